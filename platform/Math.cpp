@@ -1,6 +1,7 @@
 #include "platform/Math.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <ostream>
 
 namespace Engine {
@@ -668,6 +669,99 @@ Color32 Color32::Lerp(Color32 from, Color32 to, float t) { return LerpUnclamped(
 
 Color32 Color32::LerpUnclamped(Color32 from, Color32 to, float t) {
   return {LerpByte(from.r, to.r, t), LerpByte(from.g, to.g, t), LerpByte(from.b, to.b, t), LerpByte(from.a, to.a, t)};
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+struct NamedColor {
+  const char* name;
+  Color32 value;
+};
+
+constexpr NamedColor kNamedColors[] = {
+    {"red", {255, 0, 0, 255}},        {"cyan", {0, 255, 255, 255}},     {"blue", {0, 0, 255, 255}},
+    {"darkblue", {0, 0, 139, 255}},   {"lightblue", {173, 216, 230, 255}}, {"purple", {128, 0, 128, 255}},
+    {"yellow", {255, 255, 0, 255}},   {"lime", {0, 255, 0, 255}},       {"fuchsia", {255, 0, 255, 255}},
+    {"white", {255, 255, 255, 255}},  {"silver", {192, 192, 192, 255}}, {"grey", {128, 128, 128, 255}},
+    {"gray", {128, 128, 128, 255}},   {"black", {0, 0, 0, 255}},        {"orange", {255, 165, 0, 255}},
+    {"brown", {165, 42, 42, 255}},    {"maroon", {128, 0, 0, 255}},     {"green", {0, 128, 0, 255}},
+    {"olive", {128, 128, 0, 255}},    {"navy", {0, 0, 128, 255}},       {"teal", {0, 128, 128, 255}},
+    {"aqua", {0, 255, 255, 255}},     {"magenta", {255, 0, 255, 255}},
+};
+
+std::string HexBytes(std::initializer_list<std::uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::uint8_t b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0xF];
+  }
+  return out;
+}
+
+}  // namespace
+
+bool HtmlColor::TryParse(std::string_view text, Color& color) {
+  if (text.empty()) return false;
+  if (text[0] != '#') {
+    for (const auto& named : kNamedColors) {
+      if (EqualsIgnoreCase(text, named.name)) {
+        color = named.value;
+        return true;
+      }
+    }
+    return false;
+  }
+  const std::string_view digits = text.substr(1);
+  int values[8];
+  for (std::size_t i = 0; i < digits.size() && i < 8; ++i) {
+    values[i] = HexDigit(digits[i]);
+    if (values[i] < 0) return false;
+  }
+  std::uint8_t channel[4] = {0, 0, 0, 255};
+  switch (digits.size()) {
+    case 3:
+    case 4:
+      for (std::size_t i = 0; i < digits.size(); ++i) channel[i] = static_cast<std::uint8_t>(values[i] * 17);
+      break;
+    case 6:
+    case 8:
+      for (std::size_t i = 0; i < digits.size() / 2; ++i)
+        channel[i] = static_cast<std::uint8_t>(values[2 * i] * 16 + values[2 * i + 1]);
+      break;
+    default:
+      return false;
+  }
+  color = Color32{channel[0], channel[1], channel[2], channel[3]};
+  return true;
+}
+
+std::string HtmlColor::ToRGB(Color color) {
+  const Color32 c = color;
+  return HexBytes({c.r, c.g, c.b});
+}
+
+std::string HtmlColor::ToRGBA(Color color) {
+  const Color32 c = color;
+  return HexBytes({c.r, c.g, c.b, c.a});
 }
 
 // ---------------------------------------------------------------------------

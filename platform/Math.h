@@ -28,6 +28,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace Engine {
@@ -892,6 +893,22 @@ inline constexpr Color Color::magenta{1.0f, 0.0f, 1.0f, 1.0f};
 inline constexpr Color Color::gray{0.5f, 0.5f, 0.5f, 1.0f};
 inline constexpr Color Color::grey{0.5f, 0.5f, 0.5f, 1.0f};
 inline constexpr Color Color::clear{0.0f, 0.0f, 0.0f, 0.0f};
+
+// Colours written as text, as colour settings and rich-text tags carry them.
+struct HtmlColor {
+  HtmlColor() = delete;
+  // Reads "#RRGGBB" (alpha 1), "#RRGGBBAA", the short "#RGB" and "#RGBA"
+  // (each digit doubled), in either letter case, or a colour name (red,
+  // cyan, blue, darkblue, lightblue, purple, yellow, lime, fuchsia, white,
+  // silver, grey, gray, black, orange, brown, maroon, green, olive, navy,
+  // teal, aqua, magenta; any case). On failure returns false and leaves
+  // `color` unchanged.
+  static bool TryParse(std::string_view text, Color& color);
+  // Upper-case hex digits "RRGGBB" / "RRGGBBAA" without "#"; each channel
+  // converted as Color -> Color32 (clamped, times 255, halves to even).
+  static std::string ToRGB(Color color);
+  static std::string ToRGBA(Color color);
+};
 
 // ---------------------------------------------------------------------------
 // Text forms: "(1.00, 2.00)" with two decimals (also used by test output).

@@ -519,3 +519,30 @@ TEST(Color, ConstantsArithmeticAndLerp) {
   EXPECT_EQ(Color::white * Color::red, Color::red);
   EXPECT_EQ(Color32::Lerp({0, 0, 0, 0}, {255, 100, 10, 255}, 0.5f), (Color32{127, 50, 5, 127}));
 }
+
+TEST(Color, HtmlText) {
+  struct Case {
+    const char* text;
+    bool ok;
+    Color32 want;
+  } cases[] = {
+      {"#FFFFFF", true, {255, 255, 255, 255}}, {"#ff000080", true, {255, 0, 0, 128}},
+      {"#1a2B3c", true, {26, 43, 60, 255}},    {"#F0A", true, {255, 0, 170, 255}},
+      {"#F0A8", true, {255, 0, 170, 136}},     {"Orange", true, {255, 165, 0, 255}},
+      {"FFFFFF", false, {}},                   {"#FFFFF", false, {}},
+      {"#GG0000", false, {}},                  {"", false, {}},
+      {"#", false, {}},                        {"#FFFFFFFFF", false, {}},
+  };
+  for (const auto& c : cases) {
+    Color got = Color::magenta;
+    EXPECT_EQ(HtmlColor::TryParse(c.text, got), c.ok) << c.text;
+    const Color32 expected = c.ok ? c.want : Color32{255, 0, 255, 255};  // untouched on failure
+    EXPECT_EQ(static_cast<Color32>(got), expected) << c.text;
+  }
+  Color half;
+  ASSERT_TRUE(HtmlColor::TryParse("#FF000080", half));
+  EXPECT_FLOAT_EQ(half.a, 128.0f / 255.0f);
+
+  EXPECT_EQ(HtmlColor::ToRGB({0.5f, 0.5f, 0.5f, 1}), "808080");  // 127.5 goes to the even 128
+  EXPECT_EQ(HtmlColor::ToRGBA({1, 0.2f, 2.0f, -1}), "FF33FF00");
+}
