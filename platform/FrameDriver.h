@@ -1,0 +1,68 @@
+#pragma once
+// Time and the frame driver.
+//
+// One frame, in order (Step):
+//   1. clocks advance (unscaled by dt, scaled by min(dt, maximumDeltaTime) * timeScale)
+//   2. FrameStart hooks (awaiters of "next frame" resume here)
+//   3. Start of components enabled before this frame
+//   4. fixed steps: FixedUpdate as often as the scaled time allows
+//   5. Update
+//   6. AfterUpdate hooks (frame-stepped routines resume here)
+//   7. LateUpdate
+//   8. EndOfFrame hooks
+//   9. deferred and due delayed destructions; the frame's destroyed objects are released
+// A hook or component that throws is logged; the rest of the frame goes on.
+// Tests call Step with a fixed dt; the program's main loop calls Run.
+#include <cstdint>
+#include <functional>
+
+namespace Engine {
+
+class Time {
+ public:
+  static float deltaTime();  // scaled; the fixed delta inside FixedUpdate
+  static float unscaledDeltaTime();
+  static float time();  // scaled seconds since start
+  static float unscaledTime();
+  static double timeAsDouble();
+  static float fixedDeltaTime();
+  static void SetFixedDeltaTime(float value);
+  static float fixedTime();
+  static float maximumDeltaTime();
+  static void SetMaximumDeltaTime(float value);
+  static float timeScale();
+  static void SetTimeScale(float value);  // negative values are taken as 0
+  static float realtimeSinceStartup();
+  static double realtimeSinceStartupAsDouble();
+  static int frameCount();
+  static bool inFixedTimeStep();
+};
+
+enum class FramePhase { FrameStart, AfterUpdate, EndOfFrame };
+
+class FrameDriver {
+ public:
+  using HookId = std::uint64_t;
+
+  // Runs one frame of `dt` seconds.
+  static void Step(float dt);
+  // Runs frames until Application::Quit or `maxFrames` (0 = no limit), paced
+  // to the target frame rate when `paced` is true.
+  static void Run(int maxFrames, bool paced);
+
+  // Hooks run in their phase every frame, in the order added.
+  static HookId AddHook(FramePhase phase, std::function<void()> hook);
+  static void RemoveHook(HookId id);
+
+  // Destroys every scene and object and resets the clocks and frame count: a
+  // fresh world, for tests. Reset listeners run first (owners of hooks and
+  // static state clear theirs there); hooks stay.
+  static void Reset();
+  static HookId AddResetListener(std::function<void()> listener);
+  static void RemoveResetListener(HookId id);
+
+  // Number of components currently in the update list (for diagnostics).
+  static std::size_t UpdatingComponentCount();
+};
+
+}  // namespace Engine
