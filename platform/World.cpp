@@ -278,6 +278,8 @@ class World {
       DestroyObject(const_cast<SceneObject*>(o));
     } else if (auto* c = dynamic_cast<const Component*>(obj)) {
       DestroyComponent(const_cast<Component*>(c));
+    } else {
+      const_cast<Object*>(obj)->_destroyed = true;  // an asset
     }
   }
 
