@@ -111,6 +111,7 @@ TEST(IEnumerableExtension, LazyShuffle) {
   std::vector<int> source{1, 2, 3};
   Engine::RandomGenerator rng(7);
   auto shuffled = IEnumerableExtension::Shuffle(source, rng);
+  static_assert(std::ranges::input_range<decltype(shuffled)> && std::ranges::view<decltype(shuffled)>);
   // Nothing is copied or drawn until a walk starts.
   EXPECT_EQ(rng.state(), Engine::RandomGenerator(7).state());
   source.push_back(4);
@@ -140,6 +141,7 @@ TEST(IEnumerableExtension, LazyShuffle) {
     break;
   }
   EXPECT_TRUE(Walk(IEnumerableExtension::Shuffle(std::vector<int>{})).empty());
+  EXPECT_EQ(Walk(IEnumerableExtension::Shuffle(source, rng) | std::views::take(2)).size(), 2u);
 
   std::map<std::vector<int>, int> seen;
   const std::vector<int> three{1, 2, 3};
