@@ -31,7 +31,8 @@ class UIUtil {
   // Places a box of the rect's on-screen size with the rect's pivot on
   // mousePosition and tests it against the screen. The on-screen size is
   // that of the rect's world corners seen through its canvas's camera (so
-  // canvas scaling counts). Inside (edges touching allowed): offset (0, 0)
+  // canvas scaling counts; a rect under no canvas is taken as overlay UI,
+  // world x and y in pixels). Inside (edges touching allowed): offset (0, 0)
   // and true. Otherwise false, and offset is the move that brings the box
   // back: on x the right edge wins (W - right) over the left (-left); on y
   // the bottom edge wins (-bottom) over the top (H - top).
