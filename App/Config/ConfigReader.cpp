@@ -21,31 +21,39 @@ bool IsValidUtf8(const std::uint8_t* p, std::size_t n) {
       i += 8;
     }
     if (i >= n) break;
+    // Runs of three-byte characters (most Chinese text), one load each.
+    while (i + 4 <= n) {
+      std::uint32_t w;
+      std::memcpy(&w, p + i, 4);
+      if ((w & 0x00C0C0F0u) != 0x008080E0u) break;
+      const std::uint32_t b0 = w & 0xFF, b1 = (w >> 8) & 0xFF;
+      if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 >= 0xA0)) return false;  // overlong, surrogate
+      i += 3;
+    }
+    if (i >= n) break;
     const std::uint8_t b0 = p[i];
     if (b0 < 0x80) {
       ++i;
-      continue;
-    }
-    std::size_t extra;
-    std::uint32_t cp;
-    std::uint32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-      extra = 1, cp = b0 & 0x1F, min = 0x80;
     } else if ((b0 & 0xF0) == 0xE0) {
-      extra = 2, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      extra = 3, cp = b0 & 0x07, min = 0x10000;
+      if (n - i < 3) return false;
+      const std::uint8_t b1 = p[i + 1];
+      if ((b1 & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
+      if (b0 == 0xE0 && b1 < 0xA0) return false;   // overlong
+      if (b0 == 0xED && b1 >= 0xA0) return false;  // surrogate
+      i += 3;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      if (n - i < 2 || (p[i + 1] & 0xC0) != 0x80) return false;
+      i += 2;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      if (n - i < 4) return false;
+      const std::uint8_t b1 = p[i + 1];
+      if ((b1 & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80 || (p[i + 3] & 0xC0) != 0x80) return false;
+      if (b0 == 0xF0 && b1 < 0x90) return false;   // overlong
+      if (b0 == 0xF4 && b1 >= 0x90) return false;  // above U+10FFFF
+      i += 4;
     } else {
       return false;
     }
-    if (n - i <= extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const std::uint8_t b = p[i + k];
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += extra + 1;
   }
   return true;
 }

@@ -16,6 +16,13 @@ namespace cfg {
 
 static_assert(std::endian::native == std::endian::little, "the pack reader assumes a little-endian host");
 
+// The reads are small and hot: inlined into the generated row readers.
+#if defined(__GNUC__)
+#define CFG_READ_INLINE inline __attribute__((always_inline))
+#else
+#define CFG_READ_INLINE inline
+#endif
+
 // UTF-8 bytes to text; malformed sequences become U+FFFD.
 std::string DecodeUtf8Text(const std::uint8_t* p, std::size_t n);
 
@@ -66,7 +73,7 @@ class ConfigReader {
   std::size_t _end = 0;
 };
 
-inline std::int32_t ConfigReader::ReadInt() {
+CFG_READ_INLINE std::int32_t ConfigReader::ReadInt() {
   Need(1);
   const std::uint8_t* p = _data + _pos;
   const std::uint32_t b0 = p[0];
@@ -94,7 +101,7 @@ inline std::int32_t ConfigReader::ReadInt() {
   return static_cast<std::int32_t>(v);
 }
 
-inline float ConfigReader::ReadFloat() {
+CFG_READ_INLINE float ConfigReader::ReadFloat() {
   Need(4);
   float f;
   std::memcpy(&f, _data + _pos, 4);
@@ -102,12 +109,12 @@ inline float ConfigReader::ReadFloat() {
   return f;
 }
 
-inline bool ConfigReader::ReadBool() {
+CFG_READ_INLINE bool ConfigReader::ReadBool() {
   Need(1);
   return _data[_pos++] != 0;
 }
 
-inline std::string ConfigReader::ReadString() {
+CFG_READ_INLINE std::string ConfigReader::ReadString() {
   const std::int32_t n = ReadInt();
   if (n <= 0) return {};
   Need(static_cast<std::size_t>(n));
@@ -132,7 +139,7 @@ inline Vector3 ConfigReader::ReadVector3() {
   return v;
 }
 
-inline std::int32_t ConfigReader::ReadListCount() {
+CFG_READ_INLINE std::int32_t ConfigReader::ReadListCount() {
   std::int32_t n = ReadSize();
   const std::int32_t left = Size();
   if (n > left) n = left;

@@ -1,6 +1,7 @@
 #pragma once
 // Key map of a table: rows under their keys, enumerated in insertion (pack)
-// order. Lookup is an open-addressing hash probe that allocates nothing.
+// order. Lookup is an open-addressing hash probe that allocates nothing. The
+// map points at rows that its table owns.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -28,7 +29,7 @@ std::string KeyText(const KeyArg<K>& key) {
 template <class K, class V>
 class OrderedMap {
  public:
-  using value_type = std::pair<K, std::shared_ptr<V>>;
+  using value_type = std::pair<K, V*>;
   using const_iterator = typename std::vector<value_type>::const_iterator;
 
   const_iterator begin() const { return _entries.begin(); }
@@ -42,7 +43,7 @@ class OrderedMap {
       const std::uint32_t s = _slots[i];
       if (s == 0) return nullptr;
       const value_type& e = _entries[s - 1];
-      if (e.first == key) return e.second.get();
+      if (e.first == key) return e.second;
     }
   }
   bool Contains(const KeyArg<K>& key) const { return Find(key) != nullptr; }
@@ -53,10 +54,10 @@ class OrderedMap {
   }
 
   // Adds `value` under `key`; false (and nothing added) when the key is taken.
-  bool Insert(const K& key, std::shared_ptr<V> value) {
+  bool Insert(const K& key, V* value) {
     if (Find(key)) return false;
     if ((_entries.size() + 1) * 2 > _slots.size()) Grow();
-    _entries.emplace_back(key, std::move(value));
+    _entries.emplace_back(key, value);
     Place(static_cast<std::uint32_t>(_entries.size()));
     return true;
   }

@@ -87,11 +87,13 @@ class KeyedTable : public TableBase {
   // key is taken.
   void AddRow(std::shared_ptr<R> row) {
     if (!row) throw std::invalid_argument("null row");
-    if (!_dataMap.Insert(Derived::KeyOf(*row), row)) {
+    if (_dataMap.Contains(Derived::KeyOf(*row))) {
       throw std::invalid_argument("table " + std::string(Derived::RegistryKey) + " already has a row with key " +
                                   KeyText<K>(Derived::KeyOf(*row)));
     }
-    _dataList.push_back(std::move(row));
+    R* raw = row.get();
+    _dataList.push_back(std::move(row));  // owned before the map points at it
+    _dataMap.Insert(Derived::KeyOf(*raw), raw);
   }
 
  protected:
@@ -102,13 +104,12 @@ class KeyedTable : public TableBase {
   explicit KeyedTable(ConfigReader& buf) {
     std::int32_t count = buf.ReadSize();
     for (std::int32_t index = 0; count > 0; --count, ++index) {
-      auto row = std::make_shared<R>(buf);
+      R* row = _dataList.emplace_back(std::make_shared<R>(buf)).get();
       if (!_dataMap.Insert(Derived::KeyOf(*row), row)) {
         throw PackFormatError(PackFormatError::Kind::DuplicateKey,
                               "table " + std::string(Derived::RegistryKey) + ": row " + std::to_string(index) +
                                   " repeats key " + KeyText<K>(Derived::KeyOf(*row)));
       }
-      _dataList.push_back(std::move(row));
     }
   }
 

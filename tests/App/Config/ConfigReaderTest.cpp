@@ -6,6 +6,7 @@
 #include "App/Config/Codec.h"
 #include "App/Config/ConfigReader.h"
 #include "App/Config/ConfigWriter.h"
+#include "platform/Text.h"
 #include "TestBytes.h"
 #include "tests/App/Config/Gen/Types.h"
 
@@ -237,4 +238,32 @@ TEST(ConfigReader, MinimumRecordSizes) {
   // int, long, float, bool, string, Vector2, Vector3, enum, list, list,
   // Hurt (2), polymorphic, optional, optional, list, int.
   EXPECT_EQ(cfgtest::Plot::KindsCfg::MinEncodedSize, 1u + 1 + 4 + 1 + 1 + 8 + 12 + 1 + 1 + 1 + 2 + 1 + 1 + 1 + 1 + 1);
+}
+
+TEST(ConfigReader, TextValidationAgreesWithTheTextHelpers) {
+  // Valid text passes through; anything else is repaired exactly as the text
+  // helpers decode it.
+  const std::string cases[] = {
+      "plain ascii text, long enough for the wide loop", "修仙之路，灵异世界", "道😀心",
+      "\xE0\x80\x80",      // overlong three-byte form
+      "\xE0\xA0\x80",      // smallest three-byte form
+      "\xED\xA0\x80",      // surrogate
+      "\xED\x9F\xBF",      // just below the surrogates
+      "\xF0\x8F\xBF\xBF",  // overlong four-byte form
+      "\xF4\x90\x80\x80",  // above U+10FFFF
+      "\xF4\x8F\xBF\xBF",  // U+10FFFF
+      "\xC0\xAF",          // overlong two-byte form
+      "\xC2\x80",          // U+0080
+      "修\xE4\xBD",        // cut in the middle of a character
+      "\xE4\xBD\xA0\xE5\xA5",
+      "abc\x80xyz",
+  };
+  for (const std::string& text : cases) {
+    std::string expected;
+    for (std::size_t pos = 0; pos < text.size();) Engine::Text::AppendUtf8(expected, Engine::Text::DecodeUtf8(text, pos));
+    cfg::ConfigWriter w;
+    w.WriteString(text);
+    ConfigReader r(w.Take());
+    EXPECT_EQ(r.ReadString(), expected) << text;
+  }
 }
