@@ -1,7 +1,7 @@
 #pragma once
 // The two table shapes of the registry: keyed tables (rows in pack order,
 // looked up by a key field) and the one-row table. Generated table classes
-// derive from these templates and add only their names and key field.
+// derive from these templates and add only their names.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,14 +46,24 @@ T* FindTable(const TableMap& tables, const std::string& key) {
   return it == tables.end() ? nullptr : dynamic_cast<T*>(it->second);
 }
 
-// Keyed table: Derived supplies `static KeyOf(const R&)` and its names.
-template <class Derived, class K, class R>
+// Keyed table of rows R under the key K that KeyFn::Of(row) gives. The
+// generated table classes derive from it and add their names; tables that
+// share a row class share one instantiation, compiled once beside the row
+// class.
+template <class K, class R, class KeyFn>
 class KeyedTable : public TableBase {
  public:
   using KeyType = K;
   using RowType = R;
   using Map = OrderedMap<K, R>;
   using List = std::vector<std::shared_ptr<R>>;
+
+  // An empty table (tools and tests build rows in code).
+  explicit KeyedTable(std::string_view registryKey) : _registryKey(registryKey) {}
+  // Reads the row count (not bounded by the bytes left: each row reads its
+  // own bytes and fails at the end), then the rows. Nothing is reserved by
+  // the count. Two rows with one key fail the load.
+  KeyedTable(ConfigReader& buf, std::string_view registryKey);
 
   // Every row under its key, enumerated in pack order.
   const Map& DataMap() const { return _dataMap; }
@@ -66,89 +76,121 @@ class KeyedTable : public TableBase {
   R* GetOrDefault(const KeyArg<K>& key) const { return _dataMap.Find(key); }
   // The row with `key`; std::out_of_range when there is none.
   R& Get(const KeyArg<K>& key) const {
-    R* row = _dataMap.Find(key);
-    if (!row) {
-      throw std::out_of_range("table " + std::string(Derived::RegistryKey) + " has no row with key " +
-                              KeyText<K>(key));
-    }
-    return *row;
+    if (R* row = _dataMap.Find(key)) return *row;
+    ThrowMissing(key);
   }
   R& operator[](const KeyArg<K>& key) const { return Get(key); }
 
-  std::string_view GetRegistryKey() const override { return Derived::RegistryKey; }
-  void Resolve(const TableMap& tables) override {
-    for (auto& row : _dataList) row->Resolve(tables);
-  }
-  void TranslateText(const Translator& translator) override {
-    for (auto& row : _dataList) row->TranslateText(translator);
-  }
+  std::string_view GetRegistryKey() const override { return _registryKey; }
+  void Resolve(const TableMap& tables) override;
+  void TranslateText(const Translator& translator) override;
 
   // Adds a row built in code (tools and tests); std::invalid_argument when its
   // key is taken.
-  void AddRow(std::shared_ptr<R> row) {
-    if (!row) throw std::invalid_argument("null row");
-    if (_dataMap.Contains(Derived::KeyOf(*row))) {
-      throw std::invalid_argument("table " + std::string(Derived::RegistryKey) + " already has a row with key " +
-                                  KeyText<K>(Derived::KeyOf(*row)));
-    }
-    R* raw = row.get();
-    _dataList.push_back(std::move(row));  // owned before the map points at it
-    _dataMap.Insert(Derived::KeyOf(*raw), raw);
-  }
-
- protected:
-  KeyedTable() = default;
-  // Reads the row count (not bounded by the bytes left: each row reads its
-  // own bytes and fails at the end), then the rows. Nothing is reserved by
-  // the count. Two rows with one key fail the load.
-  explicit KeyedTable(ConfigReader& buf) {
-    std::int32_t count = buf.ReadSize();
-    for (std::int32_t index = 0; count > 0; --count, ++index) {
-      R* row = _dataList.emplace_back(std::make_shared<R>(buf)).get();
-      if (!_dataMap.Insert(Derived::KeyOf(*row), row)) {
-        throw PackFormatError(PackFormatError::Kind::DuplicateKey,
-                              "table " + std::string(Derived::RegistryKey) + ": row " + std::to_string(index) +
-                                  " repeats key " + KeyText<K>(Derived::KeyOf(*row)));
-      }
-    }
-  }
+  void AddRow(std::shared_ptr<R> row);
 
  private:
+  [[noreturn]] void ThrowMissing(const KeyArg<K>& key) const;
+
+  std::string_view _registryKey;
   Map _dataMap;
   List _dataList;
 };
 
-// One-row table: exactly one row; Derived adds one accessor per field.
-template <class Derived, class R>
+template <class K, class R, class KeyFn>
+KeyedTable<K, R, KeyFn>::KeyedTable(ConfigReader& buf, std::string_view registryKey) : _registryKey(registryKey) {
+  std::int32_t count = buf.ReadSize();
+  for (std::int32_t index = 0; count > 0; --count, ++index) {
+    R* row = _dataList.emplace_back(std::make_shared<R>(buf)).get();
+    if (!_dataMap.Insert(KeyFn::Of(*row), row)) {
+      throw PackFormatError(PackFormatError::Kind::DuplicateKey,
+                            "table " + std::string(_registryKey) + ": row " + std::to_string(index) + " repeats key " +
+                                KeyText<K>(KeyFn::Of(*row)));
+    }
+  }
+}
+
+template <class K, class R, class KeyFn>
+void KeyedTable<K, R, KeyFn>::Resolve(const TableMap& tables) {
+  for (auto& row : _dataList) row->Resolve(tables);
+}
+
+template <class K, class R, class KeyFn>
+void KeyedTable<K, R, KeyFn>::TranslateText(const Translator& translator) {
+  for (auto& row : _dataList) row->TranslateText(translator);
+}
+
+template <class K, class R, class KeyFn>
+void KeyedTable<K, R, KeyFn>::AddRow(std::shared_ptr<R> row) {
+  if (!row) throw std::invalid_argument("null row");
+  if (_dataMap.Contains(KeyFn::Of(*row))) {
+    throw std::invalid_argument("table " + std::string(_registryKey) + " already has a row with key " +
+                                KeyText<K>(KeyFn::Of(*row)));
+  }
+  R* raw = row.get();
+  _dataList.push_back(std::move(row));  // owned before the map points at it
+  _dataMap.Insert(KeyFn::Of(*raw), raw);
+}
+
+template <class K, class R, class KeyFn>
+void KeyedTable<K, R, KeyFn>::ThrowMissing(const KeyArg<K>& key) const {
+  throw std::out_of_range("table " + std::string(_registryKey) + " has no row with key " + KeyText<K>(key));
+}
+
+// One-row table: exactly one row; the generated class adds one accessor per
+// field.
+template <class R>
 class OneRowTable : public TableBase {
  public:
   using RowType = R;
 
+  // A table built in code holds a row with every field zero or empty.
+  explicit OneRowTable(std::string_view registryKey);
+  OneRowTable(std::shared_ptr<R> row, std::string_view registryKey);
+  // Reads the row count, which must be 1, then the row.
+  OneRowTable(ConfigReader& buf, std::string_view registryKey);
+
   R& Data() const { return *_data; }
 
-  std::string_view GetRegistryKey() const override { return Derived::RegistryKey; }
-  void Resolve(const TableMap& tables) override { _data->Resolve(tables); }
-  void TranslateText(const Translator& translator) override { _data->TranslateText(translator); }
-
- protected:
-  // A table built in code holds a row with every field zero or empty.
-  OneRowTable() : _data(std::make_shared<R>()) {}
-  explicit OneRowTable(std::shared_ptr<R> row) : _data(std::move(row)) {
-    if (!_data) throw std::invalid_argument("null row");
-  }
-  explicit OneRowTable(ConfigReader& buf) {
-    const std::int32_t count = buf.ReadSize();
-    if (count != 1) {
-      throw PackFormatError(PackFormatError::Kind::OneRowCount,
-                            "table mode=one, but size != 1 (table " + std::string(Derived::RegistryKey) +
-                                " holds " + std::to_string(count) + ")");
-    }
-    _data = std::make_shared<R>(buf);
-  }
+  std::string_view GetRegistryKey() const override { return _registryKey; }
+  void Resolve(const TableMap& tables) override;
+  void TranslateText(const Translator& translator) override;
 
  private:
+  std::string_view _registryKey;
   std::shared_ptr<R> _data;
 };
+
+template <class R>
+OneRowTable<R>::OneRowTable(std::string_view registryKey)
+    : _registryKey(registryKey), _data(std::make_shared<R>()) {}
+
+template <class R>
+OneRowTable<R>::OneRowTable(std::shared_ptr<R> row, std::string_view registryKey)
+    : _registryKey(registryKey), _data(std::move(row)) {
+  if (!_data) throw std::invalid_argument("null row");
+}
+
+template <class R>
+OneRowTable<R>::OneRowTable(ConfigReader& buf, std::string_view registryKey) : _registryKey(registryKey) {
+  const std::int32_t count = buf.ReadSize();
+  if (count != 1) {
+    throw PackFormatError(PackFormatError::Kind::OneRowCount, "table mode=one, but size != 1 (table " +
+                                                                  std::string(_registryKey) + " holds " +
+                                                                  std::to_string(count) + ")");
+  }
+  _data = std::make_shared<R>(buf);
+}
+
+template <class R>
+void OneRowTable<R>::Resolve(const TableMap& tables) {
+  _data->Resolve(tables);
+}
+
+template <class R>
+void OneRowTable<R>::TranslateText(const Translator& translator) {
+  _data->TranslateText(translator);
+}
 
 // The loader that the registry reads its entries through: entry name to a
 // reader over that entry.

@@ -74,7 +74,7 @@ wchar_t while xor xor_eq
 RESERVED_MEMBERS = {
     "Write", "Resolve", "TranslateText", "ToString", "GetTypeId", "Deserialize", "SchemaName",
     "MinEncodedSize", "__ID__", "Data", "DataMap", "DataList", "Get", "GetOrDefault", "KeyOf",
-    "RegistryKey", "EntryName", "AddRow", "GetRegistryKey",
+    "RegistryKey", "EntryName", "AddRow", "GetRegistryKey", "Key",
 }
 
 IDENT = r"[A-Za-z_][A-Za-z0-9_]*"
@@ -383,7 +383,7 @@ class Schema:
                 if f.name in names:
                     raise SchemaError("%s: field %s of %s is declared twice" % (f.loc, f.name, d.qname))
                 names.add(f.name)
-                if f.name in CPP_KEYWORDS or f.name in RESERVED_MEMBERS:
+                if f.name in CPP_KEYWORDS or f.name in RESERVED_MEMBERS or f.name.startswith("Key_"):
                     raise SchemaError("%s: %s cannot be a field name" % (f.loc, f.name))
                 for member in [camel(f.name)] + ([camel(f.name) + "_Ref"] if f.link else []):
                     if member in members:
@@ -451,10 +451,42 @@ class Schema:
                     raise SchemaError("%s: a link cannot point into the one-row table" % f.loc)
                 key_type = [x for x in target.row.fields if x.name == target.key_field][0].type.name
                 if f.type.kind != "prim" or f.type.name != key_type:
-                    raise SchemaError("%s: link field %s must be a %s like the key of %s" %
-                                      (f.loc, f.name, key_type, f.link))
+                    raise SchemaError("%s: link field %s must be %s like the key of %s" %
+                                      (f.loc, f.name, "an int" if key_type == "int" else "a string", f.link))
                 f.link_table = target
         self.sorted_records = self.topo_records()
+        self.check_no_nesting_cycles()
+
+    def check_no_nesting_cycles(self):
+        """No type may contain itself, even through lists, optionals or
+        polymorphic values: a pack could then nest values without bound."""
+
+        def contained(t):
+            if t.kind == "name":
+                if t.decl.kind == "record":
+                    yield t.decl
+                elif t.decl.kind == "abstract":
+                    yield from t.decl.subtypes
+            elif t.kind in ("list", "optional"):
+                yield from contained(t.inner)
+
+        state = {}
+
+        def visit(d, chain):
+            if state.get(d.qname) == "done":
+                return
+            if state.get(d.qname) == "busy":
+                raise SchemaError("%s: %s can contain itself (%s); nested values would have no bound" %
+                                  (d.loc, d.qname, " -> ".join(chain + [d.qname])))
+            state[d.qname] = "busy"
+            for f in d.fields:
+                for inner in contained(f.type):
+                    visit(inner, chain + [d.qname])
+            state[d.qname] = "done"
+
+        for d in self.order:
+            if d.kind == "record":
+                visit(d, [])
 
     def topo_records(self):
         records = [d for d in self.order if d.kind == "record"]
@@ -551,7 +583,8 @@ class Emitter:
                    "#include <string_view>\n#include <vector>\n\n")
         out.append('#include "App/Config/Codec.h"\n#include "App/Config/ConfigReader.h"\n'
                    '#include "App/Config/ConfigTypes.h"\n#include "App/Config/ConfigWriter.h"\n'
-                   '#include "App/Config/RecordBase.h"\n#include "App/Config/TypeId.h"\n')
+                   '#include "App/Config/RecordBase.h"\n#include "App/Config/Table.h"\n'
+                   '#include "App/Config/TypeId.h"\n')
         headers = sorted({d.header for d in s.order if d.kind == "interface"})
         for h in headers:
             out.append('#include "%s"\n' % h)
@@ -575,6 +608,9 @@ class Emitter:
                 out.append(self.abstract_decl(d))
         for d in s.sorted_records:
             out.append(self.record_decl(d))
+        out.append("// The table storage of each row class, compiled once beside the row class.\n")
+        for b in self.table_bases():
+            out.append("extern template class %s;\n" % b)
         return "".join(out)
 
     def open_ns(self, ns):
@@ -667,6 +703,17 @@ class Emitter:
                 out.append("  void Set%s(%s) override {}\n" % (view, t if self.by_value(f.type) else "const %s&" % t))
                 out.append("  %s %s() const override { return _%s; }\n" %
                            (t if self.by_value(f.type) else "const %s&" % t, view, camel(field)))
+        keys = []
+        for t in self.s.tables:
+            if t.row is d and t.key_field and t.key_field not in keys:
+                keys.append(t.key_field)
+        for k in keys:
+            f = [x for x in d.fields if x.name == k][0]
+            t = self.cpp_type(f.type)
+            ret = t if self.by_value(f.type) else "const %s&" % t
+            out.append("\n  // The key of the tables keyed by %s.\n" % k)
+            out.append("  struct Key_%s {\n    static %s Of(const %s& row) { return row._%s; }\n  };\n" %
+                       (k, ret, full, camel(k)))
         if d.fields:
             out.append("\n private:\n")
             for f in d.fields:
@@ -686,7 +733,7 @@ class Emitter:
         out = [self.header("Readers, writers, debug text and links of the group \"%s\"." % group)]
         out.append('#include "%s/Types.h"\n\n' % self.prefix)
         out.append('#include "App/Config/Codec.h"\n#include "App/Config/Polymorphic.h"\n'
-                   '#include "App/Config/Table.h"\n#include "%s/Tables.h"\n\n' % self.prefix)
+                   '#include "App/Config/Table.h"\n\n')
         for d in s.order:
             if d.group != group:
                 continue
@@ -696,6 +743,11 @@ class Emitter:
                 out.append(self.abstract_defs(d))
             elif d.kind == "record":
                 out.append(self.record_defs(d))
+        bases = self.table_bases(group)
+        if bases:
+            out.append("// The table storage of this group's row classes.\n")
+            for b in bases:
+                out.append("template class %s;\n" % b)
         return "".join(out)
 
     def enum_defs(self, d):
@@ -750,8 +802,7 @@ class Emitter:
                     tt = f.link_table
                     out.append("  {\n")
                     out.append('    static const std::string key("%s");\n' % tt.registry_key)
-                    out.append("    auto* table = ::cfg::FindTable<%s>(_tables, key);\n" %
-                               ("::" + "::".join([self.root] + tt.ns + [tt.name])))
+                    out.append("    auto* table = ::cfg::FindTable<%s>(_tables, key);\n" % self.table_base(tt))
                     out.append("    %s_Ref = table ? table->GetOrDefault(%s) : nullptr;\n" % (m, m))
                     out.append("  }\n")
             out.append("}\n\n")
@@ -775,6 +826,27 @@ class Emitter:
 
     # ---- Tables.h / Tables.cpp ----------------------------------------------
 
+    def key_type(self, row, key_field):
+        kf = [f for f in row.fields if f.name == key_field][0]
+        return self.cpp_type(kf.type)
+
+    def table_base(self, t):
+        """The template instantiation that holds the rows of table t."""
+        row = self.cpp_name(t.row)
+        if t.one_row:
+            return "::cfg::OneRowTable<%s>" % row
+        return "::cfg::KeyedTable<%s, %s, %s::Key_%s>" % (self.key_type(t.row, t.key_field), row, row, t.key_field)
+
+    def table_bases(self, group=None):
+        """Distinct table bases, in load order; those of one group's rows only when given."""
+        seen, out = set(), []
+        for t in self.s.tables:
+            b = self.table_base(t)
+            if b not in seen and (group is None or t.row.group == group):
+                seen.add(b)
+                out.append(b)
+        return out
+
     def table_cpp_name(self, t):
         return "::" + "::".join([self.root] + t.ns + [t.name])
 
@@ -789,32 +861,22 @@ class Emitter:
             out.append(self.open_ns(t.ns))
             out.append("// %d. Registry key \"%s\", pack entry \"%s\", row %s.\n" %
                        (t.order, t.registry_key, t.entry, t.row.qname))
-            if t.one_row:
-                out.append("class %s final : public ::cfg::OneRowTable<%s, %s> {\n public:\n" %
-                           (t.name, self.table_cpp_name(t), row))
-            else:
-                kf = [f for f in t.row.fields if f.name == t.key_field][0]
-                kt = self.cpp_type(kf.type)
-                out.append("class %s final : public ::cfg::KeyedTable<%s, %s, %s> {\n public:\n" %
-                           (t.name, self.table_cpp_name(t), kt, row))
+            base = self.table_base(t)
+            out.append("class %s final : public %s {\n public:\n" % (t.name, base))
             out.append('  static constexpr std::string_view RegistryKey = "%s";\n' % t.registry_key)
             out.append('  static constexpr std::string_view EntryName = "%s";\n\n' % t.entry)
-            out.append("  %s() = default;\n" % t.name)
+            short = "OneRowTable" if t.one_row else "KeyedTable"
+            out.append("  %s() : %s(RegistryKey) {}\n" % (t.name, short))
+            out.append("  explicit %s(::cfg::ConfigReader& _buf) : %s(_buf, RegistryKey) {}\n" % (t.name, short))
             if t.one_row:
-                out.append("  explicit %s(::cfg::ConfigReader& _buf) : OneRowTable(_buf) {}\n" % t.name)
-                out.append("  explicit %s(std::shared_ptr<%s> row) : OneRowTable(std::move(row)) {}\n" % (t.name, row))
+                out.append("  explicit %s(std::shared_ptr<%s> row) : OneRowTable(std::move(row), RegistryKey) {}\n" %
+                           (t.name, row))
                 for f in t.row.fields:
                     ft = self.cpp_type(f.type)
                     if self.by_value(f.type):
                         out.append("  %s %s() const { return Data().%s(); }\n" % (ft, f.name, f.name))
                     else:
                         out.append("  const %s& %s() const { return Data().%s(); }\n" % (ft, f.name, f.name))
-            else:
-                out.append("  explicit %s(::cfg::ConfigReader& _buf) : KeyedTable(_buf) {}\n" % t.name)
-                if self.by_value(kf.type):
-                    out.append("  static %s KeyOf(const %s& row) { return row.%s(); }\n" % (kt, row, kf.name))
-                else:
-                    out.append("  static const %s& KeyOf(const %s& row) { return row.%s(); }\n" % (kt, row, kf.name))
             out.append("};\n\n")
             out.append(self.close_ns(t.ns))
         # registry
