@@ -30,6 +30,27 @@ ToolRun Execute(const TempDir& dir, const std::string& command) {
 
 std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
+// Whether every member that `part` names is in `whole` with the same value
+// (objects by member, arrays element by element and of the same length): a
+// dump writes every field of a row, a source only some.
+bool JsonIncludes(const Json& part, const Json& whole) {
+  if (part.is_object()) {
+    if (!whole.is_object()) return false;
+    for (const auto& [key, value] : part.items()) {
+      if (!whole.contains(key) || !JsonIncludes(value, whole[key])) return false;
+    }
+    return true;
+  }
+  if (part.is_array()) {
+    if (!whole.is_array() || whole.size() != part.size()) return false;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      if (!JsonIncludes(part[i], whole[i])) return false;
+    }
+    return true;
+  }
+  return part == whole;
+}
+
 }  // namespace
 
 TEST(PackTools, PackAndDumpTheContentSources) {
@@ -45,7 +66,11 @@ TEST(PackTools, PackAndDumpTheContentSources) {
 
   const ToolRun some = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack) + " vertical item_item");
   ASSERT_EQ(some.exitCode, 0) << some.err;
-  EXPECT_EQ(Json::parse(some.out), Json::parse(R"({"vertical": {}, "item_item": []})"));
+  const Json everything = Json::parse(all.out);
+  const Json chosen = Json::parse(some.out);
+  EXPECT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chosen["vertical"], everything["vertical"]);
+  EXPECT_EQ(chosen["item_item"], everything["item_item"]);
 }
 
 TEST(PackTools, RowsRoundTripThroughBothTools) {
@@ -60,8 +85,11 @@ TEST(PackTools, RowsRoundTripThroughBothTools) {
 
   const ToolRun dumped = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack));
   ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
-  EXPECT_EQ(Json::parse(dumped.out),
-            Json::parse(R"({"item_item": [{"ID": 7}, {"ID": 3}], "mall_cardmall": [{"ID": "月卡"}], "vertical": {}})"));
+  const Json out = Json::parse(dumped.out);
+  EXPECT_EQ(out.size(), 3u);
+  EXPECT_TRUE(JsonIncludes(
+      Json::parse(R"({"item_item": [{"ID": 7}, {"ID": 3}], "mall_cardmall": [{"ID": "月卡"}], "vertical": {}})"), out))
+      << out.dump();
 }
 
 TEST(PackTools, ErrorsGoToStandardErrorWithANonZeroExit) {
