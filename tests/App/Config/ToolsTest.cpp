@@ -30,25 +30,24 @@ ToolRun Execute(const TempDir& dir, const std::string& command) {
 
 std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
-// Whether every member that `part` names is in `whole` with the same value
-// (objects by member, arrays element by element and of the same length): a
-// dump writes every field of a row, a source only some.
-bool JsonIncludes(const Json& part, const Json& whole) {
-  if (part.is_object()) {
-    if (!whole.is_object()) return false;
-    for (const auto& [key, value] : part.items()) {
-      if (!whole.contains(key) || !JsonIncludes(value, whole[key])) return false;
+// True when every member that `source` gives reads back equal in `dumped`: a
+// dump writes every field of a row, a source only those it sets.
+bool GivesBack(const Json& source, const Json& dumped) {
+  if (source.is_object()) {
+    if (!dumped.is_object()) return false;
+    for (auto it = source.begin(); it != source.end(); ++it) {
+      if (!dumped.contains(it.key()) || !GivesBack(*it, dumped[it.key()])) return false;
     }
     return true;
   }
-  if (part.is_array()) {
-    if (!whole.is_array() || whole.size() != part.size()) return false;
-    for (std::size_t i = 0; i < part.size(); ++i) {
-      if (!JsonIncludes(part[i], whole[i])) return false;
+  if (source.is_array()) {
+    if (!dumped.is_array() || dumped.size() != source.size()) return false;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+      if (!GivesBack(source[i], dumped[i])) return false;
     }
     return true;
   }
-  return part == whole;
+  return source == dumped;
 }
 
 }  // namespace
@@ -66,11 +65,12 @@ TEST(PackTools, PackAndDumpTheContentSources) {
 
   const ToolRun some = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack) + " vertical item_item");
   ASSERT_EQ(some.exitCode, 0) << some.err;
-  const Json everything = Json::parse(all.out);
-  const Json chosen = Json::parse(some.out);
-  EXPECT_EQ(chosen.size(), 2u);
-  EXPECT_EQ(chosen["vertical"], everything["vertical"]);
-  EXPECT_EQ(chosen["item_item"], everything["item_item"]);
+  const Json dumped = Json::parse(some.out);
+  ASSERT_EQ(dumped.size(), 2u);
+  for (const char* entry : {"vertical", "item_item"}) {
+    const Json source = Json::parse(ReadFile(std::filesystem::path(CONFIG_SOURCE_DIR) / (std::string(entry) + ".json")));
+    EXPECT_TRUE(GivesBack(source, dumped[entry])) << entry << ": " << dumped[entry].dump();
+  }
 }
 
 TEST(PackTools, RowsRoundTripThroughBothTools) {
@@ -85,11 +85,11 @@ TEST(PackTools, RowsRoundTripThroughBothTools) {
 
   const ToolRun dumped = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack));
   ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
-  const Json out = Json::parse(dumped.out);
-  EXPECT_EQ(out.size(), 3u);
-  EXPECT_TRUE(JsonIncludes(
-      Json::parse(R"({"item_item": [{"ID": 7}, {"ID": 3}], "mall_cardmall": [{"ID": "月卡"}], "vertical": {}})"), out))
-      << out.dump();
+  const Json all = Json::parse(dumped.out);
+  EXPECT_EQ(all.size(), 3u);
+  EXPECT_TRUE(GivesBack(
+      Json::parse(R"({"item_item": [{"ID": 7}, {"ID": 3}], "mall_cardmall": [{"ID": "月卡"}], "vertical": {}})"), all))
+      << all.dump();
 }
 
 TEST(PackTools, ErrorsGoToStandardErrorWithANonZeroExit) {
