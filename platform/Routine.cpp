@@ -69,7 +69,7 @@ void Step(RoutineEntry& e) {
   e.wait = std::move(p.wait);
   p.wait = {};
   e.stamp = Time::frameCount();
-  if (e.wait.kind == RoutineWait::Kind::Seconds) e.due = Now(e.wait.mode) + e.wait.seconds;
+  if (e.wait.kind == RoutineWait::Kind::Seconds) e.due = Now(e.wait.mode) + (e.wait.seconds > 0 ? e.wait.seconds : 0);
 }
 
 // May the routine take its next step in this update point?

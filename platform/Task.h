@@ -217,7 +217,8 @@ struct YieldAwaiter : TaskWait {
 };
 
 struct DelayAwaiter : TaskWait {
-  DelayAwaiter(double seconds, TimeMode mode) : seconds(seconds), mode(mode) {}
+  // A negative or NaN length waits for nothing (the next update point).
+  DelayAwaiter(double s, TimeMode m) : seconds(s > 0 ? s : 0), mode(m) {}
   double seconds;
   TimeMode mode;
   double due = 0;
@@ -459,6 +460,7 @@ class Task {
   }
 
   bool IsValid() const { return _core != nullptr; }
+  // An empty handle counts as cancelled.
   TaskStatus Status() const { return _core ? _core->status : TaskStatus::Canceled; }
   bool IsCompleted() const { return Status() != TaskStatus::Running; }
   bool IsSucceeded() const { return Status() == TaskStatus::Succeeded; }

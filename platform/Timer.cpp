@@ -79,7 +79,7 @@ std::shared_ptr<TimedCall> Schedule(const Object* owner, std::function<void()> f
   call->owner = OwnerRef(owner);
   call->fn = std::move(fn);
   call->mode = mode;
-  call->due = Now(mode) + std::max(delay, 0.0f);
+  call->due = Now(mode) + (delay > 0 ? delay : 0.0f);  // NaN counts as 0
   call->rate = rate;
   call->stamp = Time::frameCount();
   C().pending.push_back(call);

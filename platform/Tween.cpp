@@ -249,8 +249,9 @@ Tween Float(float from, float to, float duration, std::function<void(float)> set
 }
 
 namespace {
-Transform* Checked(Transform* t) {
-  if (t == nullptr) throw std::invalid_argument("no transform to tween");
+template <class T>
+T* Checked(T* t) {
+  if (t == nullptr) throw std::invalid_argument("no target to tween");
   return t;
 }
 }  // namespace
@@ -297,6 +298,28 @@ Tween Scale(Transform* t, const Vector3& end, float duration) {
 }
 
 Tween Scale(Transform* t, float end, float duration) { return Scale(t, Vector3(end, end, end), duration); }
+
+Tween AnchorPos(RectTransform* t, const Vector2& end, float duration) {
+  return Property(Checked(t), &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, end, duration);
+}
+
+Tween AnchorPosX(RectTransform* t, float x, float duration) {
+  Checked(t);
+  return To([t] { return t->anchoredPosition().x; },
+            [t](const float& v) { t->SetAnchoredPosition(Vector2(v, t->anchoredPosition().y)); }, x, duration)
+      .SetTarget(t);
+}
+
+Tween AnchorPosY(RectTransform* t, float y, float duration) {
+  Checked(t);
+  return To([t] { return t->anchoredPosition().y; },
+            [t](const float& v) { t->SetAnchoredPosition(Vector2(t->anchoredPosition().x, v)); }, y, duration)
+      .SetTarget(t);
+}
+
+Tween Fade(CanvasGroup* group, float end, float duration) {
+  return Property(Checked(group), &CanvasGroup::alpha, &CanvasGroup::SetAlpha, end, duration);
+}
 
 Sequence NewSequence() {
   auto s = std::make_shared<detail::SequenceCore>();

@@ -45,7 +45,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CanvasGroup.h"
 #include "platform/Math.h"
+#include "platform/RectTransform.h"
 #include "platform/TaskScheduler.h"
 #include "platform/Transform.h"
 
@@ -302,6 +304,14 @@ Tween LocalMoveY(Transform* t, float y, float duration);
 Tween Move(Transform* t, const Vector3& end, float duration);  // world position
 Tween Scale(Transform* t, const Vector3& end, float duration);
 Tween Scale(Transform* t, float end, float duration);  // the same on every axis
+
+// Rect transforms: the anchored position (the rect transform is the target).
+Tween AnchorPos(RectTransform* t, const Vector2& end, float duration);
+Tween AnchorPosX(RectTransform* t, float x, float duration);
+Tween AnchorPosY(RectTransform* t, float y, float duration);
+
+// A canvas group's alpha (the group is the target).
+Tween Fade(CanvasGroup* group, float end, float duration);
 
 // A tween of a property of a target object: a getter and a setter member,
 // for one-liners such as Property(group, &CanvasGroup::alpha,

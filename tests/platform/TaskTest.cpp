@@ -424,6 +424,27 @@ TEST_F(TaskTest, AnOutsideHandleCanBeAwaited) {
   EXPECT_TRUE(owned.IsCanceled());
 }
 
+TEST_F(TaskTest, AContentLoadCanBeAwaited) {
+  ContentEntry click;
+  click.key = "Click";
+  click.kind = "audio";
+  click.data = {{"key", "Click"}, {"kind", "audio"}, {"length", 0.5}};
+  ContentLoader::AddEntry(click);
+  std::shared_ptr<Object> clip;
+  AsyncOperationHandle handle;
+  auto t = Go([&]() -> Task<void> {
+    handle = ContentLoader::LoadAssetAsync<AudioClip>("Click");
+    clip = co_await handle;
+  });
+  EXPECT_FALSE(t.IsCompleted());
+  Step();
+  ASSERT_TRUE(t.IsSucceeded());
+  ASSERT_NE(std::dynamic_pointer_cast<AudioClip>(clip), nullptr);
+  EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<AudioClip>(clip)->length(), 0.5f);
+  ContentLoader::Release(handle);
+  ContentLoader::Reset();
+}
+
 TEST_F(TaskTest, WhenAllWaitsForEveryTask) {
   auto after = [](int frames, int v) -> Task<int> {
     for (int i = 0; i < frames; ++i) co_await Tasks::NextFrame();
