@@ -13,6 +13,20 @@ std::shared_ptr<Engine::SceneObject> SceneObjectExtension::InstantiateSelf(const
   return clone;
 }
 
+Engine::RectTransform* SceneObjectExtension::GetRectTransform(const Engine::SceneObject* self) {
+  if (Engine::IsNull(self)) throw std::invalid_argument("Value cannot be null. (Parameter 'self')");
+  return dynamic_cast<Engine::RectTransform*>(self->transform());
+}
+
+Engine::RectTransform* SceneObjectExtension::ToStretchParent(Engine::SceneObject* self) {
+  Engine::RectTransform* rect = GetOrAddComponent<Engine::RectTransform>(self);
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetOffsetMin({0, 0});
+  rect->SetOffsetMax({0, 0});
+  return rect;
+}
+
 void SceneObjectExtension::CustomSetActive(Engine::SceneObject* self, bool active) {
   if (Engine::IsNull(self) || self->activeSelf() == active) return;
   self->SetActive(active);

@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 
 namespace ZEL::Core::Extensions {
@@ -28,6 +29,13 @@ class SceneObjectExtension {
       if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
   }
+
+  // The object's transform when it is a layout rectangle, else none. A
+  // missing object is an argument error.
+  static Engine::RectTransform* GetRectTransform(const Engine::SceneObject* self);
+  // Gets or adds the object's layout rectangle and stretches it over the
+  // parent: anchors (0, 0)-(1, 1), both offsets zero.
+  static Engine::RectTransform* ToStretchParent(Engine::SceneObject* self);
 
   // A clone (children and components) under `parent`, placed at the parent's
   // origin with identity rotation and unit scale. A missing object is an

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/extensions/ComponentExtension.h"
 #include "framework/extensions/EngineObjectExtension.h"
 #include "framework/extensions/ObjectExtension.h"
 #include "framework/extensions/SceneObjectExtension.h"
@@ -95,6 +96,31 @@ TEST_F(SceneExt, ActivationLayersAndClones) {
   EXPECT_EQ(TransformExtension::WholePath(empty), "Root/A/Empty");
   EXPECT_EQ(TransformExtension::WholePath(root->transform()), "Root");
   EXPECT_EQ(TransformExtension::LastChild(a), empty);
+}
+
+TEST_F(SceneExt, LayoutRectangles) {
+  auto panel = SceneObject::Create("Panel");
+  panel->AddComponent<RectTransform>()->SetSizeDelta({400, 300});
+  auto fill = SceneObject::Create("Fill");
+  fill->SetParent(panel.get());
+  auto* m = fill->AddComponent<Marker>();
+  EXPECT_EQ(SceneObjectExtension::GetRectTransform(fill.get()), nullptr);
+  EXPECT_EQ(ComponentExtension::GetRectTransform(m), nullptr);
+  RectTransform* r = SceneObjectExtension::ToStretchParent(fill.get());
+  EXPECT_EQ(SceneObjectExtension::GetRectTransform(fill.get()), r);
+  EXPECT_EQ(ComponentExtension::GetRectTransform(m), r);
+  EXPECT_EQ(r->anchorMin(), (Vector2{0, 0}));
+  EXPECT_EQ(r->anchorMax(), (Vector2{1, 1}));
+  EXPECT_EQ(r->offsetMin(), (Vector2{0, 0}));
+  EXPECT_EQ(r->offsetMax(), (Vector2{0, 0}));
+  EXPECT_EQ(r->rect().width, 400);
+  EXPECT_EQ(SceneObjectExtension::ToStretchParent(fill.get()), r);  // not added twice
+  try {
+    ComponentExtension::GetRectTransform(nullptr);
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Value cannot be null. (Parameter 'component')");
+  }
 }
 
 TEST_F(SceneExt, ComponentAtPath) {
