@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/event/UnregisterOnDestroyTrigger.h"
+#include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/SceneObjectExtension.h"
 #include "platform/Log.h"
 
@@ -24,7 +25,7 @@ void UnregisterListExtension::UnregisterAll(IUnregisterList& self) {
 
 const std::shared_ptr<IUnregister>& UnregisterExtension::UnregisterWhenSceneObjectDestroyed(
     const std::shared_ptr<IUnregister>& self, Engine::SceneObject* sceneObject) {
-  if (Engine::IsNull(sceneObject)) throw std::invalid_argument("Value cannot be null. (Parameter 'sceneObject')");
+  if (Engine::IsNull(sceneObject)) throw Core::Extensions::ArgumentNullError("sceneObject");
   Core::Extensions::SceneObjectExtension::GetOrAddComponent<UnregisterOnDestroyTrigger>(sceneObject)->AddUnregister(self);
   return self;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Operations on a component.
-#include <stdexcept>
+#include "framework/extensions/ArgumentErrors.h"
 
 #include "platform/Component.h"
 #include "platform/RectTransform.h"
@@ -12,7 +12,7 @@ class ComponentExtension {
   // The component's transform when it is a layout rectangle, else none. A
   // missing component is an argument error.
   static Engine::RectTransform* GetRectTransform(const Engine::Component* component) {
-    if (Engine::IsNull(component)) throw std::invalid_argument("Value cannot be null. (Parameter 'component')");
+    if (Engine::IsNull(component)) throw ArgumentNullError("component");
     return dynamic_cast<Engine::RectTransform*>(component->transform());
   }
 };

@@ -1,5 +1,6 @@
 #include "framework/extensions/SceneObjectExtension.h"
 
+#include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/TransformExtension.h"
 #include "platform/Application.h"
 
@@ -7,14 +8,14 @@ namespace ZEL::Core::Extensions {
 
 std::shared_ptr<Engine::SceneObject> SceneObjectExtension::InstantiateSelf(const Engine::SceneObject* self,
                                                                            Engine::Transform* parent) {
-  if (Engine::IsNull(self)) throw std::invalid_argument("Value cannot be null. (Parameter 'self')");
+  if (Engine::IsNull(self)) throw ArgumentNullError("self");
   auto clone = Engine::Instantiate(*self, parent);
   TransformExtension::ResetTRS(clone->transform());
   return clone;
 }
 
 Engine::RectTransform* SceneObjectExtension::GetRectTransform(const Engine::SceneObject* self) {
-  if (Engine::IsNull(self)) throw std::invalid_argument("Value cannot be null. (Parameter 'self')");
+  if (Engine::IsNull(self)) throw ArgumentNullError("self");
   return dynamic_cast<Engine::RectTransform*>(self->transform());
 }
 

@@ -1,6 +1,6 @@
 #include "framework/extensions/TransformExtension.h"
 
-#include <stdexcept>
+#include "framework/extensions/ArgumentErrors.h"
 
 #include "platform/Application.h"
 
@@ -8,7 +8,7 @@ namespace ZEL::Core::Extensions {
 
 namespace {
 void RequireNotNull(const Engine::Object* o, const char* parameter) {
-  if (Engine::IsNull(o)) throw std::invalid_argument(std::string("Value cannot be null. (Parameter '") + parameter + "')");
+  if (Engine::IsNull(o)) throw ArgumentNullError(parameter);
 }
 }  // namespace
 
