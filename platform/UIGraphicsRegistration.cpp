@@ -24,6 +24,8 @@
 
 namespace Engine {
 
+using UI::Text;
+
 namespace {
 
 std::function<std::shared_ptr<Sprite>(const std::string&)>& SpriteResolver() {

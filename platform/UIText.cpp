@@ -5,7 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/SceneObject.h"
 
-namespace Engine {
+namespace Engine::UI {
 
 namespace {
 // The default colour of a new text element: a dark grey.
@@ -156,4 +156,4 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   }
 }
 
-}  // namespace Engine
+}  // namespace Engine::UI

@@ -13,6 +13,10 @@
 //
 // Changing the text or a setting that moves glyphs marks the mesh for
 // rebuilding and the layout for rebuild (so fitters and groups follow).
+//
+// The class lives in Engine::UI because Engine::Text names the text helpers
+// (platform/Text.h); code outside namespace Engine may bring it in with
+// `using Engine::UI::Text;`.
 #include <string>
 #include <string_view>
 
@@ -21,7 +25,7 @@
 #include "platform/LayoutGroup.h"
 #include "platform/TextGenerator.h"
 
-namespace Engine {
+namespace Engine::UI {
 
 class Text : public ComponentOf<Text, Graphic>, public ILayoutElement {
  public:
@@ -108,4 +112,4 @@ class Text : public ComponentOf<Text, Graphic>, public ILayoutElement {
   mutable TextGenerator _layoutGenerator;
 };
 
-}  // namespace Engine
+}  // namespace Engine::UI
