@@ -6,7 +6,8 @@
 // name, looked up through the sprite resolver the content layer installs
 // (SetTemplateSpriteResolver), or an object that describes a stand-alone
 // sprite: {"name": "dot", "width": 4, "height": 4, "pixelsPerUnit": 100,
-// "border": [l, b, r, t]}.
+// "border": [l, b, r, t]}. The kind of an image and of a light is
+// "imageType" and "lightType" ("type" names the component).
 #include <array>
 #include <functional>
 #include <string>
@@ -143,7 +144,7 @@ void RegisterUIGraphicsComponents() {
     GraphicFields(d);
     d.Field("sprite", std::function<void(Image&, const Json&, TemplateContext&)>(
                           [](Image& i, const Json& v, TemplateContext&) { i.SetSprite(SpriteFromJson(v)); }))
-        .Field("type", EnumSetter(&Image::SetType, std::array<std::string_view, 4>{"Simple", "Sliced", "Tiled", "Filled"}))
+        .Field("imageType", EnumSetter(&Image::SetType, std::array<std::string_view, 4>{"Simple", "Sliced", "Tiled", "Filled"}))
         .Field("fillMethod", EnumSetter(&Image::SetFillMethod, std::array<std::string_view, 5>{
                                                                    "Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}))
         .Field("fillOrigin", &Image::SetFillOrigin)
@@ -231,7 +232,7 @@ void RegisterUIGraphicsComponents() {
     RendererFields(d);
   }
   ComponentRegistry::Define<Light>("Light")
-      .Field("type", EnumSetter(&Light::SetType, std::array<std::string_view, 3>{"Spot", "Directional", "Point"}))
+      .Field("lightType", EnumSetter(&Light::SetType, std::array<std::string_view, 3>{"Spot", "Directional", "Point"}))
       .Field("color", &Light::SetColor)
       .Field("intensity", &Light::SetIntensity)
       .Field("range", &Light::SetRange)
