@@ -1,5 +1,7 @@
 #include "platform/Template.h"
 
+#include "platform/UIGraphicsRegistration.h"
+
 #include <functional>
 
 namespace Engine {
@@ -106,6 +108,7 @@ void RegisterCoreComponents() {
       .Field("localScale", &Transform::SetLocalScale)
       .Field("localEulerAngles", &Transform::SetLocalEulerAngles);
   RegisterLayoutComponents();
+  RegisterUIGraphicsComponents();
 }
 
 // ---- context ----
