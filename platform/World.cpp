@@ -278,6 +278,8 @@ class World {
       DestroyObject(const_cast<SceneObject*>(o));
     } else if (auto* c = dynamic_cast<const Component*>(obj)) {
       DestroyComponent(const_cast<Component*>(c));
+    } else {
+      const_cast<Object*>(obj)->_destroyed = true;  // an asset
     }
   }
 
@@ -461,11 +463,13 @@ class World {
     if (o->_destroyed || o->_dying) throw std::logic_error("cannot add a component to a destroyed object");
     c->_owner = o;
     if (auto* t = dynamic_cast<Transform*>(c.get())) {
-      // A transform of another kind replaces the current one.
-      t->CopyLocalFrom(*o->_transform);
+      // A transform of another kind replaces the current one. It takes the
+      // old one's local values once it is in place, so that it can lay out
+      // the children it now parents.
       auto old = o->_components.front();
       o->_components.front() = c;
       o->_transform = t;
+      t->CopyLocalFrom(static_cast<const Transform&>(*old));
       LeaveLists(old.get());
       old->_destroyed = true;
       old->_owner = nullptr;
@@ -551,6 +555,9 @@ class World {
       tr->SetPosition(wpos);
       tr->SetRotation(wrot);
     }
+    // The clone's transform learns its new parent (a rect transform lays
+    // itself out in the parent's rect).
+    if (parentObject != nullptr) Guard(tr, [&] { static_cast<Component*>(tr)->OnTransformParentChanged(); });
     NotifyChildrenChanged(parentObject);
     Refresh(root.get());
     return root;
