@@ -17,7 +17,7 @@ std::vector<Type> TypeExtension::GetSubTypesInAssemblies(Type type) {
 }
 
 std::vector<Type> TypeExtension::GetAllChildClasses(Type type, bool allowAbstract, bool ignoreObsolete) {
-  if (type == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'type')");
+  if (type == nullptr) throw ArgumentNullError("type");
   std::vector<Type> out;
   for (Module m : TypeRegistry::Modules()) {
     for (Type t : m->GetTypes()) {
@@ -40,8 +40,8 @@ bool TypeExtension::IsSubclassOfGeneric(Type type, Type generic) {
 }
 
 bool TypeExtension::ImplementsInterface(Type type, Type interfaceType) {
-  if (type == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'type')");
-  if (interfaceType == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'interfaceType')");
+  if (type == nullptr) throw ArgumentNullError("type");
+  if (interfaceType == nullptr) throw ArgumentNullError("interfaceType");
   for (Type i : type->GetInterfaces()) {
     if (interfaceType->IsGenericTypeDefinition()) {
       if (i->IsConstructedGenericType() && i->GetGenericTypeDefinition() == interfaceType) return true;

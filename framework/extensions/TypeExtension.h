@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/TypeRegistry.h"
 
 namespace ZEL::Core::Extensions {
@@ -57,7 +58,7 @@ class TypeExtension {
   // carries more than one.
   template <class A>
   static const A* GetAttribute(Type type) {
-    if (type == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'type')");
+    if (type == nullptr) throw ArgumentNullError("type");
     const auto found = type->GetCustomAttributes<A>();
     if (found.size() > 1) throw std::logic_error("Multiple custom attributes of the same type found.");
     return found.empty() ? nullptr : found.front();

@@ -4,6 +4,8 @@
 #include <map>
 #include <typeinfo>
 
+#include "framework/extensions/ArgumentErrors.h"
+
 namespace ZEL::Core::Extensions {
 
 namespace {
@@ -85,7 +87,7 @@ bool TypeInfo::IsSubclassOf(Type other) const {
 // TypeBuilder
 
 TypeBuilder& TypeBuilder::Base(Type base) {
-  if (base == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'base')");
+  if (base == nullptr) throw ArgumentNullError("base");
   if (base->IsInterface()) throw std::invalid_argument("A base class cannot be an interface: " + base->FullName());
   if (base == _type || base->IsSubclassOf(_type))
     throw std::invalid_argument("Circular base class: " + _type->FullName());
@@ -94,7 +96,7 @@ TypeBuilder& TypeBuilder::Base(Type base) {
 }
 
 TypeBuilder& TypeBuilder::Implements(Type interfaceType) {
-  if (interfaceType == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'interfaceType')");
+  if (interfaceType == nullptr) throw ArgumentNullError("interfaceType");
   if (!interfaceType->IsInterface()) throw std::invalid_argument("Not an interface: " + interfaceType->FullName());
   if (interfaceType == _type) throw std::invalid_argument("An interface cannot implement itself: " + _type->FullName());
   if (std::find(_type->_interfaces.begin(), _type->_interfaces.end(), interfaceType) == _type->_interfaces.end())
@@ -103,7 +105,7 @@ TypeBuilder& TypeBuilder::Implements(Type interfaceType) {
 }
 
 TypeBuilder& TypeBuilder::With(std::shared_ptr<const Attribute> attribute) {
-  if (attribute == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'attribute')");
+  if (attribute == nullptr) throw ArgumentNullError("attribute");
   _type->_attributes.push_back(std::move(attribute));
   return *this;
 }
@@ -144,7 +146,7 @@ TypeBuilder& TypeBuilder::GenericOf(Type definition, std::vector<Type> arguments
 // ModuleBuilder, TypeRegistry
 
 std::string ModuleBuilder::NestedName(Type outer, const std::string& name) {
-  if (outer == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'outer')");
+  if (outer == nullptr) throw ArgumentNullError("outer");
   return outer->FullName() + "+" + name;
 }
 
