@@ -106,8 +106,9 @@ class ComponentDefinition {
   explicit ComponentDefinition(ComponentType& type) : _type(type) {}
 
   // A setter member: void T::SetX(V) or void T::SetX(const V&).
-  template <class V>
-  ComponentDefinition& Field(const std::string& name, void (T::*setter)(V)) {
+  template <class B, class V>
+    requires std::is_base_of_v<B, T>
+  ComponentDefinition& Field(const std::string& name, void (B::*setter)(V)) {
     using Value = std::remove_cvref_t<V>;
     _type._fields[name] = [setter](Component& c, const Json& v, TemplateContext&) {
       (static_cast<T&>(c).*setter)(TemplateValue::As<Value>(v));
@@ -115,9 +116,9 @@ class ComponentDefinition {
     return *this;
   }
   // A public data member.
-  template <class V>
-    requires(!std::is_function_v<V>)
-  ComponentDefinition& Field(const std::string& name, V T::*member) {
+  template <class B, class V>
+    requires(!std::is_function_v<V> && std::is_base_of_v<B, T>)
+  ComponentDefinition& Field(const std::string& name, V B::*member) {
     _type._fields[name] = [member](Component& c, const Json& v, TemplateContext&) {
       static_cast<T&>(c).*member = TemplateValue::As<V>(v);
     };
@@ -183,5 +184,7 @@ class ComponentRegistry {
 
 // Registers the engine's own component types ("Transform").
 void RegisterCoreComponents();
+// Rect transforms, canvases, canvas scalers and groups, cameras.
+void RegisterLayoutComponents();
 
 }  // namespace Engine

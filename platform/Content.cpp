@@ -217,6 +217,15 @@ void AsyncOperationHandle::Completed(std::function<void(const AsyncOperationHand
   }
 }
 
+void AsyncOperationHandle::OnCompleted(std::function<void()> callback) const {
+  if (!callback) return;
+  if (!IsValid() || _op->done) {
+    callback();
+    return;
+  }
+  _op->completed.push_back([cb = std::move(callback)](const AsyncOperationHandle&) { cb(); });
+}
+
 // ---- catalogue ----
 
 bool ContentLoader::LoadCatalogue(const std::string& path) {

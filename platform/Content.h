@@ -50,6 +50,9 @@ class AsyncOperationHandle {
   std::string Error() const;
   // Called when the operation completes; at once when it already has.
   void Completed(std::function<void(const AsyncOperationHandle&)> callback) const;
+  // The same for awaiters: also called at once for an invalid handle, so
+  // nothing waits forever on a released operation.
+  void OnCompleted(std::function<void()> callback) const;
   // The asset type the operation was started for.
   std::type_index ResultType() const;
   std::string DebugName() const;

@@ -105,6 +105,7 @@ void RegisterCoreComponents() {
       .Field("localPosition", &Transform::SetLocalPosition)
       .Field("localScale", &Transform::SetLocalScale)
       .Field("localEulerAngles", &Transform::SetLocalEulerAngles);
+  RegisterLayoutComponents();
 }
 
 // ---- context ----

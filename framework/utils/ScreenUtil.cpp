@@ -1,0 +1,9 @@
+#include "framework/utils/ScreenUtil.h"
+
+#include "platform/Screen.h"
+
+namespace ZEL::Core::Utils {
+
+Engine::Rect ScreenUtil::SafeArea() { return Engine::Screen::safeArea(); }
+
+}  // namespace ZEL::Core::Utils
