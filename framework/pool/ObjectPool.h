@@ -7,6 +7,14 @@
 // Recycling an object the pool does not own, or one that is already free,
 // logs a warning and changes nothing, so no object is ever handed to two
 // users at once.
+//
+// A pool of scene objects (T = Engine::SceneObject) parks its objects under
+// a holder object "[ObjectPool] <typeName>" and puts a MonoTracker on each:
+// an object destroyed by anyone (a scene load destroying the holder, a
+// caller destroying a handed-out object) leaves the pool, so the pool never
+// hands out a destroyed object.
+#include <algorithm>
+#include <any>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,7 +27,10 @@
 
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/pool/IObjectPool.h"
+#include "framework/pool/ObjectPoolTracer.h"
+#include "framework/utils/MonoTracker.h"
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
 
 namespace ZEL::ObjectPool {
 
@@ -44,14 +55,37 @@ class ObjectPool : public IObjectPool {
  public:
   using Factory = std::function<std::shared_ptr<T>()>;
 
-  // Makes `capacity` objects with the factory at once.
-  ObjectPool(Factory createFunc, int capacity) : _createFunc(std::move(createFunc)) {
+  static constexpr bool kSceneObjects = std::is_same_v<T, Engine::SceneObject>;
+
+  // Makes `capacity` objects with the factory at once. A scene-object pool
+  // first makes its holder under `parent` (keeping its world placement).
+  ObjectPool(Factory createFunc, int capacity, Engine::Transform* parent = nullptr, const std::string& typeName = {})
+      : _createFunc(std::move(createFunc)) {
     if (!_createFunc) throw Core::Extensions::ArgumentNullError("createFunc");
     if (capacity > 0) _dict.reserve(static_cast<std::size_t>(capacity));
+    if constexpr (kSceneObjects) {
+      _holder = Engine::SceneObject::Create("[ObjectPool] " + typeName);
+      if (parent != nullptr) _holder->transform()->SetParent(parent, true);
+      auto* tracer = _holder->GetComponent<ObjectPoolTracer>();
+      if (tracer == nullptr) tracer = _holder->AddComponent<ObjectPoolTracer>();
+      tracer->SetPool(this);
+    } else {
+      (void)parent;
+      (void)typeName;
+    }
     WarmPool(capacity);
+  }
+  ~ObjectPool() override {
+    if constexpr (kSceneObjects) {
+      if (!Engine::IsNull(_holder))
+        if (auto* tracer = _holder->GetComponent<ObjectPoolTracer>()) tracer->SetPool(nullptr);
+    }
   }
   ObjectPool(const ObjectPool&) = delete;
   ObjectPool& operator=(const ObjectPool&) = delete;
+
+  // The holder's transform (scene-object pools), none once it is destroyed.
+  Engine::Transform* Self() const { return Engine::IsNull(_holder) ? nullptr : _holder->transform(); }
 
   int TotalCount() const override { return static_cast<int>(_dict.size()); }
   int UsedCount() const override { return TotalCount() - static_cast<int>(_inactiveQueue.size()); }
@@ -88,11 +122,16 @@ class ObjectPool : public IObjectPool {
     }
     it->second->Used = false;
     _inactiveQueue.push_back(it->second);
+    if constexpr (kSceneObjects) item->transform()->SetParent(Self(), true);
     return true;
   }
 
-  // Forgets every object; objects handed out stay with their users.
+  // Destroys the holder with the free objects parked in it, then forgets
+  // every object; objects handed out stay with their users.
   void Clear() {
+    if constexpr (kSceneObjects) {
+      if (!Engine::IsNull(_holder)) Engine::Object::Destroy(_holder.get());
+    }
     _inactiveQueue.clear();
     _dict.clear();
   }
@@ -106,10 +145,36 @@ class ObjectPool : public IObjectPool {
     if (container->Object == nullptr) throw std::logic_error("The pool's factory made no object.");
     if (!_dict.emplace(container->Object.get(), container).second)
       throw std::logic_error("The pool's factory returned an object the pool owns already.");
+    if constexpr (kSceneObjects) Track(container);
     return container;
   }
 
+  void Track(const std::shared_ptr<ObjectContainer<T>>& container) {
+    Engine::SceneObject& object = *container->Object;
+    object.transform()->SetParent(Self(), true);
+    auto* tracker = object.AddComponent<Utils::Tracker::MonoTracker>();
+    tracker->SetKey(std::weak_ptr<ObjectContainer<T>>(container));
+    std::weak_ptr<ObjectPool*> alive = _alive;
+    tracker->OnDestroyed().Add([alive](Utils::Tracker::MonoTracker* t) {
+      if (auto pool = alive.lock()) (*pool)->OnTrackedDestroyed(t);
+    });
+  }
+
+  // A pooled object was destroyed by someone: it leaves the pool.
+  void OnTrackedDestroyed(Utils::Tracker::MonoTracker* tracker) {
+    const auto* key = std::any_cast<std::weak_ptr<ObjectContainer<T>>>(&tracker->Key());
+    const auto container = key != nullptr ? key->lock() : nullptr;
+    if (container == nullptr) return;
+    auto it = _dict.find(container->Object.get());
+    if (it == _dict.end() || it->second != container) return;
+    std::erase(_inactiveQueue, container);
+    if (!Engine::IsNull(container->Object)) Engine::Object::Destroy(container->Object.get());
+    _dict.erase(it);
+  }
+
   Factory _createFunc;
+  std::shared_ptr<ObjectPool*> _alive = std::make_shared<ObjectPool*>(this);  // trackers hold it weakly
+  std::shared_ptr<Engine::SceneObject> _holder;
   std::unordered_map<const T*, std::shared_ptr<ObjectContainer<T>>> _dict;
   std::deque<std::shared_ptr<ObjectContainer<T>>> _inactiveQueue;
 };
