@@ -130,7 +130,34 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// Runs the write on a worker; the task resumes on the main thread.
+template <class Buffer>
+Engine::Task<bool> WriteOnWorker(std::string filePath, Buffer content, bool verify) {
+  try {
+    co_return co_await Engine::Tasks::RunOnThreadPool([&filePath, &content, verify] {
+      const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
+      return Write(filePath, bytes, verify);
+    });
+  } catch (const std::exception& e) {
+    Engine::Debug::LogException(e);
+    co_return false;
+  }
+}
+
 }  // namespace
+
+Engine::Task<bool> FileUtil::WriteFileAsync(std::string filePath, std::string content) {
+  return WriteOnWorker(std::move(filePath), std::move(content), false);
+}
+Engine::Task<bool> FileUtil::WriteFileAsync(std::string filePath, std::vector<std::uint8_t> content) {
+  return WriteOnWorker(std::move(filePath), std::move(content), false);
+}
+Engine::Task<bool> FileUtil::WriteFileWithMD5Async(std::string filePath, std::string content) {
+  return WriteOnWorker(std::move(filePath), std::move(content), true);
+}
+Engine::Task<bool> FileUtil::WriteFileWithMD5Async(std::string filePath, std::vector<std::uint8_t> content) {
+  return WriteOnWorker(std::move(filePath), std::move(content), true);
+}
 
 bool FileUtil::WriteFile(const std::string& filePath, std::string_view content) {
   return Write(filePath, Bytes(content), false);

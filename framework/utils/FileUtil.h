@@ -15,12 +15,20 @@
 // filePath holds exactly the content; a mismatch returns false without a log
 // entry and the earlier file stays.
 //
+// The Async forms do all of this on a worker of the thread pool (the main
+// thread goes on with its frames) and complete on the main thread; they
+// copy the content first, never complete faulted, and report failures in
+// the same way.
+//
 // A crash between the write and the rename can leave a hidden temporary file
 // (".<name>.tmp-...") beside the target; the target itself is always whole.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/Task.h"
 
 namespace ZEL::Core::Utils {
 
@@ -32,6 +40,11 @@ class FileUtil {
   static bool WriteFile(const std::string& filePath, std::span<const std::uint8_t> content);
   static bool WriteFileWithMD5(const std::string& filePath, std::string_view content);
   static bool WriteFileWithMD5(const std::string& filePath, std::span<const std::uint8_t> content);
+
+  static Engine::Task<bool> WriteFileAsync(std::string filePath, std::string content);
+  static Engine::Task<bool> WriteFileAsync(std::string filePath, std::vector<std::uint8_t> content);
+  static Engine::Task<bool> WriteFileWithMD5Async(std::string filePath, std::string content);
+  static Engine::Task<bool> WriteFileWithMD5Async(std::string filePath, std::vector<std::uint8_t> content);
 };
 
 }  // namespace ZEL::Core::Utils

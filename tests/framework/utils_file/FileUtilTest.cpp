@@ -2,11 +2,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <functional>
 #include <vector>
 
 #include "framework/utils/FileUtil.h"
+#include "platform/FrameDriver.h"
 #include "platform/Log.h"
 #include "tests/framework/utils_file/TempFolder.h"
 
@@ -113,6 +116,64 @@ TEST(FileUtilTest, AWriteThatFailsMidwayLeavesTheOldFileWhole) {
   }
   EXPECT_TRUE(FileUtil::WriteFileWithMD5(path, big));  // and works again without the limit
   EXPECT_EQ(ReadFile(path), big);
+}
+
+}  // namespace
+
+namespace {
+
+using Engine::Task;
+
+template <class T>
+bool StepUntilDone(const Task<T>& t) {
+  for (int i = 0; i < 20000 && !t.IsCompleted(); ++i) {
+    Engine::FrameDriver::Step(0.01f);
+    if (!t.IsCompleted()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return t.IsCompleted();
+}
+
+// Awaits a write and records the thread it resumed on.
+Task<bool> AwaitWrite(Task<bool> write, std::thread::id* resumedOn) {
+  const bool ok = co_await write;
+  *resumedOn = std::this_thread::get_id();
+  co_return ok;
+}
+
+TEST(FileUtilAsyncTest, WritesOnAWorkerAndCompletesOnTheMainThread) {
+  Engine::FrameDriver::Reset();
+  TempFolder dir;
+  const std::string path = dir / "archive.bin";
+  const std::string text = "存档 \U0001F600";
+  const std::vector<std::uint8_t> bytes(100'000, 0x5A);
+
+  std::thread::id resumedOn;
+  auto t = AwaitWrite(FileUtil::WriteFileWithMD5Async(path, bytes), &resumedOn);
+  ASSERT_TRUE(StepUntilDone(t));
+  EXPECT_TRUE(t.Result());
+  EXPECT_EQ(resumedOn, std::this_thread::get_id());
+  EXPECT_EQ(ReadFile(path), std::string(bytes.begin(), bytes.end()));
+
+  // One after the other (tasks start when called).
+  const std::function<Task<bool>()> writes[] = {
+      [&] { return FileUtil::WriteFileAsync(path, text); },
+      [&] { return FileUtil::WriteFileWithMD5Async(path, text); },
+      [&] { return FileUtil::WriteFileAsync(path, std::vector<std::uint8_t>{1, 2}); },
+  };
+  const std::string expected[] = {text, text, std::string("\x01\x02")};
+  for (int i = 0; i < 3; ++i) {
+    auto task = writes[i]();
+    ASSERT_TRUE(StepUntilDone(task));
+    EXPECT_TRUE(task.Result());
+    EXPECT_EQ(ReadFile(path), expected[i]);
+  }
+
+  LogCapture log;
+  auto missing = FileUtil::WriteFileWithMD5Async(dir / "missing/archive.bin", text);
+  ASSERT_TRUE(StepUntilDone(missing));
+  EXPECT_FALSE(missing.Result());  // false, not faulted
+  EXPECT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"archive.bin"});
 }
 
 }  // namespace
