@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/architecture/Roles.h"
+
 namespace ZEL::Core::Storage {
 
 class StorageCorruptError : public std::runtime_error {
@@ -29,7 +31,8 @@ class StorageCorruptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class IStorage {
+// A utility of an architecture: register a back end with RegisterUtility.
+class IStorage : public Architecture::IUtility {
  public:
   virtual ~IStorage() = default;
 

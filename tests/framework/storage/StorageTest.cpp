@@ -39,6 +39,9 @@ inline void to_json(nlohmann::json&, const Unencodable&) { throw std::runtime_er
 
 namespace {
 
+static_assert(std::is_base_of_v<ZEL::Architecture::IUtility, ZEL::Core::Storage::PersistentStorage>);
+static_assert(std::is_base_of_v<ZEL::Architecture::IUtility, ZEL::Core::Storage::PlayerPrefsStorage>);
+
 namespace fs = std::filesystem;
 using Engine::LogCapture;
 using Engine::LogType;
