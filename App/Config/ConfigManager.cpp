@@ -1,0 +1,87 @@
+#include "App/Config/ConfigManager.h"
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+#include "App/Config/Gen/Tables.h"
+
+namespace ZEL::App::Config {
+
+namespace {
+
+struct State {
+  std::shared_ptr<::cfg::Tables> tables;
+  std::shared_ptr<const ::cfg::ConfigPack> allConfigData;
+  std::shared_ptr<IConfigAssetLoader> loader;
+  std::string lastError;
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+std::string_view ConfigManager::ConfigPath() { return "Assets/App/Config/GenData/AllConfigData.bytes"; }
+
+std::string ConfigManager::AssetKey() { return std::filesystem::path(ConfigPath()).stem().string(); }
+
+::cfg::ConfigPack ConfigManager::LoadConfigData() {
+  ::cfg::SharedBytes bytes = AssetLoader().LoadAssetBytes(AssetKey());
+  if (!bytes) throw ConfigAssetError("the asset \"" + AssetKey() + "\" gave no bytes");
+  return ::cfg::ConfigPack::Parse(std::move(bytes));
+}
+
+void ConfigManager::Init() {
+  State& state = GetState();
+  try {
+    auto pack = std::make_shared<const ::cfg::ConfigPack>(LoadConfigData());
+    auto tables = std::make_shared<::cfg::Tables>();
+    tables->Load([&pack](const std::string& name) { return pack->Reader(name); });
+    state.allConfigData = std::move(pack);
+    state.tables = std::move(tables);
+    state.lastError.clear();
+  } catch (const std::exception& e) {
+    state.lastError = e.what();
+    throw;
+  }
+}
+
+::cfg::ConfigReader ConfigManager::LoadEntryReader(const std::string& name) {
+  const State& state = GetState();
+  if (!state.allConfigData) throw std::logic_error("no configuration pack is loaded");
+  return state.allConfigData->Reader(name);
+}
+
+::cfg::Tables& ConfigManager::Tables() {
+  const State& state = GetState();
+  if (!state.tables) {
+    std::string message = "the configuration tables are not loaded";
+    if (!state.lastError.empty()) message += " (the load failed: " + state.lastError + ")";
+    throw std::logic_error(message);
+  }
+  return *state.tables;
+}
+
+bool ConfigManager::HasTables() { return GetState().tables != nullptr; }
+
+void ConfigManager::SetTables(std::shared_ptr<::cfg::Tables> tables) { GetState().tables = std::move(tables); }
+
+const std::string& ConfigManager::LastError() { return GetState().lastError; }
+
+void ConfigManager::SetAssetLoader(std::shared_ptr<IConfigAssetLoader> loader) {
+  GetState().loader = std::move(loader);
+}
+
+IConfigAssetLoader& ConfigManager::AssetLoader() {
+  State& state = GetState();
+  if (!state.loader) state.loader = std::make_shared<ContentFileAssetLoader>();
+  return *state.loader;
+}
+
+void ConfigManager::Reset() { GetState() = State{}; }
+
+}  // namespace ZEL::App::Config

@@ -1,0 +1,9 @@
+#include "App/Config/TypeId.h"
+
+#include "platform/Text.h"
+
+namespace cfg {
+
+std::int32_t TypeIdOfUtf8(std::string_view schemaName) { return TypeIdOf(Engine::Text::ToUtf16(schemaName)); }
+
+}  // namespace cfg

@@ -1,0 +1,94 @@
+// The pack tools as programs: exit codes, standard output and error.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "App/Config/ConfigJson.h"
+#include "TempDir.h"
+
+using cfg::Json;
+using cfgtest_support::ReadFile;
+using cfgtest_support::TempDir;
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+ToolRun Execute(const TempDir& dir, const std::string& command) {
+  const auto out = dir.Path() / "stdout.txt";
+  const auto err = dir.Path() / "stderr.txt";
+  const std::string full = command + " >'" + out.string() + "' 2>'" + err.string() + "'";
+  const int status = std::system(full.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+}  // namespace
+
+TEST(PackTools, PackAndDumpTheContentSources) {
+  TempDir dir;
+  const auto pack = dir.Path() / "out" / "AllConfigData.bytes";
+  const ToolRun packed = Execute(dir, std::string(CFGPACK_EXE) + " " + Quote(CONFIG_SOURCE_DIR) + " " + Quote(pack));
+  ASSERT_EQ(packed.exitCode, 0) << packed.err;
+  EXPECT_EQ(packed.err, "");  // every entry has its source
+
+  const ToolRun all = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack));
+  ASSERT_EQ(all.exitCode, 0) << all.err;
+  EXPECT_EQ(Json::parse(all.out).size(), 90u);
+
+  const ToolRun some = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack) + " vertical item_item");
+  ASSERT_EQ(some.exitCode, 0) << some.err;
+  EXPECT_EQ(Json::parse(some.out), Json::parse(R"({"vertical": {}, "item_item": []})"));
+}
+
+TEST(PackTools, RowsRoundTripThroughBothTools) {
+  TempDir dir;
+  dir.Write("src/item_item.json", R"([{"ID": 7}, {"ID": 3}])");
+  dir.Write("src/mall_cardmall.json", R"([{"ID": "月卡"}])");
+  dir.Write("src/vertical.json", "{}");
+  const auto pack = dir.Path() / "partial.bytes";
+  const ToolRun packed = Execute(dir, std::string(CFGPACK_EXE) + " " + Quote(dir.Path() / "src") + " " + Quote(pack));
+  ASSERT_EQ(packed.exitCode, 0) << packed.err;
+  EXPECT_NE(packed.err.find("87 entries have no source"), std::string::npos) << packed.err;
+
+  const ToolRun dumped = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack));
+  ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
+  EXPECT_EQ(Json::parse(dumped.out),
+            Json::parse(R"({"item_item": [{"ID": 7}, {"ID": 3}], "mall_cardmall": [{"ID": "月卡"}], "vertical": {}})"));
+}
+
+TEST(PackTools, ErrorsGoToStandardErrorWithANonZeroExit) {
+  TempDir dir;
+  // A source with a key its table does not have: nothing is written.
+  dir.Write("bad/item_item.json", R"([{"ID": 1}, {"ID": 2, "Price": 5}])");
+  const auto out = dir.Path() / "never.bytes";
+  const ToolRun bad = Execute(dir, std::string(CFGPACK_EXE) + " " + Quote(dir.Path() / "bad") + " " + Quote(out));
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.err.find("item_item.json: row 1: unknown key \"Price\""), std::string::npos) << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  // A cut pack.
+  const auto good = dir.Path() / "good.bytes";
+  ASSERT_EQ(Execute(dir, std::string(CFGPACK_EXE) + " " + Quote(CONFIG_SOURCE_DIR) + " " + Quote(good)).exitCode, 0);
+  const std::string bytes = ReadFile(good);
+  const auto cut = dir.Write("cut.bytes", bytes.substr(0, bytes.size() / 2));
+  const ToolRun broken = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(cut));
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.err.find("cut short"), std::string::npos) << broken.err;
+  EXPECT_EQ(broken.out, "");
+
+  // An entry that the pack does not hold.
+  const ToolRun missing = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(good) + " no_such_entry");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("no_such_entry"), std::string::npos) << missing.err;
+
+  EXPECT_EQ(Execute(dir, std::string(CFGDUMP_EXE)).exitCode, 2);
+  EXPECT_EQ(Execute(dir, std::string(CFGPACK_EXE) + " onlyone").exitCode, 2);
+}
