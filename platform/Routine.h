@@ -13,8 +13,8 @@
 //   StopRoutine(h);          // or StopAllRoutines(this)
 //
 // StartRoutine runs the first step at once, up to the first yield. Later
-// steps run in the update point (after the frame's Update), at most one per
-// frame, and never in the frame in which the wait began:
+// steps run in the update point (after the frame's Update), and never in the
+// frame in which the wait began, except for a wait for the end of the frame:
 //   co_yield nullptr                     the next frame
 //   co_yield WaitForSeconds(s)           s seconds of game time (stands
 //                                        still at time scale 0)

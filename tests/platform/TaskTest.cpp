@@ -309,6 +309,37 @@ TEST_F(TaskTest, ATaskOwnedByADestroyedObjectNeverResumes) {
   }
 }
 
+Task<void> HopsWhileOwned(const Object* owner, std::atomic<bool>* release, bool* resumed, bool* destroyed) {
+  co_await Tasks::OwnedBy(owner);
+  Guard g(destroyed);
+  co_await Tasks::RunOnThreadPool([release] {
+    while (!release->load()) std::this_thread::sleep_for(50us);
+  });
+  *resumed = true;
+}
+
+TEST_F(TaskTest, AFrameInAWorkerHopOutlivesItsOwnerUntilTheJobIsBack) {
+  for (bool reset : {false, true}) {
+    auto obj = SceneObject::Create("view");
+    auto* owner = obj->AddComponent<PhaseProbe>();
+    std::atomic<bool> release{false};
+    bool resumed = false, destroyed = false;
+    auto t = HopsWhileOwned(owner, &release, &resumed, &destroyed);
+    if (reset) FrameDriver::Reset();  // destroys the owner too
+    else Object::DestroyImmediate(obj.get());
+    Step(3);
+    EXPECT_FALSE(destroyed) << reset;  // the job may still use the frame
+    release = true;
+    for (int i = 0; i < 20000 && !destroyed; ++i) {
+      Step(1, 0.01f);
+      std::this_thread::sleep_for(50us);
+    }
+    EXPECT_TRUE(destroyed) << reset;
+    EXPECT_FALSE(resumed) << reset;
+    EXPECT_TRUE(t.IsCanceled()) << reset;
+  }
+}
+
 TEST_F(TaskTest, OwnershipIsNotInherited) {
   auto obj = SceneObject::Create("view");
   auto* owner = obj->AddComponent<PhaseProbe>();
