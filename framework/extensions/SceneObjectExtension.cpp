@@ -3,6 +3,7 @@
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/TransformExtension.h"
 #include "platform/Application.h"
+#include "platform/Renderers.h"
 
 namespace ZEL::Core::Extensions {
 
@@ -46,6 +47,17 @@ void SceneObjectExtension::DontDestroyOnLoad(Engine::SceneObject* self) {
 
 void SceneObjectExtension::DontDestroyOnLoad(Engine::Component* self) {
   if (Engine::Application::isPlaying()) Engine::DontDestroyOnLoad(self->sceneObject());
+}
+
+float SceneObjectExtension::GetParticleSystemDuration(const Engine::SceneObject* self) {
+  if (Engine::IsNull(self)) return 0.0f;
+  float d = 0.0f;
+  if (const auto* own = self->GetComponent<Engine::ParticleSystem>()) d = own->duration();
+  for (const auto* ps : self->GetComponentsInChildren<Engine::ParticleSystem>(false)) {
+    const float c = ps->duration() + ps->startDelayMultiplier();
+    if (c > d && !ps->loop()) d = c;
+  }
+  return d;
 }
 
 }  // namespace ZEL::Core::Extensions

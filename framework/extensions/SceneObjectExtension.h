@@ -45,6 +45,10 @@ class SceneObjectExtension {
   static void CustomSetActive(Engine::SceneObject* self, bool active);
   // Sets the layer on the object and through its whole subtree.
   static void SetLayerRecursively(Engine::SceneObject* self, int layer);
+  // How long the object's particle effects run: its own system's duration,
+  // or longer for a non-looping system (its own or an active descendant's)
+  // whose duration plus start delay is longer. 0 for a missing object.
+  static float GetParticleSystemDuration(const Engine::SceneObject* self);
   // Destroys the object after `delay` seconds of game time (at the end of the
   // frame for 0).
   static void DestroySafe(Engine::SceneObject* self, float delay = 0.0f);

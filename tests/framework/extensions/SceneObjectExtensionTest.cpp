@@ -237,3 +237,29 @@ TEST(ObjectExtensionTest, NamedMembersOfRegisteredTypes) {
 }
 
 }  // namespace
+
+#include "platform/Renderers.h"
+
+TEST(SceneObjectExtensionParticles, DurationOfAnEffect) {
+  FrameDriver::Reset();
+  EXPECT_EQ(SceneObjectExtension::GetParticleSystemDuration(nullptr), 0.0f);
+  auto plain = SceneObject::Create("Plain");
+  EXPECT_EQ(SceneObjectExtension::GetParticleSystemDuration(plain.get()), 0.0f);
+
+  const auto effect = [](bool rootLoops, float rootDuration) {
+    auto root = SceneObject::Create("Effect");
+    auto* ps = root->AddComponent<ParticleSystem>();
+    ps->SetLoop(rootLoops);
+    ps->SetDuration(rootDuration);
+    auto child = SceneObject::Create("Sparks");
+    child->SetParent(root.get());
+    auto* cps = child->AddComponent<ParticleSystem>();
+    cps->SetLoop(false);
+    cps->SetDuration(2);
+    cps->SetStartDelayMultiplier(1);
+    return root;
+  };
+  EXPECT_FLOAT_EQ(SceneObjectExtension::GetParticleSystemDuration(effect(true, 5).get()), 5.0f);
+  EXPECT_FLOAT_EQ(SceneObjectExtension::GetParticleSystemDuration(effect(false, 1).get()), 3.0f);
+  FrameDriver::Reset();
+}
