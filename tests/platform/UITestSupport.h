@@ -12,6 +12,7 @@
 #include "platform/EventSystem.h"
 #include "platform/Graphic.h"
 #include "platform/RectTransform.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Screen.h"
 
 namespace UITest {
@@ -48,10 +49,20 @@ class Recorder : public ComponentOf<Recorder>,
   }
 };
 
+// Templates of the tests use rect transforms.
+inline void DefineRectTransformForTemplates() {
+  ComponentRegistry::Define<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::SetAnchorMin)
+      .Field("anchorMax", &RectTransform::SetAnchorMax)
+      .Field("anchoredPosition", &RectTransform::SetAnchoredPosition)
+      .Field("sizeDelta", &RectTransform::SetSizeDelta);
+}
+
 class UIFixture : public ::testing::Test {
  public:
   void SetUp() override {
     FrameDriver::Reset();
+    if (ComponentRegistry::Find("RectTransform") == nullptr) DefineRectTransformForTemplates();
     Screen::SetResolution(1080, 2160);
     auto es = SceneObject::Create("EventSystem");
     events = es->AddComponent<EventSystem>();
