@@ -120,6 +120,23 @@ TEST_F(EventSystemTest, RaycastReachesTheTopmostTarget) {
   }
 }
 
+// A mask: only the left half of its rect lets taps reach what is below it.
+class LeftHalfMask : public ComponentOf<LeftHalfMask>, public ICanvasRaycastFilter {
+ public:
+  bool IsRaycastLocationValid(Vector2 screenPoint, const Camera*) const override { return screenPoint.x < 540.0f; }
+};
+
+TEST_F(EventSystemTest, RaycastFiltersClipWhatIsBelowThem) {
+  AddBox("Under", Root(), {}, {1000, 100});
+  Box* masked = AddBox("Masked", Root(), {}, {1000, 100});
+  auto* filter = masked->sceneObject()->AddComponent<LeftHalfMask>();
+  AddBox("Inside", masked->sceneObject(), {}, {1000, 100});
+  EXPECT_EQ(TopAt({-100, 0}), "Inside");
+  EXPECT_EQ(TopAt({100, 0}), "Under");
+  filter->SetEnabled(false);
+  EXPECT_EQ(TopAt({100, 0}), "Inside");
+}
+
 TEST_F(EventSystemTest, RaycastPaddingShrinksTheHitArea) {
   Box* box = AddBox("Padded", Root(), {}, {100, 100});
   box->SetRaycastPadding({20, 0, 0, 0});

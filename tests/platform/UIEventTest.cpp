@@ -35,6 +35,7 @@ class UIEventTest : public UITest::UIFixture {
     UIFixture::SetUp();
     RegisterUIControlComponents();
     ComponentRegistry::Define<Meter>("Meter");
+    ComponentRegistry::Define<UITest::Box>("Box");
     UIMethodRegistry::Register<Meter>("Meter", "Ping", &Meter::Ping);
     UIMethodRegistry::Register<Meter, float>("Meter", "SetLevel", &Meter::SetLevel);
     UIMethodRegistry::Register<Meter, const std::string&>("Meter", "SetLabel", &Meter::SetLabel);
@@ -186,6 +187,51 @@ TEST_F(UIEventTest, TemplatesWithBadListenersAreRefused) {
     } catch (const TemplateError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("Root/Close"), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIEventTest, TemplatesSetControlFieldsByNameOrNumber) {
+  auto t = Template::Parse(R"({
+    "name": "Panel", "components": [ { "type": "RectTransform", "sizeDelta": [600, 600] }, { "type": "ToggleGroup", "allowSwitchOff": true } ],
+    "children": [
+      { "name": "Check", "components": [ { "type": "RectTransform" }, { "type": "Box" } ] },
+      { "name": "Tab", "components": [ { "type": "RectTransform" },
+          { "type": "Toggle", "isOn": true, "group": "", "graphic": "Check", "toggleTransition": "None",
+            "colors": { "pressedColor": "#808080", "fadeDuration": 0 } } ] },
+      { "name": "Level", "components": [ { "type": "RectTransform" },
+          { "type": "Slider", "minValue": 1, "maxValue": 9, "wholeNumbers": true, "value": 4.4, "direction": 2 } ] }
+    ]
+  })");
+  auto panel = Instantiate(*t, Root()->transform());
+  auto* tab = panel->transform()->Find("Tab")->sceneObject()->GetComponent<Toggle>();
+  EXPECT_TRUE(tab->isOn());
+  EXPECT_EQ(tab->group(), panel->GetComponent<ToggleGroup>());
+  EXPECT_EQ(tab->toggleTransition(), Toggle::ToggleTransition::None);
+  EXPECT_NEAR(tab->colors().pressedColor.r, 128 / 255.0f, 1e-6f);
+  auto* level = panel->transform()->Find("Level")->sceneObject()->GetComponent<Slider>();
+  EXPECT_EQ(level->value(), 4.0f);
+  EXPECT_EQ(level->direction(), Slider::Direction::BottomToTop);
+
+  struct Case {
+    const char* component;
+    const char* message;
+  } bad[] = {
+      {R"({ "type": "Slider", "direction": "Sideways" })", "unknown value \"Sideways\""},
+      {R"({ "type": "Slider", "direction": 7 })", "out of range"},
+      {R"({ "type": "Slider", "fillRect": "Missing" })", "refers to missing object 'Missing'"},
+      {R"({ "type": "Toggle", "colors": { "glow": "#FFFFFF" } })", "colours have no key 'glow'"},
+  };
+  for (const auto& c : bad) {
+    try {
+      Template::Parse(std::string(R"({ "name": "P", "components": [ )") + c.component + "] }");
+      ADD_FAILURE() << c.component;
+    } catch (const TemplateError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
 }
