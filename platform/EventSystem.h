@@ -40,6 +40,7 @@
 // (no frame needs to pass). TapPath taps the centre of an object's rect
 // through the raycast, so a covered object is not reached, and reports what
 // was hit and clicked.
+#include "platform/CanvasRaycastFilter.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -289,12 +290,6 @@ class ITextInputHandler : public virtual IEventSystemHandler {
 // A component that limits where the graphics at or below its object can be
 // hit (a mask, an alpha test). Asked for every hit candidate below it, up to
 // and including the first canvas that overrides sorting.
-class ICanvasRaycastFilter {
- public:
-  virtual ~ICanvasRaycastFilter() = default;
-  virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
-};
-
 // ---------------------------------------------------------------------------
 // Sending events
 

@@ -10,6 +10,7 @@
 // enabled filter on the graphic's object and its ancestors accepts the
 // screen point (MaskUtility::IsRaycastLocationValid); the event system asks
 // this after Graphic::Raycast.
+#include "platform/CanvasRaycastFilter.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -21,12 +22,6 @@ class RectTransform;
 class SceneObject;
 
 // Decides whether a screen point may reach the elements below a component.
-class ICanvasRaycastFilter {
- public:
-  virtual ~ICanvasRaycastFilter() = default;
-  virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
-};
-
 class Mask : public ComponentOf<Mask>, public ICanvasRaycastFilter {
  public:
   Mask() = default;

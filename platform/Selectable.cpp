@@ -5,6 +5,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/Graphic.h"
 #include "platform/SceneObject.h"
+#include "platform/UIText.h"
 
 namespace Engine {
 
@@ -22,8 +23,13 @@ std::vector<Selectable*>& Selectables() {
 void ControlText::SetWriter(Writer writer) { TextWriter() = std::move(writer); }
 
 bool ControlText::Write(Graphic* label, const std::string& text) {
-  if (IsNull(label) || !TextWriter()) return false;
-  return TextWriter()(*label, text);
+  if (IsNull(label)) return false;
+  if (TextWriter()) return TextWriter()(*label, text);
+  if (auto* t = dynamic_cast<UI::Text*>(label)) {
+    t->SetText(text);
+    return true;
+  }
+  return false;
 }
 
 Selectable::Selectable(const Selectable& other)

@@ -1,5 +1,6 @@
 #include "platform/Template.h"
 
+#include "platform/UIControlsRegistration.h"
 #include "platform/UIGraphicsRegistration.h"
 
 #include <functional>
@@ -109,6 +110,7 @@ void RegisterCoreComponents() {
       .Field("localEulerAngles", &Transform::SetLocalEulerAngles);
   RegisterLayoutComponents();
   RegisterUIGraphicsComponents();
+  RegisterUIControlComponents();
 }
 
 // ---- context ----
