@@ -6,6 +6,7 @@
 
 #include "platform/Camera.h"
 #include "platform/CanvasScaler.h"
+#include "platform/LayoutGroup.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
@@ -187,6 +188,7 @@ void Canvas::ForceUpdateCanvases() {
   CanvasScaler::ApplyAll();
   const auto canvases = Enabled();
   for (Canvas* c : canvases) c->ApplyPlacement();
+  LayoutRebuilder::RebuildPending();  // layouts waiting for the frame's end
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() { return Enabled(); }

@@ -182,7 +182,8 @@ class ComponentRegistry {
   static ComponentType& Slot(const std::string& name);
 };
 
-// Registers the engine's own component types ("Transform").
+// Registers the engine's own component types ("Transform", the layout and
+// the UI elements); runs by itself before the first lookup.
 void RegisterCoreComponents();
 // Rect transforms, canvases, canvas scalers and groups, cameras.
 void RegisterLayoutComponents();

@@ -24,6 +24,7 @@ class Time {
   static float unscaledDeltaTime();
   static float time();  // scaled seconds since start
   static float unscaledTime();
+  static double unscaledTimeAsDouble();
   static double timeAsDouble();
   static float fixedDeltaTime();
   static void SetFixedDeltaTime(float value);

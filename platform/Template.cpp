@@ -1,5 +1,8 @@
 #include "platform/Template.h"
 
+#include "platform/UIControlsRegistration.h"
+#include "platform/UIGraphicsRegistration.h"
+
 #include <functional>
 
 namespace Engine {
@@ -106,6 +109,8 @@ void RegisterCoreComponents() {
       .Field("localScale", &Transform::SetLocalScale)
       .Field("localEulerAngles", &Transform::SetLocalEulerAngles);
   RegisterLayoutComponents();
+  RegisterUIGraphicsComponents();
+  RegisterUIControlComponents();
 }
 
 // ---- context ----

@@ -947,6 +947,7 @@ float Time::maximumDeltaTime() { return World::Get().time.maximumDeltaTime; }
 void Time::SetMaximumDeltaTime(float v) { World::Get().time.maximumDeltaTime = std::max(v, 0.0001f); }
 float Time::timeScale() { return World::Get().time.timeScale; }
 void Time::SetTimeScale(float v) { World::Get().time.timeScale = v > 0 ? v : 0; }
+double Time::unscaledTimeAsDouble() { return World::Get().time.unscaledTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(World::Get().time.realtime); }
 double Time::realtimeSinceStartupAsDouble() { return World::Get().time.realtime; }
 int Time::frameCount() { return World::Get().time.frameCount; }

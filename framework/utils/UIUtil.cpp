@@ -9,6 +9,8 @@
 #include "platform/RectTransformUtility.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
+#include "platform/Text.h"
+#include "platform/UIText.h"
 
 namespace ZEL::Core::Utils {
 
@@ -188,6 +190,75 @@ void UIUtil::GrowSizeDirectionally(RectTransform* rect, RectTransform::Edge edge
       break;
   }
   rect->SetLocalPosition(p);
+}
+
+}  // namespace ZEL::Core::Utils
+
+// ---- character quads of a text element ----
+
+namespace ZEL::Core::Utils {
+
+std::optional<UIUtil::CharQuad> UIUtil::GetCharQuadVertsInObjectSpaceUnscaledByCanvas(Engine::UI::Text* text,
+                                                                                     int charIndex) {
+  if (text == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'text')");
+  if (charIndex < 0 || static_cast<std::size_t>(charIndex) >= Engine::Text::Utf16Length(text->text())) return std::nullopt;
+  const auto& verts = text->cachedTextGenerator().verts();
+  const std::size_t first = 4 * static_cast<std::size_t>(charIndex);
+  if (first >= verts.size()) return std::nullopt;
+  CharQuad quad;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto& v = verts[std::min(first + i, verts.size() - 1)];
+    quad[i].position = v.position;
+    quad[i].color = v.color;
+    quad[i].uv0 = {v.uv0.x, v.uv0.y, 0, 0};
+  }
+  return quad;
+}
+
+void UIUtil::GetUITextCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex,
+                                                                       std::optional<QuadPositions>& positions) {
+  positions.reset();
+  const auto quad = GetCharQuadVertsInObjectSpaceUnscaledByCanvas(text, charIndex);
+  if (!quad) return;
+  const Engine::Canvas* canvas = text->canvas();
+  const float scale = canvas != nullptr && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+  QuadPositions out;
+  for (std::size_t i = 0; i < 4; ++i) out[i] = (*quad)[i].position / scale;
+  positions = out;
+}
+
+std::optional<UIUtil::QuadPositions> UIUtil::GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::UI::Text* text,
+                                                                                                  int charIndex) {
+  std::optional<QuadPositions> positions;
+  GetUITextCharQuadVertsPositionsInObjectSpaceScaledByCanvas(text, charIndex, positions);
+  return positions;
+}
+
+std::optional<UIUtil::QuadPositions> UIUtil::GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(Engine::UI::Text* text,
+                                                                                                 int charIndex) {
+  auto positions = GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(text, charIndex);
+  if (!positions) return std::nullopt;
+  for (auto& p : *positions) p = text->transform()->TransformPoint(p);
+  return positions;
+}
+
+std::optional<Engine::Vector3> UIUtil::GetCharQuadCenterPositionInObjectSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex) {
+  const auto p = GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(text, charIndex);
+  if (!p) return std::nullopt;
+  return ((*p)[0] + (*p)[1] + (*p)[2] + (*p)[3]) * 0.25f;
+}
+
+std::optional<Engine::Vector3> UIUtil::GetCharQuadCenterPositionInWorldSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex) {
+  const auto p = GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(text, charIndex);
+  if (!p) return std::nullopt;
+  return ((*p)[0] + (*p)[1] + (*p)[2] + (*p)[3]) * 0.25f;
+}
+
+std::optional<Engine::Vector3> UIUtil::GetCharQuadCenterLeftPositionInWorldSpaceScaledByCanvas(Engine::UI::Text* text,
+                                                                                      int charIndex) {
+  const auto p = GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(text, charIndex);
+  if (!p) return std::nullopt;
+  return ((*p)[0] + (*p)[3]) * 0.5f;
 }
 
 }  // namespace ZEL::Core::Utils

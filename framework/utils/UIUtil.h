@@ -6,14 +6,19 @@
 // The canvas camera: the given camera, except for an overlay canvas, which
 // has none. Conversions that can miss the canvas's plane give nothing.
 // A missing rectangle or canvas is an std::invalid_argument.
+#include <array>
 #include <optional>
 #include <span>
 
 #include "platform/Math.h"
 #include "platform/RectTransform.h"
+#include "platform/VertexHelper.h"
 
 namespace Engine {
 class Camera;
+namespace UI {
+class Text;
+}
 class Canvas;
 class Transform;
 }  // namespace Engine
@@ -75,6 +80,24 @@ class UIUtil {
   // moves it half the amount towards the edge; with a centred pivot the
   // opposite edge stays.
   static void GrowSizeDirectionally(RectTransform* rect, RectTransform::Edge edge, float amount);
+
+  // Character quads of a text element (four vertices per UTF-16 unit, in the
+  // text generator's order: vertices 0 and 3 form the left edge). Nothing
+  // when the index is past the text or past the generated quads.
+  using CharQuad = std::array<Engine::UIVertex, 4>;
+  using QuadPositions = std::array<Engine::Vector3, 4>;
+  static std::optional<CharQuad> GetCharQuadVertsInObjectSpaceUnscaledByCanvas(Engine::UI::Text* text, int charIndex);
+  // Positions divided by the scale factor of the text's canvas.
+  static void GetUITextCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex,
+                                                                         std::optional<QuadPositions>& positions);
+  static std::optional<QuadPositions> GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::UI::Text* text,
+                                                                                          int charIndex);
+  static std::optional<QuadPositions> GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(Engine::UI::Text* text,
+                                                                                         int charIndex);
+  static std::optional<Vector3> GetCharQuadCenterPositionInObjectSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex);
+  static std::optional<Vector3> GetCharQuadCenterPositionInWorldSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex);
+  static std::optional<Vector3> GetCharQuadCenterLeftPositionInWorldSpaceScaledByCanvas(Engine::UI::Text* text,
+                                                                                       int charIndex);
 };
 
 }  // namespace ZEL::Core::Utils

@@ -1,0 +1,168 @@
+#pragma once
+// The one door to the content: assets load once per key and are shared,
+// templates are cloned and every clone tracked back to its key, and assets
+// are released when their last holder lets go.
+//
+// Holders: each asset or component request holds its key once, and a key
+// with live tracked instances is held once by them; Unload gives one hold
+// back, and the asset is released (its remaining instances destroyed) when
+// none is left. A screen that unloads an atlas it used therefore does not
+// pull it from under another screen still showing it.
+//
+// Every load completes asynchronously through the content loader; the
+// callback forms call back before they return when the result is at hand.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Content.h"
+#include "platform/Event.h"
+#include "platform/SceneObject.h"
+#include "platform/Task.h"
+
+namespace ZEL::Manager {
+
+using Engine::AsyncOperationHandle;
+
+// A serialisable reference to one asset, by its runtime key.
+class AssetReference {
+ public:
+  AssetReference() = default;
+  explicit AssetReference(std::string key) : _key(std::move(key)) {}
+  const std::string& RuntimeKey() const { return _key; }
+  bool RuntimeKeyIsValid() const;
+  std::string ToString() const { return "[" + _key + "]"; }
+
+ private:
+  std::string _key;
+};
+
+// A failed load, as seen by an awaiting caller.
+class AssetLoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ResManager {
+ public:
+  // ---- queries ----
+  static bool IsLoaded(const std::string& key);
+  static bool IsLoading(const std::string& key);
+  static bool IsInstantiated(const std::string& key);
+  static int InstantiatedCount(const std::string& key);
+  static std::vector<std::shared_ptr<Engine::Object>> LoadedAssets();
+  static int LoadedAssetsCount();
+  static int LoadingAssetsCount();
+  static int InstantiatedObjectsCount();
+  static bool AutoReleaseInstantiatedAssets();
+  static void SetAutoReleaseInstantiatedAssets(bool value);
+  // Holds on the key (requests plus one for live instances).
+  static int HolderCount(const std::string& key);
+
+  static Engine::DelegateList<const std::string&, const AsyncOperationHandle&>& OnAssetLoaded();
+  static Engine::DelegateList<const std::string&, const AsyncOperationHandle&>& OnAssetLoadFail();
+  static Engine::DelegateList<const std::string&>& OnAssetUnloaded();
+
+  // ---- loading ----
+  template <class T>
+  static Engine::Task<std::shared_ptr<T>> LoadAssetAsync(std::string key) {
+    AsyncOperationHandle h;
+    TryLoadAssetAsync(typeid(T), key, h, true);
+    co_await h;
+    co_return std::dynamic_pointer_cast<T>(ResultOrThrow(h, key));
+  }
+  template <class T>
+  static void LoadAssetAsync(const std::string& key, std::function<void(std::shared_ptr<T>)> callback) {
+    AsyncOperationHandle h;
+    TryLoadAssetAsync(typeid(T), key, h, true);
+    h.OnCompleted([h, callback] {
+      if (callback) callback(std::dynamic_pointer_cast<T>(h.Result()));
+    });
+  }
+  template <class T>
+  static Engine::Task<std::shared_ptr<T>> LoadAssetAsync(AssetReference ref) {
+    CheckRuntimeKey(ref);
+    return LoadAssetAsync<T>(ref.RuntimeKey());
+  }
+
+  // The component T on the loaded template.
+  template <class T>
+  static Engine::Task<std::shared_ptr<T>> LoadComponentAsync(std::string key) {
+    AsyncOperationHandle h;
+    TryLoadComponentAsync(Components<T>(), key, h);
+    co_await h;
+    auto result = h.Result();
+    const auto error = h.Status() == Engine::AsyncOperationStatus::Failed ? h.Error() : std::string();
+    Engine::ContentLoader::Release(h);
+    if (!error.empty()) throw AssetLoadError(error);
+    co_return std::dynamic_pointer_cast<T>(result);
+  }
+  template <class T>
+  static void LoadComponentAsync(const std::string& key, std::function<void(std::shared_ptr<T>)> callback) {
+    AsyncOperationHandle h;
+    TryLoadComponentAsync(Components<T>(), key, h);
+    h.OnCompleted([h, callback] {
+      auto result = std::dynamic_pointer_cast<T>(h.Result());
+      if (h.IsValid()) Engine::ContentLoader::Release(h);
+      if (callback) callback(result);
+    });
+  }
+
+  // ---- instances ----
+  // A clone of the key's template at a world position and rotation under
+  // `parent` (none: a root of the active scene), tracked back to the key.
+  static Engine::Task<std::shared_ptr<Engine::SceneObject>> InstantiateAsync(std::string key, Engine::Vector3 position,
+                                                                             Engine::Quaternion rotation,
+                                                                             Engine::Transform* parent);
+  static Engine::Task<std::shared_ptr<Engine::SceneObject>> InstantiateAsync(std::string key, Engine::Transform* parent = nullptr);
+  static Engine::Task<std::shared_ptr<Engine::SceneObject>> InstantiateAsync(AssetReference ref, Engine::Transform* parent);
+  static void InstantiateAsync(const std::string& key, Engine::Transform* parent,
+                               std::function<void(std::shared_ptr<Engine::SceneObject>)> callback);
+  static void InstantiateAsync(const std::string& key, Engine::Vector3 position, Engine::Quaternion rotation,
+                               Engine::Transform* parent, std::function<void(std::shared_ptr<Engine::SceneObject>)> callback);
+  // A clone of the template, returned as its component T.
+  template <class T>
+  static Engine::Task<std::shared_ptr<T>> InstantiateAsync(std::string key, Engine::Transform* parent = nullptr) {
+    auto o = co_await InstantiateAsync(std::move(key), parent);
+    co_return o ? Engine::Share(o->template GetComponent<T>()) : nullptr;
+  }
+  static void DestroyAllInstances(const AssetReference& ref);
+
+  // ---- release ----
+  static void Unload(const std::string& key);
+  static void Unload(const AssetReference& ref);
+
+  // ---- scenes (passed to the loader; nothing tracked) ----
+  static AsyncOperationHandle LoadSceneAsync(const std::string& key,
+                                             Engine::LoadSceneMode mode = Engine::LoadSceneMode::Single,
+                                             bool activateOnLoad = true, int priority = 100);
+  static bool UnloadSceneAsync(const std::string& sceneName);
+
+  // Forgets every table and handler (with the frame driver reset, for tests).
+  static void Reset();
+
+ private:
+  using ComponentPicker = std::function<std::shared_ptr<Engine::Component>(const Engine::SceneObject&)>;
+  template <class T>
+  static std::pair<std::type_index, ComponentPicker> Components() {
+    return {typeid(T), [](const Engine::SceneObject& o) { return std::static_pointer_cast<Engine::Component>(Engine::Share(o.GetComponent<T>())); }};
+  }
+  static bool TryLoadAssetAsync(std::type_index type, const std::string& key, AsyncOperationHandle& out, bool hold);
+  static bool TryLoadComponentAsync(const std::pair<std::type_index, ComponentPicker>& type, const std::string& key,
+                                    AsyncOperationHandle& out);
+  static bool TryInstantiateAsync(const std::string& key, Engine::Vector3 position, Engine::Quaternion rotation,
+                                  Engine::Transform* parent, AsyncOperationHandle& out);
+  static std::shared_ptr<Engine::SceneObject> InstantiateInternal(const std::string& key,
+                                                                  const std::shared_ptr<Engine::Object>& asset,
+                                                                  Engine::Vector3 position, Engine::Quaternion rotation,
+                                                                  Engine::Transform* parent);
+  static void DestroyAllInstances(const std::string& key);
+  static void ReleaseKey(const std::string& key);
+  static void CheckRuntimeKey(const AssetReference& ref);
+  static std::shared_ptr<Engine::Object> ResultOrThrow(const AsyncOperationHandle& h, const std::string& key);
+};
+
+}  // namespace ZEL::Manager

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/pool/FIFOCachingPool.h"
+#include "framework/pool/ObjectPool.h"
+#include "platform/Log.h"
+
+namespace {
+
+using Engine::LogCapture;
+using Engine::LogType;
+using ZEL::ObjectPool::ObjectPool;
+using ZEL::ObjectPool::Caching::FIFOCachingPool;
+
+struct Request {
+  int id = 0;
+};
+
+TEST(ObjectPoolTest, SpawnsFreeObjectsFirstInFirstOut) {
+  int made = 0;
+  ObjectPool<Request> pool([&made] { return std::make_shared<Request>(Request{++made}); }, 2);
+  EXPECT_EQ(pool.TotalCount(), 2);
+  EXPECT_EQ(pool.UsedCount(), 0);
+
+  auto a = pool.Spawn();
+  auto b = pool.Spawn();
+  auto c = pool.Spawn();  // none free: a new one
+  EXPECT_EQ((std::vector<int>{a->id, b->id, c->id}), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(pool.UsedCount(), 3);
+
+  EXPECT_TRUE(pool.Recycle(b));
+  EXPECT_TRUE(pool.Recycle(a));
+  EXPECT_EQ(pool.Spawn(), b);  // the first recycled comes out first
+  EXPECT_EQ(pool.Spawn(), a);
+  EXPECT_EQ(pool.TotalCount(), 3);
+
+  pool.WarmPool(2);  // owns 3 already: makes nothing
+  EXPECT_EQ(pool.TotalCount(), 3);
+  pool.WarmPool(5);
+  EXPECT_EQ(pool.TotalCount(), 5);
+  EXPECT_EQ(pool.UsedCount(), 3);
+}
+
+TEST(ObjectPoolTest, ASecondRecycleIsIgnoredSoNoObjectGoesToTwoUsers) {
+  ObjectPool<Request> pool([] { return std::make_shared<Request>(); }, 0);
+  auto a = pool.Spawn();
+  LogCapture log;
+  EXPECT_TRUE(pool.Recycle(a));
+  EXPECT_FALSE(pool.Recycle(a));
+  EXPECT_EQ(log.Count(LogType::Warning), 1u);
+  EXPECT_EQ(pool.UsedCount(), 0);
+  auto first = pool.Spawn();
+  auto second = pool.Spawn();
+  EXPECT_NE(first, second);
+}
+
+TEST(ObjectPoolTest, ForeignObjectsAreRefusedWithAWarning) {
+  ObjectPool<Request> pool([] { return std::make_shared<Request>(); }, 1);
+  LogCapture log;
+  EXPECT_FALSE(pool.Recycle(std::make_shared<Request>()));
+  EXPECT_FALSE(pool.Recycle(nullptr));
+  EXPECT_EQ(log.Count(LogType::Warning), 2u);
+  EXPECT_TRUE(log.Contains(LogType::Warning, "This object pool does not contain the item provided: "));
+  EXPECT_EQ(pool.TotalCount(), 1);
+
+  auto handedOut = pool.Spawn();
+  pool.Clear();
+  EXPECT_EQ(pool.TotalCount(), 0);
+  EXPECT_FALSE(pool.Recycle(handedOut));  // forgotten by the clear
+}
+
+TEST(FIFOCachingPoolTest, EvictsTheOldestAndHandsItToTheDestroyer) {
+  std::vector<std::string> destroyed;
+  FIFOCachingPool<std::string, int> cache(2, [&](const std::string& k, int& v) {
+    destroyed.push_back(k + "=" + std::to_string(v));
+  });
+  cache.Put("a", 1);
+  cache.Put("b", 2);
+  cache.Put("a", 10);  // replaced in place: "a" stays the oldest
+  cache.Put("c", 3);
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"a=1", "a=10"}));
+  EXPECT_FALSE(cache.Get("a").has_value());
+  EXPECT_EQ(cache.Get("b"), 2);
+  EXPECT_EQ(cache.CurrentCount(), 2);
+  destroyed.clear();
+  cache.Clear();
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"b=2", "c=3"}));
+  EXPECT_EQ(cache.CurrentCount(), 0);
+  EXPECT_THROW((FIFOCachingPool<int, int>(0)), std::out_of_range);
+}
+
+}  // namespace
