@@ -11,12 +11,17 @@
 #include "App/Config/ConfigJson.h"
 #include "App/Config/Gen/Json.h"
 #include "App/Config/PackFormatError.h"
-#include "LoadedSamplePack.h"
+#include "SamplePackTables.h"
 
 using cfg::Role::AttrType;
-using cfgtest_support::SampleTables;
 
 namespace {
+
+// The build's sample pack, loaded once for the read-only checks below.
+const cfg::Tables& SampleTables() {
+  static const std::unique_ptr<cfg::Tables> tables = cfgtest_support::LoadSampleTables();
+  return *tables;
+}
 
 cfg::ByteBuffer EncodeEntry(const std::string& entry, const std::string& json) {
   const cfg::EntryCodec* codec = cfg::FindCodec(cfg::EntryCodecs(), entry);
@@ -322,4 +327,122 @@ TEST(GrowthTables, SoulSlotsOpenByPeriod) {
   ASSERT_EQ(t.EquipUnLock().DataList().size(), 14u);
   for (int slot = 1; slot <= 14; ++slot) ASSERT_NE(t.EquipUnLock().GetOrDefault(slot), nullptr) << slot;
   for (const auto& row : t.GoldByAD().DataList()) EXPECT_TRUE(row->Type() == 1 || row->Type() == 2) << row->ID();
+}
+
+// ---- Links into the item, period and plot tables and the constants ----------
+
+TEST(GrowthTables, SoulsAreItemsOfTheCatalogue) {
+  const cfg::Tables& t = SampleTables();
+  // 无面人's piece item (110103) is still missing from the item catalogue.
+  const std::set<int> awaitedPieces = {110103};
+  bool offeredAtSetUp = false;
+  for (const auto& soul : t.SoulBase().DataList()) {
+    const auto* item = soul->ItemID_Ref();
+    ASSERT_NE(item, nullptr) << "soul " << soul->ID() << " has no item row";
+    EXPECT_EQ(item->Type(), 1) << soul->ID();
+    EXPECT_EQ(item->BagType(), 2) << soul->ID();
+    const int quality = static_cast<int>(item->Quality());
+    EXPECT_TRUE(quality >= 1 && quality <= 4) << soul->ID();
+    offeredAtSetUp |= item->Quality() == cfg::TypeQuality::S;  // the set-up screen offers S souls
+    if (awaitedPieces.count(soul->PieceID())) continue;
+    const auto* piece = t.Item().GetOrDefault(soul->PieceID());
+    ASSERT_NE(piece, nullptr) << "soul " << soul->ID() << " piece " << soul->PieceID();
+    EXPECT_EQ(piece->Type(), 1) << soul->PieceID();
+    EXPECT_EQ(piece->BagType(), 1) << soul->PieceID();
+  }
+  EXPECT_TRUE(offeredAtSetUp);
+}
+
+TEST(GrowthTables, TheConstantsAgreeWithTheGrowthTables) {
+  const cfg::Tables& t = SampleTables();
+  const auto& v = t.Vertical();
+  EXPECT_EQ(static_cast<int>(t.SoulUpLevel().DataList().size()) + 1, v.MaxSoulLevel());
+
+  // The level screen's rule for the experience of the next level.
+  const auto rule = v.FuncZhenyuan();
+  const auto& levels = t.PlayerLevel().DataList();
+  for (int level : {0, 1, 57, 499}) {
+    const double need = double(level) * level * rule.x + double(rule.y * float(level)) + rule.z;
+    EXPECT_EQ(static_cast<int>(need), levels[level + 1]->RequiredExp()) << level;
+  }
+
+  // The equipment stores are built from the catalogue rows of these lists.
+  auto hasRow = [&](AttrType a) {
+    const auto& rows = t.Attr().DataList();
+    return std::any_of(rows.begin(), rows.end(), [a](const auto& r) { return r->Key() == a; });
+  };
+  for (const auto* list : {&v.GFAttrList(), &v.ZFAttrList(), &v.FLAttrList(), &v.DYAttrList()}) {
+    for (AttrType a : *list) EXPECT_TRUE(hasRow(a)) << cfg::Role::EnumName(a);
+  }
+  // An attribute node only acts when its kind's store holds the attribute.
+  const std::map<std::string, const std::vector<AttrType>*> stores = {
+      {"TanlentAttrGF", &v.GFAttrList()}, {"TanlentAttrZF", &v.ZFAttrList()}, {"TanlentAttrFL", &v.FLAttrList()},
+      {"TanlentAttrDY", &v.DYAttrList()}, {"TanlentAttrDYDiscount", &v.DYAttrList()}};
+  for (const auto& row : t.TalentTreeUpgrade().DataList()) {
+    const auto store = stores.find(row->ItemID_Ref()->Logic());
+    if (store == stores.end()) continue;
+    for (const auto& add : row->AddAttrs()) {
+      const auto& list = *store->second;
+      EXPECT_NE(std::find(list.begin(), list.end(), add.Type()), list.end())
+          << row->ID() << " raises " << cfg::Role::EnumName(add.Type()) << ", which its store does not hold";
+    }
+  }
+}
+
+TEST(GrowthTables, TreesArePaidInTheirOwnExperienceItems) {
+  const cfg::Tables& t = SampleTables();
+  const std::map<cfg::TalentTreeType, std::string> flags = {{cfg::TalentTreeType::GFTREE, "treeGFExp"},
+                                                             {cfg::TalentTreeType::ZFTREE, "treeZFExp"},
+                                                             {cfg::TalentTreeType::FLTREE, "treeFLExp"},
+                                                             {cfg::TalentTreeType::DYTREE, "treeTeshuExp"}};
+  for (const auto& row : t.TalentTreeUpgrade().DataList()) {
+    const auto* item = t.Item().GetOrDefault(row->UpgradeCost().Id());
+    ASSERT_NE(item, nullptr) << row->ID();
+    EXPECT_EQ(item->Flag(), flags.at(row->ItemID_Ref()->Type())) << row->ID();
+  }
+  for (const auto& node : t.TalentWelkin().DataList()) {
+    for (const auto& cost : node->Expend()) EXPECT_NE(t.Item().GetOrDefault(cost.Id()), nullptr) << node->ID();
+  }
+}
+
+TEST(GrowthTables, PeriodsGiftsAndYearsNamedHereExist) {
+  const cfg::Tables& t = SampleTables();
+  for (const auto& slot : t.EquipUnLock().DataList()) {
+    EXPECT_NE(t.Period().GetOrDefault(slot->PeriodNeed()), nullptr) << "slot " << slot->ID();
+  }
+  for (const auto& direction : t.SelectDirection().DataList()) {
+    EXPECT_NE(t.Period().GetOrDefault(direction->BindInitPeriod()), nullptr) << direction->ID();
+  }
+  for (const auto& stage : t.Partner().DataList()) {
+    for (int gift : stage->Gifts()) EXPECT_NE(t.Gift().GetOrDefault(gift), nullptr) << stage->ID() << " gift " << gift;
+    for (int plot : stage->PredicatePlot()) EXPECT_NE(t.Plot_1_1().GetOrDefault(plot), nullptr) << stage->ID();
+  }
+  // Every stage of both paths opens within a life of the first chapter.
+  int lastYear = 0;
+  for (const auto& plot : t.Plot_1_1().DataList()) lastYear = std::max(lastYear, plot->Index());
+  for (const auto& stage : t.Immortals().DataList()) EXPECT_LE(stage.get()->Years(), lastYear) << stage->ID();
+}
+
+TEST(GrowthTables, GainsForTheSoulsNameTheirBonusAttributes) {
+  // A soul's gain of an attribute grows by the souls' own value of that
+  // attribute's ActOnSystemsKey; gains to the souls' store take effect only
+  // when they name such a key.
+  const cfg::Tables& t = SampleTables();
+  std::set<AttrType> bonuses;
+  for (const auto& row : t.Attr().DataList()) {
+    if (row->ActOnSystemsKey() != AttrType::NU) bonuses.insert(row->ActOnSystemsKey());
+  }
+  std::vector<std::pair<std::string, const std::vector<cfg::Role::AddAttr>*>> lists;
+  for (const auto& r : t.Talent().DataList()) lists.emplace_back("talent " + std::to_string(r->ID()), &r->ToFabaoAttr());
+  for (const auto& r : t.Fetters().DataList()) lists.emplace_back("set " + std::to_string(r->ID()), &r->ToFabaoAttr());
+  for (const auto& r : t.Partner().DataList()) {
+    lists.emplace_back("heroine stage " + std::to_string(r->ID()), &r->ToFabaoAddAttr());
+  }
+  for (const auto& r : t.Achievement().DataList()) {
+    lists.emplace_back("achievement " + std::to_string(r->ID()), &r->CHToFaboAttr());
+    lists.emplace_back("achievement " + std::to_string(r->ID()), &r->CJToFabaoAttr());
+  }
+  for (const auto& [who, list] : lists) {
+    for (const auto& add : *list) EXPECT_TRUE(bonuses.count(add.Type())) << who << ": " << cfg::Role::EnumName(add.Type());
+  }
 }

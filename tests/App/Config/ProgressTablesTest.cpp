@@ -11,12 +11,17 @@
 
 #include "App/Config/ConfigJson.h"
 #include "App/Config/Gen/Json.h"
-#include "LoadedSamplePack.h"
+#include "SamplePackTables.h"
 
 using cfg::Role::AttrType;
-using cfgtest_support::SampleTables;
 
 namespace {
+
+// The build's sample pack, loaded once for the read-only checks below.
+const cfg::Tables& SampleTables() {
+  static const std::unique_ptr<cfg::Tables> tables = cfgtest_support::LoadSampleTables();
+  return *tables;
+}
 
 cfg::GuideStepAction StepActions(const std::string& json, cfg::ByteBuffer* bytesOut = nullptr) {
   const cfg::EntryCodec* codec = cfg::FindCodec(cfg::EntryCodecs(), "guidestepaction");
@@ -45,8 +50,9 @@ TEST(ProgressTables, CoppersNumIsACompact64BitInteger) {
     EXPECT_EQ(table.Get("A").CoppersNum(), c.value);
     // count 1, "A", the long, then the list [7]
     cfg::ByteBuffer expected = {0x01, 0x01, 'A'};
-    expected.insert(expected.end(), c.bytes.begin(), c.bytes.end());
-    expected.insert(expected.end(), {0x01, 0x07});
+    for (std::uint8_t b : c.bytes) expected.push_back(b);
+    expected.push_back(0x01);
+    expected.push_back(0x07);
     EXPECT_EQ(bytes, expected) << c.value;
   }
 }
@@ -177,4 +183,60 @@ TEST(ProgressTables, AutoPlayStatesRunKnownActions) {
       for (int id : *list) EXPECT_NE(t.Expression().GetOrDefault(id), nullptr) << state->ID() << " runs " << id;
     }
   }
+}
+
+// ---- Links into the item, period and plot tables and the constants ---------
+
+TEST(ProgressTables, AchievementsNamePeriodsAndPlotsThatExist) {
+  const cfg::Tables& t = SampleTables();
+  auto plotExists = [&t](int plotType, int id) {
+    if (plotType == 2) {
+      return t.PlotMystery_1().GetOrDefault(id) || t.PlotMystery_2().GetOrDefault(id) ||
+             t.PlotMystery_3().GetOrDefault(id) || t.PlotFubenMystery().GetOrDefault(id);
+    }
+    return t.Plot_1_1().GetOrDefault(id) || t.Fuben_1_1().GetOrDefault(id);
+  };
+  for (const auto& row : t.Achievement().DataList()) {
+    using K = cfg::achievement::AchieveConType;
+    if (row->AchieveConType() == K::Period || row->AchieveConType() == K::InitAttrAndPeriod) {
+      EXPECT_NE(t.Period().GetOrDefault(row->IdPeriod()), nullptr) << row->ID();
+    }
+    for (const auto* list : {&row->IdPlots(), &row->MultiIdPlot(), &row->IdPlotBlindBoxListSucc(),
+                             &row->IdPlotBlindBoxListFail()}) {
+      for (int plot : *list) EXPECT_TRUE(plotExists(row->PlotTpye(), plot)) << row->ID() << " names plot " << plot;
+    }
+  }
+}
+
+TEST(ProgressTables, LabAndEndRewardsFindTheirItems) {
+  const cfg::Tables& t = SampleTables();
+  // Every difficulty the lab can reach has its row.
+  for (int d = 1; d <= t.Vertical().MysteryDiffcultMax(); ++d) {
+    EXPECT_NE(t.MysteryDifficulty().GetOrDefault(d), nullptr) << d;
+  }
+  for (const auto& row : t.MysteryDifficulty().DataList()) {
+    for (int id : row->PropList()) EXPECT_NE(t.Item().GetOrDefault(id), nullptr) << row->DifficultyId();
+    for (const auto& s : row->PassReward()) EXPECT_NE(t.Item().GetOrDefault(s.Id()), nullptr) << row->DifficultyId();
+  }
+  // Each draw group of a finished life has candidates: items of its kind in the outside bag.
+  for (const auto& row : t.FinishReward().DataList()) {
+    for (const auto& range : row->NumRange()) {
+      const auto& items = t.Item().DataList();
+      const bool candidates = std::any_of(items.begin(), items.end(), [&range](const auto& item) {
+        return item->Type() == range.Type() && item->BagType() == 1;
+      });
+      EXPECT_TRUE(candidates) << row->ID() << " draws kind " << range.Type();
+    }
+  }
+}
+
+TEST(ProgressTables, TutorialActionsOfferWhatTheirScreensShow) {
+  const cfg::Tables& t = SampleTables();
+  // The tutorial's pill shop shows elixirs of a life.
+  for (int pill : t.GuideStepAction().Get("Action_5001_Enter").Params()) {
+    EXPECT_NE(t.Consumable().GetOrDefault(pill), nullptr) << pill;
+  }
+  const auto& grant = t.GuideStepAction().Get("Action_13001_Enter");
+  ASSERT_FALSE(grant.Params().empty());
+  EXPECT_NE(t.Item().GetOrDefault(grant.Params()[0]), nullptr);
 }

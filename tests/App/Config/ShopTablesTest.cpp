@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <set>
 
-#include "LoadedSamplePack.h"
+#include "SamplePackTables.h"
 
-using cfgtest_support::SampleTables;
 
 namespace {
+
+// The build's sample pack, loaded once for the read-only checks below.
+const cfg::Tables& SampleTables() {
+  static const std::unique_ptr<cfg::Tables> tables = cfgtest_support::LoadSampleTables();
+  return *tables;
+}
 
 // The reward list of a shop row: at least one entry, item ids distinct.
 void ExpectGiftContent(const std::vector<cfg::item::Simple>& content, const std::string& who) {
@@ -188,5 +193,56 @@ TEST(ShopTables, StrengthGuideEntriesAndTips) {
   for (const auto& tip : t.StrengthTips().DataList()) {
     const auto& r = tip->RandomSection();
     EXPECT_TRUE(r.empty() || (r.size() == 2 && r[0] <= r[1])) << "tip " << tip->ID() << " can never show";
+  }
+}
+
+// ---- Links into the item table and the constants ---------------------------
+
+TEST(ShopTables, EveryItemTheShopsGrantIsInTheCatalogue) {
+  const cfg::Tables& t = SampleTables();
+  std::vector<std::pair<std::string, int>> named;
+  auto add = [&named](const std::string& who, const std::vector<cfg::item::Simple>& items) {
+    for (const auto& s : items) named.emplace_back(who, s.Id());
+  };
+  for (const auto& r : t.CollectMall().DataList()) add("collect " + r->ID(), r->GiftContent());
+  for (const auto& r : t.LingYuMall().DataList()) add("lingyu " + r->ID(), r->GiftContent());
+  for (const auto& r : t.LimitedMall().DataList()) add("limited " + r->ID(), r->GiftContent());
+  for (const auto& r : t.CardMall().DataList()) add("card " + r->ID(), r->GiftContent());
+  for (const auto& r : t.MysteryCardMall().DataList()) add("lab card " + r->ID(), r->GiftContent());
+  for (const auto& r : t.MallItem().DataList()) add("package " + r->PackageId(), r->GiftContent());
+  for (const auto& r : t.Recharge().DataList()) add("top-up " + r->ID(), r->GiftContent());
+  for (const auto& r : t.FirstTimeGift().DataList()) add("first gift", r->GiftContent());
+  for (const auto& r : t.ActivityReward().DataList()) add("activity step " + std::to_string(r->ID()), r->Items());
+  for (const auto& pool : t.Pool().DataList()) {
+    add("pool", {pool->OneCost(), pool->OneCost2(), pool->TenCost(), pool->TenCost2(), pool->HundredCost(),
+                 pool->HundredCost2()});
+  }
+  for (const auto& [who, id] : named) EXPECT_NE(t.Item().GetOrDefault(id), nullptr) << who << " names item " << id;
+
+  // The linked rows: the draw reads its goods' qualities through the link.
+  for (const auto& good : t.Goods().DataList()) EXPECT_NE(good->ItemID_Ref(), nullptr) << "good " << good->ID();
+  for (const auto* rewards : {&t.DanyaoReward().DataList(), &t.GiftReward().DataList(), &t.LingYuBoxReward().DataList(),
+                              &t.UniversalReward().DataList(), &t.WeaponReward().DataList()}) {
+    for (const auto& r : *rewards) EXPECT_NE(r->ItemID_Ref(), nullptr) << "box reward of item " << r->ItemID();
+  }
+  // The draw screen shows the first single-draw cost as the draw ticket.
+  const auto* ticket = t.Item().GetOrDefault(t.Pool().Get(1001).OneCost().Id());
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(ticket->Flag(), "waterItem");
+}
+
+TEST(ShopTables, DrawsFindWhatTheConstantsAskFor) {
+  const cfg::Tables& t = SampleTables();
+  EXPECT_GE(t.CollectMall().DataList().size(), static_cast<std::size_t>(t.Vertical().CollectMallProductNum()));
+  EXPECT_GE(t.LingYuMall().DataList().size(), static_cast<std::size_t>(t.Vertical().LingYuMallProductNum()));
+  // Only SS rows take part in the guarantee; the pool of 1001 has one to give.
+  bool guarantee = false;
+  for (const auto& good : t.Goods().DataList()) {
+    if (good->TenWeight() <= 0 || !good->ItemID_Ref()) continue;
+    EXPECT_EQ(good->ItemID_Ref()->Quality(), cfg::TypeQuality::SS) << "good " << good->ID() << " can never be picked";
+    guarantee |= good->PoolType() == 1001;
+  }
+  if (t.Pool().Get(1001).MinTenSSCount() > 0) {
+    EXPECT_TRUE(guarantee);
   }
 }
