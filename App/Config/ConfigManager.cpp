@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "App/Config/Gen/Tables.h"
+#include "framework/ui/resources/ResManager.h"
 
 namespace ZEL::App::Config {
 
@@ -36,9 +37,41 @@ std::string ConfigManager::AssetKey() { return std::filesystem::path(ConfigPath(
 }
 
 void ConfigManager::Init() {
+  ::cfg::SharedBytes bytes;
+  try {
+    bytes = AssetLoader().LoadAssetBytes(AssetKey());
+    if (!bytes) throw ConfigAssetError("the asset \"" + AssetKey() + "\" gave no bytes");
+  } catch (const std::exception& e) {
+    GetState().lastError = e.what();
+    throw;
+  }
+  InitFromBytes(std::move(bytes));
+}
+
+Engine::Task<void> ConfigManager::InitAsync() {
+  const std::string key = AssetKey();
+  std::shared_ptr<Engine::TextAsset> asset;
+  try {
+    asset = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::TextAsset>(key);
+  } catch (const std::exception& e) {
+    GetState().lastError = e.what();
+    throw ConfigAssetError(e.what());
+  }
+  if (!asset) {
+    GetState().lastError = "the asset \"" + key + "\" is not a text asset";
+    throw ConfigAssetError(GetState().lastError);
+  }
+  const auto& raw = asset->bytes();
+  auto bytes = std::make_shared<::cfg::ByteBuffer>(raw.begin(), raw.end());
+  // The tables read their own copy; the asset is not needed twice in memory.
+  ZEL::Manager::ResManager::Unload(key);
+  InitFromBytes(std::move(bytes));
+}
+
+void ConfigManager::InitFromBytes(::cfg::SharedBytes bytes) {
   State& state = GetState();
   try {
-    auto pack = std::make_shared<const ::cfg::ConfigPack>(LoadConfigData());
+    auto pack = std::make_shared<const ::cfg::ConfigPack>(::cfg::ConfigPack::Parse(std::move(bytes)));
     auto tables = std::make_shared<::cfg::Tables>();
     tables->Load([&pack](const std::string& name) { return pack->Reader(name); });
     state.allConfigData = std::move(pack);

@@ -12,6 +12,7 @@
 #include "App/Config/ConfigAssetLoader.h"
 #include "App/Config/ConfigPack.h"
 #include "App/Config/ConfigReader.h"
+#include "platform/Task.h"
 
 namespace cfg {
 class Tables;
@@ -33,6 +34,13 @@ class ConfigManager {
   // ConfigAssetError when the pack cannot be loaded and cfg::PackFormatError
   // when its bytes are wrong.
   static void Init();
+  // The same through the resource manager: loads the pack asset by its key
+  // ("AllConfigData"), then builds and links every table in one go. The
+  // awaitable ends with the failure when the asset cannot be loaded or its
+  // bytes are wrong; nothing is published then.
+  static Engine::Task<void> InitAsync();
+  // Builds and publishes the tables from the pack's bytes.
+  static void InitFromBytes(::cfg::SharedBytes bytes);
 
   // Loads the pack asset and splits it into its entries.
   static ::cfg::ConfigPack LoadConfigData();

@@ -74,7 +74,7 @@ wchar_t while xor xor_eq
 RESERVED_MEMBERS = {
     "Write", "Resolve", "TranslateText", "ToString", "GetTypeId", "Deserialize", "SchemaName",
     "MinEncodedSize", "__ID__", "Data", "DataMap", "DataList", "Get", "GetOrDefault", "KeyOf",
-    "RegistryKey", "EntryName", "AddRow", "GetRegistryKey", "Key",
+    "RegistryKey", "EntryName", "AddRow", "GetRegistryKey",
 }
 
 IDENT = r"[A-Za-z_][A-Za-z0-9_]*"

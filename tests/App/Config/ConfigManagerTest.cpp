@@ -20,9 +20,11 @@ class ConfigManagerTest : public ::testing::Test {
 };
 
 // A pack with an entry for every table (all empty; the one-row table holds
-// its row), less `skip`, with `replace` swapped in.
+// a row of zero and empty values), less `skip`, with `replace` swapped in.
 cfg::SharedBytes FullPack(const std::string& skip = "", const std::string& replaceName = "",
                           const cfg::ByteBuffer& replaceBytes = {}) {
+  cfg::ConfigWriter oneRow;
+  cfg::VerticalDefine().Write(oneRow);
   std::vector<std::pair<std::string, cfg::ByteBuffer>> entries;
   for (const auto& info : cfg::Tables::Registry()) {
     const std::string name(info.entryName);
@@ -30,7 +32,7 @@ cfg::SharedBytes FullPack(const std::string& skip = "", const std::string& repla
     if (name == replaceName) {
       entries.emplace_back(name, replaceBytes);
     } else {
-      entries.emplace_back(name, cfgtest_support::Table(info.oneRow ? 1 : 0));
+      entries.emplace_back(name, info.oneRow ? cfgtest_support::Table(1, oneRow.Bytes()) : cfgtest_support::Table(0));
     }
   }
   return cfgtest_support::Pack(entries);

@@ -30,6 +30,26 @@ ToolRun Execute(const TempDir& dir, const std::string& command) {
 
 std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
+// True when every member that `source` gives reads back equal in `dumped`: a
+// dump writes every field of a row, a source only those it sets.
+bool GivesBack(const Json& source, const Json& dumped) {
+  if (source.is_object()) {
+    if (!dumped.is_object()) return false;
+    for (auto it = source.begin(); it != source.end(); ++it) {
+      if (!dumped.contains(it.key()) || !GivesBack(*it, dumped[it.key()])) return false;
+    }
+    return true;
+  }
+  if (source.is_array()) {
+    if (!dumped.is_array() || dumped.size() != source.size()) return false;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+      if (!GivesBack(source[i], dumped[i])) return false;
+    }
+    return true;
+  }
+  return source == dumped;
+}
+
 }  // namespace
 
 TEST(PackTools, PackAndDumpTheContentSources) {
@@ -45,7 +65,12 @@ TEST(PackTools, PackAndDumpTheContentSources) {
 
   const ToolRun some = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack) + " vertical item_item");
   ASSERT_EQ(some.exitCode, 0) << some.err;
-  EXPECT_EQ(Json::parse(some.out), Json::parse(R"({"vertical": {}, "item_item": []})"));
+  const Json dumped = Json::parse(some.out);
+  ASSERT_EQ(dumped.size(), 2u);
+  for (const char* entry : {"vertical", "item_item"}) {
+    const Json source = Json::parse(ReadFile(std::filesystem::path(CONFIG_SOURCE_DIR) / (std::string(entry) + ".json")));
+    EXPECT_TRUE(GivesBack(source, dumped[entry])) << entry << ": " << dumped[entry].dump();
+  }
 }
 
 TEST(PackTools, RowsRoundTripThroughBothTools) {
@@ -60,8 +85,11 @@ TEST(PackTools, RowsRoundTripThroughBothTools) {
 
   const ToolRun dumped = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack));
   ASSERT_EQ(dumped.exitCode, 0) << dumped.err;
-  EXPECT_EQ(Json::parse(dumped.out),
-            Json::parse(R"({"item_item": [{"ID": 7}, {"ID": 3}], "mall_cardmall": [{"ID": "月卡"}], "vertical": {}})"));
+  const Json all = Json::parse(dumped.out);
+  EXPECT_EQ(all.size(), 3u);
+  EXPECT_TRUE(GivesBack(
+      Json::parse(R"({"item_item": [{"ID": 7}, {"ID": 3}], "mall_cardmall": [{"ID": "月卡"}], "vertical": {}})"), all))
+      << all.dump();
 }
 
 TEST(PackTools, ErrorsGoToStandardErrorWithANonZeroExit) {
