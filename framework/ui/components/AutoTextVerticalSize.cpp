@@ -1,0 +1,10 @@
+#include "framework/ui/components/AutoTextVerticalSize.h"
+
+#include "platform/SceneObject.h"
+
+void AutoTextVerticalSize::CalculateLayoutInputVertical() {
+  if (Engine::IsNull(text) && sceneObject() != nullptr) text = Engine::Share(sceneObject()->GetComponent<Engine::UI::Text>());
+  Engine::RectTransform* rect = rectTransform();
+  if (rect == nullptr || Engine::IsNull(text)) return;
+  rect->SetSizeDelta({rect->sizeDelta().x, text->preferredHeight()});
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Makes its rectangle exactly as tall as the preferred height of its text
+// element (the width never changes). Runs whenever the layout system asks
+// for its vertical layout input.
+#include <memory>
+
+#include "platform/LayoutGroup.h"
+#include "platform/UIText.h"
+
+class AutoTextVerticalSize : public Engine::ComponentOf<AutoTextVerticalSize, Engine::LayoutGroup> {
+ public:
+  AutoTextVerticalSize() = default;
+  AutoTextVerticalSize(const AutoTextVerticalSize&) = default;
+
+  // The text element; found on the same object when empty.
+  std::shared_ptr<Engine::UI::Text> text;
+
+  void CalculateLayoutInputVertical() override;
+  void SetLayoutHorizontal() override {}
+  void SetLayoutVertical() override {}
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override { v(text); }
+};
