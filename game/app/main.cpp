@@ -1,11 +1,19 @@
-// The game's program: boots the engine layer, runs frames and reports what
-// came up. Headless runs step a fixed 60 Hz clock; windowed runs are paced.
+// The game's program: boots the engine layer, opens and closes a sample view
+// through the view manager, runs frames and reports what came up. Headless
+// runs step a fixed 60 Hz clock; windowed runs are paced.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/UIRegistration.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/UIText.h"
+#include "platform/UITreeDump.h"
 
 namespace {
 
@@ -22,6 +30,72 @@ class Heartbeat : public Engine::ComponentOf<Heartbeat> {
  protected:
   void Update() override { ++frames; }
 };
+
+using ZEL::Core::UI::UIManager;
+using ZEL::Core::UI::UIView;
+using ZEL::Core::UI::UIViewParam;
+
+class SampleViewParam : public UIViewParam {
+ public:
+  std::string content;
+};
+
+// A popup with a title, a text and a close button (content/ui/SampleView.json).
+class SampleView : public UIView {
+ protected:
+  void OnCreate() override {
+    UIView::OnCreate();
+    Engine::Transform* close = ViewObject()->transform()->Find("Panel/Close");
+    auto* button = close != nullptr ? close->sceneObject()->GetComponent<Engine::Button>() : nullptr;
+    if (button == nullptr) return;
+    std::weak_ptr<UIView> self = weak_from_this();
+    button->onClick().AddListener(Engine::Delegate<void()>([self] {
+      if (auto view = self.lock(); view != nullptr && view->Controller() != nullptr) view->Close();
+    }));
+  }
+  void OnShow() override {
+    auto param = ParamAs<SampleViewParam>();
+    Engine::Transform* content = ViewObject()->transform()->Find("Panel/Content");
+    if (param != nullptr && content != nullptr)
+      if (auto* text = content->sceneObject()->GetComponent<Engine::UI::Text>()) text->SetText(param->content);
+  }
+};
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Steps frames until `done` holds; false when it never did.
+template <class F>
+bool StepUntil(F done, int limit) {
+  for (int i = 0; i < limit && !done(); ++i) Engine::FrameDriver::Step(kFrame);
+  return done();
+}
+
+// Opens the sample view, prints the UI tree, taps its close button and
+// prints the tree again once the view has closed.
+bool RunSampleView() {
+  UIManager* ui = UIManager::Instance();
+  if (ui == nullptr) return false;
+  auto param = std::make_shared<SampleViewParam>();
+  param->content = "视图管理器打开了这个示例视图。";
+  auto open = ui->OpenView<SampleView>(param);
+  if (!StepUntil([&] { return open.IsCompleted(); }, 600) || !open.IsSucceeded() || open.Result() == nullptr) {
+    std::printf("sample view: did not open\n");
+    return false;
+  }
+  auto top = ui->GetTopView();
+  std::printf("sample view: opened, top view %s\n", top != nullptr ? top->Name().c_str() : "(none)");
+  std::printf("UI tree:\n%s", Engine::UITreeDump::Dump(*ui->UIRoot()).c_str());
+
+  const auto tap = Engine::EventSystem::TapPath("UIManager/UIRoot/SafeArea/SampleView/Panel/Close");
+  std::printf("tap: %s\n", tap.clickedPath.empty() ? "(nothing)" : tap.clickedPath.c_str());
+  const bool closed = StepUntil([&] { return ui->GetViews<SampleView>() == nullptr; }, 600);
+  std::printf("sample view: %s, top view %s\n", closed ? "closed" : "still open",
+              ui->GetTopView() != nullptr ? ui->GetTopView()->Name().c_str() : "(none)");
+  Engine::UITreeDumpOptions options;
+  options.maxDepth = 2;
+  std::printf("UI tree:\n%s", Engine::UITreeDump::Dump(*ui->UIRoot(), options).c_str());
+  return closed;
+}
 
 }  // namespace
 
@@ -51,11 +125,15 @@ int main(int argc, char** argv) {
   DontDestroyOnLoad(root.get());
   auto* beat = root->AddComponent<Heartbeat>();
 
+  ZEL::Core::UI::RegisterFrameworkUIComponents();
+  ZEL::Core::UI::UIViewRegistry::Register<SampleView>();
+  const bool sampleOk = RunSampleView();
+
   FrameDriver::Run(frames, !headless);
 
   std::printf("scene: %s, roots: %d (+%zu kept)\n", scene->name().c_str(), scene->rootCount(),
               SceneManager::LoadedScenes().back()->GetRootObjects().size());
   std::printf("frames: %d, updates: %d, time: %.3f s\n", Time::frameCount(), beat->frames, Time::time());
   std::printf("persistent data: %s\n", Application::persistentDataPath().c_str());
-  return 0;
+  return sampleOk ? 0 : 1;
 }

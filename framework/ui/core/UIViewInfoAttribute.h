@@ -5,7 +5,9 @@
 //   UIViewRegistry::Register<AlertView>();
 // which records its name (the class name, without namespaces), its template
 // key (the same name), a factory and whether it keeps one view open at a
-// time (its IsSingleton). The view manager opens only registered classes.
+// time (its IsSingleton; the registry makes one instance to read it, so a
+// view's constructor does no work). The view manager opens only registered
+// classes; FindByName gives the class of a view name.
 #include <functional>
 #include <map>
 #include <memory>

@@ -343,6 +343,7 @@ TEST_F(UIManagerTest, AnimationsPlayInUnscaledTime) {
   EXPECT_EQ(TakeLog(), (Strings{"AnimatedView.OnPreload", "AnimatedView.OnCreate", "AnimatedView.OnShow",
                                 "AnimatedView.OnShowAnimation", "AnimatedView.OnFocus"}));
   Transform* panel = view->ViewObject()->transform()->Find("Panel");
+  Transform* mask = view->ViewObject()->transform()->Find("UIMask");
   EXPECT_NEAR(panel->localScale().x, 1.0f, 1e-4f);
 
   view->Close();
@@ -355,7 +356,41 @@ TEST_F(UIManagerTest, AnimationsPlayInUnscaledTime) {
   Step(6);
   EXPECT_EQ(TakeLog(), (Strings{"AnimatedView.OnClose", "AnimatedView.OnBlur"}));
   EXPECT_NEAR(panel->localScale().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(mask->localScale().x, 1.0f, 1e-4f);  // the mask is never scaled
   Time::SetTimeScale(1.0f);
+}
+
+TEST_F(UIManagerTest, ImmediateCloseStillAnimatesThenDestroys) {
+  auto view = Open<AnimatedView>();
+  TakeLog();
+  view->Close(true);
+  Step(20);
+  const auto log = TakeLog();
+  EXPECT_EQ(log, (Strings{"AnimatedView.OnCloseAnimation", "AnimatedView.OnClose", "AnimatedView.OnBlur",
+                          "AnimatedView.OnDestroy"}));
+  EXPECT_EQ(ui->GetClosedViews(typeid(AnimatedView)), nullptr);
+  EXPECT_NE(Open<AnimatedView>(), view);
+}
+
+TEST_F(UIManagerTest, NoDestroyDelayDestroysAtOnce) {
+  Open<QuickView>();
+  TakeLog();
+  ui->CloseView<QuickView>();
+  EXPECT_EQ(TakeLog(), (Strings{"QuickView.OnClose", "QuickView.OnBlur", "QuickView.OnDestroy"}));
+}
+
+TEST_F(UIManagerTest, LightIsOnWhileTheViewShows) {
+  auto view = Open<LitView>();
+  Light* light = view->ViewLight();
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->sceneObject()->name(), "DirectionalLight");
+  EXPECT_EQ(light->type(), LightType::Directional);
+  EXPECT_EQ(light->cullingMask(), LayerMask::GetMask("UI"));
+  EXPECT_TRUE(light->enabled());
+  view->Close();
+  EXPECT_FALSE(light->enabled());
+  Open<LitView>();
+  EXPECT_TRUE(light->enabled());
 }
 
 TEST_F(UIManagerTest, ReopeningDuringTheCloseAnimation) {

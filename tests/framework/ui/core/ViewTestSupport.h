@@ -85,6 +85,8 @@ class DimTapMaskView : public RecordingView<DimTapMaskView> {};
 class MissingTemplateView : public RecordingView<MissingTemplateView> {};
 class NoControllerView : public RecordingView<NoControllerView> {};
 class UnregisteredView : public RecordingView<UnregisteredView> {};
+class LitView : public RecordingView<LitView> {};
+class QuickView : public RecordingView<QuickView> {};
 // Several open at once.
 class PopupView : public RecordingView<PopupView> {
  public:
@@ -123,6 +125,8 @@ class ViewFixture : public ::testing::Test {
     UIViewRegistry::Register<MissingTemplateView>();
     UIViewRegistry::Register<NoControllerView>();
     UIViewRegistry::Register<PopupView>();
+    UIViewRegistry::Register<LitView>();
+    UIViewRegistry::Register<QuickView>();
     UIViewRegistry::Register<AnimatedPopupView>();
 
     dir = std::filesystem::temp_directory_path() / ("views-test-" + std::to_string(::getpid()));
@@ -134,7 +138,9 @@ class ViewFixture : public ::testing::Test {
         {"CoverView", R"({"hideOtherViewWhenThisOnTop": true})"},
         {"BadgeView", R"({"alwaysShow": true})"},
         {"HudView", R"({"ignoreThisView": true})"},
-        {"AnimatedView", R"({"useOpenAnimation": true, "useCloseAnimation": true})"},
+        {"AnimatedView", R"({"useOpenAnimation": true, "useCloseAnimation": true, "mask": "Transparency"})"},
+        {"LitView", R"({"useLight": true, "lightRotation": [50, -30, 0]})"},
+        {"QuickView", R"({"destroyDelay": 0})"},
         {"AnimatedPopupView", R"({"useOpenAnimation": true, "useCloseAnimation": true})"},
         {"KeptView", R"({"cacheWhenClosed": true})"},
         {"TabsView", R"({"onlyOneSubviewDisplayed": true})"},

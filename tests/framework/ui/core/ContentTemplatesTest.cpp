@@ -1,0 +1,56 @@
+// The framework's own content: the catalogue's UI templates build, each is
+// named after its key, and the UI settings resource holds the defaults.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "framework/ui/core/UIController.h"
+#include "framework/ui/core/UIRegistration.h"
+#include "framework/ui/core/UISetting.h"
+#include "platform/Engine.h"
+
+namespace {
+
+using namespace Engine;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(ContentTemplatesTest, UITemplatesOfTheCatalogueBuild) {
+  FrameDriver::Reset();
+  ContentLoader::Reset();
+  ZEL::Core::UI::RegisterFrameworkUIComponents();
+  ASSERT_TRUE(ContentLoader::LoadCatalogue("content/catalogue.json"));
+  int templates = 0;
+  for (const auto& key : ContentLoader::LoadResourceLocations("ui")) {
+    const ContentEntry* e = ContentLoader::FindEntry(key);
+    ASSERT_NE(e, nullptr);
+    if (e->kind != "template") continue;
+    SCOPED_TRACE(key);
+    std::shared_ptr<SceneObject> root;
+    ASSERT_NO_THROW(root = Template::Parse(ReadFile("content/" + e->file)));
+    EXPECT_EQ(root->name(), key);
+    if (key != "UIMask") {
+      EXPECT_NE(root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
+    }
+    ++templates;
+  }
+  EXPECT_GE(templates, 2);
+  ContentLoader::Reset();
+}
+
+TEST(ContentTemplatesTest, UISettingResourceHoldsTheDefaults) {
+  auto setting = ZEL::Core::UI::UISetting::Parse(ReadFile("content/ui/UISetting.json"));
+  const ZEL::Core::UI::UISetting defaults;
+  EXPECT_EQ(setting->referenceResolution, defaults.referenceResolution);
+  EXPECT_FLOAT_EQ(setting->referencePixelsPerUnit, defaults.referencePixelsPerUnit);
+  EXPECT_FLOAT_EQ(setting->referenceOrthographicSize, defaults.referenceOrthographicSize);
+  EXPECT_EQ(setting->maskColor, defaults.maskColor);
+}
+
+}  // namespace
