@@ -1,12 +1,17 @@
-// The game's program: boots the engine layer, opens and closes a sample view
-// through the view manager, runs frames and reports what came up. Headless
-// runs step a fixed 60 Hz clock; windowed runs are paced.
+// The game's program: boots the engine layer, loads the configuration pack
+// through the resource manager, opens and closes a sample view through the
+// view manager, runs frames and reports what came up. Headless runs step a
+// fixed 60 Hz clock; windowed runs are paced.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/manager/PersistentManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIRegistration.h"
 #include "platform/Button.h"
@@ -97,6 +102,33 @@ bool RunSampleView() {
   return closed;
 }
 
+// Finds the content folders from the program's place (build/bin/game), so
+// the game runs from any working folder; the settings in the environment win.
+void LocateContent() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec) return;
+  if (std::getenv("QX_GENERATED_DIR") == nullptr) Engine::ContentLoader::SetRoot("generated", (bin / ".." / "content").string());
+  if (std::getenv("QX_CONTENT_DIR") == nullptr && !fs::exists("content/catalogue.json"))
+    Engine::Application::SetDataPath((bin / ".." / ".." / "content").lexically_normal().string());
+}
+
+// Loads every configuration table and says what came up.
+bool LoadConfiguration() {
+  using ZEL::App::Config::ConfigManager;
+  auto init = ConfigManager::InitAsync();
+  StepUntil([&] { return init.IsCompleted(); }, 600);
+  if (!init.IsSucceeded()) {
+    std::printf("configuration: not loaded (%s)\n", ConfigManager::LastError().c_str());
+    return false;
+  }
+  auto& tables = ConfigManager::Tables();
+  std::printf("configuration: %zu plots in the first chapter, %zu items, %zu attributes\n",
+              tables.Plot_1_1().DataList().size(), tables.Item().DataList().size(), tables.Attr().DataList().size());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,13 +152,14 @@ int main(int argc, char** argv) {
   }
 
   using namespace Engine;
+  LocateContent();
+  ZEL::Manager::PersistentManager::OnInitialized();  // start-up hook, before the first scene
   Scene* scene = SceneManager::LoadScene("Boot");
-  auto root = SceneObject::Create("PersistentRoot");
-  DontDestroyOnLoad(root.get());
-  auto* beat = root->AddComponent<Heartbeat>();
+  auto* beat = ZEL::Manager::PersistentManager::Instance()->sceneObject()->AddComponent<Heartbeat>();
 
   ZEL::Core::UI::RegisterFrameworkUIComponents();
   ZEL::Core::UI::UIViewRegistry::Register<SampleView>();
+  const bool configOk = LoadConfiguration();
   const bool sampleOk = RunSampleView();
 
   FrameDriver::Run(frames, !headless);
@@ -135,5 +168,5 @@ int main(int argc, char** argv) {
               SceneManager::LoadedScenes().back()->GetRootObjects().size());
   std::printf("frames: %d, updates: %d, time: %.3f s\n", Time::frameCount(), beat->frames, Time::time());
   std::printf("persistent data: %s\n", Application::persistentDataPath().c_str());
-  return sampleOk ? 0 : 1;
+  return configOk && sampleOk ? 0 : 1;
 }
