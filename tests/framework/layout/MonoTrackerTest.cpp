@@ -47,6 +47,8 @@ TEST_F(MonoTrackerTest, SilentWithoutHandlersAndFreshInClones) {
   EXPECT_EQ(copy->OnDestroyed().Count(), 0u);
   Object::DestroyImmediate(clone.get());
   EXPECT_EQ(originalCalls, 0);  // the clone does not report to the original's owner
+  Object::DestroyImmediate(original.get());  // while the counter is still alive
+  EXPECT_EQ(originalCalls, 1);
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ TEST_F(KitFixture, FirstInstanceCreatesAnObjectNamedAfterTheClassKeptAcrossLoads
 
 TEST_F(KitFixture, ManagerPlacedInTheSceneIsAdoptedWhereItIs) {
   auto placed = SceneObject::Create("Placed");
-  auto* c = placed->AddComponent<AudioManager>();
-  EXPECT_EQ(AudioManager::Instance(), c);
+  auto c = Share(placed->AddComponent<AudioManager>());
+  EXPECT_EQ(AudioManager::Instance(), c.get());
   EXPECT_EQ(g_audioInits, 1);
   EXPECT_FALSE(Kept(placed.get()));
 
@@ -97,12 +97,12 @@ TEST_F(KitFixture, ManagerPlacedInTheSceneIsAdoptedWhereItIs) {
   EXPECT_TRUE(IsNull(c));
   AudioManager* fresh = AudioManager::Instance();
   ASSERT_NE(fresh, nullptr);
-  EXPECT_NE(fresh, c);
+  EXPECT_NE(fresh, c.get());
   EXPECT_EQ(g_audioInits, 2);
 }
 
 TEST_F(KitFixture, AfterQuitInstanceIsNoneForThatTypeOnly) {
-  AudioManager* m = AudioManager::Instance();
+  auto m = Share(AudioManager::Instance());  // held: a raw pointer dies with its frame
   Application::Quit();
   EXPECT_TRUE(AudioManager::IsApplicationQuit());
   EXPECT_EQ(AudioManager::Instance(), nullptr);
