@@ -126,9 +126,11 @@ class ComponentDefinition {
   }
   // A reference to an object of the same template: the JSON value is its
   // path from the template root; the member is a shared pointer to a scene
-  // object or to a component type found on that object.
-  template <class R>
-  ComponentDefinition& Reference(const std::string& name, std::shared_ptr<R> T::*member) {
+  // object or to a component type found on that object. The member may be
+  // one of a base class of T (a controller's inherited references).
+  template <class B, class R>
+    requires std::is_base_of_v<B, T>
+  ComponentDefinition& Reference(const std::string& name, std::shared_ptr<R> B::*member) {
     _type._fields[name] = [member, name](Component& c, const Json& v, TemplateContext& ctx) {
       const std::string path = TemplateValue::String(v);
       const std::string where = ctx.CurrentPath();

@@ -7,6 +7,7 @@
 #include "framework/ui/components/RectTransformSizeFitter.h"
 #include "framework/ui/components/SafeAreaAdapter.h"
 #include "framework/ui/core/UISetting.h"
+#include "framework/ui/core/UIToast.h"
 #include "framework/ui/resources/ResManager.h"
 #include "platform/Button.h"
 #include "platform/CanvasScaler.h"
@@ -136,12 +137,7 @@ void UIManager::OnSingletonInit() {
   adapter->autoRefresh = true;
   _safeAreaRT = Weak(safeRect);
 
-  auto toastRoot = Engine::SceneObject::Create("UIToast");
-  toastRoot->SetParent(safeArea.get(), false);
-  toastRoot->transform()->SetLocalPosition(Engine::Vector3::zero);
-  toastRoot->transform()->SetLocalScale(Engine::Vector3::one);
-  SceneObjectExtension::ToStretchParent(toastRoot.get());
-  _uiToastRoot = toastRoot;
+  _uiToastRoot = Engine::Share(UIToast::CreateRoot(safeRect)->sceneObject());
 
   SceneObjectExtension::SetLayerRecursively(root.get(), uiLayer);
 }
@@ -162,6 +158,16 @@ Engine::SceneObject* UIManager::UIToastRoot() const { return Get(_uiToastRoot); 
 
 void UIManager::SwitchCanvasRenderMode(Engine::RenderMode mode) {
   if (Engine::Canvas* canvas = UIRootCanvas()) canvas->SetRenderMode(mode);
+}
+
+// ---- toasts ----
+
+void UIManager::ShowToast(const std::string& content) { ShowToast(UIToastParam(content)); }
+
+void UIManager::ShowToast(const UIToastParam& param) {
+  Engine::SceneObject* root = UIToastRoot();
+  if (root == nullptr) return;
+  SceneObjectExtension::GetOrAddComponent<UIToast>(root)->ShowToast(param);
 }
 
 // ---- opening ----

@@ -25,6 +25,7 @@
 
 #include "framework/singleton/MonoSingleton.h"
 #include "framework/ui/core/ParentViewInfo.h"
+#include "framework/ui/core/UIToastParam.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "platform/Camera.h"
@@ -92,6 +93,11 @@ class UIManager : public ZEL::Singleton::MonoSingleton<UIManager> {
   const ViewList* GetClosedViews(std::type_index type) const;
 
   void SwitchCanvasRenderMode(Engine::RenderMode mode);
+
+  // A toast with this text and the default settings, or with these settings
+  // (UIToast.h). Returns at once.
+  void ShowToast(const std::string& content);
+  void ShowToast(const UIToastParam& param);
 
   // ---- the UI root ----
   Engine::SceneObject* UIRoot() const;

@@ -1,0 +1,157 @@
+#include "framework/ui/core/UIToast.h"
+
+#include "framework/extensions/SceneObjectExtension.h"
+#include "framework/ui/resources/ResManager.h"
+#include "framework/utils/PositionConverter.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Tween.h"
+#include "platform/UIText.h"
+
+namespace ZEL::Core::UI {
+
+using Engine::IsNull;
+using ZEL::Core::Extensions::SceneObjectExtension;
+
+namespace {
+
+// The camera that shows the canvas the toasts hang in (none for an overlay).
+Engine::Camera* UICameraOf(const Engine::SceneObject* o) {
+  auto* canvas = o->GetComponentInParent<Engine::Canvas>(true);
+  if (canvas == nullptr) return nullptr;
+  Engine::Canvas* root = canvas->rootCanvas();
+  if (root == nullptr || root->renderMode() == Engine::RenderMode::ScreenSpaceOverlay) return nullptr;
+  return root->worldCamera();
+}
+
+}  // namespace
+
+UIToast* UIToast::CreateRoot(Engine::Transform* parent) {
+  auto root = Engine::SceneObject::Create("UIToast");
+  root->AddComponent<Engine::RectTransform>();
+  root->SetParent(parent != nullptr ? parent->sceneObject() : nullptr, false);
+  root->transform()->SetLocalPosition(Engine::Vector3::zero);
+  root->transform()->SetLocalScale(Engine::Vector3::one);
+  SceneObjectExtension::SetLayerRecursively(root.get(), Engine::LayerMask::NameToLayer("UI"));
+  SceneObjectExtension::ToStretchParent(root.get());
+  return root->AddComponent<UIToast>();
+}
+
+void UIToast::ShowToast(const std::string& content) { ShowToast(UIToastParam(content)); }
+
+void UIToast::ShowToast(const UIToastParam& param) {
+  if (auto it = _poolToast.find(param.assetName); it != _poolToast.end()) {
+    auto& pool = it->second;
+    while (!pool.empty()) {
+      auto cg = pool.front().lock();
+      pool.erase(pool.begin());
+      if (!IsNull(cg)) {
+        SetToast(cg.get(), param);
+        return;
+      }
+    }
+  }
+  std::weak_ptr<UIToast> weak = Engine::Share(this);
+  ZEL::Manager::ResManager::LoadAssetAsync<Engine::SceneObject>(
+      param.assetName, std::function<void(std::shared_ptr<Engine::SceneObject>)>(
+                           [weak, param](std::shared_ptr<Engine::SceneObject> toastTemplate) {
+                             auto self = weak.lock();
+                             if (IsNull(self)) return;
+                             self->StartNew(toastTemplate, param);
+                           }));
+}
+
+void UIToast::StartNew(const std::shared_ptr<Engine::SceneObject>& toastTemplate, const UIToastParam& param) {
+  if (IsNull(toastTemplate)) {
+    Engine::Debug::LogError("UIToast: the toast template '" + param.assetName + "' could not be loaded; no toast shown");
+    return;
+  }
+  auto toast = Engine::Instantiate(*toastTemplate, transform());
+  auto* cg = SceneObjectExtension::GetOrAddComponent<Engine::CanvasGroup>(toast.get());
+  cg->SetInteractable(false);
+  cg->SetBlocksRaycasts(false);
+  const int uiLayer = Engine::LayerMask::NameToLayer("UI");
+  if (toast->layer() != uiLayer) SceneObjectExtension::SetLayerRecursively(toast.get(), uiLayer);
+  SetToast(cg, param);
+}
+
+void UIToast::SetToast(Engine::CanvasGroup* cg, const UIToastParam& param) {
+  if (IsNull(cg)) return;
+  Engine::SceneObject* toast = cg->sceneObject();
+  auto* canvas = SceneObjectExtension::GetOrAddComponent<Engine::Canvas>(toast);
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingLayerID(static_cast<int>(param.sortingLayer));
+  _toastOrder += 1;
+  canvas->SetSortingOrder(param.sortingOrder + _toastOrder);
+
+  if (auto* text = toast->GetComponentInChildren<Engine::UI::Text>(true)) {
+    text->SetText(param.content);
+    text->SetColor(param.color);
+  }
+  if (auto* image = toast->GetComponentInChildren<Engine::Image>(true)) {
+    image->SetEnabled(param.bgShow);
+    image->SetColor(param.bgColor);
+    if (param.bgSprite) image->SetSprite(param.bgSprite);
+  }
+  cg->SetAlpha(0.0f);
+  toast->transform()->SetAsLastSibling();
+
+  std::weak_ptr<UIToast> weak = Engine::Share(this);
+  std::weak_ptr<Engine::CanvasGroup> weakGroup = Engine::Share(cg);
+  const std::string assetName = param.assetName;
+  PlayToast(cg, param, [weak, weakGroup, assetName] {
+    auto self = weak.lock();
+    auto group = weakGroup.lock();
+    if (IsNull(self) || IsNull(group)) return;
+    self->ReturnToPool(assetName, group.get());
+  });
+}
+
+void UIToast::PlayToast(Engine::CanvasGroup* cg, const UIToastParam& param, std::function<void()> callback) {
+  if (IsNull(cg)) return;
+  Engine::Transform* t = cg->transform();
+  auto* parentRect = t->parent() != nullptr ? dynamic_cast<Engine::RectTransform*>(t->parent()) : nullptr;
+  Engine::Vector2 p{};
+  if (parentRect != nullptr) {
+    p = ZEL::Utils::Converter::PositionConverter::ScreenToUILocalPoint(UICameraOf(cg->sceneObject()), parentRect,
+                                                                         param.screenPoint);
+  }
+  t->SetLocalPosition(Engine::Vector3(p.x, p.y, 0.0f));
+
+  const float startY = p.y;
+  Engine::Sequence s = Engine::Tweens::NewSequence();
+  s.Append(Engine::Tweens::LocalMoveY(t, startY + param.fadeinOffset, param.fadeinDuration))
+      .Join(Engine::Tweens::Fade(cg, 1.0f, param.fadeinDuration))
+      .AppendInterval(param.stay)
+      .Append(Engine::Tweens::LocalMoveY(t, startY + param.fadeoutOffset, param.fadeoutDuration))
+      .Join(Engine::Tweens::Fade(cg, 0.0f, param.fadeoutDuration))
+      .AppendCallback([weakT = std::weak_ptr<Engine::Transform>(Engine::Share(t)), startY, callback] {
+        if (auto tr = weakT.lock(); !IsNull(tr)) {
+          Engine::Vector3 at = tr->localPosition();
+          at.y = startY;
+          tr->SetLocalPosition(at);
+        }
+        if (callback) callback();
+      });
+  s.SetUnscaledTime().SetTarget(cg);
+}
+
+void UIToast::ReturnToPool(const std::string& assetName, Engine::CanvasGroup* cg) {
+  auto& pool = _poolToast[assetName];
+  for (const auto& w : pool)
+    if (w.lock().get() == cg) return;
+  pool.push_back(Engine::Share(cg));
+}
+
+std::size_t UIToast::PooledCount(const std::string& assetName) const {
+  auto it = _poolToast.find(assetName);
+  if (it == _poolToast.end()) return 0;
+  std::size_t n = 0;
+  for (const auto& w : it->second)
+    if (!IsNull(w.lock())) ++n;
+  return n;
+}
+
+}  // namespace ZEL::Core::UI

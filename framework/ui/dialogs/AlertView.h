@@ -1,0 +1,59 @@
+#pragma once
+// The alert: a modal question with one or two buttons, their callbacks, an
+// optional close button and an optional dismissing mask. Not a singleton:
+// each ShowAlert opens a separate alert (or reuses a closed one), and the
+// newer is on top within its layer.
+//
+//   confirm pressed   closes (unless dontCloseOnConfirm), then btnConfirmCallback
+//   cancel pressed    closes, then btnCancelCallback
+//   close (X) / mask  closes; no callback
+//
+// A button's own listeners are removed before the alert closes, so a second
+// tap during the close animation does nothing.
+#include <memory>
+
+#include "framework/ui/core/UIController.h"
+#include "framework/ui/core/UIView.h"
+#include "framework/ui/dialogs/AlertViewParam.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/UIText.h"
+
+namespace ZEL::App::Views {
+
+class AlertViewController : public Engine::ComponentOf<AlertViewController, ZEL::Core::UI::UIController> {
+ public:
+  AlertViewController() = default;
+  AlertViewController(const AlertViewController&) = default;
+
+  std::shared_ptr<Engine::Button> btnConfirm;
+  std::shared_ptr<Engine::Button> btnCancel;
+  std::shared_ptr<Engine::Button> btnClose;
+  // Its parent object is the title row.
+  std::shared_ptr<Engine::UI::Text> txtTitle;
+  std::shared_ptr<Engine::UI::Text> txtContent;
+  std::shared_ptr<Engine::UI::Text> btnConfirmText;
+  std::shared_ptr<Engine::UI::Text> btnCancelText;
+  std::shared_ptr<Engine::Image> btnConfirmIcon;
+  std::shared_ptr<Engine::Image> btnCancelIcon;
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override;
+};
+
+class AlertView : public ZEL::Core::UI::UIView {
+ public:
+  bool IsSingleton() const override { return false; }
+
+ protected:
+  // NullReferenceError "AlertViewController not found".
+  void OnCreate() override;
+  // Takes the latest parameter; NullReferenceError "AlertViewParam not found".
+  void OnShow() override;
+  float OnShowAnimation() override;
+  float OnCloseAnimation() override;
+
+ private:
+  std::weak_ptr<AlertViewController> _controller;
+};
+
+}  // namespace ZEL::App::Views

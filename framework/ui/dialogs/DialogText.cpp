@@ -1,0 +1,32 @@
+#include "framework/ui/dialogs/DialogText.h"
+
+#include "framework/extensions/StringExtension.h"
+#include "framework/ui/core/UIController.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+
+namespace ZEL::App::Views::DialogText {
+
+void Set(const std::shared_ptr<Engine::UI::Text>& text, const std::string& value) {
+  if (!Engine::IsNull(text)) text->SetText(value);
+}
+
+void SetTitle(const std::shared_ptr<Engine::UI::Text>& text, const std::string& value, bool hideWhenBlank) {
+  if (Engine::IsNull(text)) return;
+  if (hideWhenBlank) {
+    // The row is the text's parent; a text placed right on the view's root
+    // has no row of its own, and the view is never hidden through it.
+    Engine::SceneObject* row = text->sceneObject()->parent();
+    if (row != nullptr && row->GetComponent<ZEL::Core::UI::UIController>() == nullptr)
+      row->SetActive(!ZEL::Core::Extensions::StringExtension::IsNullOrEmptyOrWhiteSpace(value));
+  }
+  text->SetText(value);
+}
+
+void SetFitted(const std::shared_ptr<Engine::UI::Text>& text, const std::string& value) {
+  if (Engine::IsNull(text)) return;
+  text->SetText(value);
+  if (auto* rect = text->rectTransform()) rect->SetSizeDelta(Engine::Vector2(text->preferredWidth(), rect->sizeDelta().y));
+}
+
+}  // namespace ZEL::App::Views::DialogText

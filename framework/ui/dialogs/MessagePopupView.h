@@ -1,0 +1,57 @@
+#pragma once
+// The message popup: a title and a scrolling text with a close button (and
+// optionally a confirm button that also just closes). Not a singleton.
+#include <memory>
+#include <string>
+
+#include "framework/ui/core/UIController.h"
+#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/UIViewParam.h"
+#include "platform/Button.h"
+#include "platform/ScrollRect.h"
+#include "platform/UIText.h"
+
+namespace ZEL::App::Views {
+
+class MessagePopupViewParam : public ZEL::Core::UI::UIViewParam {
+ public:
+  MessagePopupViewParam() = default;
+  MessagePopupViewParam(std::string title, std::string content) : title(std::move(title)), content(std::move(content)) {}
+  // A blank title hides the title row.
+  std::string title;
+  std::string content;
+};
+
+class MessagePopupViewController
+    : public Engine::ComponentOf<MessagePopupViewController, ZEL::Core::UI::UIController> {
+ public:
+  MessagePopupViewController() = default;
+  MessagePopupViewController(const MessagePopupViewController&) = default;
+
+  std::shared_ptr<Engine::Button> btnClose;
+  // May be absent.
+  std::shared_ptr<Engine::Button> btnConfirm;
+  std::shared_ptr<Engine::UI::Text> txtTitle;
+  std::shared_ptr<Engine::UI::Text> txtContent;
+  std::shared_ptr<Engine::ScrollRect> scrollRect;
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override;
+};
+
+class MessagePopupView : public ZEL::Core::UI::UIView {
+ public:
+  bool IsSingleton() const override { return false; }
+
+ protected:
+  // NullReferenceError "MessagePopupViewController not found".
+  void OnCreate() override;
+  // NullReferenceError "MessagePopupViewParam not found".
+  void OnShow() override;
+  float OnShowAnimation() override;
+  float OnCloseAnimation() override;
+
+ private:
+  std::weak_ptr<MessagePopupViewController> _controller;
+};
+
+}  // namespace ZEL::App::Views
