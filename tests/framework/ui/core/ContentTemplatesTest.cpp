@@ -8,6 +8,7 @@
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIRegistration.h"
 #include "framework/ui/core/UISetting.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -25,6 +26,7 @@ TEST(ContentTemplatesTest, UITemplatesOfTheCatalogueBuild) {
   FrameDriver::Reset();
   ContentLoader::Reset();
   ZEL::Core::UI::RegisterFrameworkUIComponents();
+  ZEL::App::Views::RegisterDialogViews();
   ASSERT_TRUE(ContentLoader::LoadCatalogue("content/catalogue.json"));
   int templates = 0;
   for (const auto& key : ContentLoader::LoadResourceLocations("ui")) {
@@ -35,7 +37,7 @@ TEST(ContentTemplatesTest, UITemplatesOfTheCatalogueBuild) {
     std::shared_ptr<SceneObject> root;
     ASSERT_NO_THROW(root = Template::Parse(ReadFile("content/" + e->file)));
     EXPECT_EQ(root->name(), key);
-    if (key != "UIMask") {
+    if (key != "UIMask" && key != "UIToast") {  // views carry a controller; the mask and toast are parts
       EXPECT_NE(root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
     }
     ++templates;
