@@ -333,8 +333,6 @@ TEST(GrowthTables, SoulSlotsOpenByPeriod) {
 
 TEST(GrowthTables, SoulsAreItemsOfTheCatalogue) {
   const cfg::Tables& t = SampleTables();
-  // 无面人's piece item (110103) is still missing from the item catalogue.
-  const std::set<int> awaitedPieces = {110103};
   bool offeredAtSetUp = false;
   for (const auto& soul : t.SoulBase().DataList()) {
     const auto* item = soul->ItemID_Ref();
@@ -344,7 +342,6 @@ TEST(GrowthTables, SoulsAreItemsOfTheCatalogue) {
     const int quality = static_cast<int>(item->Quality());
     EXPECT_TRUE(quality >= 1 && quality <= 4) << soul->ID();
     offeredAtSetUp |= item->Quality() == cfg::TypeQuality::S;  // the set-up screen offers S souls
-    if (awaitedPieces.count(soul->PieceID())) continue;
     const auto* piece = t.Item().GetOrDefault(soul->PieceID());
     ASSERT_NE(piece, nullptr) << "soul " << soul->ID() << " piece " << soul->PieceID();
     EXPECT_EQ(piece->Type(), 1) << soul->PieceID();
