@@ -314,12 +314,19 @@ class World {
   std::vector<std::shared_ptr<Hook>> resetListeners;
   std::uint64_t nextHookId = 1;
 
+  // Hooks added while the phase runs wait for the next frame; removed ones
+  // are only marked, so the list is walked by index without a copy.
   void RunHooks(int phase) {
-    if (hooks[phase].empty()) return;
-    auto snapshot = hooks[phase];
-    for (auto& h : snapshot)
+    auto& list = hooks[phase];
+    if (list.empty()) return;
+    const std::size_t n = list.size();
+    bool anyDead = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::shared_ptr<Hook> h = list[i];  // the list may grow meanwhile
       if (!h->dead) Guard(nullptr, h->fn);
-    std::erase_if(hooks[phase], [](const auto& h) { return h->dead; });
+      anyDead |= h->dead;
+    }
+    if (anyDead) std::erase_if(list, [](const auto& h) { return h->dead; });
   }
 
   void RunStarts() {
