@@ -1,6 +1,7 @@
 #include "framework/ui/dialogs/DialogText.h"
 
 #include "framework/extensions/StringExtension.h"
+#include "framework/extensions/TextExtension.h"
 #include "framework/ui/core/UIController.h"
 #include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
@@ -26,7 +27,7 @@ void SetTitle(const std::shared_ptr<Engine::UI::Text>& text, const std::string& 
 void SetFitted(const std::shared_ptr<Engine::UI::Text>& text, const std::string& value) {
   if (Engine::IsNull(text)) return;
   text->SetText(value);
-  if (auto* rect = text->rectTransform()) rect->SetSizeDelta(Engine::Vector2(text->preferredWidth(), rect->sizeDelta().y));
+  ZEL::Core::Extensions::TextExtension::FitPreferredWidth(text.get());
 }
 
 }  // namespace ZEL::App::Views::DialogText
