@@ -1,0 +1,14 @@
+#include "framework/ui/widgets/ButtonLongPressUpSound.h"
+
+#include "platform/ComponentRegistry.h"
+
+void ButtonLongPressUpSound::OnPointerUp(Engine::PointerEventData& eventData) {
+  ButtonLongPress::OnPointerUp(eventData);
+}
+
+void ButtonLongPressUpSound::RegisterComponentType() {
+  Engine::ComponentRegistry::Define<ButtonLongPressUpSound>("ButtonLongPressUpSound")
+      .Field("holdTime", &ButtonLongPressUpSound::SetHoldTime)
+      .Field("onClick", Engine::UIEventField(&ButtonLongPressUpSound::onClick))
+      .Field("onLongPress", Engine::UIEventField(&ButtonLongPressUpSound::onLongPress));
+}
