@@ -7,7 +7,10 @@
 #include "framework/ui/widgets/ButtonHelper.h"
 #include "framework/ui/widgets/ButtonLongPress.h"
 #include "framework/ui/widgets/ButtonLongPressUpSound.h"
+#include "framework/ui/widgets/ButtonEffect.h"
 #include "platform/Button.h"
+#include "platform/Template.h"
+#include "platform/UIControlsRegistration.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;
@@ -109,6 +112,41 @@ TEST_F(ButtonFixture, LongPressCountsGameTime) {
   EXPECT_EQ(longPresses, 1);
   EXPECT_TRUE(b->onPress());
   Up();
+}
+
+TEST_F(ButtonFixture, TemplatesSetTheButtonsUpAndClonesKeepTheirBindings) {
+  RegisterUIControlComponents();
+  ButtonLongPress::RegisterComponentType();
+  ButtonHelper::RegisterComponentType();
+  ButtonEffect::RegisterComponentType();
+  auto t = Template::Parse(R"({
+    "name": "Card", "components": [ { "type": "RectTransform", "sizeDelta": [400, 400] } ],
+    "children": [
+      { "name": "Badge", "components": [ { "type": "RectTransform" } ] },
+      { "name": "Hold", "components": [ { "type": "RectTransform", "sizeDelta": [200, 100] }, { "type": "Button" },
+          { "type": "ButtonLongPress", "holdTime": 0.25,
+            "onLongPress": [ { "target": "Badge", "component": "SceneObject", "method": "SetActive", "argument": false } ] },
+          { "type": "ButtonEffect", "soundType": 0 } ] },
+      { "name": "Plus", "components": [ { "type": "RectTransform" }, { "type": "Button",
+          "onClick": [ { "target": "Badge", "component": "SceneObject", "method": "SetActive", "argument": false } ] },
+          { "type": "ButtonHelper", "holdTime": 0.5 } ] }
+    ]
+  })");
+  auto card = Instantiate(*t, Root()->transform());
+  auto copy = Instantiate(*card, Root()->transform());
+  auto* hold = copy->transform()->Find("Hold")->sceneObject();
+  EXPECT_EQ(hold->GetComponent<ButtonLongPress>()->holdTime(), 0.25f);
+  EXPECT_EQ(hold->GetComponent<ButtonEffect>()->soundType(), SoundType::None);
+  EXPECT_EQ(hold->GetComponent<ButtonEffect>()->button(), hold->GetComponent<Button>());
+  // The helper took its button's template binding over.
+  auto* plus = copy->transform()->Find("Plus")->sceneObject();
+  EXPECT_EQ(plus->GetComponent<ButtonHelper>()->holdTime(), 0.5f);
+  plus->GetComponent<Button>()->Press();
+  EXPECT_TRUE(copy->transform()->Find("Badge")->sceneObject()->activeSelf());
+
+  hold->GetComponent<ButtonLongPress>()->OnLongPress();
+  EXPECT_FALSE(copy->transform()->Find("Badge")->sceneObject()->activeSelf());
+  EXPECT_TRUE(card->transform()->Find("Badge")->sceneObject()->activeSelf());
 }
 
 // ---------------------------------------------------------------------------
