@@ -92,6 +92,15 @@ TEST_F(RedPointHelperTest, HandRegisteredWidgetFollowsOnlyItsLatestPath) {
   EXPECT_EQ(w->RedPointValue->text(), "5");
 }
 
+TEST_F(RedPointHelperTest, SelfRegisteringWidgetWithoutPathReportsTheTreeError) {
+  LogCapture log;
+  auto* w = Make("", false, false);
+  EXPECT_TRUE(log.Contains(LogType::Exception, "路径不合法，不能为空") || log.Contains(LogType::Error, "路径不合法，不能为空"));
+  root->SetActive(false);  // nothing to remove
+  EXPECT_EQ(w->Path, "");
+  EXPECT_EQ(m->RegisteredPathCount(), 0u);
+}
+
 TEST_F(RedPointHelperTest, TemplateFieldsAreRegistered) {
   RegisterRedPointComponents();
   const ComponentType* type = ComponentRegistry::Find("RedPointHelper");
