@@ -313,6 +313,7 @@ void ResManager::ReleaseKey(const std::string& key) {
   } else {
     return;
   }
+  DestroyAllSprite(key);
   DestroyAllInstances(key);
   if (h.IsValid()) ContentLoader::Release(h);
   s.onUnloaded.Invoke(key);
@@ -347,6 +348,7 @@ void ResManager::Reset() {
   s.onLoaded.Clear();
   s.onLoadFail.Clear();
   s.onUnloaded.Clear();
+  ResetSprites();
 }
 
 }  // namespace ZEL::Manager
