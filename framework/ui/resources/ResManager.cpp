@@ -317,6 +317,7 @@ void ResManager::ReleaseKey(const std::string& key) {
   DestroyAllInstances(key);
   if (h.IsValid()) ContentLoader::Release(h);
   s.onUnloaded.Invoke(key);
+  EndAtlasWaits(key);
 }
 
 void ResManager::Unload(const AssetReference& ref) {

@@ -187,6 +187,11 @@ class ResManager {
   static void DestroyAllInstances(const std::string& key);
   static void ReleaseKey(const std::string& key);
   static AsyncOperationHandle StartAtlasLoad(const std::string& atlasName);
+  // Calls `done` once: with the atlas when its load ends (an error text when
+  // it failed), or with an error when the key is unloaded before that.
+  static void AwaitAtlas(const std::string& atlasName,
+                         std::function<void(std::shared_ptr<Engine::SpriteAtlas>, const std::string&)> done);
+  static void EndAtlasWaits(const std::string& key);
   static std::shared_ptr<Engine::Sprite> GetSprite(const std::string& atlasName, const std::string& spriteName);
   static void CacheSprite(const std::string& atlasName, const std::string& spriteName, std::shared_ptr<Engine::Sprite> sprite);
   static std::shared_ptr<Engine::Sprite> TakeSprite(const std::string& atlasName, const std::string& spriteName,

@@ -1,6 +1,7 @@
 // Sprites handed out by (atlas name, sprite name), cached per atlas.
 #include <map>
 #include <set>
+#include <utility>
 
 #include "framework/ui/resources/ResManager.h"
 
@@ -15,7 +16,18 @@ struct SpriteCache {
   std::map<std::string, std::vector<ResManager::SpriteInfo>> atlasSprites;
   // Atlases whose key the cache holds (once each).
   std::set<std::string> held;
+  // Sprite and atlas requests waiting for an atlas load, by atlas and id.
+  using Done = std::function<void(std::shared_ptr<SpriteAtlas>, const std::string&)>;
+  std::map<std::string, std::map<int, std::shared_ptr<Done>>> waits;
+  int nextWait = 0;
 };
+
+// Runs a waiting request's callback, at most once.
+void Fire(const std::shared_ptr<SpriteCache::Done>& once, std::shared_ptr<SpriteAtlas> atlas, const std::string& error) {
+  if (!*once) return;
+  auto done = std::exchange(*once, nullptr);
+  done(std::move(atlas), error);
+}
 
 SpriteCache& Cache() {
   static SpriteCache c;
@@ -53,6 +65,7 @@ void ResManager::ResetSprites() {
   auto& c = Cache();
   c.atlasSprites.clear();
   c.held.clear();
+  c.waits.clear();
 }
 
 AsyncOperationHandle ResManager::StartAtlasLoad(const std::string& atlasName) {
@@ -73,16 +86,50 @@ std::shared_ptr<Sprite> ResManager::TakeSprite(const std::string& atlasName, con
   return sprite;
 }
 
-Task<std::shared_ptr<SpriteAtlas>> ResManager::LoadSpriteAtlasAsync(std::string atlasName) {
+void ResManager::AwaitAtlas(const std::string& atlasName,
+                            std::function<void(std::shared_ptr<SpriteAtlas>, const std::string&)> done) {
   AsyncOperationHandle h = StartAtlasLoad(atlasName);
-  co_await h;
-  co_return std::dynamic_pointer_cast<SpriteAtlas>(ResultOrThrow(h, atlasName));
+  auto& c = Cache();
+  const int id = ++c.nextWait;
+  auto once = std::make_shared<SpriteCache::Done>(std::move(done));
+  c.waits[atlasName][id] = once;
+  h.OnCompleted([h, once, atlasName, id] {
+    auto& waits = Cache().waits;
+    if (auto it = waits.find(atlasName); it != waits.end()) {
+      it->second.erase(id);
+      if (it->second.empty()) waits.erase(it);
+    }
+    if (!h.IsValid() || h.Status() == AsyncOperationStatus::Failed) {
+      Fire(once, nullptr, "failed to load '" + atlasName + "': " + h.Error());
+    } else {
+      Fire(once, std::dynamic_pointer_cast<SpriteAtlas>(h.Result()), {});
+    }
+  });
+}
+
+void ResManager::EndAtlasWaits(const std::string& key) {
+  auto& waits = Cache().waits;
+  auto it = waits.find(key);
+  if (it == waits.end()) return;
+  auto pending = std::move(it->second);
+  waits.erase(it);
+  // A load released before it ended never completes: its waiters end here.
+  for (auto& [id, once] : pending) Fire(once, nullptr, "failed to load '" + key + "': it was unloaded while loading");
+}
+
+Task<std::shared_ptr<SpriteAtlas>> ResManager::LoadSpriteAtlasAsync(std::string atlasName) {
+  TaskCompletionSource<std::shared_ptr<SpriteAtlas>> source;
+  auto task = source.GetTask();
+  AwaitAtlas(atlasName, [source](std::shared_ptr<SpriteAtlas> atlas, const std::string& error) mutable {
+    if (error.empty()) source.TrySetResult(std::move(atlas));
+    else source.TrySetException(std::make_exception_ptr(AssetLoadError(error)));
+  });
+  return task;
 }
 
 void ResManager::LoadSpriteAtlasAsync(const std::string& atlasName, std::function<void(std::shared_ptr<SpriteAtlas>)> callback) {
-  AsyncOperationHandle h = StartAtlasLoad(atlasName);
-  h.OnCompleted([h, callback] {
-    if (callback) callback(h.IsValid() ? std::dynamic_pointer_cast<SpriteAtlas>(h.Result()) : nullptr);
+  AwaitAtlas(atlasName, [callback](std::shared_ptr<SpriteAtlas> atlas, const std::string&) {
+    if (callback) callback(std::move(atlas));
   });
 }
 

@@ -120,6 +120,26 @@ TEST_F(SpriteCacheTest, UnloadDestroysTheCachedSpritesAndALaterRequestLoadsAgain
   EXPECT_EQ(ResManager::HolderCount("Icons"), 1);
 }
 
+TEST_F(SpriteCacheTest, UnloadWhileTheAtlasLoadsEndsEveryWait) {
+  auto awaited = ResManager::LoadSpriteAsync("Icons", "gem");
+  int calls = 0;
+  std::shared_ptr<Sprite> viaCallback = std::make_shared<Sprite>("placeholder", nullptr, Rect{});
+  ResManager::LoadSpriteAsync("Icons", "coin", [&](std::shared_ptr<Sprite> s) {
+    ++calls;
+    viaCallback = s;
+  });
+  ResManager::Unload("Icons");
+  for (int i = 0; i < 3; ++i) FrameDriver::Step(0.016f);
+  ASSERT_TRUE(awaited.IsCompleted());  // not left waiting on the released load
+  EXPECT_THROW(awaited.Result(), AssetLoadError);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(viaCallback, nullptr);
+  EXPECT_FALSE(ResManager::IsSpriteAtlas("Icons"));
+  EXPECT_FALSE(ResManager::IsLoaded("Icons"));
+  // The next request loads it anew.
+  EXPECT_NE(Run(ResManager::LoadSpriteAsync("Icons", "gem")), nullptr);
+}
+
 TEST_F(SpriteCacheTest, AnotherHolderOfTheAtlasKeepsTheCachedSprites) {
   // A screen loads the atlas itself and later unloads it, while sprites of
   // the same atlas are shown elsewhere.
