@@ -313,9 +313,11 @@ void ResManager::ReleaseKey(const std::string& key) {
   } else {
     return;
   }
+  DestroyAllSprite(key);
   DestroyAllInstances(key);
   if (h.IsValid()) ContentLoader::Release(h);
   s.onUnloaded.Invoke(key);
+  EndAtlasWaits(key);
 }
 
 void ResManager::Unload(const AssetReference& ref) {
@@ -347,6 +349,7 @@ void ResManager::Reset() {
   s.onLoaded.Clear();
   s.onLoadFail.Clear();
   s.onUnloaded.Clear();
+  ResetSprites();
 }
 
 }  // namespace ZEL::Manager

@@ -11,6 +11,13 @@
 //
 // Every load completes asynchronously through the content loader; the
 // callback forms call back before they return when the result is at hand.
+//
+// Sprites: a sprite is asked for by (atlas name, sprite name). The atlas
+// loads under its name like any asset; each sprite taken out of it is cached
+// per atlas, so the next request for the pair is answered at once. While the
+// cache uses an atlas it holds the atlas's key once; the cached sprites are
+// destroyed when the atlas is released, so nobody may keep using them after
+// unloading it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -131,6 +138,24 @@ class ResManager {
   }
   static void DestroyAllInstances(const AssetReference& ref);
 
+  // ---- sprites from atlases ----
+  // One cached sprite of an atlas.
+  struct SpriteInfo {
+    std::string name;
+    std::shared_ptr<Engine::Sprite> sprite;
+  };
+  // The sprite, or none when the atlas does not hold it; a failed atlas load
+  // is rethrown as AssetLoadError.
+  static Engine::Task<std::shared_ptr<Engine::Sprite>> LoadSpriteAsync(std::string atlasName, std::string spriteName);
+  // The callback gets the sprite or none (also when the atlas fails to load).
+  static void LoadSpriteAsync(const std::string& atlasName, const std::string& spriteName,
+                              std::function<void(std::shared_ptr<Engine::Sprite>)> callback);
+  static Engine::Task<std::shared_ptr<Engine::SpriteAtlas>> LoadSpriteAtlasAsync(std::string atlasName);
+  static void LoadSpriteAtlasAsync(const std::string& atlasName,
+                                   std::function<void(std::shared_ptr<Engine::SpriteAtlas>)> callback);
+  // True while sprites of the atlas are cached.
+  static bool IsSpriteAtlas(const std::string& key);
+
   // ---- release ----
   static void Unload(const std::string& key);
   static void Unload(const AssetReference& ref);
@@ -161,6 +186,18 @@ class ResManager {
                                                                   Engine::Transform* parent);
   static void DestroyAllInstances(const std::string& key);
   static void ReleaseKey(const std::string& key);
+  static AsyncOperationHandle StartAtlasLoad(const std::string& atlasName);
+  // Calls `done` once: with the atlas when its load ends (an error text when
+  // it failed), or with an error when the key is unloaded before that.
+  static void AwaitAtlas(const std::string& atlasName,
+                         std::function<void(std::shared_ptr<Engine::SpriteAtlas>, const std::string&)> done);
+  static void EndAtlasWaits(const std::string& key);
+  static std::shared_ptr<Engine::Sprite> GetSprite(const std::string& atlasName, const std::string& spriteName);
+  static void CacheSprite(const std::string& atlasName, const std::string& spriteName, std::shared_ptr<Engine::Sprite> sprite);
+  static std::shared_ptr<Engine::Sprite> TakeSprite(const std::string& atlasName, const std::string& spriteName,
+                                                    const std::shared_ptr<Engine::SpriteAtlas>& atlas);
+  static void DestroyAllSprite(const std::string& key);
+  static void ResetSprites();
   static void CheckRuntimeKey(const AssetReference& ref);
   static std::shared_ptr<Engine::Object> ResultOrThrow(const AsyncOperationHandle& h, const std::string& key);
 };

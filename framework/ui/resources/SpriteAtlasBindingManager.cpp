@@ -1,0 +1,56 @@
+#include "framework/ui/resources/SpriteAtlasBindingManager.h"
+
+#include "framework/manager/PersistentManager.h"
+#include "framework/singleton/SingletonCreator.h"
+#include "framework/ui/resources/ResManager.h"
+#include "platform/SceneObject.h"
+
+namespace ZEL::Manager {
+
+using namespace Engine;
+
+DelegateList<const std::string&, const SpriteAtlasRequests::Callback&>& SpriteAtlasRequests::AtlasRequested() {
+  static DelegateList<const std::string&, const Callback&> list;
+  return list;
+}
+
+bool SpriteAtlasRequests::Request(const std::string& tag, const Callback& callback) {
+  auto& list = AtlasRequested();
+  if (list.Count() == 0) return false;
+  list.Invoke(tag, callback);
+  return true;
+}
+
+std::weak_ptr<SpriteAtlasBindingManager> SpriteAtlasBindingManager::_instance;
+
+SpriteAtlasBindingManager* SpriteAtlasBindingManager::Instance() {
+  auto s = _instance.lock();
+  return IsNull(s) ? nullptr : s.get();
+}
+
+void SpriteAtlasBindingManager::OnInitialized() {
+  static const bool hooked = (Singleton::SingletonCreator::OnWorldReset([] {
+    _instance.reset();
+    SpriteAtlasRequests::AtlasRequested().Clear();
+  }), true);
+  (void)hooked;
+  if (Instance() != nullptr) return;
+  if (PersistentManager::Instance() == nullptr) PersistentManager::Init();
+  auto object = SceneObject::Create("SpriteAtlasBindingManager");
+  _instance = Share(object->AddComponent<SpriteAtlasBindingManager>());
+  object->transform()->SetParent(PersistentManager::Instance()->transform());
+}
+
+void SpriteAtlasBindingManager::RequestAtlas(const std::string& atlasName, const SpriteAtlasRequests::Callback& callback) {
+  ResManager::LoadAssetAsync<SpriteAtlas>(atlasName, callback);
+}
+
+void SpriteAtlasBindingManager::OnEnable() {
+  SpriteAtlasRequests::AtlasRequested().Add({this, &SpriteAtlasBindingManager::RequestAtlas});
+}
+
+void SpriteAtlasBindingManager::OnDisable() {
+  SpriteAtlasRequests::AtlasRequested().Remove({this, &SpriteAtlasBindingManager::RequestAtlas});
+}
+
+}  // namespace ZEL::Manager
