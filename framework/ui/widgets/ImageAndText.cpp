@@ -99,8 +99,8 @@ void ImageAndText::ParseText() {
       from = hash + 1;
     }
     const std::string& name = parts[0];
-    std::string width = parts.size() >= 2 ? parts[1] : "1";
-    if (width.empty()) width = "1";
+    // A missing or empty width is 1.
+    const std::string width = parts.size() >= 2 && !parts[1].empty() ? parts[1] : std::string(1, '1');
     const std::string size = parts.size() >= 3 ? parts[2] : std::to_string(fontSize());
     out.append(source, last, m.Index() - last);
     out += "<quad name=" + name + " size=" + size + " width=" + width + "/>";

@@ -56,6 +56,9 @@ TEST_F(TextWidgetsTest, TagsBecomeQuadPlaceholders) {
     text->SetText(in);
     EXPECT_EQ(text->outputText(), out) << in;
   }
+  // Measured as laid out: the placeholder, not the tag's characters.
+  text->SetText("[#sword#1#40]");
+  EXPECT_NEAR(text->preferredWidth(), 40.0f, 1e-3f);
   // A long unclosed tag is plain text, found without runaway backtracking.
   const std::string unclosed = "[#" + std::string(4000, 'a') + "1";
   text->SetText(unclosed);
