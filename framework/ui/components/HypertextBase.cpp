@@ -195,6 +195,7 @@ Rect HypertextBase::CalculateAABB(const std::vector<Rect>& rects) {
 }
 
 void HypertextBase::OnPointerClick(Engine::PointerEventData& eventData) {
+  mesh();  // spans of the text as it is now, not as it was at the last rebuild
   const Engine::Vector2 p = eventData.position();
   const Engine::Vector3 local = CalculateLocalPosition({p.x, p.y, 0.0f}, eventData.pressEventCamera());
   // A handler may change the text: walk a copy.

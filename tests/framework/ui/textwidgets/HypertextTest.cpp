@@ -97,6 +97,12 @@ TEST_F(HypertextTest, AWrappedRunHasOneRectanglePerLine) {
   TapLocal(boxes[0].center());
   TapLocal(boxes[1].center());
   EXPECT_EQ(clicks, 2);
+  // A tap right after the text changed sees the new runs.
+  std::string got;
+  text->OnClick([&](const std::string& s) { got = s; });
+  text->SetText("<color=red>新</color>");
+  TapLocal({boxes[0].xMin() + 10, boxes[0].center().y});  // on "新"
+  EXPECT_EQ(got, "<color=red>新</color>");
 }
 
 TEST_F(HypertextTest, ColourNamesAndValues) {
