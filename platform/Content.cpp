@@ -181,6 +181,9 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
 
 void ReleaseOp(const std::shared_ptr<AsyncOperation>& op) {
   if (--op->refCount > 0) return;
+  // Whoever still waits for it hears that it ended: a released operation
+  // never completes by itself.
+  if (!op->done) op->Complete(nullptr, "the operation was released before it finished");
   ++op->version;
   if (op->ownsResult && op->result) {
     Object::DestroyImmediate(op->result.get());

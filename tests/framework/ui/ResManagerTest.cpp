@@ -123,3 +123,26 @@ TEST_F(ResManagerTest, AnotherTypeKeepsTheOriginalHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResManagerTest, UnloadWhileLoadingEndsTheWaitingRequests) {
+  auto awaited = ResManager::LoadAssetAsync<SceneObject>("Card");
+  bool called = false;
+  std::shared_ptr<SceneObject> delivered = SceneObject::CreateDetached("placeholder");
+  ResManager::LoadAssetAsync<SceneObject>("Card", [&](std::shared_ptr<SceneObject> o) {
+    called = true;
+    delivered = o;
+  });
+  ASSERT_TRUE(ResManager::IsLoading("Card"));
+  ResManager::Unload("Card");  // the first of two holders
+  ResManager::Unload("Card");  // the last one: the running load is released
+  EXPECT_FALSE(ResManager::IsLoading("Card"));
+  for (int i = 0; i < 3; ++i) FrameDriver::Step(0.016f);
+  ASSERT_TRUE(awaited.IsCompleted());
+  EXPECT_THROW(awaited.Result(), ZEL::Manager::AssetLoadError);
+  EXPECT_TRUE(called);
+  EXPECT_EQ(delivered, nullptr);
+}
+
+}  // namespace
