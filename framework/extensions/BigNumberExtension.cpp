@@ -63,7 +63,9 @@ std::string BigNumberExtension::ToHumanReadable(const BigNumber& num) {
   const auto& units = Tables().exponentToUnit;
   const auto unit = units.find(base);
   if (unit == units.end()) return num.ToString();
-  const auto fraction = static_cast<float>(v - static_cast<double>(static_cast<std::int32_t>(v)));
+  // std::trunc rather than a cast to int: a mantissa set by hand outside
+  // 1..10 must not overflow the integer.
+  const auto fraction = static_cast<float>(v - std::trunc(v));
   const bool whole = Engine::Mathf::Approximately(fraction, 0.0f);
   return NumberText::FormatFixed(v, whole ? 0 : 2) + unit->second;
 }

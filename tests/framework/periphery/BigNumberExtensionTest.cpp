@@ -57,6 +57,13 @@ TEST(BigNumberExtensionTest, ToHumanReadable) {
       {BigNumber(1.23456, 4), "12.35K"},
       {BigNumber(999.0), "999"},
       {BigNumber(0.0), "0"},
+      {[] {
+         BigNumber unnormalised;  // fields set by hand, far outside 1..10
+         unnormalised.Mantissa = 1.5e12;
+         unnormalised.Exponent = 3;
+         return unnormalised;
+       }(),
+       "1500000000000K"},
       {BigNumber(1.0, 951), "1" + std::string(951, '0')},
   };
   for (const auto& [num, text] : table) EXPECT_EQ(BigNumberExtension::ToHumanReadable(num), text) << text;

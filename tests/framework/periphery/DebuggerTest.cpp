@@ -59,6 +59,14 @@ TEST(DebuggerTest, ExceptionEntryPointsToItsContext) {
   EXPECT_EQ(entries[0].contextName, "Ctx");
 }
 
+TEST(DebuggerTest, TheShortNameFollowsTheBuildSwitch) {
+  LogCapture log;
+  int evaluated = 0;
+  Debugger::Log(Touch(evaluated));
+  EXPECT_EQ(evaluated, ZEL_DEBUGGER_ENABLED);
+  EXPECT_EQ(log.Entries().size(), static_cast<std::size_t>(ZEL_DEBUGGER_ENABLED));
+}
+
 TEST(DebuggerTest, AssertionsDoNothing) {
   LogCapture log;
   ZEL_DEBUGGER_ON::Assert(false);
