@@ -46,8 +46,6 @@ const UnitTables& Tables() {
   return tables;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 }  // namespace
 
 const std::map<std::int64_t, std::string>& BigNumberExtension::ExponentToNumberUnit() { return Tables().exponentToUnit; }
@@ -71,9 +69,7 @@ std::string BigNumberExtension::ToHumanReadable(const BigNumber& num) {
 }
 
 BigNumber BigNumberExtension::ToBigNumber(std::string_view str) {
-  while (!str.empty() && IsSpace(str.front())) str.remove_prefix(1);
-  while (!str.empty() && IsSpace(str.back())) str.remove_suffix(1);
-  const std::string s(str);
+  const std::string s(NumberText::TrimWhiteSpace(str));
 
   // The unit is what remains without digits, decimal points and a leading
   // sign, so that negative texts read back like positive ones.

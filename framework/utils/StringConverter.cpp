@@ -1,21 +1,27 @@
 #include "framework/utils/StringConverter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "framework/extensions/StringExtension.h"
+
 namespace ZEL::Utils::StringConvert {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+std::string_view Trim(std::string_view s) { return NumberText::TrimWhiteSpace(s); }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-  return s;
+// The byte length of the UTF-8 sequence that starts with this byte.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
 }
 
 // Checks the notation and returns it without group separators, ready for
@@ -121,6 +127,21 @@ std::string NumberText::FormatFixed(double value, int decimals) {
     text += digits.substr(intLength);
   }
   return text;
+}
+
+std::string_view NumberText::TrimWhiteSpace(std::string_view s) {
+  while (!s.empty()) {
+    const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(s.front())), s.size());
+    if (!Core::Extensions::StringExtension::IsNullOrEmptyOrWhiteSpace(s.substr(0, n))) break;
+    s.remove_prefix(n);
+  }
+  while (!s.empty()) {
+    std::size_t start = s.size() - 1;
+    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    if (!Core::Extensions::StringExtension::IsNullOrEmptyOrWhiteSpace(s.substr(start))) break;
+    s.remove_suffix(s.size() - start);
+  }
+  return s;
 }
 
 const std::map<std::type_index, std::unique_ptr<StringConverter<void>>>& StringConverter<void>::ConverterMap() {

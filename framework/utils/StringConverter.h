@@ -23,6 +23,9 @@ struct NumberText {
   // Fixed-point text with the given decimals, halves rounded away from zero
   // on the exact value ("F2": 1.125 -> "1.13", 1.005 -> "1.00").
   static std::string FormatFixed(double value, int decimals);
+  // The text without Unicode white space at both ends (spaces, tabs, line
+  // breaks, the ideographic space U+3000, ...).
+  static std::string_view TrimWhiteSpace(std::string_view text);
 };
 
 template <class T = void>

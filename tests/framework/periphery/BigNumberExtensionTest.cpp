@@ -71,7 +71,7 @@ TEST(BigNumberExtensionTest, ToHumanReadable) {
 
 TEST(BigNumberExtensionTest, ToBigNumberReadsUnitsAndPlainNumbers) {
   const std::pair<const char*, BigNumber> table[] = {
-      {"1.5K", BigNumber(1.5, 3)},   {"2aa", BigNumber(2.0, 15)},  {"  3M \t", BigNumber(3.0, 6)},
+      {"1.5K", BigNumber(1.5, 3)},   {"2aa", BigNumber(2.0, 15)},  {"  3M \t", BigNumber(3.0, 6)}, {"\u30002K\u3000", BigNumber(2.0, 3)},
       {"1500", BigNumber(1500.0)},   {"1.50K", BigNumber(1.5, 3)}, {"7ZZZZ", BigNumber(7.0, 948)},
       {"-1.5K", BigNumber(-1.5, 3)}, {"1,500", BigNumber(1500.0)},
   };

@@ -41,7 +41,7 @@ TEST(StringConverterTest, Rectangles) {
 TEST(StringConverterTest, Booleans) {
   const std::tuple<const char*, bool, bool> table[] = {
       {"True", true, true},   {" TRUE  ", true, true}, {"false", true, false},
-      {"\tFaLsE", true, false}, {"yes", false, false},  {"", false, false}, {"1", false, false},
+      {"\tFaLsE\u3000", true, false}, {"yes", false, false},  {"", false, false}, {"1", false, false},
   };
   for (const auto& [text, ok, value] : table) {
     bool result = !value;
