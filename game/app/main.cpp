@@ -12,6 +12,7 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/manager/PersistentManager.h"
+#include "framework/ui/resources/SpriteAtlasBindingManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIRegistration.h"
 #include "platform/Button.h"
@@ -153,7 +154,9 @@ int main(int argc, char** argv) {
 
   using namespace Engine;
   LocateContent();
-  ZEL::Manager::PersistentManager::OnInitialized();  // start-up hook, before the first scene
+  // Start-up hooks, before the first scene.
+  ZEL::Manager::PersistentManager::OnInitialized();
+  ZEL::Manager::SpriteAtlasBindingManager::OnInitialized();
   Scene* scene = SceneManager::LoadScene("Boot");
   auto* beat = ZEL::Manager::PersistentManager::Instance()->sceneObject()->AddComponent<Heartbeat>();
 

@@ -7,6 +7,12 @@
 #include "framework/ui/components/SafeAreaAdapter.h"
 #include "framework/ui/components/UIOrder.h"
 #include "framework/ui/core/UIController.h"
+#include "framework/ui/widgets/ButtonEffect.h"
+#include "framework/ui/widgets/ButtonHelper.h"
+#include "framework/ui/widgets/ButtonLongPress.h"
+#include "framework/ui/widgets/ButtonLongPressUpSound.h"
+#include "framework/ui/widgets/CountDownTimeAdComp.h"
+#include "framework/ui/widgets/RedPointHelper.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/UIControlsRegistration.h"
 #include "platform/UIGraphicsRegistration.h"
@@ -73,6 +79,14 @@ void RegisterFrameworkUIComponents() {
                                  }));
 
   Engine::ComponentRegistry::Define<AutoTextVerticalSize>("AutoTextVerticalSize").Reference("text", &AutoTextVerticalSize::text);
+
+  // The shared widgets.
+  ButtonLongPress::RegisterComponentType();
+  ButtonHelper::RegisterComponentType();
+  ButtonLongPressUpSound::RegisterComponentType();
+  ButtonEffect::RegisterComponentType();
+  CountDownTimeAdComp::RegisterComponentType();
+  RegisterRedPointComponents();
 }
 
 }  // namespace ZEL::Core::UI

@@ -34,8 +34,7 @@ ImageAndText::SpriteLoader& Loader() {
 }
 
 Engine::Task<std::shared_ptr<Engine::Sprite>> LoadFromAtlas(std::string atlasName, std::string spriteName) {
-  auto atlas = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::SpriteAtlas>(atlasName);
-  co_return atlas != nullptr ? atlas->GetSprite(spriteName) : nullptr;
+  co_return co_await ZEL::Manager::ResManager::LoadSpriteAsync(std::move(atlasName), std::move(spriteName));
 }
 
 bool ParseNumber(std::string_view s, float& out) {
