@@ -356,7 +356,9 @@ std::shared_ptr<Engine::SceneObject> AudioManager::CreateSoundFx(const ClipPtr& 
     _goTempAudio = Engine::SceneObject::Create("TempAudio");
     _goTempAudio->transform()->SetParent(transform(), false);
   }
-  auto object = ObjectPool::ObjectPoolManager::Instance()->Spawn(_goTempAudio, transform());
+  auto* pools = ObjectPool::ObjectPoolManager::Instance();
+  if (pools == nullptr) return nullptr;  // the application is quitting
+  auto object = pools->Spawn(_goTempAudio, transform());
   object->transform()->SetPosition(worldPos);
   auto* sfx = object->GetComponent<SoundEffect>();
   if (sfx == nullptr) sfx = object->AddComponent<SoundEffect>();
@@ -374,6 +376,7 @@ std::shared_ptr<Engine::SceneObject> AudioManager::CreateSoundFx(const ClipPtr& 
 std::shared_ptr<SoundEffect> AudioManager::Prepare(const ClipPtr& clip, Engine::Vector3 worldPos, bool loop,
                                                    float volume, float pitch) {
   auto object = CreateSoundFx(clip, worldPos);
+  if (object == nullptr) return nullptr;
   auto* source = object->GetComponent<AudioSource>();
   source->SetLoop(loop);
   source->SetVolume(_soundFxVolume * volume);
@@ -383,6 +386,7 @@ std::shared_ptr<SoundEffect> AudioManager::Prepare(const ClipPtr& clip, Engine::
 
 AudioManager::SourcePtr AudioManager::Begin(const std::shared_ptr<SoundEffect>& sfx, bool singleton, float volume,
                                             float time, Callback callback) {
+  if (sfx == nullptr) return nullptr;
   sfx->SetSingleton(singleton);
   sfx->SetOriginalVolume(volume);
   sfx->SetCallback(std::move(callback));
@@ -595,7 +599,8 @@ void AudioManager::StopAllSFX() {
     Forget(sfx, true);
   }
   _sfxPool.clear();
-  if (!IsNull(_goTempAudio)) ObjectPool::ObjectPoolManager::Instance()->RemovePool(_goTempAudio);
+  auto* pools = ObjectPool::ObjectPoolManager::Instance();
+  if (!IsNull(_goTempAudio) && pools != nullptr) pools->RemovePool(_goTempAudio);
 }
 
 // ---- clips and playlist ----
