@@ -2,6 +2,7 @@
 // Everything of the engine layer in one include.
 #include "platform/Application.h"
 #include "platform/Assets.h"
+#include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
