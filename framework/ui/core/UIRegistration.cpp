@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "framework/ui/audio/AudioManager.h"
 #include "framework/ui/components/AutoTextVerticalSize.h"
 #include "framework/ui/components/RectTransformSizeFitter.h"
 #include "framework/ui/components/SafeAreaAdapter.h"
@@ -87,6 +88,12 @@ void RegisterFrameworkUIComponents() {
   ButtonEffect::RegisterComponentType();
   CountDownTimeAdComp::RegisterComponentType();
   RegisterRedPointComponents();
+
+  // Buttons' press sounds play through the audio manager.
+  ButtonEffect::SetPlayOneShot([](const std::string& clip) {
+    if (auto* audio = ZEL::Core::Audio::AudioManager::Instance())
+      audio->PlayOneShot(clip, nullptr, ZEL::Core::Audio::AudioLoadType::AA).Forget();
+  });
 }
 
 }  // namespace ZEL::Core::UI
