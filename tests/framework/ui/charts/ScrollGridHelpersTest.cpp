@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/ui/core/UIManager.h"
 #include "framework/ui/widgets/ExtensionMethodHelper.h"
 #include "framework/ui/widgets/GridWithCategoriesUtil.h"
 #include "framework/ui/widgets/ScrollViewExtension.h"
@@ -181,6 +182,21 @@ TEST_F(ScrollViewExtensionTest, VerticalBringsTheChildToTheViewportPivot) {
   ScrollViewExtension::ScrollToByPosition(view, 3, 0.2f);
   Run(0.5f);
   EXPECT_NEAR(content->GetChild(3)->position().y, viewport->position().y, 1e-3f);
+}
+
+TEST_F(ScrollViewExtensionTest, AnchoredBringsTheChildToTheViewportCentre) {
+  ZEL::Core::UI::UIManager::Instance()->SetUICamera(camera);
+  viewport->SetPivot({0, 1});  // the centre is not the pivot
+  view->SetHorizontal(true);
+  view->SetVertical(false);
+  const float startY = content->anchoredPosition().y;
+  ScrollViewExtension::ScrollToByAnchoredPosition(view, 1, 0.3f);
+  Run(0.6f);
+  const Engine::Rect r = viewport->rect();
+  const Engine::Vector3 centre = viewport->TransformPoint(Engine::Vector3(r.center().x, r.center().y, 0));
+  EXPECT_NEAR(content->GetChild(1)->position().x, centre.x, 1e-3f);
+  EXPECT_NEAR(content->anchoredPosition().y, startY, 1e-3f);
+  EXPECT_EQ(view->movementType(), Engine::ScrollRect::MovementType::Elastic);
 }
 
 TEST_F(ScrollViewExtensionTest, BadIndexChangesNothing) {
