@@ -1,0 +1,10 @@
+#include "framework/ui/widgets/DisableRawImages.h"
+
+#include "platform/RawImage.h"
+#include "platform/SceneObject.h"
+
+void DisableRawImages::LateUpdate() {
+  Engine::SceneObject* o = sceneObject();
+  if (o == nullptr) return;
+  for (Engine::RawImage* image : o->GetComponentsInChildren<Engine::RawImage>(false)) image->SetEnabled(false);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Keeps every raw-image element on its object and on its active descendants
+// switched off, checked once per frame after the other per-frame updates.
+#include "platform/Component.h"
+
+class DisableRawImages : public Engine::ComponentOf<DisableRawImages> {
+ public:
+  DisableRawImages() = default;
+  DisableRawImages(const DisableRawImages&) = default;
+
+ protected:
+  void LateUpdate() override;
+};

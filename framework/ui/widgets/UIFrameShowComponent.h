@@ -1,0 +1,42 @@
+#pragma once
+// A frames-per-second overlay: once a second of real time the frame line
+// shows "<frames> FPS <ms>ms"; a button hides and shows the panel; another
+// writes the memory line (no figure is measured: -1).
+#include <memory>
+#include <string>
+
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+#include "platform/UIText.h"
+
+namespace App::Runtime::View {
+
+class UIFrameShowComponent : public Engine::ComponentOf<UIFrameShowComponent> {
+ public:
+  UIFrameShowComponent() = default;
+  UIFrameShowComponent(const UIFrameShowComponent&) = default;
+
+  std::shared_ptr<Engine::Button> ButtonOpen;
+  bool isClose = true;
+  std::shared_ptr<Engine::SceneObject> goPerformance;
+  std::shared_ptr<Engine::UI::Text> TextShowFrame;
+  std::shared_ptr<Engine::UI::Text> TextShowMemory;
+  std::shared_ptr<Engine::Button> ButtonShowFps;
+  int TimesEachSeconds = 0;
+  float currTime = 0.0f;
+
+  void OnButtonOpenClick();
+  void OnButtonShowFpsClick();
+  static int GetUseMemory() { return -1; }
+  // "60 FPS 16.7ms": the milliseconds per frame to one decimal at most.
+  static std::string FormatFrameLine(int frames);
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+};
+
+}  // namespace App::Runtime::View
