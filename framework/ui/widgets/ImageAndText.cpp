@@ -148,7 +148,11 @@ Engine::Task<void> ImageAndText::LoadImages(unsigned generation) {
     std::shared_ptr<Engine::Sprite> sprite;
     try {
       const SpriteLoader& loader = Loader();
-      sprite = co_await (loader ? loader(kAtlasName, name) : LoadFromAtlas(kAtlasName, name));
+      // A named task, not a conditional temporary: g++ 12 destroys a
+      // temporary of a conditional inside co_await twice.
+      Engine::Task<std::shared_ptr<Engine::Sprite>> load =
+          loader ? loader(kAtlasName, name) : LoadFromAtlas(kAtlasName, name);
+      sprite = co_await std::move(load);
     } catch (const Engine::TaskCanceledError&) {
       throw;
     } catch (const std::exception& e) {
