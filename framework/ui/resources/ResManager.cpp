@@ -43,6 +43,11 @@ bool AssetReference::RuntimeKeyIsValid() const { return !_key.empty() && Content
 
 // ---- queries ----
 
+HandleTable& ResManager::LoadedTable() { return S().loaded; }
+HandleTable& ResManager::LoadingTable() { return S().loading; }
+void ResManager::HoldKey(const std::string& key) { Hold(key); }
+void ResManager::DropHolds(const std::string& key) { S().holders.erase(key); }
+
 bool ResManager::IsLoaded(const std::string& key) { return S().loaded.count(key) != 0; }
 bool ResManager::IsLoading(const std::string& key) { return S().loading.count(key) != 0; }
 bool ResManager::IsInstantiated(const std::string& key) { return S().instances.count(key) != 0; }

@@ -25,6 +25,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "framework/ui/resources/LoadAssetsByLabelOperation.h"
 #include "platform/Content.h"
 #include "platform/Event.h"
 #include "platform/SceneObject.h"
@@ -160,6 +161,16 @@ class ResManager {
   static void Unload(const std::string& key);
   static void Unload(const AssetReference& ref);
 
+  // ---- by label ----
+  // Loads every asset of the label and registers the loads under the
+  // catalogue's GUID keys of the same content (raising OnAssetLoaded for
+  // each newly loaded key, OnAssetLoadFail for each failed one). Each
+  // registered key is held once, as by a request. Await Completion() of the
+  // returned operation.
+  static std::shared_ptr<LoadAssetsByLabelOperation> LoadAssetsByLabelAsync(const std::string& label);
+  // Unloads every loading or loaded GUID key of the label's content.
+  static void UnloadByLabel(const std::string& label);
+
   // ---- scenes (passed to the loader; nothing tracked) ----
   static AsyncOperationHandle LoadSceneAsync(const std::string& key,
                                              Engine::LoadSceneMode mode = Engine::LoadSceneMode::Single,
@@ -199,6 +210,12 @@ class ResManager {
   static void DestroyAllSprite(const std::string& key);
   static void ResetSprites();
   static void CheckRuntimeKey(const AssetReference& ref);
+  static HandleTable& LoadedTable();
+  static void HoldKey(const std::string& key);
+  static void DropHolds(const std::string& key);
+  static HandleTable& LoadingTable();
+  static std::vector<std::string> GetKeysFromLocations(const std::vector<std::string>& locations);
+  static bool TryGetKeyLocationID(const std::string& key, std::string& internalID);
   static std::shared_ptr<Engine::Object> ResultOrThrow(const AsyncOperationHandle& h, const std::string& key);
 };
 
