@@ -9,6 +9,7 @@
 
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/ArrayExtension.h"
+#include "framework/utils/Base64.h"
 #include "platform/Application.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
@@ -331,17 +332,6 @@ bool WellFormedUri(std::string_view s) {
 
 // ---- Base64 ------------------------------------------------------------------
 
-constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
 [[noreturn]] void NotBase64() {
   throw FormatError(
       "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two padding "
@@ -645,22 +635,8 @@ std::string StringExtension::Ellipsis(std::string_view text, int maxWidth, char3
 // ---- Encoding -------------------------------------------------------------------------
 
 std::string StringExtension::ToBase64String(std::string_view text) {
-  std::string out;
-  out.reserve((text.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[k])); };
-  for (; i + 3 <= text.size(); i += 3) {
-    const std::uint32_t v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-    for (int shift = 18; shift >= 0; shift -= 6) out += kBase64[(v >> shift) & 63];
-  }
-  if (const std::size_t left = text.size() - i; left > 0) {
-    const std::uint32_t v = byte(i) << 16 | (left == 2 ? byte(i + 1) << 8 : 0);
-    out += kBase64[(v >> 18) & 63];
-    out += kBase64[(v >> 12) & 63];
-    out += left == 2 ? kBase64[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
+  return Utils::Base64::Encode(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 std::string StringExtension::FromBase64String(std::string_view base64) {
@@ -676,7 +652,7 @@ std::string StringExtension::FromBase64String(std::string_view base64) {
   std::uint32_t acc = 0;  // only the low bits that are not yet a byte matter
   int bits = 0;
   for (std::size_t i = 0; i < digits.size() - padding; ++i) {
-    const int v = Base64Value(digits[i]);
+    const int v = Utils::Base64::DigitValue(digits[i]);
     if (v < 0) NotBase64();
     acc = (acc << 6) | static_cast<std::uint32_t>(v);
     bits += 6;

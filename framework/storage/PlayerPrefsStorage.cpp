@@ -1,42 +1,11 @@
 #include "framework/storage/PlayerPrefsStorage.h"
 
 #include "framework/storage/PlayerPrefs.h"
+#include "framework/utils/Base64.h"
 
 namespace ZEL::Core::Storage {
 
-namespace {
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int Sextet(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-}  // namespace
-
-std::string PlayerPrefsStorage::ToBase64(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
-  }
-  if (const std::size_t rest = bytes.size() - i; rest > 0) {
-    const std::uint32_t v = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
+std::string PlayerPrefsStorage::ToBase64(std::span<const std::uint8_t> bytes) { return Utils::Base64::Encode(bytes); }
 
 std::optional<std::vector<std::uint8_t>> PlayerPrefsStorage::FromBase64(const std::string& text) {
   if (text.size() % 4 != 0) return std::nullopt;
@@ -47,7 +16,7 @@ std::optional<std::vector<std::uint8_t>> PlayerPrefsStorage::FromBase64(const st
     const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
     int s[4];
     for (int k = 0; k < 4 - pad; ++k) {
-      s[k] = Sextet(text[i + k]);
+      s[k] = Utils::Base64::DigitValue(text[i + k]);
       if (s[k] < 0) return std::nullopt;
     }
     for (int k = 4 - pad; k < 4; ++k) s[k] = 0;
