@@ -49,20 +49,10 @@ class Recorder : public ComponentOf<Recorder>,
   }
 };
 
-// Templates of the tests use rect transforms.
-inline void DefineRectTransformForTemplates() {
-  ComponentRegistry::Define<RectTransform>("RectTransform")
-      .Field("anchorMin", &RectTransform::SetAnchorMin)
-      .Field("anchorMax", &RectTransform::SetAnchorMax)
-      .Field("anchoredPosition", &RectTransform::SetAnchoredPosition)
-      .Field("sizeDelta", &RectTransform::SetSizeDelta);
-}
-
 class UIFixture : public ::testing::Test {
  public:
   void SetUp() override {
     FrameDriver::Reset();
-    if (ComponentRegistry::Find("RectTransform") == nullptr) DefineRectTransformForTemplates();
     Screen::SetResolution(1080, 2160);
     auto es = SceneObject::Create("EventSystem");
     events = es->AddComponent<EventSystem>();
