@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
-#include "platform/FrameDriver.h"
-#include "platform/Task.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/tasks/Task.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "platform/TextGenerator.h"
+#include "platform/text/TextGenerator.h"
 
 namespace {
 

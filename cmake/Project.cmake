@@ -1,7 +1,7 @@
 # zel_library(NAME <target> [SOURCES ...] [DEPS ...])
 # One library per folder. Sources default to every .cpp of the folder (not its
 # subfolders, which are libraries of their own). Includes are written from the
-# repository root: #include "platform/SceneObject.h".
+# repository root: #include "platform/core/SceneObject.h".
 function(zel_library)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)

@@ -12,7 +12,7 @@
 #include "App/Config/ConfigAssetLoader.h"
 #include "App/Config/ConfigPack.h"
 #include "App/Config/ConfigReader.h"
-#include "platform/Task.h"
+#include "platform/tasks/Task.h"
 
 namespace cfg {
 class Tables;

@@ -1,6 +1,6 @@
 #include "App/Config/TypeId.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace cfg {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/architecture/Architecture.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "framework/utils/TimeUtil.h"
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace ZEL::Core::Cron {
 

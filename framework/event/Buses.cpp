@@ -4,7 +4,7 @@
 #include "framework/event/EventContainer.h"
 #include "framework/event/StringEventSystem.h"
 #include "framework/event/TypeEventSystem.h"
-#include "platform/FrameDriver.h"
+#include "platform/core/FrameDriver.h"
 
 namespace ZEL::Event {
 

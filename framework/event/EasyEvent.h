@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "framework/event/Unregister.h"
-#include "platform/Delegate.h"
-#include "platform/Event.h"
+#include "platform/core/Delegate.h"
+#include "platform/core/Event.h"
 
 namespace ZEL::Event {
 

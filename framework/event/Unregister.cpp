@@ -6,7 +6,7 @@
 #include "framework/event/UnregisterOnDestroyTrigger.h"
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/SceneObjectExtension.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace ZEL::Event {
 

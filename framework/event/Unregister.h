@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Delegate.h"
+#include "platform/core/Delegate.h"
 
 namespace Engine {
 class SceneObject;

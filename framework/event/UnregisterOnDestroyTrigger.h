@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/event/Unregister.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ZEL::Event {
 

@@ -5,8 +5,8 @@
 
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/utils/StringConverter.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
+#include "platform/core/Log.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Extension {
 

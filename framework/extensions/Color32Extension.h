@@ -2,7 +2,7 @@
 // 32-bit colour channel setters.
 #include <cstdint>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::Extensions {
 

@@ -2,8 +2,8 @@
 // Operations on a component.
 #include "framework/extensions/ArgumentErrors.h"
 
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
+#include "platform/core/Component.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ZEL::Core::Extensions {
 

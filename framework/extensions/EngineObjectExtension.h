@@ -2,7 +2,7 @@
 // The missing-object test: none or destroyed.
 #include <memory>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace ZEL::Core::Extensions {
 

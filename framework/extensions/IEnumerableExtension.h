@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/math/Random.h"
 
 namespace ZEL::Core::Extensions {
 

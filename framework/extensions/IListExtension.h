@@ -11,7 +11,7 @@
 
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/CollectionTraits.h"
-#include "platform/Random.h"
+#include "platform/math/Random.h"
 
 namespace ZEL::Core::Extensions {
 

@@ -2,7 +2,7 @@
 // Random permutations of indices.
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/math/Random.h"
 
 namespace ZEL::Core::Extensions {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Core::Extensions {
 

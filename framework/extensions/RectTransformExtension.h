@@ -11,8 +11,8 @@
 // w, h are the rectangle's local rect width and height, p its pivot.
 #include <array>
 
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
+#include "platform/math/Math.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ZEL::Core::Extensions {
 

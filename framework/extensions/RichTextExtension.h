@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "framework/extensions/RichTextColor.h"
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::Extensions {
 

@@ -2,8 +2,8 @@
 
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/TransformExtension.h"
-#include "platform/Application.h"
-#include "platform/Renderers.h"
+#include "platform/core/Application.h"
+#include "platform/render/Renderers.h"
 
 namespace ZEL::Core::Extensions {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Core::Extensions {
 

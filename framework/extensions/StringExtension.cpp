@@ -10,9 +10,9 @@
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/ArrayExtension.h"
 #include "framework/utils/Base64.h"
-#include "platform/Application.h"
-#include "platform/Random.h"
-#include "platform/Text.h"
+#include "platform/core/Application.h"
+#include "platform/math/Random.h"
+#include "platform/text/Text.h"
 
 namespace ZEL::Core::Extensions {
 

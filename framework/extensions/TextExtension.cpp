@@ -1,8 +1,8 @@
 #include "framework/extensions/TextExtension.h"
 
 #include "framework/extensions/ArgumentErrors.h"
-#include "platform/RectTransform.h"
-#include "platform/UIText.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIText.h"
 
 namespace ZEL::Core::Extensions {
 

@@ -2,7 +2,7 @@
 
 #include "framework/extensions/ArgumentErrors.h"
 
-#include "platform/Application.h"
+#include "platform/core/Application.h"
 
 namespace ZEL::Core::Extensions {
 

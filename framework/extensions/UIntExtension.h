@@ -2,7 +2,7 @@
 // Packed colours: an unsigned 32-bit 0xRRGGBBAA, red in the top byte.
 #include <cstdint>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::Extensions {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <concepts>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::Extensions {
 

@@ -2,7 +2,7 @@
 // 3-D vector helpers: flattening along axes and component setters.
 #include <concepts>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::Extensions {
 

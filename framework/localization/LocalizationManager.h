@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "framework/singleton/MonoSingleton.h"
-#include "platform/Application.h"
-#include "platform/Delegate.h"
-#include "platform/Event.h"
+#include "platform/core/Application.h"
+#include "platform/core/Delegate.h"
+#include "platform/core/Event.h"
 
 namespace ZEL::Core::Localization::Runtime {
 

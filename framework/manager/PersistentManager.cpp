@@ -1,7 +1,7 @@
 #include "framework/manager/PersistentManager.h"
 
 #include "framework/singleton/SingletonCreator.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Manager {
 

@@ -4,7 +4,7 @@
 // OnInitialized once, before the first scene loads.
 #include <memory>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ZEL::Manager {
 

@@ -1,6 +1,6 @@
 #include "framework/manager/RoutineManager.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace ZEL::Manager {
 

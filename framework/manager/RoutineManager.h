@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "framework/singleton/MonoSingleton.h"
-#include "platform/Routine.h"
+#include "platform/tasks/Routine.h"
 
 namespace ZEL::Manager {
 

@@ -8,8 +8,8 @@
 // removed while it runs take effect from the next run. A callback that
 // throws is logged and the rest of the list still runs.
 #include "framework/singleton/MonoSingleton.h"
-#include "platform/Delegate.h"
-#include "platform/Event.h"
+#include "platform/core/Delegate.h"
+#include "platform/core/Event.h"
 
 namespace ZEL::Manager {
 

@@ -29,8 +29,8 @@
 #include "framework/pool/IObjectPool.h"
 #include "framework/pool/ObjectPoolTracer.h"
 #include "framework/utils/MonoTracker.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::ObjectPool {
 

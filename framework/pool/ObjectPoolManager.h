@@ -24,8 +24,8 @@
 #include "framework/pool/ObjectPool.h"
 #include "framework/singleton/MonoSingleton.h"
 #include "framework/singleton/TypeName.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
+#include "platform/math/Math.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::ObjectPool {
 

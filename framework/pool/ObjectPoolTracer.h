@@ -1,7 +1,7 @@
 #pragma once
 // Marks a pool's holder object and names the pool it belongs to.
 #include "framework/pool/IObjectPool.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace ZEL::ObjectPool {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "framework/singleton/SingletonCreator.h"
-#include "platform/FrameDriver.h"
-#include "platform/Object.h"
-#include "platform/SceneObject.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Singleton {
 

@@ -1,6 +1,6 @@
 #include "framework/singleton/SingletonCreator.h"
 
-#include "platform/FrameDriver.h"
+#include "platform/core/FrameDriver.h"
 
 namespace ZEL::Singleton {
 

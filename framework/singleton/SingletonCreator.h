@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "framework/singleton/TypeName.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Singleton {
 

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "framework/utils/FileUtil.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
 
 namespace ZEL::Core::Storage {
 

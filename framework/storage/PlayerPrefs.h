@@ -4,7 +4,7 @@
 // the login record, ...).
 #include <string>
 
-#include "platform/Preferences.h"
+#include "platform/device/Preferences.h"
 
 namespace ZEL::Core::Storage {
 

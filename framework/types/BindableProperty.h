@@ -18,8 +18,8 @@
 #include <typeinfo>
 
 #include "framework/event/Unregister.h"
-#include "platform/Delegate.h"
-#include "platform/Event.h"
+#include "platform/core/Delegate.h"
+#include "platform/core/Event.h"
 
 namespace ZEL::DataBind {
 

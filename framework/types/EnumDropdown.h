@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "framework/extensions/EnumExtension.h"
-#include "platform/Component.h"
-#include "platform/Dropdown.h"
-#include "platform/Toggle.h"
-#include "platform/Event.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Component.h"
+#include "platform/ui/controls/Dropdown.h"
+#include "platform/ui/controls/Toggle.h"
+#include "platform/core/Event.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Core::Types {
 

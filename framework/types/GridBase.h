@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/extensions/ArgumentErrors.h"
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::Types {
 

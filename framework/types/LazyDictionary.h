@@ -20,7 +20,7 @@
 #include <unordered_map>
 
 #include "framework/extensions/ArgumentErrors.h"
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 namespace ZEL::Core::Types {
 

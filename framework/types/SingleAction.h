@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/extensions/ArgumentErrors.h"
-#include "platform/Delegate.h"
+#include "platform/core/Delegate.h"
 
 namespace ZEL::Core::Types {
 

@@ -20,8 +20,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Math.h"
+#include "platform/core/Log.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::Utils {
 

@@ -1,6 +1,6 @@
 #include "framework/utils/EaseProvider.h"
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Utils::Provider {
 

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "framework/utils/SecurityUtil.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace ZEL::Core::Utils {
 

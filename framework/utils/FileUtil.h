@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Task.h"
+#include "platform/tasks/Task.h"
 
 namespace ZEL::Core::Utils {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace ZEL::Tools {
 

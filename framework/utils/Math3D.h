@@ -4,9 +4,9 @@
 // expect a unit direction. Output arguments are zeroed first, so they are
 // zero whenever a routine answers false. Angles are radians unless named
 // degrees.
-#include "platform/Camera.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/math/Math.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Tools {
 

@@ -9,8 +9,8 @@
 // gets a fresh tracker: no key, no handlers (its owner tracks it anew).
 #include <any>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace ZEL::Utils::Tracker {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Task.h"
+#include "platform/tasks/Task.h"
 
 namespace ZEL::Core::Utils {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/Camera.h"
-#include "platform/RectTransformUtility.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransformUtility.h"
 
 namespace ZEL::Utils::Converter {
 

@@ -5,7 +5,7 @@
 // stands for an overlay canvas. ScreenToUIPoint and ScreenToUILocalPoint do
 // not report a miss: when the screen point's ray misses the rectangle's
 // plane they return zero.
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace Engine {
 class Camera;

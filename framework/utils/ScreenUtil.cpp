@@ -1,6 +1,6 @@
 #include "framework/utils/ScreenUtil.h"
 
-#include "platform/Screen.h"
+#include "platform/device/Screen.h"
 
 namespace ZEL::Core::Utils {
 

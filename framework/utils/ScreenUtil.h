@@ -1,6 +1,6 @@
 #pragma once
 // The screen's safe area.
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::Utils {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Utils::StringConvert {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/FrameDriver.h"
+#include "platform/core/FrameDriver.h"
 
 namespace ZEL::Core::Utils {
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "framework/extensions/RectTransformExtension.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/RectTransformUtility.h"
-#include "platform/SceneObject.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
-#include "platform/UIText.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/core/SceneObject.h"
+#include "platform/device/Screen.h"
+#include "platform/text/Text.h"
+#include "platform/ui/UIText.h"
 
 namespace ZEL::Core::Utils {
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <span>
 
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
-#include "platform/VertexHelper.h"
+#include "platform/math/Math.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace Engine {
 class Camera;

@@ -15,11 +15,11 @@
 #include "framework/ui/resources/SpriteAtlasBindingManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIRegistration.h"
-#include "platform/Button.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/UIText.h"
-#include "platform/UITreeDump.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITreeDump.h"
 
 namespace {
 

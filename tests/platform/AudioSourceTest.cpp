@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/AudioSource.h"
-#include "platform/FrameDriver.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/SceneObject.h"
 
 using namespace Engine;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Template.h"
-#include "platform/UIControlsRegistration.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/content/Template.h"
+#include "platform/ui/controls/UIControlsRegistration.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;

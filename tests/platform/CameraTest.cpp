@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Camera.h"
+#include "platform/render/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/device/Screen.h"
 
 using namespace Engine;
 

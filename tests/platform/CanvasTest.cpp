@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/CanvasGroup.h"
-#include "platform/CanvasScaler.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/RectTransformUtility.h"
-#include "platform/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/device/Screen.h"
 
 using namespace Engine;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Content.h"
+#include "platform/content/Content.h"
 #include "platform/Engine.h"
 
 using namespace Engine;

@@ -3,11 +3,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/CanvasGroup.h"
-#include "platform/CanvasScaler.h"
-#include "platform/ScrollRect.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/controls/ScrollRect.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;

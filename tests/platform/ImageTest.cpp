@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Canvas.h"
+#include "platform/ui/Canvas.h"
 #include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/RawImage.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/device/Screen.h"
 
 using namespace Engine;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/InputField.h"
+#include "platform/ui/controls/InputField.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/LayoutGroup.h"
-#include "platform/RectTransform.h"
-#include "platform/UIText.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIText.h"
 
 using namespace Engine;
 

@@ -1,5 +1,5 @@
 // Masks clip taps: a graphic under a mask is hit only inside the mask.
-#include "platform/Mask.h"
+#include "platform/ui/Mask.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace UITest;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 using namespace Engine;
 

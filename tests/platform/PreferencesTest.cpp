@@ -1,4 +1,4 @@
-#include "platform/Preferences.h"
+#include "platform/device/Preferences.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Application.h"
-#include "platform/FrameDriver.h"
-#include "platform/Log.h"
+#include "platform/core/Application.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/math/Random.h"
 
 using namespace Engine;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace Engine;
 

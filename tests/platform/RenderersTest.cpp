@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Renderers.h"
+#include "platform/render/Renderers.h"
 
 using namespace Engine;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/RichText.h"
+#include "platform/text/RichText.h"
 
 using namespace Engine;
 using namespace Engine::RichText;

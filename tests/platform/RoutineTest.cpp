@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Routine.h"
-#include "platform/Timer.h"
+#include "platform/tasks/Routine.h"
+#include "platform/tasks/Timer.h"
 
 using namespace Engine;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/FrameDriver.h"
-#include "platform/Screen.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/device/Screen.h"
 
 using namespace Engine;
 

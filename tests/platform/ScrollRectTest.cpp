@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/ScrollRect.h"
-#include "platform/Scrollbar.h"
+#include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/controls/Scrollbar.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;

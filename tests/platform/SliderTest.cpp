@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Scrollbar.h"
-#include "platform/Slider.h"
+#include "platform/ui/controls/Scrollbar.h"
+#include "platform/ui/controls/Slider.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;

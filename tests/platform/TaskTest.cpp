@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Task.h"
+#include "platform/tasks/Task.h"
 
 using namespace Engine;
 using namespace std::chrono_literals;

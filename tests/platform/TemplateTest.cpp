@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
-#include "platform/Template.h"
+#include "platform/content/Template.h"
 
 using namespace Engine;
 

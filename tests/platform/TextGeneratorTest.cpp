@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Text.h"
-#include "platform/TextGenerator.h"
+#include "platform/text/Text.h"
+#include "platform/text/TextGenerator.h"
 
 using namespace Engine;
 

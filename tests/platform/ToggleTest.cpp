@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dropdown.h"
-#include "platform/Toggle.h"
+#include "platform/ui/controls/Dropdown.h"
+#include "platform/ui/controls/Toggle.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;

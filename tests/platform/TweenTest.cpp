@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Tween.h"
+#include "platform/tasks/Tween.h"
 
 using namespace Engine;
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Slider.h"
-#include "platform/Template.h"
-#include "platform/Toggle.h"
-#include "platform/UIControlsRegistration.h"
-#include "platform/UIEvent.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/content/Template.h"
+#include "platform/ui/controls/Toggle.h"
+#include "platform/ui/controls/UIControlsRegistration.h"
+#include "platform/ui/controls/UIEvent.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;

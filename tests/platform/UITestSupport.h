@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/ui/Canvas.h"
 #include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/Graphic.h"
-#include "platform/RectTransform.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Screen.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/device/Screen.h"
 
 namespace UITest {
 

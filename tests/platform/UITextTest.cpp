@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
+#include "platform/ui/Canvas.h"
 #include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/UIText.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/device/Screen.h"
+#include "platform/ui/UIText.h"
 
 using namespace Engine;
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/LayoutGroup.h"
-#include "platform/RectTransform.h"
-#include "platform/Template.h"
-#include "platform/UIGraphicsRegistration.h"
-#include "platform/UIText.h"
-#include "platform/UITreeDump.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/content/Template.h"
+#include "platform/ui/UIGraphicsRegistration.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UITreeDump.h"
 
 using namespace Engine;
 

@@ -7,9 +7,9 @@
 #include "framework/storage/PlayerPrefs.h"
 #include "framework/ui/audio/AudioResources.h"
 #include "framework/ui/resources/ResManager.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Core::Audio {
 

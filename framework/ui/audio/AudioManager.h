@@ -23,10 +23,10 @@
 
 #include "framework/singleton/MonoSingleton.h"
 #include "framework/ui/audio/SoundEffect.h"
-#include "platform/AudioSource.h"
-#include "platform/FrameDriver.h"
-#include "platform/Math.h"
-#include "platform/Task.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/math/Math.h"
+#include "platform/tasks/Task.h"
 
 namespace ZEL::Core::Audio {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/Content.h"
-#include "platform/FrameDriver.h"
+#include "platform/content/Content.h"
+#include "platform/core/FrameDriver.h"
 
 namespace ZEL::Core::Audio {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/Task.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/tasks/Task.h"
 
 namespace ZEL::Core::Audio {
 

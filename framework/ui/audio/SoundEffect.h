@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
 
 namespace ZEL::Core::Audio {
 

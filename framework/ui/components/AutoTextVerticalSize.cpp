@@ -1,6 +1,6 @@
 #include "framework/ui/components/AutoTextVerticalSize.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 void AutoTextVerticalSize::CalculateLayoutInputVertical() {
   if (Engine::IsNull(text) && sceneObject() != nullptr) text = Engine::Share(sceneObject()->GetComponent<Engine::UI::Text>());

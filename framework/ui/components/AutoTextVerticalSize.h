@@ -4,8 +4,8 @@
 // for its vertical layout input.
 #include <memory>
 
-#include "platform/LayoutGroup.h"
-#include "platform/UIText.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UIText.h"
 
 class AutoTextVerticalSize : public Engine::ComponentOf<AutoTextVerticalSize, Engine::LayoutGroup> {
  public:

@@ -1,6 +1,6 @@
 #include "framework/ui/components/Example.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace ZEL::Core::Components::UI::Hypertext::Examples {
 

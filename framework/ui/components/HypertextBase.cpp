@@ -9,9 +9,9 @@
 #include "framework/extensions/ColorExtension.h"
 #include "framework/extensions/RichTextColor.h"
 #include "framework/extensions/StringExtension.h"
-#include "platform/RectTransformUtility.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/core/SceneObject.h"
+#include "platform/text/Text.h"
 
 namespace ZEL::Core::Components::UI::Hypertext {
 

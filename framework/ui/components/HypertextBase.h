@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "framework/utils/Regex.h"
-#include "platform/Canvas.h"
-#include "platform/EventSystem.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
-#include "platform/UIText.h"
-#include "platform/VertexHelper.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "platform/core/Log.h"
+#include "platform/math/Math.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/VertexHelper.h"
 
 namespace ZEL::Core::Components::UI::Hypertext {
 

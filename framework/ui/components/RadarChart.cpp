@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace ZEL::Core::UI::Components {
 

@@ -12,9 +12,9 @@
 // replaces a running animation.
 #include <vector>
 
-#include "platform/Graphic.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/ui/Graphic.h"
+#include "platform/math/Math.h"
+#include "platform/tasks/Routine.h"
 
 namespace ZEL::Core::UI::Components {
 

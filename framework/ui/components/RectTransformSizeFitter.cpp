@@ -2,10 +2,10 @@
 
 #include "framework/extensions/RectTransformExtension.h"
 #include "framework/utils/ScreenUtil.h"
-#include "platform/Canvas.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Log.h"
+#include "platform/device/Screen.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Core::UI::Components {
 

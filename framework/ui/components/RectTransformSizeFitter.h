@@ -14,9 +14,9 @@
 // called again.
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
-#include "platform/Task.h"
+#include "platform/core/Component.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/tasks/Task.h"
 
 namespace ZEL::Core::UI::Components {
 

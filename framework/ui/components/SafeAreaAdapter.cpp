@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "framework/utils/ScreenUtil.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Core::UI::Components {
 

@@ -10,10 +10,10 @@
 // object is expected to have zero offsets; only its anchors are set.
 #include <optional>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/device/Screen.h"
 
 namespace ZEL::Core::UI::Components {
 

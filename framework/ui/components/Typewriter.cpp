@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "framework/extensions/SceneObjectExtension.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
+#include "platform/core/SceneObject.h"
+#include "platform/text/Text.h"
 
 namespace ZEL::Core::UI::Components {
 

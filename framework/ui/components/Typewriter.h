@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/UIText.h"
+#include "platform/core/Component.h"
+#include "platform/tasks/Routine.h"
+#include "platform/ui/UIText.h"
 
 namespace ZEL::Core::UI::Components {
 

@@ -1,7 +1,7 @@
 #include "framework/ui/components/UIOrder.h"
 
-#include "platform/Renderers.h"
-#include "platform/SceneObject.h"
+#include "platform/render/Renderers.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Core::UI::Components {
 

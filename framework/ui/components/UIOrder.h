@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Component.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Component.h"
 
 namespace ZEL::Core::UI::Components {
 

@@ -3,7 +3,7 @@
 // parent's template that receives the subview. Both must be given.
 #include <memory>
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace ZEL::Core::UI {
 

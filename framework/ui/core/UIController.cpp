@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "framework/ui/core/UIView.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Core::UI {
 

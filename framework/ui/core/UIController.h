@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "framework/ui/core/UILayer.h"
-#include "platform/Canvas.h"
-#include "platform/CanvasGroup.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Math.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::UI {
 

@@ -9,13 +9,13 @@
 #include "framework/ui/core/UISetting.h"
 #include "framework/ui/core/UIToast.h"
 #include "framework/ui/resources/ResManager.h"
-#include "platform/Button.h"
-#include "platform/CanvasScaler.h"
-#include "platform/EventSystem.h"
-#include "platform/FrameDriver.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/device/Screen.h"
 
 namespace ZEL::Core::UI {
 

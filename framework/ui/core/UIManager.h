@@ -28,12 +28,12 @@
 #include "framework/ui/core/UIToastParam.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/EventSystem.h"
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
-#include "platform/Task.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "platform/math/Math.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/tasks/Task.h"
 
 namespace ZEL::Core::UI {
 

@@ -14,9 +14,9 @@
 #include "framework/ui/widgets/ButtonLongPressUpSound.h"
 #include "framework/ui/widgets/CountDownTimeAdComp.h"
 #include "framework/ui/widgets/RedPointHelper.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/UIControlsRegistration.h"
-#include "platform/UIGraphicsRegistration.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/ui/controls/UIControlsRegistration.h"
+#include "platform/ui/UIGraphicsRegistration.h"
 
 namespace ZEL::Core::UI {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/Template.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/content/Template.h"
 
 namespace ZEL::Core::UI {
 

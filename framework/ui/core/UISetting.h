@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::UI {
 

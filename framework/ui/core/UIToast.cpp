@@ -3,12 +3,12 @@
 #include "framework/extensions/SceneObjectExtension.h"
 #include "framework/ui/resources/ResManager.h"
 #include "framework/utils/PositionConverter.h"
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/Tween.h"
-#include "platform/UIText.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tasks/Tween.h"
+#include "platform/ui/UIText.h"
 
 namespace ZEL::Core::UI {
 

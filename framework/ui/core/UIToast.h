@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "framework/ui/core/UIToastParam.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Component.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/core/Component.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ZEL::Core::UI {
 

@@ -1,6 +1,6 @@
 #include "framework/ui/core/UIToastParam.h"
 
-#include "platform/Screen.h"
+#include "platform/device/Screen.h"
 
 namespace ZEL::Core::UI {
 

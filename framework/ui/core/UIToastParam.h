@@ -10,8 +10,8 @@
 #include <string>
 
 #include "framework/ui/core/UILayer.h"
-#include "platform/Assets.h"
-#include "platform/Math.h"
+#include "platform/content/Assets.h"
+#include "platform/math/Math.h"
 
 namespace ZEL::Core::UI {
 

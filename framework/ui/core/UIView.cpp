@@ -8,8 +8,8 @@
 #include "framework/ui/core/OnViewCreatedEvent.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/resources/ResManager.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
+#include "platform/core/Log.h"
+#include "platform/tasks/Tween.h"
 
 namespace ZEL::Core::UI {
 

@@ -21,10 +21,10 @@
 
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIViewParam.h"
-#include "platform/Renderers.h"
-#include "platform/SceneObject.h"
-#include "platform/Task.h"
-#include "platform/Timer.h"
+#include "platform/render/Renderers.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tasks/Task.h"
+#include "platform/tasks/Timer.h"
 
 namespace ZEL::Core::UI {
 

@@ -1,7 +1,7 @@
 #include "framework/ui/dialogs/AgreementView.h"
 
 #include "framework/ui/dialogs/NullReferenceError.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::App::Views {
 

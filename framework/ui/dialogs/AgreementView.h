@@ -10,8 +10,8 @@
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
-#include "platform/Button.h"
-#include "platform/UIText.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/UIText.h"
 
 namespace ZEL::App::Views {
 

@@ -4,7 +4,7 @@
 #include "framework/ui/dialogs/DialogAnimations.h"
 #include "framework/ui/dialogs/DialogText.h"
 #include "framework/ui/dialogs/NullReferenceError.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::App::Views {
 

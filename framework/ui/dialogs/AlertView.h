@@ -15,9 +15,9 @@
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/dialogs/AlertViewParam.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/UIText.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIText.h"
 
 namespace ZEL::App::Views {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "framework/ui/core/UIViewParam.h"
-#include "platform/Assets.h"
+#include "platform/content/Assets.h"
 
 namespace ZEL::App::Views {
 

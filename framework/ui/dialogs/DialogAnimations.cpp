@@ -1,7 +1,7 @@
 #include "framework/ui/dialogs/DialogAnimations.h"
 
-#include "platform/RectTransform.h"
-#include "platform/Tween.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/tasks/Tween.h"
 
 namespace ZEL::App::Views::DialogAnimations {
 

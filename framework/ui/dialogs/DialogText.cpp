@@ -3,8 +3,8 @@
 #include "framework/extensions/StringExtension.h"
 #include "framework/extensions/TextExtension.h"
 #include "framework/ui/core/UIController.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::App::Views::DialogText {
 

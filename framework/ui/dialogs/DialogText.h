@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/UIText.h"
+#include "platform/ui/UIText.h"
 
 namespace ZEL::App::Views::DialogText {
 

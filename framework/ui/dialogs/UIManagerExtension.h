@@ -22,7 +22,7 @@
 #include "framework/ui/dialogs/MessagePopupView.h"
 #include "framework/ui/dialogs/ServiceViews.h"
 #include "framework/ui/dialogs/WaitingView.h"
-#include "platform/Task.h"
+#include "platform/tasks/Task.h"
 
 namespace ZEL::App::Views {
 

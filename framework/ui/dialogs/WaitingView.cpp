@@ -5,8 +5,8 @@
 
 #include "framework/manager/UpdateManager.h"
 #include "framework/ui/dialogs/NullReferenceError.h"
-#include "platform/FrameDriver.h"
-#include "platform/Log.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
 
 namespace ZEL::App::Views {
 

@@ -21,8 +21,8 @@
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
-#include "platform/Image.h"
-#include "platform/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Transform.h"
 
 namespace ZEL::App::Views {
 

@@ -23,7 +23,7 @@
 
 #include "framework/singleton/MonoSingleton.h"
 #include "framework/ui/reddot/RedDotTreeNode.h"
-#include "platform/Delegate.h"
+#include "platform/core/Delegate.h"
 
 namespace ZEL::RedDot::Runtime {
 

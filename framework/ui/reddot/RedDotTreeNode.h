@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "framework/ui/reddot/RangeString.h"
-#include "platform/Delegate.h"
-#include "platform/Event.h"
+#include "platform/core/Delegate.h"
+#include "platform/core/Event.h"
 
 namespace ZEL::RedDot::Runtime {
 

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "platform/Assets.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/content/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Manager {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Content.h"
-#include "platform/Task.h"
+#include "platform/content/Content.h"
+#include "platform/tasks/Task.h"
 
 namespace ZEL::Manager {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "framework/utils/MonoTracker.h"
-#include "platform/FrameDriver.h"
-#include "platform/Log.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
 
 namespace ZEL::Manager {
 

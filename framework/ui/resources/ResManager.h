@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "framework/ui/resources/LoadAssetsByLabelOperation.h"
-#include "platform/Content.h"
-#include "platform/Event.h"
-#include "platform/SceneObject.h"
-#include "platform/Task.h"
+#include "platform/content/Content.h"
+#include "platform/core/Event.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tasks/Task.h"
 
 namespace ZEL::Manager {
 

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "framework/ui/resources/ResManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace ZEL::Manager {
 

@@ -3,7 +3,7 @@
 #include "framework/manager/PersistentManager.h"
 #include "framework/singleton/SingletonCreator.h"
 #include "framework/ui/resources/ResManager.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace ZEL::Manager {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Assets.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/content/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace ZEL::Manager {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 namespace {
 ButtonEffect::PlayOneShotHook& Hook() {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "framework/ui/widgets/SoundType.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/EventSystem.h"
-#include "platform/Tween.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/core/Component.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "platform/tasks/Tween.h"
 
 class ButtonEffect : public Engine::ComponentOf<ButtonEffect>,
                      public Engine::IPointerUpHandler,

@@ -1,10 +1,10 @@
 #include "framework/ui/widgets/ButtonHelper.h"
 
 #include "framework/manager/UpdateManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/FrameDriver.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 using ZEL::Manager::UpdateManager;
 

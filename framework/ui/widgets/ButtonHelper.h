@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "framework/ui/widgets/ButtonLongPress.h"
-#include "platform/Button.h"
-#include "platform/Delegate.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/core/Delegate.h"
 
 class ButtonHelper : public Engine::ComponentOf<ButtonHelper, ButtonLongPress> {
  public:

@@ -1,7 +1,7 @@
 #include "framework/ui/widgets/ButtonLongPress.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Timer.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/tasks/Timer.h"
 
 namespace {
 constexpr const char* kOnLongPress = "OnLongPress";

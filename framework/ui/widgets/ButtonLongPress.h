@@ -8,9 +8,9 @@
 //
 // The hold counts game time (delayed calls by name, see platform/Timer.h),
 // so it stands still while the time scale is 0. Main thread only.
-#include "platform/Component.h"
-#include "platform/EventSystem.h"
-#include "platform/UIEvent.h"
+#include "platform/core/Component.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "platform/ui/controls/UIEvent.h"
 
 class ButtonLongPress : public Engine::ComponentOf<ButtonLongPress>,
                         public Engine::IPointerDownHandler,

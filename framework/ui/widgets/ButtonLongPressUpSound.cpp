@@ -1,6 +1,6 @@
 #include "framework/ui/widgets/ButtonLongPressUpSound.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/content/ComponentRegistry.h"
 
 void ButtonLongPressUpSound::OnPointerUp(Engine::PointerEventData& eventData) {
   ButtonLongPress::OnPointerUp(eventData);

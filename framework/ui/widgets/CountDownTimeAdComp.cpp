@@ -2,10 +2,10 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIToastParam.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Timer.h"
-#include "platform/Transform.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/tasks/Timer.h"
+#include "platform/core/Transform.h"
 
 namespace {
 

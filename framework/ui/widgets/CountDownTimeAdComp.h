@@ -16,12 +16,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
-#include "platform/UIText.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/math/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UIText.h"
 
 class CountDownTimeAdComp : public Engine::ComponentOf<CountDownTimeAdComp> {
  public:

@@ -1,7 +1,7 @@
 #include "framework/ui/widgets/DisableRawImages.h"
 
-#include "platform/RawImage.h"
-#include "platform/SceneObject.h"
+#include "platform/ui/RawImage.h"
+#include "platform/core/SceneObject.h"
 
 void DisableRawImages::LateUpdate() {
   Engine::SceneObject* o = sceneObject();

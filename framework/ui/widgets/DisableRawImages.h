@@ -1,7 +1,7 @@
 #pragma once
 // Keeps every raw-image element on its object and on its active descendants
 // switched off, checked once per frame after the other per-frame updates.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class DisableRawImages : public Engine::ComponentOf<DisableRawImages> {
  public:

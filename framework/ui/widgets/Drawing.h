@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Math.h"
+#include "platform/content/Assets.h"
+#include "platform/math/Math.h"
 
 class Drawing {
  public:

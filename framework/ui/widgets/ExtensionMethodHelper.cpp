@@ -1,9 +1,9 @@
 #include "framework/ui/widgets/ExtensionMethodHelper.h"
 
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 void ExtensionMethodHelper::SetTransformDefalutWithParentNotStretch(Engine::Transform* transform,
                                                                    Engine::Transform* parent) {

@@ -5,10 +5,10 @@
 
 #include "framework/ui/resources/ResManager.h"
 #include "framework/utils/Regex.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
+#include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/text/Text.h"
 
 namespace {
 

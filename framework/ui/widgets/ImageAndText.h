@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Image.h"
-#include "platform/Task.h"
-#include "platform/UIText.h"
+#include "platform/content/Assets.h"
+#include "platform/ui/Image.h"
+#include "platform/tasks/Task.h"
+#include "platform/ui/UIText.h"
 
 // One image tag of the text.
 class MyQuadTagInfo {

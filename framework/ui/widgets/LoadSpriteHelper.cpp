@@ -1,7 +1,7 @@
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 
 #include "framework/ui/resources/ResManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 using Engine::Image;
 using Engine::Sprite;

@@ -11,9 +11,9 @@
 #include <type_traits>
 
 #include "framework/ui/widgets/QualityNumbers.h"
-#include "platform/Assets.h"
-#include "platform/Image.h"
-#include "platform/Task.h"
+#include "platform/content/Assets.h"
+#include "platform/ui/Image.h"
+#include "platform/tasks/Task.h"
 
 class LoadSpriteHelper {
  public:

@@ -11,7 +11,7 @@
 // any fractions (the fractions make it concave often).
 #include <vector>
 
-#include "platform/Graphic.h"
+#include "platform/ui/Graphic.h"
 
 namespace App::Runtime::View {
 

@@ -2,7 +2,7 @@
 
 #include "framework/extensions/StringExtension.h"
 #include "framework/ui/reddot/RedDotMananger.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/content/ComponentRegistry.h"
 
 using ZEL::Core::Extensions::StringExtension;
 using ZEL::RedDot::Runtime::RedDotMananger;

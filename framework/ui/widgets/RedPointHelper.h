@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "platform/UIText.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UIText.h"
 
 class RedPointHelper : public Engine::ComponentOf<RedPointHelper> {
  public:

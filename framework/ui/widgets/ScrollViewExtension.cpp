@@ -5,10 +5,10 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "framework/utils/PositionConverter.h"
-#include "platform/ScrollRect.h"
-#include "platform/SceneObject.h"
-#include "platform/Task.h"
-#include "platform/Tween.h"
+#include "platform/ui/controls/ScrollRect.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tasks/Task.h"
+#include "platform/tasks/Tween.h"
 
 namespace {
 

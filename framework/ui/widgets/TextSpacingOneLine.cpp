@@ -1,6 +1,6 @@
 #include "framework/ui/widgets/TextSpacingOneLine.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Graphic.h"
-#include "platform/UIText.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIText.h"
 
 class TextSpacingOneLine : public Engine::ComponentOf<TextSpacingOneLine>, public Engine::IMeshModifier {
  public:

@@ -1,6 +1,6 @@
 #include "framework/ui/widgets/TimeCountDownComponent.h"
 
-#include "platform/FrameDriver.h"
+#include "platform/core/FrameDriver.h"
 
 namespace {
 // Callbacks run from a copy: one may Init or Dispose the component, which

@@ -13,8 +13,8 @@
 // itself or its object. Main thread only.
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 
 class TimeCountDownComponent : public Engine::ComponentOf<TimeCountDownComponent> {
  public:

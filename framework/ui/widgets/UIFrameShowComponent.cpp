@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Application.h"
-#include "platform/FrameDriver.h"
+#include "platform/core/Application.h"
+#include "platform/core/FrameDriver.h"
 
 namespace App::Runtime::View {
 

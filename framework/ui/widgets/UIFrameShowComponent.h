@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "platform/UIText.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UIText.h"
 
 namespace App::Runtime::View {
 

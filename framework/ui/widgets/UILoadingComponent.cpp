@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/FrameDriver.h"
-#include "platform/Transform.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Transform.h"
 
 namespace App::Runtime::View {
 

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Renderers.h"
-#include "platform/Routine.h"
-#include "platform/SceneObject.h"
-#include "platform/UIText.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/render/Renderers.h"
+#include "platform/tasks/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UIText.h"
 
 namespace App::Runtime::View {
 

@@ -6,7 +6,7 @@
 #include "App/Config/Codec.h"
 #include "App/Config/ConfigReader.h"
 #include "App/Config/ConfigWriter.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "TestBytes.h"
 #include "tests/App/Config/Gen/Types.h"
 

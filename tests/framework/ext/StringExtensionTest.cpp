@@ -6,9 +6,9 @@
 
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/StringExtension.h"
-#include "platform/Application.h"
-#include "platform/Random.h"
-#include "platform/Text.h"
+#include "platform/core/Application.h"
+#include "platform/math/Random.h"
+#include "platform/text/Text.h"
 
 using namespace ZEL::Core::Extensions;
 using SE = StringExtension;

@@ -3,7 +3,7 @@
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/TextExtension.h"
 #include "platform/Engine.h"
-#include "platform/UIText.h"
+#include "platform/ui/UIText.h"
 
 using namespace Engine;
 using ZEL::Core::Extensions::TextExtension;

@@ -238,7 +238,7 @@ TEST(ObjectExtensionTest, NamedMembersOfRegisteredTypes) {
 
 }  // namespace
 
-#include "platform/Renderers.h"
+#include "platform/render/Renderers.h"
 
 TEST(SceneObjectExtensionParticles, DurationOfAnEffect) {
   FrameDriver::Reset();

@@ -1,6 +1,6 @@
 // Character quads of a text element, seen through a canvas scaled 2/3.
 #include "framework/utils/UIUtil.h"
-#include "platform/UIText.h"
+#include "platform/ui/UIText.h"
 #include "tests/framework/layout/UiFixture.h"
 
 using namespace LayoutTest;

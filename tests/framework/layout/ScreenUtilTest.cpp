@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FrameDriver.h"
-#include "platform/Screen.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/device/Screen.h"
 
 using Engine::Rect;
 using Engine::Screen;

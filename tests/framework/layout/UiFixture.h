@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/CanvasScaler.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/device/Screen.h"
 
 namespace LayoutTest {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "framework/localization/LocalizationManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 using namespace ZEL::Core::Localization::Runtime;
 using Engine::SystemLanguage;

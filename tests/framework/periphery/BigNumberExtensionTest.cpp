@@ -6,7 +6,7 @@
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/BigNumberExtension.h"
 #include "framework/utils/StringConverter.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/utils/Debugger.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "framework/extensions/EnumExtension.h"
 #include "framework/types/EnumDropdown.h"
-#include "platform/Dropdown.h"
-#include "platform/SceneObject.h"
+#include "platform/ui/controls/Dropdown.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/pool/ObjectPoolManager.h"
-#include "platform/FrameDriver.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 
 namespace pool_manager_test {
 struct Request {

@@ -5,7 +5,7 @@
 
 #include "framework/pool/FIFOCachingPool.h"
 #include "framework/pool/ObjectPool.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "framework/storage/PersistentStorage.h"
 #include "framework/storage/PlayerPrefs.h"
 #include "framework/storage/PlayerPrefsStorage.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/device/Preferences.h"
 #include "tests/framework/utils_file/TempFolder.h"
 
 namespace storage_test {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/utils/FileUtil.h"
-#include "platform/FrameDriver.h"
-#include "platform/Log.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
 #include "tests/framework/utils_file/TempFolder.h"
 
 namespace {

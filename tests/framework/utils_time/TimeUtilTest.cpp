@@ -2,7 +2,7 @@
 
 #include "framework/extensions/DateTimeExtension.h"
 #include "framework/utils/TimeUtil.h"
-#include "platform/FrameDriver.h"
+#include "platform/core/FrameDriver.h"
 
 namespace {
 

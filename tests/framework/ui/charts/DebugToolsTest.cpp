@@ -5,7 +5,7 @@
 #include "framework/ui/widgets/OpenTestUI.h"
 #include "framework/ui/widgets/UIFrameShowComponent.h"
 #include "platform/Engine.h"
-#include "platform/RawImage.h"
+#include "platform/ui/RawImage.h"
 #include "tests/framework/layout/UiFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "framework/ui/components/RadarChart.h"
 #include "framework/ui/widgets/Radar.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "tests/framework/layout/UiFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "framework/ui/widgets/GridWithCategoriesUtil.h"
 #include "framework/ui/widgets/ScrollViewExtension.h"
 #include "platform/Engine.h"
-#include "platform/ScrollRect.h"
+#include "platform/ui/controls/ScrollRect.h"
 #include "tests/framework/layout/UiFixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "framework/ui/core/UIRegistration.h"
 #include "framework/ui/core/UISetting.h"
 #include "platform/Engine.h"
-#include "platform/LayoutGroup.h"
-#include "platform/Renderers.h"
-#include "platform/UIText.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/render/Renderers.h"
+#include "platform/ui/UIText.h"
 
 namespace {
 

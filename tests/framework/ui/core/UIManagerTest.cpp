@@ -4,8 +4,8 @@
 #include "framework/ui/components/RectTransformSizeFitter.h"
 #include "framework/ui/components/SafeAreaAdapter.h"
 #include "framework/ui/core/OnViewCreatedEvent.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/Image.h"
 #include "tests/framework/ui/core/ViewTestSupport.h"
 
 namespace ViewTest {

@@ -17,8 +17,8 @@
 #include "framework/ui/core/UISetting.h"
 #include "framework/ui/resources/ResManager.h"
 #include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/Screen.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "platform/device/Screen.h"
 
 namespace ViewTest {
 

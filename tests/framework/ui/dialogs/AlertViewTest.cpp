@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/ui/dialogs/NullReferenceError.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/UIText.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIText.h"
 #include "tests/framework/ui/dialogs/DialogTestSupport.h"
 
 namespace DialogTest {

@@ -11,8 +11,8 @@
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "framework/ui/resources/ResManager.h"
 #include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/Screen.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "platform/device/Screen.h"
 
 namespace DialogTest {
 

@@ -1,8 +1,8 @@
 // The message popup and drawer, and the shell's and tutorial's screens.
 #include <gtest/gtest.h>
 
-#include "platform/ScrollRect.h"
-#include "platform/UIText.h"
+#include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/UIText.h"
 #include "tests/framework/ui/dialogs/DialogTestSupport.h"
 
 namespace DialogTest {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/ui/core/UIToast.h"
-#include "platform/Image.h"
-#include "platform/UIText.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIText.h"
 #include "tests/framework/ui/dialogs/DialogTestSupport.h"
 
 namespace DialogTest {

@@ -5,7 +5,7 @@
 #include "framework/ui/reddot/RedDotMananger.h"
 #include "framework/ui/widgets/RedPointHelper.h"
 #include "platform/Engine.h"
-#include "platform/UIText.h"
+#include "platform/ui/UIText.h"
 
 using namespace Engine;
 using ZEL::RedDot::Runtime::RedDotMananger;

@@ -8,8 +8,8 @@
 #include "framework/ui/widgets/ImageAndText.h"
 #include "framework/ui/widgets/TextSpacingOneLine.h"
 #include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/RichText.h"
-#include "platform/UIText.h"
+#include "platform/text/RichText.h"
+#include "platform/ui/UIText.h"
 
 using ZEL::Core::UI::Components::Typewriter;
 using ZEL::Core::UI::Components::TypewriterExtension;

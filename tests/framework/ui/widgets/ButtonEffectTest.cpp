@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/ui/widgets/ButtonEffect.h"
-#include "platform/Button.h"
+#include "platform/ui/controls/Button.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;

@@ -8,9 +8,9 @@
 #include "framework/ui/widgets/ButtonLongPress.h"
 #include "framework/ui/widgets/ButtonLongPressUpSound.h"
 #include "framework/ui/widgets/ButtonEffect.h"
-#include "platform/Button.h"
-#include "platform/Template.h"
-#include "platform/UIControlsRegistration.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/content/Template.h"
+#include "platform/ui/controls/UIControlsRegistration.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/ui/widgets/CountDownTimeAdComp.h"
-#include "platform/Image.h"
-#include "platform/UIText.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIText.h"
 #include "tests/framework/ui/dialogs/DialogTestSupport.h"
 
 namespace DialogTest {

@@ -1,0 +1,462 @@
+#include "platform/content/Content.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "platform/core/Application.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
+#include "platform/content/Template.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+// One asynchronous operation. Handles name it with the version they were
+// made for; releasing the last acquisition bumps the version, so old handles
+// turn invalid.
+class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
+ public:
+  explicit AsyncOperation(std::type_index t) : type(t) {}
+
+  std::uint64_t id = 0;
+  int version = 1;
+  int refCount = 1;
+  std::type_index type;
+  bool done = false;
+  AsyncOperationStatus status = AsyncOperationStatus::None;
+  std::shared_ptr<Object> result;
+  std::string error;
+  std::string debugName;
+  bool ownsResult = false;  // release destroys the result
+  std::vector<std::function<void(const AsyncOperationHandle&)>> completed;
+  std::function<void()> onRelease;  // extra clean-up (cache entry, chained dependencies)
+
+  AsyncOperationHandle Handle() { return AsyncOperationHandle(shared_from_this(), version); }
+
+  void Complete(std::shared_ptr<Object> r, const std::string& err) {
+    if (done) return;
+    done = true;
+    result = std::move(r);
+    error = err;
+    status = err.empty() ? AsyncOperationStatus::Succeeded : AsyncOperationStatus::Failed;
+    auto callbacks = std::move(completed);
+    completed.clear();
+    const auto handle = Handle();
+    for (auto& cb : callbacks) {
+      try {
+        cb(handle);
+      } catch (const std::exception& e) {
+        Debug::LogException(e);
+      }
+    }
+  }
+};
+
+namespace {
+
+struct LoaderState {
+  bool catalogueRead = false;
+  std::map<std::string, ContentEntry> entries;
+  std::map<std::string, std::string> roots;
+  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<AsyncOperation>> cache;
+  std::vector<std::function<void()>> pending;  // completions due next frame
+  std::uint64_t nextId = 1;
+  FrameDriver::HookId hook = 0;
+};
+
+LoaderState& State() {
+  static LoaderState s;
+  return s;
+}
+
+void EnsureHook() {
+  auto& s = State();
+  if (s.hook != 0) return;
+  s.hook = FrameDriver::AddHook(FramePhase::FrameStart, [] {
+    auto& st = State();
+    if (st.pending.empty()) return;
+    auto work = std::move(st.pending);
+    st.pending.clear();
+    for (auto& w : work) w();
+  });
+  FrameDriver::AddResetListener([] { ContentLoader::Reset(); });
+}
+
+std::shared_ptr<AsyncOperation> NewOp(std::type_index type, std::string name) {
+  auto op = std::make_shared<AsyncOperation>(type);
+  op->id = State().nextId++;
+  op->debugName = std::move(name);
+  return op;
+}
+
+bool SafeRelative(const std::string& file) {
+  if (file.empty()) return false;
+  const fs::path p(file);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+std::string ReadFile(const fs::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path.string();
+    return {};
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+fs::path EntryPath(const ContentEntry& e) { return fs::path(ContentLoader::Root(e.root)) / e.file; }
+
+float Number(const nlohmann::json& j, const char* key, float fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+std::shared_ptr<Sprite> SpriteFrom(const nlohmann::json& j, const std::string& name) {
+  const float w = Number(j, "width", 0), h = Number(j, "height", 0);
+  auto texture = std::make_shared<Texture2D>(j.value("texture", name), static_cast<int>(w), static_cast<int>(h));
+  const Rect rect{Number(j, "x", 0), Number(j, "y", 0), w, h};
+  Vector4 border{};
+  if (auto b = j.find("border"); b != j.end() && b->is_array() && b->size() == 4)
+    border = {(*b)[0].get<float>(), (*b)[1].get<float>(), (*b)[2].get<float>(), (*b)[3].get<float>()};
+  return std::make_shared<Sprite>(name, texture, rect, Vector2{Number(j, "pivotX", 0.5f), Number(j, "pivotY", 0.5f)},
+                                  Number(j, "pixelsPerUnit", 100), border);
+}
+
+// Builds the asset of an entry as the asked type; sets `error` on failure.
+std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, std::string& error) {
+  const auto want = [&](auto* tag) { return type == std::type_index(typeid(*tag)); };
+  const std::string& kind = e.kind;
+  auto fileText = [&]() -> std::string {
+    if (e.file.empty()) return {};
+    return ReadFile(EntryPath(e), error);
+  };
+  try {
+    if (kind == "template" && want(static_cast<SceneObject*>(nullptr))) {
+      std::string text = fileText();
+      if (!error.empty()) return nullptr;
+      auto root = Template::Parse(text);
+      root->SetName(e.key);
+      return root;
+    }
+    if ((kind == "bytes" || kind == "text") && want(static_cast<TextAsset*>(nullptr))) {
+      std::string bytes = fileText();
+      if (!error.empty()) return nullptr;
+      return std::make_shared<TextAsset>(e.key, std::move(bytes));
+    }
+    if ((kind == "sprite" || kind == "texture") && want(static_cast<Sprite*>(nullptr))) return SpriteFrom(e.data, e.key);
+    if ((kind == "sprite" || kind == "texture") && want(static_cast<Texture2D*>(nullptr)))
+      return std::make_shared<Texture2D>(e.key, static_cast<int>(Number(e.data, "width", 0)),
+                                         static_cast<int>(Number(e.data, "height", 0)));
+    if (kind == "atlas" && want(static_cast<SpriteAtlas*>(nullptr))) {
+      nlohmann::json j = e.data;
+      if (!e.file.empty()) {
+        std::string text = fileText();
+        if (!error.empty()) return nullptr;
+        j = nlohmann::json::parse(text);
+      }
+      std::vector<std::shared_ptr<Sprite>> sprites;
+      for (const auto& s : j.value("sprites", nlohmann::json::array())) sprites.push_back(SpriteFrom(s, s.value("name", "")));
+      return std::make_shared<SpriteAtlas>(e.key, std::move(sprites));
+    }
+    if (kind == "audio" && want(static_cast<AudioClip*>(nullptr)))
+      return std::make_shared<AudioClip>(e.key, Number(e.data, "length", 0), static_cast<int>(Number(e.data, "frequency", 44100)),
+                                         static_cast<int>(Number(e.data, "channels", 2)));
+  } catch (const std::exception& ex) {
+    error = "broken content for key '" + e.key + "': " + ex.what();
+    return nullptr;
+  }
+  error = "the content of key '" + e.key + "' (" + kind + ") cannot be loaded as " + type.name();
+  return nullptr;
+}
+
+void ReleaseOp(const std::shared_ptr<AsyncOperation>& op) {
+  if (--op->refCount > 0) return;
+  // Whoever still waits for it hears that it ended: a released operation
+  // never completes by itself.
+  if (!op->done) op->Complete(nullptr, "the operation was released before it finished");
+  ++op->version;
+  if (op->ownsResult && op->result) {
+    Object::DestroyImmediate(op->result.get());
+  }
+  op->result.reset();
+  if (auto clean = std::move(op->onRelease)) clean();
+}
+
+}  // namespace
+
+// ---- handle ----
+
+bool AsyncOperationHandle::IsValid() const { return _op && _op->version == _version && _op->refCount > 0; }
+bool AsyncOperationHandle::IsDone() const { return IsValid() && _op->done; }
+AsyncOperationStatus AsyncOperationHandle::Status() const {
+  return IsValid() ? _op->status : AsyncOperationStatus::None;
+}
+std::shared_ptr<Object> AsyncOperationHandle::Result() const { return IsValid() ? _op->result : nullptr; }
+std::string AsyncOperationHandle::Error() const { return _op ? _op->error : std::string("invalid operation"); }
+std::type_index AsyncOperationHandle::ResultType() const {
+  return _op ? _op->type : std::type_index(typeid(void));
+}
+std::string AsyncOperationHandle::DebugName() const { return _op ? _op->debugName : std::string(); }
+std::string AsyncOperationHandle::ToString() const {
+  if (!_op) return "Invalid handle";
+  return "Operation " + std::to_string(_op->id) + " (" + _op->debugName + ", version " + std::to_string(_version) + ")";
+}
+void AsyncOperationHandle::Completed(std::function<void(const AsyncOperationHandle&)> callback) const {
+  if (!IsValid() || !callback) return;
+  if (_op->done) {
+    callback(*this);
+  } else {
+    _op->completed.push_back(std::move(callback));
+  }
+}
+
+void AsyncOperationHandle::OnCompleted(std::function<void()> callback) const {
+  if (!callback) return;
+  if (!IsValid() || _op->done) {
+    callback();
+    return;
+  }
+  _op->completed.push_back([cb = std::move(callback)](const AsyncOperationHandle&) { cb(); });
+}
+
+// ---- catalogue ----
+
+bool ContentLoader::LoadCatalogue(const std::string& path) {
+  auto& s = State();
+  s.catalogueRead = true;
+  std::string error;
+  const std::string text = ReadFile(path, error);
+  if (!error.empty()) {
+    Debug::LogError("content catalogue: " + error);
+    return false;
+  }
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
+    Debug::LogError("content catalogue " + path + " is not a catalogue");
+    return false;
+  }
+  std::map<std::string, ContentEntry> entries;
+  for (const auto& j : doc["entries"]) {
+    ContentEntry e;
+    if (!j.is_object() || !j.contains("key") || !j["key"].is_string() || !j.contains("kind") || !j["kind"].is_string()) {
+      Debug::LogError("content catalogue " + path + ": an entry needs a key and a kind: " + j.dump());
+      return false;
+    }
+    e.key = j["key"];
+    e.kind = j["kind"];
+    e.file = j.value("file", "");
+    e.root = j.value("root", "content");
+    if (!e.file.empty() && !SafeRelative(e.file)) {
+      Debug::LogError("content catalogue " + path + ": entry '" + e.key + "' names a file outside its folder");
+      return false;
+    }
+    for (const auto& l : j.value("labels", nlohmann::json::array()))
+      if (l.is_string()) e.labels.push_back(l);
+    e.data = j;
+    entries[e.key] = std::move(e);
+  }
+  for (auto& [k, e] : entries) s.entries[k] = std::move(e);
+  return true;
+}
+
+namespace {
+void EnsureCatalogue() {
+  auto& s = State();
+  if (s.catalogueRead) return;
+  s.catalogueRead = true;
+  const fs::path path = fs::path(ContentLoader::Root("content")) / "catalogue.json";
+  if (fs::exists(path)) ContentLoader::LoadCatalogue(path.string());
+}
+}  // namespace
+
+void ContentLoader::AddEntry(ContentEntry entry) {
+  EnsureCatalogue();
+  if (entry.root.empty()) entry.root = "content";
+  State().entries[entry.key] = std::move(entry);
+}
+
+const ContentEntry* ContentLoader::FindEntry(const std::string& key) {
+  EnsureCatalogue();
+  auto& e = State().entries;
+  auto it = e.find(key);
+  return it == e.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ContentLoader::Keys() {
+  EnsureCatalogue();
+  std::vector<std::string> out;
+  for (const auto& [k, _] : State().entries) out.push_back(k);
+  return out;
+}
+
+void ContentLoader::SetRoot(const std::string& name, const std::string& folder) { State().roots[name] = folder; }
+
+std::string ContentLoader::Root(const std::string& name) {
+  auto& r = State().roots;
+  if (auto it = r.find(name); it != r.end()) return it->second;
+  if (name == "generated") {
+    const char* env = std::getenv("QX_GENERATED_DIR");
+    return env != nullptr && *env != '\0' ? env : "build/content";
+  }
+  return Application::dataPath();
+}
+
+// ---- loads ----
+
+AsyncOperationHandle ContentLoader::Load(const std::string& key, std::type_index type) {
+  EnsureHook();
+  auto& s = State();
+  const auto cacheKey = std::make_pair(key, type);
+  if (auto it = s.cache.find(cacheKey); it != s.cache.end()) {
+    ++it->second->refCount;
+    return it->second->Handle();
+  }
+  auto op = NewOp(type, key);
+  op->ownsResult = true;
+  s.cache.emplace(cacheKey, op);
+  op->onRelease = [cacheKey, raw = op.get()] {
+    auto& st = State();
+    auto it = st.cache.find(cacheKey);
+    if (it != st.cache.end() && it->second.get() == raw) st.cache.erase(it);
+  };
+  const ContentEntry* entry = FindEntry(key);
+  std::optional<ContentEntry> copy;
+  if (entry != nullptr) copy = *entry;
+  const int version = op->version;
+  s.pending.push_back([op, copy, key, type, version] {
+    if (op->version != version) return;  // released before it finished
+    if (!copy) {
+      op->Complete(nullptr, "no content under key '" + key + "'");
+      Debug::LogError("content: no entry for key '" + key + "'");
+      return;
+    }
+    std::string error;
+    auto asset = BuildAsset(*copy, type, error);
+    if (!error.empty()) Debug::LogError("content: " + error);
+    op->Complete(asset, error);
+  });
+  return op->Handle();
+}
+
+void ContentLoader::Release(const AsyncOperationHandle& handle) {
+  if (!handle.IsValid()) {
+    Debug::LogWarning("content: release of an invalid operation handle");
+    return;
+  }
+  ReleaseOp(handle._op);
+}
+
+void ContentLoader::Acquire(const AsyncOperationHandle& handle) {
+  if (handle.IsValid()) ++handle._op->refCount;
+}
+
+int ContentLoader::ReferenceCount(const AsyncOperationHandle& handle) {
+  return handle.IsValid() ? handle._op->refCount : 0;
+}
+
+AsyncOperationHandle ContentLoader::Completed(std::type_index type, std::shared_ptr<Object> result, const std::string& error) {
+  auto op = NewOp(type, "completed");
+  op->Complete(std::move(result), error);
+  return op->Handle();
+}
+
+AsyncOperationHandle ContentLoader::CreateChainOperation(
+    std::type_index type, const AsyncOperationHandle& dependency,
+    std::function<AsyncOperationHandle(const AsyncOperationHandle&)> next) {
+  auto op = NewOp(type, "chain of " + dependency.DebugName());
+  if (!dependency.IsValid()) {
+    op->Complete(nullptr, "the chained dependency is not a valid operation");
+    return op->Handle();
+  }
+  Acquire(dependency);
+  auto dep = dependency;
+  auto inner = std::make_shared<AsyncOperationHandle>();
+  op->onRelease = [dep, inner] {
+    if (dep.IsValid()) ContentLoader::Release(dep);
+    if (inner->IsValid()) ContentLoader::Release(*inner);
+  };
+  const int version = op->version;
+  dependency.Completed([op, next, inner, version](const AsyncOperationHandle& d) {
+    if (op->version != version) return;
+    try {
+      *inner = next(d);
+    } catch (const std::exception& e) {
+      op->Complete(nullptr, e.what());
+      return;
+    }
+    inner->Completed([op, version](const AsyncOperationHandle& h) {
+      if (op->version != version) return;
+      op->Complete(h.Result(), h.Status() == AsyncOperationStatus::Failed ? h.Error() : std::string());
+    });
+    if (!inner->IsValid()) op->Complete(nullptr, "the chained operation is not valid");
+  });
+  return op->Handle();
+}
+
+std::vector<std::string> ContentLoader::LoadResourceLocations(const std::string& keyOrLabel) {
+  EnsureCatalogue();
+  std::vector<std::string> out;
+  for (const auto& [k, e] : State().entries) {
+    if (k == keyOrLabel || std::find(e.labels.begin(), e.labels.end(), keyOrLabel) != e.labels.end()) out.push_back(k);
+  }
+  return out;
+}
+
+AsyncOperationHandle ContentLoader::LoadSceneAsync(const std::string& key, LoadSceneMode mode) {
+  EnsureHook();
+  auto op = NewOp(std::type_index(typeid(Scene)), "scene " + key);
+  const ContentEntry* entry = FindEntry(key);
+  std::optional<ContentEntry> copy;
+  if (entry != nullptr) copy = *entry;
+  State().pending.push_back([op, copy, key, mode] {
+    if (copy && copy->kind == "scene" && !copy->file.empty() && !SceneManager::HasScene(key)) {
+      std::string error;
+      const std::string text = ReadFile(EntryPath(*copy), error);
+      auto doc = nlohmann::json::parse(text, nullptr, false);
+      if (!error.empty() || doc.is_discarded()) {
+        op->Complete(nullptr, error.empty() ? "scene file of '" + key + "' is not JSON" : error);
+        return;
+      }
+      SceneManager::RegisterScene(key, [doc](Scene&) {
+        for (const auto& root : doc.value("roots", nlohmann::json::array())) {
+          auto t = Template::Build(root);
+          auto o = Instantiate(*t);
+          o->SetName(t->name());
+        }
+      });
+    } else if (!copy && !SceneManager::HasScene(key)) {
+      op->Complete(nullptr, "no scene under key '" + key + "'");
+      return;
+    }
+    SceneManager::LoadScene(key, mode);
+    op->Complete(nullptr, {});
+  });
+  return op->Handle();
+}
+
+int ContentLoader::LoadedAssetCount() {
+  int n = 0;
+  for (const auto& [k, op] : State().cache) n += op->done && op->status == AsyncOperationStatus::Succeeded;
+  return n;
+}
+
+void ContentLoader::Reset() {
+  auto& s = State();
+  s.catalogueRead = false;
+  s.entries.clear();
+  s.roots.clear();
+  s.cache.clear();
+  s.pending.clear();
+}
+
+}  // namespace Engine

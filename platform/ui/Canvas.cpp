@@ -1,0 +1,220 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/SceneObject.h"
+#include "platform/device/Screen.h"
+
+namespace Engine {
+
+// ---------------------------------------------------------------------------
+// Sorting layers
+
+namespace {
+std::map<int, std::string>& Layers() {
+  static std::map<int, std::string> layers = {
+      {0, "Default"},
+      {100, "UIBackground"},
+      {101, "UIDefault"},
+      {102, "UISystem"},
+      {103, "UIFloating"},
+      {104, "UIPopupBelowLoading"},
+      {105, "UILoading"},
+      {106, "UIPopupAboveLoading"},
+      {107, "UITips"},
+      {108, "UIGuide"},
+      {109, "UITop"},
+  };
+  return layers;
+}
+}  // namespace
+
+int SortingLayer::NameToID(std::string_view name) {
+  for (const auto& [id, n] : Layers())
+    if (n == name) return id;
+  return 0;
+}
+std::string SortingLayer::IDToName(int id) {
+  const auto it = Layers().find(id);
+  return it == Layers().end() ? std::string() : it->second;
+}
+bool SortingLayer::IsValid(int id) { return Layers().count(id) != 0; }
+int SortingLayer::GetLayerValueFromID(int id) { return IsValid(id) ? id : 0; }
+void SortingLayer::Add(int id, std::string name) { Layers()[id] = std::move(name); }
+
+// ---------------------------------------------------------------------------
+// Canvas
+
+namespace {
+std::vector<Canvas*>& Enabled() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+void ListenToScreen() {
+  static const bool listening = [] {
+    Screen::AddChangeListener([] { Canvas::ForceUpdateCanvases(); });
+    return true;
+  }();
+  (void)listening;
+}
+}  // namespace
+
+RenderMode Canvas::renderMode() const { return rootCanvas()->_renderMode; }
+
+void Canvas::SetRenderMode(RenderMode value) {
+  _renderMode = value;
+  ApplyPlacement();
+}
+
+Camera* Canvas::worldCamera() const {
+  auto camera = _worldCamera.lock();
+  return IsNull(camera) ? nullptr : camera.get();
+}
+
+void Canvas::SetWorldCamera(Camera* camera) {
+  _worldCamera = Share(camera);
+  ApplyPlacement();
+}
+
+void Canvas::SetPlaneDistance(float value) {
+  _planeDistance = value;
+  ApplyPlacement();
+}
+
+float Canvas::scaleFactor() const { return rootCanvas()->_scaleFactor; }
+
+void Canvas::SetScaleFactor(float value) {
+  if (!(value > 0.0f) || value == _scaleFactor) return;
+  _scaleFactor = value;
+  ApplyPlacement();
+}
+
+const Canvas* Canvas::sortingCanvas() const {
+  const Canvas* c = this;
+  while (!c->_overrideSorting) {
+    const Canvas* p = c->parentCanvas();
+    if (p == nullptr) break;
+    c = p;
+  }
+  return c;
+}
+
+Canvas* Canvas::parentCanvas() const {
+  const SceneObject* o = sceneObject();
+  for (const SceneObject* p = o != nullptr ? o->parent() : nullptr; p != nullptr; p = p->parent())
+    if (auto* c = p->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+Canvas* Canvas::rootCanvas() const {
+  const Canvas* root = this;
+  const SceneObject* o = sceneObject();
+  for (const SceneObject* p = o != nullptr ? o->parent() : nullptr; p != nullptr; p = p->parent())
+    if (auto* c = p->GetComponent<Canvas>()) root = c;
+  return const_cast<Canvas*>(root);
+}
+
+Camera* Canvas::eventCamera() const {
+  const Canvas* root = rootCanvas();
+  Camera* camera = worldCamera();
+  if (camera == nullptr) camera = root->worldCamera();
+  switch (root->_renderMode) {
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+      return camera;
+    case RenderMode::WorldSpace:
+      return camera != nullptr ? camera : Camera::main();
+  }
+  return nullptr;
+}
+
+Rect Canvas::pixelRect() const {
+  const Canvas* root = rootCanvas();
+  if (root->_renderMode == RenderMode::ScreenSpaceCamera)
+    if (const Camera* camera = root->worldCamera()) return camera->pixelRect();
+  return Rect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+void Canvas::ApplyPlacement() {
+  if (!isActiveAndEnabled() || !isRootCanvas() || _renderMode == RenderMode::WorldSpace) return;
+  RectTransform* rt = rectTransform();
+  if (rt == nullptr) return;
+  const Camera* camera = _renderMode == RenderMode::ScreenSpaceCamera ? worldCamera() : nullptr;
+  const Transform* cameraTransform = camera != nullptr ? camera->transform() : nullptr;
+  const Rect pixels = pixelRect();
+  const float factor = _scaleFactor;
+
+  Quaternion rotation = Quaternion::identity;
+  Vector3 position{pixels.center().x, pixels.center().y, 0.0f};
+  float scale = factor;
+  if (cameraTransform != nullptr) {
+    rotation = cameraTransform->rotation();
+    position = cameraTransform->position() + cameraTransform->forward() * _planeDistance;
+    float unitsPerPixel = 0.0f;
+    if (pixels.height > 0.0f) {
+      unitsPerPixel = camera->orthographic()
+                          ? 2.0f * camera->orthographicSize() / pixels.height
+                          : 2.0f * _planeDistance * std::tan(camera->fieldOfView() * Mathf::Deg2Rad * 0.5f) /
+                                pixels.height;
+    }
+    scale = unitsPerPixel * factor;
+  }
+
+  if (!(rt->anchorMin() == Vector2::zero)) rt->SetAnchorMin(Vector2::zero);
+  if (!(rt->anchorMax() == Vector2::zero)) rt->SetAnchorMax(Vector2::zero);
+  if (!(rt->pivot() == Vector2{0.5f, 0.5f})) rt->SetPivot(Vector2{0.5f, 0.5f});
+  rt->SetSizeDelta(Vector2{pixels.width / factor, pixels.height / factor});
+
+  if (!(rt->rotation() == rotation)) rt->SetRotation(rotation);
+  const Transform* parent = rt->parent();
+  const Vector3 parentScale = parent != nullptr ? parent->lossyScale() : Vector3::one;
+  const auto local = [scale](float p) { return p != 0.0f ? scale / p : scale; };
+  const Vector3 localScale{local(parentScale.x), local(parentScale.y), local(parentScale.z)};
+  if (!(rt->localScale() == localScale)) rt->SetLocalScale(localScale);
+  if (!(rt->position() == position)) rt->SetPosition(position);
+}
+
+void Canvas::ForceUpdateCanvases() {
+  CanvasScaler::ApplyAll();
+  const auto canvases = Enabled();
+  for (Canvas* c : canvases) c->ApplyPlacement();
+  LayoutRebuilder::RebuildPending();  // layouts waiting for the frame's end
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() { return Enabled(); }
+
+void Canvas::NotifyCameraChanged(const Camera* camera) {
+  const auto canvases = Enabled();
+  for (Canvas* c : canvases)
+    if (c->worldCamera() == camera) c->ApplyPlacement();
+}
+
+void Canvas::VisitReferences(ReferenceVisitor& v) { v(_worldCamera); }
+
+void Canvas::Awake() {
+  if (rectTransform() == nullptr && sceneObject() != nullptr) sceneObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  ListenToScreen();
+  Enabled().push_back(this);
+  ApplyPlacement();
+}
+
+void Canvas::OnDisable() { std::erase(Enabled(), this); }
+
+void Canvas::LateUpdate() { ApplyPlacement(); }
+
+void Canvas::OnTransformParentChanged() { ApplyPlacement(); }
+
+}  // namespace Engine

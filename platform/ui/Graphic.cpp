@@ -1,0 +1,91 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/core/SceneObject.h"
+
+namespace Engine {
+
+void Graphic::SetColor(const Color& c) {
+  if (_color == c) return;
+  _color = c;
+  SetVerticesDirty();
+}
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+Canvas* Graphic::canvas() const {
+  SceneObject* o = sceneObject();
+  return o != nullptr ? o->GetComponentInParent<Canvas>(true) : nullptr;
+}
+
+void Graphic::SetAllDirty() {
+  _verticesDirty = true;
+  _layoutDirty = true;
+  _materialDirty = true;
+}
+
+void Graphic::SetVerticesDirty() { _verticesDirty = true; }
+
+const Mesh& Graphic::mesh() {
+  if (_verticesDirty) Rebuild();
+  return _mesh;
+}
+
+void Graphic::Rebuild() {
+  VertexHelper vh;
+  OnPopulateMesh(vh);
+  if (SceneObject* o = sceneObject()) {
+    for (auto* modifier : o->GetComponents<Component>()) {
+      auto* m = dynamic_cast<IMeshModifier*>(modifier);
+      if (m != nullptr && modifier->enabled()) m->ModifyMesh(vh);
+    }
+  }
+  vh.FillMesh(_mesh);
+  _verticesDirty = false;
+  _layoutDirty = false;
+  _materialDirty = false;
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+  vh.Clear();
+  const RectTransform* rt = rectTransform();
+  if (rt == nullptr) return;
+  const Rect r = rt->rect();
+  const Color32 c = _color;
+  vh.AddVert({r.xMin(), r.yMin(), 0}, c, {0, 0, 0, 0});
+  vh.AddVert({r.xMin(), r.yMax(), 0}, c, {0, 1, 0, 0});
+  vh.AddVert({r.xMax(), r.yMax(), 0}, c, {1, 1, 0, 0});
+  vh.AddVert({r.xMax(), r.yMin(), 0}, c, {1, 0, 0, 0});
+  vh.AddTriangle(0, 1, 2);
+  vh.AddTriangle(2, 3, 0);
+}
+
+bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
+  if (!isActiveAndEnabled()) return false;
+  const RectTransform* rt = rectTransform();
+  if (rt == nullptr) return false;
+  if (!CanvasGroup::EffectiveBlocksRaycasts(sceneObject())) return false;
+  if (_raycastPadding == Vector4{}) return RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint, eventCamera);
+  Vector2 local;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, eventCamera, local)) return false;
+  const Rect r = rt->rect();
+  return local.x >= r.xMin() + _raycastPadding.x && local.x <= r.xMax() - _raycastPadding.z &&
+         local.y >= r.yMin() + _raycastPadding.y && local.y <= r.yMax() - _raycastPadding.w;
+}
+
+float Graphic::inheritedAlpha() const { return CanvasGroup::EffectiveAlpha(sceneObject()) * _rendererColor.a; }
+
+bool Graphic::IsVisible() const { return isActiveAndEnabled() && inheritedAlpha() * _color.a > 0.0f; }
+
+void Graphic::CrossFadeColor(const Color& target, float /*duration*/, bool /*ignoreTimeScale*/, bool useAlpha) {
+  const float a = _rendererColor.a;
+  _rendererColor = target;
+  if (!useAlpha) _rendererColor.a = a;
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float /*duration*/, bool /*ignoreTimeScale*/) { _rendererColor.a = alpha; }
+
+}  // namespace Engine
