@@ -114,7 +114,7 @@ std::string DecodeUtf8Text(const std::uint8_t* p, std::size_t n) {
   const std::string_view raw(reinterpret_cast<const char*>(p), n);
   std::string out;
   out.reserve(n + 8);
-  for (std::size_t pos = 0; pos < raw.size();) Engine::Text::AppendUtf8(out, Engine::Text::DecodeUtf8(raw, pos));
+  for (std::size_t pos = 0; pos < raw.size();) Engine::Utf16::AppendUtf8(out, Engine::Utf16::DecodeUtf8(raw, pos));
   return out;
 }
 

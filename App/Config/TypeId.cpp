@@ -4,6 +4,6 @@
 
 namespace cfg {
 
-std::int32_t TypeIdOfUtf8(std::string_view schemaName) { return TypeIdOf(Engine::Text::ToUtf16(schemaName)); }
+std::int32_t TypeIdOfUtf8(std::string_view schemaName) { return TypeIdOf(Engine::Utf16::ToUtf16(schemaName)); }
 
 }  // namespace cfg

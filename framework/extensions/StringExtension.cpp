@@ -64,7 +64,7 @@ bool IsWhiteSpace(char32_t c) {
 
 std::string Encode(char32_t c) {
   std::string s;
-  Engine::Text::AppendUtf8(s, c);
+  Engine::Utf16::AppendUtf8(s, c);
   return s;
 }
 
@@ -76,11 +76,11 @@ std::string MapCharacters(std::string_view text, F&& f) {
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t at = pos;
-    const char32_t c = Engine::Text::DecodeUtf8(text, pos);
+    const char32_t c = Engine::Utf16::DecodeUtf8(text, pos);
     if (c == 0xFFFD && text.substr(at, pos - at) != "\xEF\xBF\xBD") {
       out.append(text.substr(at, pos - at));
     } else {
-      Engine::Text::AppendUtf8(out, f(c));
+      Engine::Utf16::AppendUtf8(out, f(c));
     }
   }
   return out;
@@ -90,7 +90,7 @@ std::string MapCharacters(std::string_view text, F&& f) {
 std::string UpperFirst(std::string_view text) {
   if (text.empty()) return std::string(text);
   std::size_t pos = 0;
-  const char32_t first = Engine::Text::DecodeUtf8(text, pos);
+  const char32_t first = Engine::Utf16::DecodeUtf8(text, pos);
   if (first == 0xFFFD) return std::string(text);
   std::string out = Encode(ToUpper(first));
   out.append(text.substr(pos));
@@ -192,7 +192,7 @@ bool DotAtom(std::string_view s) {
   for (const std::string_view piece : Split(s, '.')) {
     if (piece.empty()) return false;
     for (std::size_t pos = 0; pos < piece.size();)
-      if (!IsAtext(Engine::Text::DecodeUtf8(piece, pos))) return false;
+      if (!IsAtext(Engine::Utf16::DecodeUtf8(piece, pos))) return false;
   }
   return true;
 }
@@ -243,7 +243,7 @@ bool UriChars(std::string_view s, std::u32string_view extra) {
       continue;
     }
     const std::size_t at = pos;
-    const char32_t c = Engine::Text::DecodeUtf8(s, pos);
+    const char32_t c = Engine::Utf16::DecodeUtf8(s, pos);
     if (c >= 0x80) {
       if ((c == 0xFFFD && s.substr(at, pos - at) != "\xEF\xBF\xBD") || IsWhiteSpace(c) || (c >= 0x80 && c < 0xA0))
         return false;
@@ -372,7 +372,7 @@ std::span<const std::string_view> StringExtension::PrivateMemberPrefixes() {
 
 bool StringExtension::IsNullOrEmptyOrWhiteSpace(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();)
-    if (!IsWhiteSpace(Engine::Text::DecodeUtf8(text, pos))) return false;
+    if (!IsWhiteSpace(Engine::Utf16::DecodeUtf8(text, pos))) return false;
   return true;
 }
 
@@ -509,7 +509,7 @@ std::string StringExtension::ToDisplayName(std::string_view fieldName) {
 }
 
 std::string StringExtension::AddSpacesBeforeCapitals(std::string_view text) {
-  std::u16string units = Engine::Text::ToUtf16(text);
+  std::u16string units = Engine::Utf16::ToUtf16(text);
   if (units.size() < 3) return std::string(text);
   bool changed = false;
   for (std::size_t i = units.size() - 2; i >= 1; --i) {
@@ -518,7 +518,7 @@ std::string StringExtension::AddSpacesBeforeCapitals(std::string_view text) {
       changed = true;
     }
   }
-  return changed ? Engine::Text::ToUtf8(units) : std::string(text);
+  return changed ? Engine::Utf16::ToUtf8(units) : std::string(text);
 }
 
 std::string StringExtension::FromAllCapsToReadableFormat(std::string_view text) {
@@ -540,8 +540,8 @@ std::string StringExtension::FromReadableFormatToAllCaps(std::string_view text) 
 
 int StringExtension::IndexOfNth(std::string_view text, std::string_view sub, int nth) {
   if (nth < 0) throw ArgumentOutOfRangeError("nth");
-  const std::u16string t = Engine::Text::ToUtf16(text);
-  const std::u16string s = Engine::Text::ToUtf16(sub);
+  const std::u16string t = Engine::Utf16::ToUtf16(text);
+  const std::u16string s = Engine::Utf16::ToUtf16(sub);
   std::size_t index = t.find(s);
   for (int k = 1; k < nth && index != std::u16string::npos; ++k) {
     index = index + 1 > t.size() ? std::u16string::npos : t.find(s, index + 1);
@@ -554,31 +554,31 @@ int StringExtension::IndexOfNth(std::string_view text, char32_t character, int n
 }
 
 std::string StringExtension::Substring(std::string_view text, int startIndex, std::string_view end, bool includeEnd) {
-  const std::u16string t = Engine::Text::ToUtf16(text);
+  const std::u16string t = Engine::Utf16::ToUtf16(text);
   if (startIndex < 0 || static_cast<std::size_t>(startIndex) > t.size()) throw ArgumentOutOfRangeError("startIndex");
-  const std::u16string e = Engine::Text::ToUtf16(end);
+  const std::u16string e = Engine::Utf16::ToUtf16(end);
   const std::size_t start = static_cast<std::size_t>(startIndex);
   const std::size_t found = t.rfind(e);
   if (found != std::u16string::npos) {
     const long long length =
         static_cast<long long>(found) - startIndex + (includeEnd ? static_cast<long long>(e.size()) : 0);
-    if (length >= 0) return Engine::Text::Utf16Substring(text, start, static_cast<std::size_t>(length));
+    if (length >= 0) return Engine::Utf16::Utf16Substring(text, start, static_cast<std::size_t>(length));
   }
-  return Engine::Text::Utf16Substring(text, start);
+  return Engine::Utf16::Utf16Substring(text, start);
 }
 
 std::string StringExtension::Rotate(std::string_view text, int count) {
-  const std::u16string t = Engine::Text::ToUtf16(text);
+  const std::u16string t = Engine::Utf16::ToUtf16(text);
   if (count < 0 || static_cast<std::size_t>(count) > t.size()) throw ArgumentOutOfRangeError("count");
   const std::size_t n = static_cast<std::size_t>(count);
-  return Engine::Text::ToUtf8(t.substr(n) + t.substr(0, n));
+  return Engine::Utf16::ToUtf8(t.substr(n) + t.substr(0, n));
 }
 
 std::string StringExtension::Reverse(std::string_view text) {
   std::vector<std::string_view> characters;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t at = pos;
-    Engine::Text::DecodeUtf8(text, pos);
+    Engine::Utf16::DecodeUtf8(text, pos);
     characters.push_back(text.substr(at, pos - at));
   }
   std::string out;
@@ -611,7 +611,7 @@ std::string StringExtension::Ellipsis(std::string_view text, int maxWidth, char3
   std::vector<double> widths;
   double total = 0;
   for (std::size_t pos = 0; pos < text.size();) {
-    total += font(Engine::Text::DecodeUtf8(text, pos));
+    total += font(Engine::Utf16::DecodeUtf8(text, pos));
     ends.push_back(pos);
     widths.push_back(total);
   }
@@ -628,7 +628,7 @@ std::string StringExtension::Ellipsis(std::string_view text, int maxWidth, char3
     for (std::size_t i = 0; i < ends.size() && widths[i] <= room; ++i) keep = ends[i];
   }
   std::string out(text.substr(0, keep));
-  for (int i = 0; i < dots; ++i) Engine::Text::AppendUtf8(out, ellipsisChar);
+  for (int i = 0; i < dots; ++i) Engine::Utf16::AppendUtf8(out, ellipsisChar);
   return out;
 }
 
@@ -661,11 +661,11 @@ std::string StringExtension::FromBase64String(std::string_view base64) {
       bytes += static_cast<char>((acc >> bits) & 0xFF);
     }
   }
-  return Engine::Text::ToUtf8(Engine::Text::ToUtf16(bytes));
+  return Engine::Utf16::ToUtf8(Engine::Utf16::ToUtf16(bytes));
 }
 
 std::vector<std::uint8_t> StringExtension::ToBytes(std::string_view text) {
-  const std::u16string units = Engine::Text::ToUtf16(text);
+  const std::u16string units = Engine::Utf16::ToUtf16(text);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(units.size() * 2);
   for (const char16_t u : units) {
@@ -679,7 +679,7 @@ std::string_view StringExtension::TrimWhiteSpace(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t pos = begin;
-    if (!IsWhiteSpace(Engine::Text::DecodeUtf8(text, pos))) break;
+    if (!IsWhiteSpace(Engine::Utf16::DecodeUtf8(text, pos))) break;
     begin = pos;
   }
   std::size_t end = text.size();
@@ -687,7 +687,7 @@ std::string_view StringExtension::TrimWhiteSpace(std::string_view text) {
     std::size_t start = end - 1;
     while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     std::size_t pos = start;
-    if (!IsWhiteSpace(Engine::Text::DecodeUtf8(text, pos))) break;
+    if (!IsWhiteSpace(Engine::Utf16::DecodeUtf8(text, pos))) break;
     end = start;
   }
   return text.substr(begin, end - begin);
@@ -696,7 +696,7 @@ std::string_view StringExtension::TrimWhiteSpace(std::string_view text) {
 bool StringExtension::EqualsIgnoreCase(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    if (ToUpper(Engine::Text::DecodeUtf8(a, i)) != ToUpper(Engine::Text::DecodeUtf8(b, j))) return false;
+    if (ToUpper(Engine::Utf16::DecodeUtf8(a, i)) != ToUpper(Engine::Utf16::DecodeUtf8(b, j))) return false;
   }
   return i == a.size() && j == b.size();
 }

@@ -4,7 +4,7 @@
 //
 // Texts are UTF-8 at rest; every index, length and count here is in UTF-16
 // code units (a Chinese character is one, a character outside the basic
-// plane two), counted through Engine::Text. Comparisons are ordinal; case
+// plane two), counted through Engine::Utf16. Comparisons are ordinal; case
 // mapping, letter classes and number parsing use one fixed, invariant
 // culture (Unicode simple case mapping), whatever the device's locale.
 //

@@ -8,7 +8,7 @@ namespace ZEL::Core::Extensions {
 
 namespace {
 
-Engine::UI::Text* Fit(Engine::UI::Text* text, bool width, bool height) {
+Engine::Text* Fit(Engine::Text* text, bool width, bool height) {
   if (Engine::IsNull(text)) throw ArgumentNullError("text");
   Engine::RectTransform* rect = text->rectTransform();
   if (rect == nullptr) return text;
@@ -23,8 +23,8 @@ Engine::UI::Text* Fit(Engine::UI::Text* text, bool width, bool height) {
 
 }  // namespace
 
-Engine::UI::Text* TextExtension::FitPreferredWidth(Engine::UI::Text* text) { return Fit(text, true, false); }
-Engine::UI::Text* TextExtension::FitPreferredHeight(Engine::UI::Text* text) { return Fit(text, false, true); }
-Engine::UI::Text* TextExtension::FitPreferredBoth(Engine::UI::Text* text) { return Fit(text, true, true); }
+Engine::Text* TextExtension::FitPreferredWidth(Engine::Text* text) { return Fit(text, true, false); }
+Engine::Text* TextExtension::FitPreferredHeight(Engine::Text* text) { return Fit(text, false, true); }
+Engine::Text* TextExtension::FitPreferredBoth(Engine::Text* text) { return Fit(text, true, true); }
 
 }  // namespace ZEL::Core::Extensions

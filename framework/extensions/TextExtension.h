@@ -2,7 +2,7 @@
 // Fits a text element's layout rectangle (the one on its own object) to the
 // size its current content needs. Each returns the text for chaining; a
 // missing text is an argument-null error.
-namespace Engine::UI {
+namespace Engine {
 class Text;
 }
 
@@ -11,11 +11,11 @@ namespace ZEL::Core::Extensions {
 class TextExtension {
  public:
   // sizeDelta = (preferred width, unchanged y)
-  static Engine::UI::Text* FitPreferredWidth(Engine::UI::Text* text);
+  static Engine::Text* FitPreferredWidth(Engine::Text* text);
   // sizeDelta = (unchanged x, preferred height)
-  static Engine::UI::Text* FitPreferredHeight(Engine::UI::Text* text);
+  static Engine::Text* FitPreferredHeight(Engine::Text* text);
   // sizeDelta = (preferred width, preferred height)
-  static Engine::UI::Text* FitPreferredBoth(Engine::UI::Text* text);
+  static Engine::Text* FitPreferredBoth(Engine::Text* text);
 };
 
 }  // namespace ZEL::Core::Extensions

@@ -9,7 +9,7 @@
 // simply match nothing but themselves.
 //
 // Positions are byte offsets into the UTF-8 subject. Where a caller needs
-// UTF-16 positions it converts with Engine::Text (Utf16Length of the prefix).
+// UTF-16 positions it converts with Engine::Utf16 (Utf16Length of the prefix).
 //
 // A Regex is immutable after construction and can be shared between threads;
 // copies share the compiled pattern.

@@ -198,10 +198,10 @@ void UIUtil::GrowSizeDirectionally(RectTransform* rect, RectTransform::Edge edge
 
 namespace ZEL::Core::Utils {
 
-std::optional<UIUtil::CharQuad> UIUtil::GetCharQuadVertsInObjectSpaceUnscaledByCanvas(Engine::UI::Text* text,
+std::optional<UIUtil::CharQuad> UIUtil::GetCharQuadVertsInObjectSpaceUnscaledByCanvas(Engine::Text* text,
                                                                                      int charIndex) {
   if (text == nullptr) throw std::invalid_argument("Value cannot be null. (Parameter 'text')");
-  if (charIndex < 0 || static_cast<std::size_t>(charIndex) >= Engine::Text::Utf16Length(text->text())) return std::nullopt;
+  if (charIndex < 0 || static_cast<std::size_t>(charIndex) >= Engine::Utf16::Utf16Length(text->text())) return std::nullopt;
   const auto& verts = text->cachedTextGenerator().verts();
   const std::size_t first = 4 * static_cast<std::size_t>(charIndex);
   if (first >= verts.size()) return std::nullopt;
@@ -215,7 +215,7 @@ std::optional<UIUtil::CharQuad> UIUtil::GetCharQuadVertsInObjectSpaceUnscaledByC
   return quad;
 }
 
-void UIUtil::GetUITextCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex,
+void UIUtil::GetUITextCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::Text* text, int charIndex,
                                                                        std::optional<QuadPositions>& positions) {
   positions.reset();
   const auto quad = GetCharQuadVertsInObjectSpaceUnscaledByCanvas(text, charIndex);
@@ -227,14 +227,14 @@ void UIUtil::GetUITextCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::
   positions = out;
 }
 
-std::optional<UIUtil::QuadPositions> UIUtil::GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::UI::Text* text,
+std::optional<UIUtil::QuadPositions> UIUtil::GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::Text* text,
                                                                                                   int charIndex) {
   std::optional<QuadPositions> positions;
   GetUITextCharQuadVertsPositionsInObjectSpaceScaledByCanvas(text, charIndex, positions);
   return positions;
 }
 
-std::optional<UIUtil::QuadPositions> UIUtil::GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(Engine::UI::Text* text,
+std::optional<UIUtil::QuadPositions> UIUtil::GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(Engine::Text* text,
                                                                                                  int charIndex) {
   auto positions = GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(text, charIndex);
   if (!positions) return std::nullopt;
@@ -242,19 +242,19 @@ std::optional<UIUtil::QuadPositions> UIUtil::GetCharQuadVertsPositionsInWorldSpa
   return positions;
 }
 
-std::optional<Engine::Vector3> UIUtil::GetCharQuadCenterPositionInObjectSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex) {
+std::optional<Engine::Vector3> UIUtil::GetCharQuadCenterPositionInObjectSpaceScaledByCanvas(Engine::Text* text, int charIndex) {
   const auto p = GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(text, charIndex);
   if (!p) return std::nullopt;
   return ((*p)[0] + (*p)[1] + (*p)[2] + (*p)[3]) * 0.25f;
 }
 
-std::optional<Engine::Vector3> UIUtil::GetCharQuadCenterPositionInWorldSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex) {
+std::optional<Engine::Vector3> UIUtil::GetCharQuadCenterPositionInWorldSpaceScaledByCanvas(Engine::Text* text, int charIndex) {
   const auto p = GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(text, charIndex);
   if (!p) return std::nullopt;
   return ((*p)[0] + (*p)[1] + (*p)[2] + (*p)[3]) * 0.25f;
 }
 
-std::optional<Engine::Vector3> UIUtil::GetCharQuadCenterLeftPositionInWorldSpaceScaledByCanvas(Engine::UI::Text* text,
+std::optional<Engine::Vector3> UIUtil::GetCharQuadCenterLeftPositionInWorldSpaceScaledByCanvas(Engine::Text* text,
                                                                                       int charIndex) {
   const auto p = GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(text, charIndex);
   if (!p) return std::nullopt;

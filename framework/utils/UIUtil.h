@@ -16,9 +16,7 @@
 
 namespace Engine {
 class Camera;
-namespace UI {
 class Text;
-}
 class Canvas;
 class Transform;
 }  // namespace Engine
@@ -86,17 +84,17 @@ class UIUtil {
   // when the index is past the text or past the generated quads.
   using CharQuad = std::array<Engine::UIVertex, 4>;
   using QuadPositions = std::array<Engine::Vector3, 4>;
-  static std::optional<CharQuad> GetCharQuadVertsInObjectSpaceUnscaledByCanvas(Engine::UI::Text* text, int charIndex);
+  static std::optional<CharQuad> GetCharQuadVertsInObjectSpaceUnscaledByCanvas(Engine::Text* text, int charIndex);
   // Positions divided by the scale factor of the text's canvas.
-  static void GetUITextCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex,
+  static void GetUITextCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::Text* text, int charIndex,
                                                                          std::optional<QuadPositions>& positions);
-  static std::optional<QuadPositions> GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::UI::Text* text,
+  static std::optional<QuadPositions> GetCharQuadVertsPositionsInObjectSpaceScaledByCanvas(Engine::Text* text,
                                                                                           int charIndex);
-  static std::optional<QuadPositions> GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(Engine::UI::Text* text,
+  static std::optional<QuadPositions> GetCharQuadVertsPositionsInWorldSpaceScaledByCanvas(Engine::Text* text,
                                                                                          int charIndex);
-  static std::optional<Vector3> GetCharQuadCenterPositionInObjectSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex);
-  static std::optional<Vector3> GetCharQuadCenterPositionInWorldSpaceScaledByCanvas(Engine::UI::Text* text, int charIndex);
-  static std::optional<Vector3> GetCharQuadCenterLeftPositionInWorldSpaceScaledByCanvas(Engine::UI::Text* text,
+  static std::optional<Vector3> GetCharQuadCenterPositionInObjectSpaceScaledByCanvas(Engine::Text* text, int charIndex);
+  static std::optional<Vector3> GetCharQuadCenterPositionInWorldSpaceScaledByCanvas(Engine::Text* text, int charIndex);
+  static std::optional<Vector3> GetCharQuadCenterLeftPositionInWorldSpaceScaledByCanvas(Engine::Text* text,
                                                                                        int charIndex);
 };
 

@@ -63,7 +63,7 @@ class SampleView : public UIView {
     auto param = ParamAs<SampleViewParam>();
     Engine::Transform* content = ViewObject()->transform()->Find("Panel/Content");
     if (param != nullptr && content != nullptr)
-      if (auto* text = content->sceneObject()->GetComponent<Engine::UI::Text>()) text->SetText(param->content);
+      if (auto* text = content->sceneObject()->GetComponent<Engine::Text>()) text->SetText(param->content);
   }
 };
 

@@ -48,7 +48,7 @@ float FontMetric::AdvanceEm(char32_t cp) const {
 
 float FontMetric::Measure(std::string_view utf8, float fontSize) const {
   float width = 0.0f;
-  for (std::size_t pos = 0; pos < utf8.size();) width += Advance(Text::DecodeUtf8(utf8, pos), fontSize);
+  for (std::size_t pos = 0; pos < utf8.size();) width += Advance(Utf16::DecodeUtf8(utf8, pos), fontSize);
   return width;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/text/Text.h"
 
-namespace Engine::Text {
+namespace Engine::Utf16 {
 
 char32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -130,4 +130,4 @@ std::size_t CodePointCount(std::string_view s) {
   return n;
 }
 
-}  // namespace Engine::Text
+}  // namespace Engine::Utf16

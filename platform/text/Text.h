@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace Engine::Text {
+namespace Engine::Utf16 {
 
 // UTF-8 to UTF-16. Invalid bytes become U+FFFD, one per bad byte.
 std::u16string ToUtf16(std::string_view utf8);
@@ -37,4 +37,4 @@ void AppendUtf8(std::string& out, char32_t cp);
 // Number of code points.
 std::size_t CodePointCount(std::string_view utf8);
 
-}  // namespace Engine::Text
+}  // namespace Engine::Utf16

@@ -100,7 +100,7 @@ void TextGenerator::Decode(std::string_view text, const TextGenerationSettings& 
       bool first = true;
       for (std::size_t p = tag.begin; p < tag.end;) {
         const std::size_t at = p;
-        const char32_t cp = Text::DecodeUtf8(text, p);
+        const char32_t cp = Utf16::DecodeUtf8(text, p);
         Unit& u = push(UnitKind::Tag, 0.0f, false, at);
         if (first && tag.kind == RichText::TagKind::Quad) {
           u.kind = UnitKind::Quad;
@@ -150,7 +150,7 @@ void TextGenerator::Decode(std::string_view text, const TextGenerationSettings& 
     }
 
     const std::size_t at = pos;
-    const char32_t cp = Text::DecodeUtf8(text, pos);
+    const char32_t cp = Utf16::DecodeUtf8(text, pos);
     const float advance = settings.font.AdvanceEm(cp);
     if (cp == U'\n') {
       push(UnitKind::LineFeed, 0.0f, false, at);

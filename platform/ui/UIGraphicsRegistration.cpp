@@ -25,7 +25,6 @@
 
 namespace Engine {
 
-using UI::Text;
 
 namespace {
 

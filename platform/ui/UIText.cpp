@@ -5,7 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/core/SceneObject.h"
 
-namespace Engine::UI {
+namespace Engine {
 
 namespace {
 // The default colour of a new text element: a dark grey.
@@ -156,4 +156,4 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   }
 }
 
-}  // namespace Engine::UI
+}  // namespace Engine

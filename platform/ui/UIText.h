@@ -13,10 +13,6 @@
 //
 // Changing the text or a setting that moves glyphs marks the mesh for
 // rebuilding and the layout for rebuild (so fitters and groups follow).
-//
-// The class lives in Engine::UI because Engine::Text names the text helpers
-// (platform/Text.h); code outside namespace Engine may bring it in with
-// `using Engine::UI::Text;`.
 #include <string>
 #include <string_view>
 
@@ -25,7 +21,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/text/TextGenerator.h"
 
-namespace Engine::UI {
+namespace Engine {
 
 class Text : public ComponentOf<Text, Graphic>, public ILayoutElement {
  public:
@@ -112,4 +108,4 @@ class Text : public ComponentOf<Text, Graphic>, public ILayoutElement {
   mutable TextGenerator _layoutGenerator;
 };
 
-}  // namespace Engine::UI
+}  // namespace Engine

@@ -64,7 +64,7 @@ void Walk(const SceneObject& o, const Transform& root, const std::string& path, 
   line.active = o.activeSelf();
   for (const auto& c : o.components()) line.types.push_back(UITreeDump::TypeName(*c));
   if (const auto* rt = dynamic_cast<const RectTransform*>(o.transform())) line.rect = RectIn(*rt, root);
-  if (const auto* t = o.GetComponent<UI::Text>()) line.text = t->text();
+  if (const auto* t = o.GetComponent<Text>()) line.text = t->text();
   if (const auto* i = o.GetComponent<Image>(); i != nullptr && i->sprite()) line.sprite = i->sprite()->name();
   out.push_back(std::move(line));
   if (options.maxDepth >= 0 && depth >= options.maxDepth) return;

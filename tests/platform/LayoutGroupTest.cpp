@@ -85,7 +85,7 @@ TEST_F(LayoutGroupTest, VerticalGroupWithFitterSizesListOfRows) {
   badge->sceneObject()->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
   badge->SetSizeDelta({11, 12});
   auto* row2 = Add("Row2", list);
-  auto* label = row2->sceneObject()->AddComponent<UI::Text>();
+  auto* label = row2->sceneObject()->AddComponent<Text>();
   label->SetFontSize(20);
   std::string thirty;
   for (int i = 0; i < 30; ++i) thirty += "仙";
@@ -225,7 +225,7 @@ TEST_F(LayoutGroupTest, GridPlacesCellsByCornerAxisAndConstraint) {
 
 TEST_F(LayoutGroupTest, LayoutPropertiesCombineByPriority) {
   auto* item = AddPanel("Item", {10, 10});
-  auto* text = item->sceneObject()->AddComponent<UI::Text>();
+  auto* text = item->sceneObject()->AddComponent<Text>();
   text->SetFontSize(20);
   text->SetText("仙仙");
   EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(item), 40);

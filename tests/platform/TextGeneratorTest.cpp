@@ -87,7 +87,7 @@ TEST(TextGenerator, OneQuadPerUtf16UnitWithAndWithoutRichText) {
       {"\t \n\u200B", 0, 0},
   };
   for (const auto& c : cases) {
-    const int units = static_cast<int>(Text::Utf16Length(c.text));
+    const int units = static_cast<int>(Utf16::Utf16Length(c.text));
     for (bool rich : {true, false}) {
       TextGenerator g;
       TextGenerationSettings s = Settings(1000, 1000);

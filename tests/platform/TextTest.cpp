@@ -2,7 +2,7 @@
 
 #include "platform/text/Text.h"
 
-using namespace Engine::Text;
+using namespace Engine::Utf16;
 
 TEST(Text, CountsUtf16Units) {
   struct Case {

@@ -23,14 +23,14 @@ class UITextTest : public ::testing::Test {
     auto o = SceneObject::Create("Label");
     rt = o->AddComponent<RectTransform>();
     o->SetParent(root.get(), false);
-    text = o->AddComponent<UI::Text>();
+    text = o->AddComponent<Text>();
     text->SetFontSize(20);
   }
   void TearDown() override { FrameDriver::Reset(); }
 
   Canvas* canvas = nullptr;
   RectTransform* rt = nullptr;
-  UI::Text* text = nullptr;
+  Text* text = nullptr;
 };
 
 TEST_F(UITextTest, PreferredSizeIsInCanvasUnitsAtAnyScale) {
@@ -93,7 +93,7 @@ TEST_F(UITextTest, MeshFollowsChangesAndCopies) {
   EXPECT_EQ(text->mesh().vertices[0].color, (Color32{255, 0, 0, 255}));
 
   auto clone = Instantiate(*text->sceneObject());
-  auto* copy = clone->GetComponent<UI::Text>();
+  auto* copy = clone->GetComponent<Text>();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->text(), "abc");
   EXPECT_EQ(copy->fontSize(), 20);

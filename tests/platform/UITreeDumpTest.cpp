@@ -75,7 +75,7 @@ TEST_F(UITreeDumpTest, DumpsPathTypesRectTextAndActive) {
   EXPECT_EQ(group->padding(), (RectOffset{1, 2, 3, 4}));
   EXPECT_EQ(group->childAlignment(), TextAnchor::MiddleCenter);
   EXPECT_EQ(group->spacing(), 6.0f);
-  auto* title = panel->transform()->Find("Title")->sceneObject()->GetComponent<UI::Text>();
+  auto* title = panel->transform()->Find("Title")->sceneObject()->GetComponent<Text>();
   EXPECT_EQ(title->fontStyle(), FontStyle::Bold);
   auto* icon = panel->transform()->Find("Icon")->sceneObject()->GetComponent<Image>();
   EXPECT_EQ(icon->fillMethod(), Image::FillMethod::Radial90);

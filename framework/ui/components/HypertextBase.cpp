@@ -34,7 +34,7 @@ std::uint8_t ToByte(float channel) {
 }
 
 int Utf16At(const std::string& text, std::size_t byteOffset) {
-  return static_cast<int>(Engine::Text::Utf16Length(std::string_view(text).substr(0, byteOffset)));
+  return static_cast<int>(Engine::Utf16::Utf16Length(std::string_view(text).substr(0, byteOffset)));
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void HypertextBase::OnPopulateMesh(Engine::VertexHelper& vh) {
   vh.Clear();
   const Engine::RectTransform* rt = rectTransform();
   const std::string source = text();
-  _textLength = static_cast<int>(Engine::Text::Utf16Length(source));
+  _textLength = static_cast<int>(Engine::Utf16::Utf16Length(source));
   _spans.clear();
   if (rt == nullptr) return;
   auto settings = GetGenerationSettings(rt->rect().size());
@@ -112,7 +112,7 @@ void HypertextBase::OnPopulateMesh(Engine::VertexHelper& vh) {
 }
 
 void HypertextBase::GenerateVisibleCharIndexMap(bool verticesReduced) {
-  const std::u16string s = Engine::Text::ToUtf16(text());
+  const std::u16string s = Engine::Utf16::ToUtf16(text());
   const int n = static_cast<int>(s.size());
   if (static_cast<int>(_visibleCharIndexMap.size()) < n) _visibleCharIndexMap.resize(static_cast<std::size_t>(n));
   if (!verticesReduced) {
@@ -204,7 +204,7 @@ void HypertextBase::OnPointerClick(Engine::PointerEventData& eventData) {
   for (const Span& span : spans) {
     for (const Rect& box : span.BoundingBoxes) {
       if (box.Contains(local)) {
-        span.Callback(Engine::Text::Utf16Substring(source, static_cast<std::size_t>(span.StartIndex),
+        span.Callback(Engine::Utf16::Utf16Substring(source, static_cast<std::size_t>(span.StartIndex),
                                                    static_cast<std::size_t>(span.Length)));
         break;
       }
@@ -260,7 +260,7 @@ void ColorTagHypertext::AddListeners() {
       const auto value = valueRegex.Match(m.Value());
       const Engine::Color color = TagColor(value.Success() ? value.Value() : std::string());
       const int start = Utf16At(source, m.Index());
-      const int length = static_cast<int>(Engine::Text::Utf16Length(m.Value()));
+      const int length = static_cast<int>(Engine::Utf16::Utf16Length(m.Value()));
       HypertextBase::OnClick(start, length, color, action);
     }
   }
@@ -293,7 +293,7 @@ void RegexHypertext::AddListeners() {
     for (const auto& m : _regexes[k].Matches(source)) {
       if (m.Length() == 0) continue;  // an empty match is no link
       const int start = Utf16At(source, m.Index());
-      const int length = static_cast<int>(Engine::Text::Utf16Length(m.Value()));
+      const int length = static_cast<int>(Engine::Utf16::Utf16Length(m.Value()));
       HypertextBase::OnClick(start, length, _entries[k].Color, _entries[k].Callback);
     }
   }

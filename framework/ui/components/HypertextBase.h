@@ -63,7 +63,7 @@ class ObjectPool {
   int _countAll = 0;
 };
 
-class HypertextBase : public Engine::UI::Text, public Engine::IPointerClickHandler {
+class HypertextBase : public Engine::Text, public Engine::IPointerClickHandler {
  public:
   using ClickHandler = std::function<void(const std::string&)>;
 
@@ -97,7 +97,7 @@ class HypertextBase : public Engine::UI::Text, public Engine::IPointerClickHandl
 
  protected:
   HypertextBase() = default;
-  HypertextBase(const HypertextBase& other) : Engine::UI::Text(other) {}
+  HypertextBase(const HypertextBase& other) : Engine::Text(other) {}
 
   // Registers the spans of the current text.
   virtual void AddListeners() = 0;

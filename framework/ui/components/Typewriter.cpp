@@ -46,7 +46,7 @@ std::size_t FindOrEnd(std::u16string_view s, char16_t c, std::size_t from) {
   return p == std::u16string_view::npos ? s.size() : p;
 }
 
-std::string ToUtf8(std::u16string_view s) { return Engine::Text::ToUtf8(s); }
+std::string ToUtf8(std::u16string_view s) { return Engine::Utf16::ToUtf8(s); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ Typewriter::Typewriter(const Typewriter& other)
       _text(other._text) {}
 
 void Typewriter::Init() {
-  if (_text == nullptr && sceneObject() != nullptr) _text = sceneObject()->GetComponentShared<Engine::UI::Text>();
+  if (_text == nullptr && sceneObject() != nullptr) _text = sceneObject()->GetComponentShared<Engine::Text>();
 }
 
 void Typewriter::Show(const std::string& value) {
@@ -65,7 +65,7 @@ void Typewriter::Show(const std::string& value) {
 }
 
 std::string Typewriter::RemoveSpeedTag(std::string_view content) {
-  const std::u16string s = Engine::Text::ToUtf16(content);
+  const std::u16string s = Engine::Utf16::ToUtf16(content);
   std::u16string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -86,7 +86,7 @@ void Typewriter::SetText(std::string_view content, float speed, std::function<vo
   Show(std::string());
   if (_routine.IsRunning()) Engine::StopRoutine(_routine);
   _routine = {};
-  _routine = Engine::StartRoutine(this, Typing(Engine::Text::ToUtf16(content)));
+  _routine = Engine::StartRoutine(this, Typing(Engine::Utf16::ToUtf16(content)));
 }
 
 void Typewriter::SkipTyping() {
@@ -206,20 +206,20 @@ Engine::Routine Typewriter::Typing(std::u16string content) {
   }
 }
 
-void TypewriterExtension::SetTypingText(Engine::UI::Text* text, std::string_view content, float speed,
+void TypewriterExtension::SetTypingText(Engine::Text* text, std::string_view content, float speed,
                                         std::function<void()> onComplete) {
   if (Engine::IsNull(text)) return;
   auto* typewriter = Extensions::SceneObjectExtension::GetOrAddComponent<Typewriter>(text->sceneObject());
   if (typewriter != nullptr) typewriter->SetText(content, speed, std::move(onComplete));
 }
 
-bool TypewriterExtension::IsSkippable(Engine::UI::Text* text) {
+bool TypewriterExtension::IsSkippable(Engine::Text* text) {
   if (Engine::IsNull(text)) return false;
   auto* typewriter = Extensions::SceneObjectExtension::GetOrAddComponent<Typewriter>(text->sceneObject());
   return typewriter != nullptr && typewriter->IsSkippable();
 }
 
-void TypewriterExtension::SkipTyping(Engine::UI::Text* text) {
+void TypewriterExtension::SkipTyping(Engine::Text* text) {
   if (Engine::IsNull(text)) return;
   auto* typewriter = Extensions::SceneObjectExtension::GetOrAddComponent<Typewriter>(text->sceneObject());
   if (typewriter != nullptr) typewriter->SkipTyping();

@@ -46,7 +46,7 @@ class Typewriter : public Engine::ComponentOf<Typewriter> {
 
   // Finds the text element of the same object when none is set.
   void Init();
-  Engine::UI::Text* text() const { return _text.get(); }
+  Engine::Text* text() const { return _text.get(); }
 
   // What has been taken over so far, and the whole content without markers.
   const std::string& CurrentContent() const { return _currentContent; }
@@ -67,7 +67,7 @@ class Typewriter : public Engine::ComponentOf<Typewriter> {
 
   float _defaultSpeed = 0.05f;
   bool _ignoreTimeScale = true;
-  std::shared_ptr<Engine::UI::Text> _text;
+  std::shared_ptr<Engine::Text> _text;
   std::string _currentContent;
   std::string _finalContent;
   Engine::RoutineHandle _routine;
@@ -79,10 +79,10 @@ class Typewriter : public Engine::ComponentOf<Typewriter> {
 class TypewriterExtension {
  public:
   TypewriterExtension() = delete;
-  static void SetTypingText(Engine::UI::Text* text, std::string_view content, float speed,
+  static void SetTypingText(Engine::Text* text, std::string_view content, float speed,
                             std::function<void()> onComplete = {});
-  static bool IsSkippable(Engine::UI::Text* text);
-  static void SkipTyping(Engine::UI::Text* text);
+  static bool IsSkippable(Engine::Text* text);
+  static void SkipTyping(Engine::Text* text);
 };
 
 }  // namespace ZEL::Core::UI::Components

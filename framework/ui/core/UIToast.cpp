@@ -86,7 +86,7 @@ void UIToast::SetToast(Engine::CanvasGroup* cg, const UIToastParam& param) {
   _toastOrder += 1;
   canvas->SetSortingOrder(param.sortingOrder + _toastOrder);
 
-  if (auto* text = toast->GetComponentInChildren<Engine::UI::Text>(true)) {
+  if (auto* text = toast->GetComponentInChildren<Engine::Text>(true)) {
     text->SetText(param.content);
     text->SetColor(param.color);
   }

@@ -28,7 +28,7 @@ class AgreementViewController : public Engine::ComponentOf<AgreementViewControll
 
   std::shared_ptr<Engine::Button> btnConfirm;
   std::shared_ptr<Engine::Button> btnCancel;
-  std::shared_ptr<Engine::UI::Text> txtContent;
+  std::shared_ptr<Engine::Text> txtContent;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };

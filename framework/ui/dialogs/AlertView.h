@@ -30,10 +30,10 @@ class AlertViewController : public Engine::ComponentOf<AlertViewController, ZEL:
   std::shared_ptr<Engine::Button> btnCancel;
   std::shared_ptr<Engine::Button> btnClose;
   // Its parent object is the title row.
-  std::shared_ptr<Engine::UI::Text> txtTitle;
-  std::shared_ptr<Engine::UI::Text> txtContent;
-  std::shared_ptr<Engine::UI::Text> btnConfirmText;
-  std::shared_ptr<Engine::UI::Text> btnCancelText;
+  std::shared_ptr<Engine::Text> txtTitle;
+  std::shared_ptr<Engine::Text> txtContent;
+  std::shared_ptr<Engine::Text> btnConfirmText;
+  std::shared_ptr<Engine::Text> btnCancelText;
   std::shared_ptr<Engine::Image> btnConfirmIcon;
   std::shared_ptr<Engine::Image> btnCancelIcon;
 

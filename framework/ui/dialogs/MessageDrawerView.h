@@ -27,8 +27,8 @@ class MessageDrawerViewController
   MessageDrawerViewController() = default;
   MessageDrawerViewController(const MessageDrawerViewController&) = default;
 
-  std::shared_ptr<Engine::UI::Text> txtTitle;
-  std::shared_ptr<Engine::UI::Text> txtContent;
+  std::shared_ptr<Engine::Text> txtTitle;
+  std::shared_ptr<Engine::Text> txtContent;
   std::shared_ptr<Engine::ScrollRect> scrollRect;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;

@@ -31,8 +31,8 @@ class MessagePopupViewController
   std::shared_ptr<Engine::Button> btnClose;
   // May be absent.
   std::shared_ptr<Engine::Button> btnConfirm;
-  std::shared_ptr<Engine::UI::Text> txtTitle;
-  std::shared_ptr<Engine::UI::Text> txtContent;
+  std::shared_ptr<Engine::Text> txtTitle;
+  std::shared_ptr<Engine::Text> txtContent;
   std::shared_ptr<Engine::ScrollRect> scrollRect;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;

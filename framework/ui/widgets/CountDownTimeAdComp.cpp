@@ -44,14 +44,14 @@ void CountDownTimeAdComp::Awake() {
   Engine::SceneObject* text = ChildAt(o, "Active/Text");
   Engine::SceneObject* desc = ChildAt(o, "Active/Desc");
   Engine::SceneObject* time = ChildAt(o, "TextTime");
-  Engine::UI::Text* timeText = time == nullptr ? nullptr : time->GetComponent<Engine::UI::Text>();
+  Engine::Text* timeText = time == nullptr ? nullptr : time->GetComponent<Engine::Text>();
   note(timeText != nullptr, "TextTime");
 
   _button = Engine::Share(b);
   _img = Engine::Share(image);
   _objActive = Engine::Share(active);
-  _textContent = Engine::Share(text == nullptr ? nullptr : text->GetComponent<Engine::UI::Text>());
-  _textDesc = Engine::Share(desc == nullptr ? nullptr : desc->GetComponent<Engine::UI::Text>());
+  _textContent = Engine::Share(text == nullptr ? nullptr : text->GetComponent<Engine::Text>());
+  _textDesc = Engine::Share(desc == nullptr ? nullptr : desc->GetComponent<Engine::Text>());
   _textTime = Engine::Share(timeText);
   if (!missing.empty())
     Engine::Debug::LogWarning("CountDownTimeAdComp on '" + o->name() + "' lacks: " + missing + ".", this);
@@ -74,8 +74,8 @@ void CountDownTimeAdComp::Initilize(std::function<void()> kAction, std::function
 }
 
 void CountDownTimeAdComp::SetShowText(const std::string& content, const std::string& desc) {
-  Engine::UI::Text* c = textContent();
-  Engine::UI::Text* d = textDesc();
+  Engine::Text* c = textContent();
+  Engine::Text* d = textDesc();
   if (c == nullptr || d == nullptr) return;
   c->SetText(content);
   d->SetText(desc);
@@ -87,7 +87,7 @@ void CountDownTimeAdComp::UpdateStatus() {
   const int t = checkFunc();
   Engine::SceneObject* active = objActive();
   Engine::Image* face = img();
-  Engine::UI::Text* time = textTime();
+  Engine::Text* time = textTime();
   if (t > 0) {
     if (active != nullptr) active->SetActive(false);
     if (face != nullptr) face->SetColor(_disableColor);
@@ -102,7 +102,7 @@ void CountDownTimeAdComp::UpdateStatus() {
 }
 
 void CountDownTimeAdComp::ShowTime(int totalTime) {
-  Engine::UI::Text* time = textTime();
+  Engine::Text* time = textTime();
   if (time == nullptr || !time->enabled()) return;
   time->SetText(formatTime(totalTime));
 }

@@ -56,9 +56,9 @@ class CountDownTimeAdComp : public Engine::ComponentOf<CountDownTimeAdComp> {
   Engine::Button* button() const { return Get(_button); }
   Engine::Image* img() const { return Get(_img); }
   Engine::SceneObject* objActive() const { return Get(_objActive); }
-  Engine::UI::Text* textContent() const { return Get(_textContent); }
-  Engine::UI::Text* textDesc() const { return Get(_textDesc); }
-  Engine::UI::Text* textTime() const { return Get(_textTime); }
+  Engine::Text* textContent() const { return Get(_textContent); }
+  Engine::Text* textDesc() const { return Get(_textDesc); }
+  Engine::Text* textTime() const { return Get(_textTime); }
 
   static void RegisterComponentType();
 
@@ -76,9 +76,9 @@ class CountDownTimeAdComp : public Engine::ComponentOf<CountDownTimeAdComp> {
   std::weak_ptr<Engine::Button> _button;
   std::weak_ptr<Engine::Image> _img;
   std::weak_ptr<Engine::SceneObject> _objActive;
-  std::weak_ptr<Engine::UI::Text> _textContent;
-  std::weak_ptr<Engine::UI::Text> _textDesc;
-  std::weak_ptr<Engine::UI::Text> _textTime;
+  std::weak_ptr<Engine::Text> _textContent;
+  std::weak_ptr<Engine::Text> _textDesc;
+  std::weak_ptr<Engine::Text> _textTime;
   std::function<void()> _callBack;
   std::function<int()> _checkFunc;
   Engine::Color _disableColor{1.0f, 1.0f, 1.0f, 0.5f};

@@ -44,7 +44,7 @@ bool ParseNumber(std::string_view s, float& out) {
 }
 
 std::size_t Utf16Index(const std::string& text, std::size_t byteOffset) {
-  return Engine::Text::Utf16Length(std::string_view(text).substr(0, byteOffset));
+  return Engine::Utf16::Utf16Length(std::string_view(text).substr(0, byteOffset));
 }
 
 }  // namespace
@@ -59,12 +59,12 @@ void ImageAndText::SetSpriteLoader(SpriteLoader loader) { Loader() = std::move(l
 
 // A copy lays out the same text; images are remapped with the cloned tree.
 ImageAndText::ImageAndText(const ImageAndText& other)
-    : ComponentOf<ImageAndText, Engine::UI::Text>(other),
+    : ComponentOf<ImageAndText, Engine::Text>(other),
       _quadTagInfos(other._quadTagInfos),
       _outputText(other._outputText) {}
 
 void ImageAndText::VisitReferences(Engine::ReferenceVisitor& v) {
-  Engine::UI::Text::VisitReferences(v);
+  Engine::Text::VisitReferences(v);
   for (auto& info : _quadTagInfos) v(info.img);
 }
 

@@ -31,7 +31,7 @@ class MyQuadTagInfo {
   void SetActive(bool active);
 };
 
-class ImageAndText : public Engine::ComponentOf<ImageAndText, Engine::UI::Text> {
+class ImageAndText : public Engine::ComponentOf<ImageAndText, Engine::Text> {
  public:
   // The atlas the sprites come from.
   static constexpr const char* kAtlasName = "MainViewAtlas";

@@ -24,7 +24,7 @@ class RedPointHelper : public Engine::ComponentOf<RedPointHelper> {
   bool HandAddListener = false;
   bool IsHasValue = false;
   std::shared_ptr<Engine::SceneObject> RedPointObj;
-  std::shared_ptr<Engine::UI::Text> RedPointValue;
+  std::shared_ptr<Engine::Text> RedPointValue;
 
   // Shows the dot exactly when value > 0; with IsHasValue, the count's
   // object is shown with the value in decimal (0 included).

@@ -30,9 +30,9 @@ Engine::Graphic* TextSpacingOneLine::graphics() {
   return Engine::IsNull(_refGraphics) ? nullptr : _refGraphics.get();
 }
 
-Engine::UI::Text* TextSpacingOneLine::text() {
+Engine::Text* TextSpacingOneLine::text() {
   if (Engine::IsNull(_refText) && sceneObject() != nullptr)
-    _refText = sceneObject()->GetComponentShared<Engine::UI::Text>();
+    _refText = sceneObject()->GetComponentShared<Engine::Text>();
   return Engine::IsNull(_refText) ? nullptr : _refText.get();
 }
 
@@ -51,7 +51,7 @@ float TextSpacingOneLine::CalcTextWidth(const std::vector<UIVertex>& vertices) {
 }
 
 void TextSpacingOneLine::ModifyTextSpacing(std::vector<UIVertex>& vertices) {
-  Engine::UI::Text* t = text();
+  Engine::Text* t = text();
   if (t == nullptr) return;
   const float textWidth = CalcTextWidth(vertices);
   Align align = Align::Left;
@@ -74,7 +74,7 @@ void TextSpacingOneLine::ModifyTextSpacingAlign(std::vector<UIVertex>& vertices,
   std::size_t drawn = 0;
   for (std::size_t g = 0; g < glyphs; ++g) drawn += Drawn(vertices, g) ? 1 : 0;
   if (drawn == 0) return;  // nothing visible to lay out
-  Engine::UI::Text* t = text();
+  Engine::Text* t = text();
   const float w = t != nullptr && t->rectTransform() != nullptr ? t->rectTransform()->sizeDelta().x : 0.0f;
   const float total = _textSpacing * static_cast<float>(drawn - 1) + textWidth;
   float start = -w * 0.5f;

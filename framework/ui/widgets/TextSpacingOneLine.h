@@ -25,7 +25,7 @@ class TextSpacingOneLine : public Engine::ComponentOf<TextSpacingOneLine>, publi
   void SetTextSpacing(float value);
 
   Engine::Graphic* graphics();
-  Engine::UI::Text* text();
+  Engine::Text* text();
 
   void ModifyMesh(Engine::VertexHelper& vh) override;
   void ModifyTextSpacing(std::vector<Engine::UIVertex>& vertices);
@@ -40,6 +40,6 @@ class TextSpacingOneLine : public Engine::ComponentOf<TextSpacingOneLine>, publi
 
  private:
   std::shared_ptr<Engine::Graphic> _refGraphics;
-  std::shared_ptr<Engine::UI::Text> _refText;
+  std::shared_ptr<Engine::Text> _refText;
   float _textSpacing = 0.0f;
 };

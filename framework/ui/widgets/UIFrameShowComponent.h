@@ -20,8 +20,8 @@ class UIFrameShowComponent : public Engine::ComponentOf<UIFrameShowComponent> {
   std::shared_ptr<Engine::Button> ButtonOpen;
   bool isClose = true;
   std::shared_ptr<Engine::SceneObject> goPerformance;
-  std::shared_ptr<Engine::UI::Text> TextShowFrame;
-  std::shared_ptr<Engine::UI::Text> TextShowMemory;
+  std::shared_ptr<Engine::Text> TextShowFrame;
+  std::shared_ptr<Engine::Text> TextShowMemory;
   std::shared_ptr<Engine::Button> ButtonShowFps;
   int TimesEachSeconds = 0;
   float currTime = 0.0f;

@@ -28,7 +28,7 @@ class UILoadingComponent : public Engine::ComponentOf<UILoadingComponent> {
   std::shared_ptr<Engine::Image> siderFg;
   std::shared_ptr<Engine::Transform> transBarPersonRoot;
   std::shared_ptr<Engine::Animator> animPersonBar;
-  std::shared_ptr<Engine::UI::Text> textTipsDown;
+  std::shared_ptr<Engine::Text> textTipsDown;
   std::shared_ptr<Engine::Button> AgeBtn;
   std::shared_ptr<Engine::SceneObject> AgeFitter;
   std::shared_ptr<Engine::Button> AgeCloseBtn;

@@ -44,8 +44,8 @@ char32_t ToLower(char32_t c) {
 
 std::u16string ToUnits(char32_t cp) {
   std::string utf8;
-  Text::AppendUtf8(utf8, cp);
-  return Text::ToUtf16(utf8);
+  Utf16::AppendUtf8(utf8, cp);
+  return Utf16::ToUtf16(utf8);
 }
 
 // Code points of a UTF-16 text.
@@ -90,7 +90,7 @@ InputField::InputField(const InputField& other)
       _onSubmit(other._onSubmit),
       _onValidateInput(other._onValidateInput) {}
 
-std::string InputField::text() const { return Text::ToUtf8(_text); }
+std::string InputField::text() const { return Utf16::ToUtf8(_text); }
 
 Graphic* InputField::textComponent() const {
   auto g = _textComponent.lock();
@@ -197,7 +197,7 @@ void InputField::EnforceContentType() {
 }
 
 void InputField::SetTextInternal(const std::string& value, bool sendCallback) {
-  std::u16string incoming = Text::ToUtf16(value);
+  std::u16string incoming = Utf16::ToUtf16(value);
   std::erase(incoming, u'\0');
   if (_lineType == LineType::SingleLine)
     std::erase_if(incoming, [](char16_t c) { return c == u'\n' || c == u'\r' || c == u'\t'; });
@@ -207,7 +207,7 @@ void InputField::SetTextInternal(const std::string& value, bool sendCallback) {
     _text.clear();
     _caret = _selectFocus = static_cast<int>(incoming.size());
     for (char32_t c : CodePoints(incoming)) {
-      char32_t accepted = _onValidateInput ? _onValidateInput(Text::ToUtf8(_text), Length(), c)
+      char32_t accepted = _onValidateInput ? _onValidateInput(Utf16::ToUtf8(_text), Length(), c)
                                            : Validate(_text, Length(), c);
       if (accepted == 0) continue;
       const std::u16string units = ToUnits(accepted);
@@ -274,7 +274,7 @@ std::string InputField::displayText() const {
   if (_inputType != InputType::Password) return text();
   std::string out;
   const std::size_t n = CodePoints(_text).size();
-  for (std::size_t i = 0; i < n; ++i) Text::AppendUtf8(out, _asteriskChar);
+  for (std::size_t i = 0; i < n; ++i) Utf16::AppendUtf8(out, _asteriskChar);
   return out;
 }
 
@@ -473,7 +473,7 @@ void InputField::OnTextInput(TextInputEventData& eventData) {
   using Key = TextInputEventData::Key;
   switch (eventData.key()) {
     case Key::None:
-      for (char32_t c : CodePoints(Text::ToUtf16(eventData.text()))) Append(c);
+      for (char32_t c : CodePoints(Utf16::ToUtf16(eventData.text()))) Append(c);
       break;
     case Key::Backspace: Backspace(); break;
     case Key::Delete: ForwardDelete(); break;

@@ -25,7 +25,7 @@ void ControlText::SetWriter(Writer writer) { TextWriter() = std::move(writer); }
 bool ControlText::Write(Graphic* label, const std::string& text) {
   if (IsNull(label)) return false;
   if (TextWriter()) return TextWriter()(*label, text);
-  if (auto* t = dynamic_cast<UI::Text*>(label)) {
+  if (auto* t = dynamic_cast<Text*>(label)) {
     t->SetText(text);
     return true;
   }

@@ -260,7 +260,7 @@ TEST(ConfigReader, TextValidationAgreesWithTheTextHelpers) {
   };
   for (const std::string& text : cases) {
     std::string expected;
-    for (std::size_t pos = 0; pos < text.size();) Engine::Text::AppendUtf8(expected, Engine::Text::DecodeUtf8(text, pos));
+    for (std::size_t pos = 0; pos < text.size();) Engine::Utf16::AppendUtf8(expected, Engine::Utf16::DecodeUtf8(text, pos));
     cfg::ConfigWriter w;
     w.WriteString(text);
     ConfigReader r(w.Take());

@@ -25,7 +25,7 @@ float FixedWidth(char32_t c) {
 
 float Width(const std::string& text) {
   float sum = 0;
-  for (std::size_t pos = 0; pos < text.size();) sum += FixedWidth(Engine::Text::DecodeUtf8(text, pos));
+  for (std::size_t pos = 0; pos < text.size();) sum += FixedWidth(Engine::Utf16::DecodeUtf8(text, pos));
   return sum;
 }
 

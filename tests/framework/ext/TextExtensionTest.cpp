@@ -13,7 +13,7 @@ namespace {
 TEST(TextExtension, FitsTheRectangleToTheContent) {
   FrameDriver::Reset();
   struct Case {
-    Engine::UI::Text* (*fit)(Engine::UI::Text*);
+    Engine::Text* (*fit)(Engine::Text*);
     Vector2 size;
   } cases[] = {
       {&TextExtension::FitPreferredWidth, {60, 300}},  // 修 仙 = 2 × 20, a b = 2 × 10
@@ -24,7 +24,7 @@ TEST(TextExtension, FitsTheRectangleToTheContent) {
     auto o = SceneObject::Create("Label");
     auto* rt = o->AddComponent<RectTransform>();
     rt->SetSizeDelta({500, 300});
-    auto* text = o->AddComponent<Engine::UI::Text>();
+    auto* text = o->AddComponent<Engine::Text>();
     text->SetFontSize(20);
     text->SetText("修仙ab");
     EXPECT_EQ(c.fit(text), text);

@@ -13,7 +13,7 @@ class CharQuadTest : public UiFixture {};
 TEST_F(CharQuadTest, QuadsFollowTheTextAndTheCanvasScale) {
   auto* rt = AddRect("Line", rootRect);
   rt->SetSizeDelta({600, 100});
-  auto* text = rt->sceneObject()->AddComponent<Engine::UI::Text>();
+  auto* text = rt->sceneObject()->AddComponent<Engine::Text>();
   text->SetFontSize(40);
   text->SetAlignment(Engine::TextAlignment::UpperLeft);
   text->SetText("修仙a");  // two full-width characters and one half-width

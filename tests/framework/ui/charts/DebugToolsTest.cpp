@@ -24,10 +24,10 @@ class DebugToolsTest : public LayoutTest::UiFixture {
     c->goPerformance = Engine::Share(LayoutTest::AddRect("Panel", root)->sceneObject());
     c->TextShowFrame = Engine::Share(LayoutTest::AddRect("Frame", c->goPerformance->transform())
                                          ->sceneObject()
-                                         ->AddComponent<Engine::UI::Text>());
+                                         ->AddComponent<Engine::Text>());
     c->TextShowMemory = Engine::Share(LayoutTest::AddRect("Memory", c->goPerformance->transform())
                                           ->sceneObject()
-                                          ->AddComponent<Engine::UI::Text>());
+                                          ->AddComponent<Engine::Text>());
     root->sceneObject()->SetActive(true);
     return c;
   }
@@ -74,7 +74,7 @@ TEST_F(DebugToolsTest, RawImagesBelowAreSwitchedOffWhenActive) {
 TEST_F(DebugToolsTest, OpenTestWithUnknownNameOpensNothing) {
   auto* root = LayoutTest::AddRect("Tester", rootRect);
   auto* o = root->sceneObject()->AddComponent<OpenTestUI>();
-  o->uiViewName = Engine::Share(root->sceneObject()->AddComponent<Engine::UI::Text>());
+  o->uiViewName = Engine::Share(root->sceneObject()->AddComponent<Engine::Text>());
   for (const char* name : {"", "  ", "NoSuchView", "App.Runtime.View.NoSuchView"}) {
     o->uiViewName->SetText(name);
     EXPECT_FALSE(o->OpenTestCilck()) << name;

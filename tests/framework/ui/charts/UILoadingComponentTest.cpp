@@ -19,7 +19,7 @@ class UILoadingComponentTest : public LayoutTest::UiFixture {
     auto* person = LayoutTest::AddRect("Person", root);
     person->SetLocalPosition({0, 33, 5});
     auto* anim = LayoutTest::AddRect("Walk", person)->sceneObject()->AddComponent<Engine::Animator>();
-    auto* tips = LayoutTest::AddRect("TextTipsDown", root)->sceneObject()->AddComponent<Engine::UI::Text>();
+    auto* tips = LayoutTest::AddRect("TextTipsDown", root)->sceneObject()->AddComponent<Engine::Text>();
     auto* ageBtn = LayoutTest::AddRect("AgeBtn", root)->sceneObject()->AddComponent<Engine::Button>();
     auto* ageFitter = LayoutTest::AddRect("AgeFitter", root);
     ageFitter->sceneObject()->SetActive(false);

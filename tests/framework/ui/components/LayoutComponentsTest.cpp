@@ -259,7 +259,7 @@ TEST_F(LayoutComponentsTest, AutoTextVerticalSizeTakesThePreferredHeightOnly) {
   RectTransform* root = MakeRoot(1080, 2160);
   RectTransform* box = AddRect("Box", root);
   box->SetSizeDelta({200, 10});
-  auto* text = box->sceneObject()->AddComponent<UI::Text>();
+  auto* text = box->sceneObject()->AddComponent<Text>();
   text->SetFontSize(20);
   text->SetText("一行\n两行\n三行");
   box->sceneObject()->AddComponent<AutoTextVerticalSize>();

@@ -37,8 +37,8 @@ TEST_F(UIToastTest, TwoToastsInOneFrameDrawInOrderAndShareThePool) {
     EXPECT_EQ(t->GetComponent<Canvas>()->sortingLayerID(), 107);
     EXPECT_FALSE(t->GetComponent<CanvasGroup>()->blocksRaycasts());
   }
-  EXPECT_EQ(toasts[0]->GetComponentInChildren<UI::Text>()->text(), "背包已满");
-  EXPECT_EQ(toasts[1]->GetComponentInChildren<UI::Text>()->text(), "金币不足");
+  EXPECT_EQ(toasts[0]->GetComponentInChildren<Text>()->text(), "背包已满");
+  EXPECT_EQ(toasts[1]->GetComponentInChildren<Text>()->text(), "金币不足");
   // Side by side from the same start point.
   EXPECT_EQ(toasts[0]->transform()->localPosition(), toasts[1]->transform()->localPosition());
 
@@ -84,7 +84,7 @@ TEST_F(UIToastTest, APooledToastIsSetAnew) {
   ui->ShowToast(second);  // from the pool: starts at once
   ASSERT_EQ(Objects().size(), 1u);
   EXPECT_EQ(Toasts()->PooledCount("UIToast"), 0u);
-  auto* text = toast->GetComponentInChildren<UI::Text>();
+  auto* text = toast->GetComponentInChildren<Text>();
   EXPECT_EQ(text->text(), "第二条");
   EXPECT_EQ(text->color(), Color(1, 0, 0, 1));
   auto* bg = toast->GetComponentInChildren<Image>(true);

@@ -34,7 +34,7 @@ class RedPointHelperTest : public ::testing::Test {
     w->HandAddListener = byHand;
     w->IsHasValue = withValue;
     w->RedPointObj = dot;
-    w->RedPointValue = Share(count->AddComponent<UI::Text>());
+    w->RedPointValue = Share(count->AddComponent<Text>());
     root->SetActive(true);
     return w;
   }

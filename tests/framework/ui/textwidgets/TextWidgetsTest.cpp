@@ -126,7 +126,7 @@ std::vector<std::pair<float, float>> Glyphs(const Engine::Mesh& mesh) {
 }
 
 TEST_F(TextWidgetsTest, LetterSpacingOnOneLine) {
-  auto* text = AddText<Engine::UI::Text>({400, 50});
+  auto* text = AddText<Engine::Text>({400, 50});
   text->SetHorizontalOverflow(Engine::HorizontalOverflow::Overflow);
   auto* spacing = text->sceneObject()->AddComponent<TextSpacingOneLine>();
   struct Case {

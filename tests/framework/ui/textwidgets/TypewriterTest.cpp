@@ -21,7 +21,7 @@ class TypewriterTest : public ::testing::Test {
     Engine::FrameDriver::Reset();
     auto o = Engine::SceneObject::Create("Dialog");
     o->AddComponent<Engine::RectTransform>();
-    text = o->AddComponent<Engine::UI::Text>();
+    text = o->AddComponent<Engine::Text>();
     writer = o->AddComponent<Typewriter>();
   }
   void TearDown() override {
@@ -46,7 +46,7 @@ class TypewriterTest : public ::testing::Test {
     return out;
   }
 
-  Engine::UI::Text* text = nullptr;
+  Engine::Text* text = nullptr;
   Typewriter* writer = nullptr;
 };
 
@@ -136,7 +136,7 @@ TEST_F(TypewriterTest, GameTimeStopsAtTimeScaleZero) {
 TEST_F(TypewriterTest, ExtensionAddsATypewriterWhenThereIsNone) {
   auto o = Engine::SceneObject::Create("Other");
   o->AddComponent<Engine::RectTransform>();
-  auto* other = o->AddComponent<Engine::UI::Text>();
+  auto* other = o->AddComponent<Engine::Text>();
   EXPECT_FALSE(TypewriterExtension::IsSkippable(other));
   ASSERT_NE(o->GetComponent<Typewriter>(), nullptr);
   TypewriterExtension::SetTypingText(other, "你好", 0.1f);

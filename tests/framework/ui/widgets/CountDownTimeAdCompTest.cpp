@@ -33,9 +33,9 @@ class CountDownTimeAdCompTest : public DialogFixture {
     button = o->AddComponent<Button>();
     button->onClick().AddListener([this] { ++templateClicks; });
     auto active = Child(o.get(), "Active");
-    Child(active, "Text")->AddComponent<UI::Text>();
-    Child(active, "Desc")->AddComponent<UI::Text>();
-    Child(o.get(), "TextTime")->AddComponent<UI::Text>();
+    Child(active, "Text")->AddComponent<Text>();
+    Child(active, "Desc")->AddComponent<Text>();
+    Child(o.get(), "TextTime")->AddComponent<Text>();
     comp = o->AddComponent<CountDownTimeAdComp>();
     object = o;
   }
@@ -53,7 +53,7 @@ class CountDownTimeAdCompTest : public DialogFixture {
     std::vector<std::string> out;
     for (const auto& c : ui->UIToastRoot()->children())
       if (c->activeInHierarchy())
-        if (auto* t = c->GetComponentInChildren<UI::Text>()) out.push_back(t->text());
+        if (auto* t = c->GetComponentInChildren<Text>()) out.push_back(t->text());
     return out;
   }
 
