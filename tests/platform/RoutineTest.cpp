@@ -191,7 +191,7 @@ TEST_F(RoutineTest, ErrorsAreLoggedAndNestedRoutinesAreAwaited) {
 
   // A condition is checked once per frame, from the next frame on.
   int checks = 0;
-  auto until = [](int* c) -> Routine { co_yield WaitUntil([c] { return ++*c >= 2; }); };
+  auto until = [](int* c) -> Routine { co_yield RoutineWaitUntil([c] { return ++*c >= 2; }); };
   auto u = StartRoutine(probe, until(&checks));
   Step();
   EXPECT_TRUE(u.IsRunning());

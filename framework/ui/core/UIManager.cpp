@@ -395,7 +395,6 @@ void UIManager::ProcessViewLogic(const std::shared_ptr<UIView>& view) {
     UIController* pc = parent != nullptr ? parent->Controller() : nullptr;
     c->canvas->SetEnabled(pc != nullptr && !IsNull(pc->canvas) && pc->canvas->enabled());
   }
-  ChangeCurrencyType();
 }
 
 void UIManager::ProcessViewSorting() {
@@ -433,14 +432,6 @@ void UIManager::ProcessViewOnTop() {
     if (c == nullptr || c->alwaysShow || IsNull(c->canvas) || !c->canvas->enabled()) continue;
     c->canvas->SetEnabled(false);
     sorted[i]->OnBlur();
-  }
-}
-
-void UIManager::ChangeCurrencyType() {
-  // The topmost view that asks for the currency bar; no bar is shown yet.
-  for (const auto& v : _sortedViews) {
-    const UIController* c = v->Controller();
-    if (c != nullptr && c->showCurrencyBar) break;
   }
 }
 
