@@ -82,15 +82,15 @@ void RegisterFrameworkUIComponents() {
   Engine::ComponentRegistry::Define<AutoTextVerticalSize>("AutoTextVerticalSize").Reference("text", &AutoTextVerticalSize::text);
 
   // The shared widgets.
-  ButtonLongPress::RegisterComponentType();
-  ButtonHelper::RegisterComponentType();
-  ButtonLongPressUpSound::RegisterComponentType();
-  ButtonEffect::RegisterComponentType();
-  CountDownTimeAdComp::RegisterComponentType();
-  RegisterRedPointComponents();
+  Widgets::ButtonLongPress::RegisterComponentType();
+  Widgets::ButtonHelper::RegisterComponentType();
+  Widgets::ButtonLongPressUpSound::RegisterComponentType();
+  Widgets::ButtonEffect::RegisterComponentType();
+  Widgets::CountDownTimeAdComp::RegisterComponentType();
+  Widgets::RegisterRedPointComponents();
 
   // Buttons' press sounds play through the audio manager.
-  ButtonEffect::SetPlayOneShot([](const std::string& clip) {
+  Widgets::ButtonEffect::SetPlayOneShot([](const std::string& clip) {
     if (auto* audio = ZEL::Core::Audio::AudioManager::Instance())
       audio->PlayOneShot(clip, nullptr, ZEL::Core::Audio::AudioLoadType::AA).Forget();
   });

@@ -8,6 +8,8 @@
 #include "platform/ui/RawImage.h"
 #include "tests/framework/layout/UiFixture.h"
 
+using namespace ZEL::Core::UI::Widgets;
+
 namespace {
 
 using App::Runtime::View::UIFrameShowComponent;

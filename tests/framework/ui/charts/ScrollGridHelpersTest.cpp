@@ -11,6 +11,8 @@
 #include "platform/ui/controls/ScrollRect.h"
 #include "tests/framework/layout/UiFixture.h"
 
+using namespace ZEL::Core::UI::Widgets;
+
 namespace {
 
 class TestCell : public ICellModel {

@@ -10,6 +10,8 @@
 using namespace Engine;
 using ZEL::RedDot::Runtime::RedDotMananger;
 
+using namespace ZEL::Core::UI::Widgets;
+
 namespace {
 
 class RedPointHelperTest : public ::testing::Test {

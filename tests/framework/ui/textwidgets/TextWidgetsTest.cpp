@@ -11,6 +11,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
+using namespace ZEL::Core::UI::Widgets;
+
 namespace {
 
 using Engine::Vector2;

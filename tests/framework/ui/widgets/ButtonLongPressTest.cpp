@@ -16,6 +16,8 @@
 using namespace Engine;
 using ZEL::Manager::UpdateManager;
 
+using namespace ZEL::Core::UI::Widgets;
+
 namespace {
 
 // A 200 x 100 button at the centre of the screen; the point 300 to the right

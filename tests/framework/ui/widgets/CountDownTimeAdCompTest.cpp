@@ -8,6 +8,8 @@
 #include "platform/ui/UIText.h"
 #include "tests/framework/ui/dialogs/DialogTestSupport.h"
 
+using namespace ZEL::Core::UI::Widgets;
+
 namespace DialogTest {
 namespace {
 

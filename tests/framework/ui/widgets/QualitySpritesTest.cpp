@@ -12,6 +12,8 @@ using namespace Engine;
 using ZEL::Manager::ResManager;
 namespace fs = std::filesystem;
 
+using namespace ZEL::Core::UI::Widgets;
+
 namespace {
 
 class QualitySpritesTest : public ::testing::Test {
