@@ -153,6 +153,8 @@ int main(int argc, char** argv) {
   }
 
   using namespace Engine;
+  // The game's own name: it names the player's data folder.
+  Application::SetIdentity({"qixian", "com.zel.qixian"});
   LocateContent();
   // Start-up hooks, before the first scene.
   ZEL::Manager::PersistentManager::OnInitialized();

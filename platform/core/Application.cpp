@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include "platform/core/WorldState.h"
 
@@ -28,6 +29,8 @@ struct AppState {
   bool quitting = false;
   std::string dataPath;
   std::string persistentDataPath;
+  bool persistentDataPathSet = false;  // given by SetPersistentDataPath, not derived from the name
+  ApplicationIdentity identity;
   int targetFrameRate = 60;
   bool runInBackground = false;
 };
@@ -59,11 +62,11 @@ std::string Application::persistentDataPath() {
     if (const char* d = std::getenv("QX_DATA_DIR"); d != nullptr && *d != '\0') {
       p = d;
     } else if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != '\0') {
-      p = fs::path(x) / "qixian";
+      p = fs::path(x) / a.identity.productName;
     } else if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0') {
-      p = fs::path(h) / ".local" / "share" / "qixian";
+      p = fs::path(h) / ".local" / "share" / a.identity.productName;
     } else {
-      p = fs::temp_directory_path() / "qixian";
+      p = fs::temp_directory_path() / a.identity.productName;
     }
     a.persistentDataPath = p.string();
   }
@@ -71,7 +74,11 @@ std::string Application::persistentDataPath() {
   std::filesystem::create_directories(a.persistentDataPath, ec);
   return a.persistentDataPath;
 }
-void Application::SetPersistentDataPath(std::string p) { App().persistentDataPath = std::move(p); }
+void Application::SetPersistentDataPath(std::string p) {
+  auto& a = App();
+  a.persistentDataPath = std::move(p);
+  a.persistentDataPathSet = !a.persistentDataPath.empty();
+}
 
 int Application::targetFrameRate() { return App().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { App().targetFrameRate = fps; }
@@ -80,8 +87,18 @@ void Application::SetRunInBackground(bool v) { App().runInBackground = v; }
 SystemLanguage Application::systemLanguage() { return SystemLanguage::ChineseSimplified; }
 RuntimePlatform Application::platform() { return RuntimePlatform::LinuxPlayer; }
 std::string Application::version() { return "1.0.0"; }
-std::string Application::productName() { return "qixian"; }
-std::string Application::identifier() { return "com.zel.qixian"; }
+std::string Application::productName() { return App().identity.productName; }
+std::string Application::identifier() { return App().identity.identifier; }
+
+void Application::SetIdentity(ApplicationIdentity identity) {
+  const std::string& name = identity.productName;
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    throw std::invalid_argument("the product name names a folder: it must be one plain folder name");
+  if (identity.identifier.empty()) throw std::invalid_argument("the application identifier is empty");
+  auto& a = App();
+  a.identity = std::move(identity);
+  if (!a.persistentDataPathSet) a.persistentDataPath.clear();  // found again under the new name
+}
 
 void Application::Quit() {
   if (App().quitting) return;
