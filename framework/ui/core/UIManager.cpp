@@ -77,15 +77,11 @@ std::vector<std::type_index> UIManager::ViewTable::Types() const {
 }
 
 void UIManager::HookReset() {
-  static const bool hooked = [] {
-    Engine::FrameDriver::AddResetListener([] {
-      _openedViewsByType.Clear();
-      _openingSingletonViews.clear();
-      _closedViewsByType.Clear();
-    });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] {
+    _openedViewsByType.Clear();
+    _openingSingletonViews.clear();
+    _closedViewsByType.Clear();
+  });
 }
 
 // ---- set-up ----
