@@ -29,3 +29,4 @@
 #include "platform/tasks/Timer.h"
 #include "platform/core/Transform.h"
 #include "platform/tasks/Tween.h"
+#include "platform/ui/UITweens.h"

@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/tasks/Tween.h"
+#include "platform/ui/UITweens.h"
 
 using namespace Engine;
 
