@@ -1,8 +1,5 @@
 #include "platform/content/Template.h"
 
-#include "platform/ui/controls/UIControlsRegistration.h"
-#include "platform/ui/UIGraphicsRegistration.h"
-
 #include <functional>
 
 namespace Engine {
@@ -108,9 +105,6 @@ void RegisterCoreComponents() {
       .Field("localPosition", &Transform::SetLocalPosition)
       .Field("localScale", &Transform::SetLocalScale)
       .Field("localEulerAngles", &Transform::SetLocalEulerAngles);
-  RegisterLayoutComponents();
-  RegisterUIGraphicsComponents();
-  RegisterUIControlComponents();
 }
 
 // ---- context ----

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasScaler.h"

@@ -3,7 +3,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/content/Template.h"
-#include "platform/ui/controls/UIControlsRegistration.h"
+#include "platform/EngineComponents.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;
@@ -73,7 +73,7 @@ TEST_F(ButtonTest, TintFollowsTheSelectionState) {
 }
 
 TEST_F(ButtonTest, ClonesKeepTemplateListenersRetargetedButNotCodeListeners) {
-  RegisterUIControlComponents();
+  RegisterEngineComponents();
   auto t = Template::Parse(R"({
     "name": "Card", "components": [ { "type": "RectTransform" } ],
     "children": [

@@ -53,6 +53,7 @@ class UIFixture : public ::testing::Test {
  public:
   void SetUp() override {
     FrameDriver::Reset();
+    RegisterEngineComponents();
     Screen::SetResolution(1080, 2160);
     auto es = SceneObject::Create("EventSystem");
     events = es->AddComponent<EventSystem>();

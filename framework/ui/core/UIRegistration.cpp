@@ -14,9 +14,8 @@
 #include "framework/ui/widgets/ButtonLongPressUpSound.h"
 #include "framework/ui/widgets/CountDownTimeAdComp.h"
 #include "framework/ui/widgets/RedPointHelper.h"
+#include "platform/EngineComponents.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/ui/controls/UIControlsRegistration.h"
-#include "platform/ui/UIGraphicsRegistration.h"
 
 namespace ZEL::Core::UI {
 
@@ -42,9 +41,7 @@ RectTransformSizeFitter::StretchMode Stretch(const Json& v) {
 }  // namespace
 
 void RegisterFrameworkUIComponents() {
-  Engine::RegisterLayoutComponents();
-  Engine::RegisterUIGraphicsComponents();
-  Engine::RegisterUIControlComponents();
+  Engine::RegisterEngineComponents();
 
   UIController::Define<UIController>("UIController");
 

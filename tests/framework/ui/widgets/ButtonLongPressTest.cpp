@@ -10,7 +10,7 @@
 #include "framework/ui/widgets/ButtonEffect.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/content/Template.h"
-#include "platform/ui/controls/UIControlsRegistration.h"
+#include "platform/EngineComponents.h"
 #include "tests/platform/UITestSupport.h"
 
 using namespace Engine;
@@ -117,7 +117,7 @@ TEST_F(ButtonFixture, LongPressCountsGameTime) {
 }
 
 TEST_F(ButtonFixture, TemplatesSetTheButtonsUpAndClonesKeepTheirBindings) {
-  RegisterUIControlComponents();
+  RegisterEngineComponents();
   ButtonLongPress::RegisterComponentType();
   ButtonHelper::RegisterComponentType();
   ButtonEffect::RegisterComponentType();
