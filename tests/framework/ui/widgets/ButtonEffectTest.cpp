@@ -5,7 +5,7 @@
 
 #include "framework/ui/widgets/ButtonEffect.h"
 #include "platform/ui/controls/Button.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace Engine;
 

@@ -11,7 +11,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/content/Template.h"
 #include "platform/EngineComponents.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace Engine;
 using ZEL::Manager::UpdateManager;

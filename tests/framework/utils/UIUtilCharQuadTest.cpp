@@ -1,7 +1,7 @@
 // Character quads of a text element, seen through a canvas scaled 2/3.
 #include "framework/utils/UIUtil.h"
 #include "platform/ui/UIText.h"
-#include "tests/framework/layout/UiFixture.h"
+#include "tests/support/LayoutTestSupport.h"
 
 using namespace LayoutTest;
 using ZEL::Core::Utils::UIUtil;

@@ -6,7 +6,7 @@
 #include "framework/ui/widgets/UIFrameShowComponent.h"
 #include "platform/Engine.h"
 #include "platform/ui/RawImage.h"
-#include "tests/framework/layout/UiFixture.h"
+#include "tests/support/LayoutTestSupport.h"
 
 using namespace ZEL::Core::UI::Widgets;
 

@@ -6,7 +6,7 @@
 #include "framework/ui/widgets/Radar.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
-#include "tests/framework/layout/UiFixture.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/framework/layout/UiFixture.h"
+#include "tests/support/LayoutTestSupport.h"
 
 using namespace Engine;
 using namespace LayoutTest;

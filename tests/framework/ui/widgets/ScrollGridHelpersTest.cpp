@@ -9,7 +9,7 @@
 #include "framework/ui/widgets/ScrollViewExtension.h"
 #include "platform/Engine.h"
 #include "platform/ui/controls/ScrollRect.h"
-#include "tests/framework/layout/UiFixture.h"
+#include "tests/support/LayoutTestSupport.h"
 
 using namespace ZEL::Core::UI::Widgets;
 

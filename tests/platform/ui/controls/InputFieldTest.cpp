@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/controls/InputField.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace Engine;
 using Key = TextInputEventData::Key;

@@ -3,7 +3,7 @@
 #include "framework/ui/core/UIToast.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
-#include "tests/framework/ui/dialogs/DialogTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 
 namespace DialogTest {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/extensions/ArgumentErrors.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace ZEL::Core::Components::UI::Hypertext;
 using Engine::Color;

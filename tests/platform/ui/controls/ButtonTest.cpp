@@ -4,7 +4,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/content/Template.h"
 #include "platform/EngineComponents.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace Engine;
 

@@ -4,7 +4,7 @@
 
 #include "platform/ui/controls/Scrollbar.h"
 #include "platform/ui/controls/Slider.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace Engine;
 

@@ -5,7 +5,7 @@
 
 #include "platform/ui/controls/Dropdown.h"
 #include "platform/ui/controls/Toggle.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace Engine;
 

@@ -10,7 +10,7 @@
 #include "platform/ui/controls/Toggle.h"
 #include "platform/ui/controls/UIControlsRegistration.h"
 #include "platform/ui/controls/UIEvent.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace Engine;
 

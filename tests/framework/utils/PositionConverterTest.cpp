@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "framework/extensions/RectTransformExtension.h"
-#include "tests/framework/layout/UiFixture.h"
+#include "tests/support/LayoutTestSupport.h"
 
 using namespace Engine;
 using namespace LayoutTest;

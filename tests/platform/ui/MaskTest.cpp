@@ -1,6 +1,6 @@
 // Masks clip taps: a graphic under a mask is hit only inside the mask.
 #include "platform/ui/Mask.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace UITest;
 

@@ -2,7 +2,7 @@
 
 #include "framework/ui/widgets/UILoadingComponent.h"
 #include "platform/Engine.h"
-#include "tests/framework/layout/UiFixture.h"
+#include "tests/support/LayoutTestSupport.h"
 
 namespace {
 
