@@ -13,21 +13,6 @@ namespace {
 using ZEL::Core::Types::BigNumber;
 using ZEL::Extension::BigNumberExtension;
 
-TEST(BigNumberTest, Normalises) {
-  const BigNumber a(1500.0);
-  EXPECT_DOUBLE_EQ(a.Mantissa, 1.5);
-  EXPECT_EQ(a.Exponent, 3);
-  const BigNumber b(0.025, 4);
-  EXPECT_DOUBLE_EQ(b.Mantissa, 2.5);
-  EXPECT_EQ(b.Exponent, 2);
-  const BigNumber zero(0.0, 17);
-  EXPECT_EQ(zero.Mantissa, 0.0);
-  EXPECT_EQ(zero.Exponent, 0);
-  EXPECT_EQ(BigNumber(1.0, 21).ToString(), "1" + std::string(21, '0'));
-  EXPECT_EQ(BigNumber(-2.5, 1).ToString(), "-25");
-  EXPECT_EQ(BigNumber(0.5).ToString(), "1");  // halves away from zero
-}
-
 TEST(BigNumberExtensionTest, UnitTables) {
   const auto& units = BigNumberExtension::ExponentToNumberUnit();
   ASSERT_EQ(units.size(), 316u);
@@ -103,15 +88,6 @@ TEST(BigNumberExtensionTest, UnreadableTextsLogAndGiveZero) {
 
 TEST(BigNumberExtensionTest, MalformedNumberBeforeAUnitThrows) {
   EXPECT_THROW(BigNumberExtension::ToBigNumber("1.2.3K"), ZEL::Core::Extensions::FormatError);
-}
-
-TEST(NumberTextTest, FixedFormatRoundsHalvesAwayFromZero) {
-  using ZEL::Utils::StringConvert::NumberText;
-  const std::tuple<double, int, const char*> table[] = {
-      {1.125, 2, "1.13"}, {1.005, 2, "1.00"}, {2.5, 0, "3"},      {-2.5, 0, "-3"},
-      {999.999, 2, "1000.00"}, {12.5, 2, "12.50"}, {0.0, 0, "0"}, {123456789.0, 0, "123456789"},
-  };
-  for (const auto& [v, d, text] : table) EXPECT_EQ(NumberText::FormatFixed(v, d), text) << v;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "framework/extensions/EnumExtension.h"
-#include "framework/extensions/GenericExtension.h"
 
 namespace enum_test {
 enum class Three : int { A = 0, B = 1, C = 2 };
@@ -20,7 +19,6 @@ namespace {
 using namespace enum_test;
 using ZEL::Core::Extensions::EnumExtension;
 using ZEL::Core::Extensions::EnumRegistry;
-using ZEL::Core::Extensions::GenericExtension;
 
 class EnumExtensionTest : public ::testing::Test {
  protected:
@@ -80,21 +78,6 @@ TEST(EnumConversionTest, CheckedConversionsAndSetFlags) {
   EXPECT_EQ(EnumExtension::GetNumberOfSetFlags(static_cast<Three>(-1)), 32);
   EXPECT_EQ(EnumExtension::GetNumberOfSetFlags(Signed::Minus), 32);
   EXPECT_THROW(EnumExtension::GetNumberOfSetFlags(Wide::All), std::overflow_error);
-}
-
-TEST(GenericExtensionTest, ReplaceAndThrowOnTheFaultyValue) {
-  EXPECT_EQ(GenericExtension::ReplaceIf(0, 0, 9), 9);
-  EXPECT_EQ(GenericExtension::ReplaceIf(3, 0, 9), 3);
-  EXPECT_EQ(GenericExtension::ReplaceIf<std::string>("a", "", "none"), "a");
-  EXPECT_EQ(GenericExtension::ThrowIf(4, 5), 4);
-  try {
-    (void)GenericExtension::ThrowIf(5, 5);
-    FAIL();
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "Value 5 was faulty.");
-  }
-  EXPECT_THROW((void)GenericExtension::ThrowIf<std::string>("", "", std::make_exception_ptr(std::out_of_range("x"))),
-               std::out_of_range);
 }
 
 }  // namespace

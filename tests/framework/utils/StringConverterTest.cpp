@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "framework/utils/StringConverter.h"
 
@@ -67,6 +68,15 @@ TEST(StringConverterTest, UnregisteredTypes) {
   EXPECT_FALSE(StringConverterExtension::TryConvert(std::string("5"), value));
   EXPECT_EQ(value, 7);
   EXPECT_EQ(StringConverter<>::Get<bool>(), StringConverter<>::Get<bool>());  // shared
+}
+
+TEST(NumberTextTest, FixedFormatRoundsHalvesAwayFromZero) {
+  using ZEL::Utils::StringConvert::NumberText;
+  const std::tuple<double, int, const char*> table[] = {
+      {1.125, 2, "1.13"}, {1.005, 2, "1.00"}, {2.5, 0, "3"},      {-2.5, 0, "-3"},
+      {999.999, 2, "1000.00"}, {12.5, 2, "12.50"}, {0.0, 0, "0"}, {123456789.0, 0, "123456789"},
+  };
+  for (const auto& [v, d, text] : table) EXPECT_EQ(NumberText::FormatFixed(v, d), text) << v;
 }
 
 }  // namespace

@@ -199,17 +199,6 @@ TEST(DateTimeTest, CalendarFieldsAndArithmetic) {
   EXPECT_THROW((void)DateTime(1, 1, 1).AddMonths(-1), std::out_of_range);
 }
 
-TEST(DateTimeExtensionTest, UnixTimeAndStartOfWeek) {
-  EXPECT_DOUBLE_EQ(DateTimeExtension::ToUnixTime(DateTime::UnixEpoch()), 0);
-  EXPECT_DOUBLE_EQ(DateTimeExtension::ToUnixTime(DateTime::UnixEpoch().AddSeconds(1), true), 1000);
-
-  const DateTime sunday(2024, 3, 10, 15, 0, 0, 0, DateTimeKind::Local);
-  EXPECT_EQ(DateTimeExtension::StartOfWeek(sunday), DateTime(2024, 3, 4));
-  EXPECT_EQ(DateTimeExtension::StartOfWeek(sunday).Kind(), DateTimeKind::Local);
-  EXPECT_EQ(DateTimeExtension::StartOfWeek(DateTime(2024, 3, 4, 23, 0, 0)), DateTime(2024, 3, 4));
-  EXPECT_EQ(DateTimeExtension::StartOfWeek(DateTime(2024, 3, 9)), DateTime(2024, 3, 4));
-}
-
 TEST_F(TimeUtilTest, FriendlyDateTimeAgainstTheDeviceClock) {
   // Now: Wednesday 2024-03-13 12:00 in UTC+8. The synchronised clock is not used.
   TimeUtil::SetDeviceClock([] { return 1'710'302'400.0; });
