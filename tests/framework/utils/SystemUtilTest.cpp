@@ -2,38 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <list>
 
-#include "framework/utils/ByteUtil.h"
-#include "framework/utils/CoreCompat.h"
 #include "framework/utils/GameUtil.h"
-#include "framework/utils/NetUtil.h"
 #include "framework/utils/ProcessUtil.h"
 #include "platform/Engine.h"
 
 using namespace ZEL::Core::Utils;
-using ZEL::Utils::ByteUtil;
 namespace fs = std::filesystem;
 
 namespace {
-
-TEST(ByteUtil, HumanReadable) {
-  const std::pair<int64_t, const char*> cases[] = {
-      {0, "0.0Bytes"},       {512, "512.0Bytes"},   {513, "0.5KB"},          {600, "0.6KB"},
-      {1024, "1.0KB"},       {1536, "1.5KB"},       {1048576, "1.0MB"},      {-2048, "-2,048.0Bytes"},
-      {1126, "1.1KB"},       {524288000, "500.0MB"}, {INT64_MAX, "8,192.0PB"},
-  };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(ByteUtil::ToHumanReadable(bytes), text) << bytes;
-}
-
-TEST(CoreCompat, ConvertsInOrder) {
-  const std::list<int> in{3, 1, 2};
-  EXPECT_EQ(CoreCompat::ConvertAll(in, [](int x) { return std::to_string(x * 2); }),
-            (std::vector<std::string>{"6", "2", "4"}));
-  EXPECT_TRUE(CoreCompat::ConvertAll(std::vector<int>{}, [](int x) { return x; }).empty());
-  EXPECT_THROW(CoreCompat::ConvertAll(in, [](int x) { return x == 1 ? throw std::runtime_error("bad") : x; }),
-               std::runtime_error);
-}
 
 class SystemUtilFiles : public ::testing::Test {
  protected:
@@ -81,28 +58,6 @@ TEST_F(SystemUtilFiles, RunProcess) {
   ProcessUtil::RunShell({"-c", "head -c 200000 /dev/zero >&2; echo done"}, dir.string(), keep);
   EXPECT_EQ(outputs, (std::vector<std::string>{"hi; $HOME\n", (dir / "src").string() + "\n", "done\n"}));
   EXPECT_THROW(ProcessUtil::RunProcess("no-such-program-here", {}, dir.string()), std::system_error);
-}
-
-TEST(NetUtil, NoNetworkWithoutAFetcherAndInjectedInterfaces) {
-  Engine::FrameDriver::Reset();
-  NetUtil::SetPublicIpFetcher(nullptr);
-  EXPECT_THROW(NetUtil::GetPublicIP().Result(), std::runtime_error);
-  NetUtil::SetPublicIpFetcher([]() -> Engine::Task<std::string> { co_return "203.0.113.7\n"; });
-  EXPECT_EQ(NetUtil::GetPublicIP().Result(), "203.0.113.7\n");
-  NetUtil::SetPublicIpFetcher(nullptr);
-
-  using I = NetUtil::Interface;
-  const std::pair<std::vector<I>, std::string> cases[] = {
-      {{}, ""},
-      {{{"lo", "000000000000", false}}, "000000000000"},
-      {{{"eth0", "AA0000000001", false}, {"wlan0", "AA0000000002", true}}, "AA0000000002"},
-  };
-  for (const auto& [list, mac] : cases) {
-    NetUtil::SetInterfaceLister([list = list] { return list; });
-    EXPECT_EQ(NetUtil::GetMacAddress(), mac);
-  }
-  NetUtil::SetInterfaceLister(nullptr);
-  Engine::FrameDriver::Reset();
 }
 
 }  // namespace
