@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/FreshWorld.h"
 #include "tests/support/LayoutTestSupport.h"
 
 using namespace Engine;
@@ -31,7 +32,7 @@ void ExpectEdges(const RectTransform* rt, Vector4 expected, const std::string& w
   EXPECT_NEAR(e.w, expected.w, 1e-3f) << what << " top";
 }
 
-class RectTransformExtensionTest : public ::testing::Test {
+class RectTransformExtensionTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
@@ -39,7 +40,6 @@ class RectTransformExtensionTest : public ::testing::Test {
     parent->SetSizeDelta({200, 100});  // rect (-100, -50, 200, 100)
     child = AddRect("Child", parent);
   }
-  void TearDown() override { FrameDriver::Reset(); }
   RectTransform* parent = nullptr;
   RectTransform* child = nullptr;
 };

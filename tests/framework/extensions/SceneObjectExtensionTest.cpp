@@ -9,6 +9,7 @@
 #include "framework/extensions/TransformExtension.h"
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 using namespace ZEL::Core::Extensions;
@@ -19,9 +20,8 @@ struct Marker : ComponentOf<Marker> {
   std::string tag;
 };
 
-class SceneExt : public ::testing::Test {
+class SceneExt : public ZelTest::FreshWorld {
  protected:
-  void SetUp() override { FrameDriver::Reset(); }
   void TearDown() override {
     Application::SetIsPlaying(true);
     FrameDriver::Reset();

@@ -5,6 +5,7 @@
 
 #include "framework/manager/RoutineManager.h"
 #include "platform/Engine.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 using namespace ZEL::Manager;
@@ -18,10 +19,8 @@ Routine Count(std::vector<std::string>* out, std::string id, int steps) {
   }
 }
 
-class RoutineById : public ::testing::Test {
+class RoutineById : public ZelTest::FreshWorld {
  protected:
-  void SetUp() override { FrameDriver::Reset(); }
-  void TearDown() override { FrameDriver::Reset(); }
   std::vector<std::string> calls;
 };
 

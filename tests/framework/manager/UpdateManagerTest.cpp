@@ -6,6 +6,7 @@
 #include "framework/manager/PersistentManager.h"
 #include "framework/manager/UpdateManager.h"
 #include "platform/Engine.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 using namespace ZEL::Manager;
@@ -18,13 +19,12 @@ struct Screen {
   void Tick() { out->push_back(id); }
 };
 
-class UpdateRelay : public ::testing::Test {
+class UpdateRelay : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
     Time::SetFixedDeltaTime(0.02f);
   }
-  void TearDown() override { FrameDriver::Reset(); }
   std::vector<std::string> calls;
 };
 

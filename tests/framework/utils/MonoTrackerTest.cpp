@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 using ZEL::Utils::Tracker::MonoTracker;
 
 namespace {
 
-class MonoTrackerTest : public ::testing::Test {
- protected:
-  void SetUp() override { FrameDriver::Reset(); }
-  void TearDown() override { FrameDriver::Reset(); }
-};
+class MonoTrackerTest : public ZelTest::FreshWorld {};
 
 TEST_F(MonoTrackerTest, TellsEachHandlerInOrderWithItself) {
   auto o = SceneObject::Create("Instance");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/UIText.h"
+#include "tests/support/FreshWorld.h"
 #include "tests/support/LayoutTestSupport.h"
 
 using namespace Engine;
@@ -121,14 +122,13 @@ TEST_F(CharQuadTest, QuadsFollowTheTextAndTheCanvasScale) {
   EXPECT_FALSE(UIUtil::GetCharQuadCenterPositionInObjectSpaceScaledByCanvas(text, -1));
 }
 
-class UIUtilTest : public ::testing::Test {
+class UIUtilTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
     parent = AddRect("Parent");
     parent->SetSizeDelta({200, 100});  // rect (-100, -50, 200, 100)
   }
-  void TearDown() override { FrameDriver::Reset(); }
   RectTransform* MakeChild(Vector2 size, Vector2 anchoredPosition) {
     auto* rt = AddRect("Child", parent);
     rt->SetSizeDelta(size);

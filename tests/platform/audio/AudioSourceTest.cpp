@@ -3,12 +3,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/SceneObject.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
 namespace {
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
@@ -16,7 +17,6 @@ class AudioSourceTest : public ::testing::Test {
     source = object->AddComponent<AudioSource>();
     source->SetPlayOnAwake(false);
   }
-  void TearDown() override { FrameDriver::Reset(); }
   void Frames(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) FrameDriver::Step(dt);
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
@@ -35,14 +36,13 @@ class Probe : public ComponentOf<Probe> {
 
 class Quiet : public ComponentOf<Quiet> {};
 
-class SceneObjectTest : public ::testing::Test {
+class SceneObjectTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
     Time::SetFixedDeltaTime(0.02f);
     g_calls.clear();
   }
-  void TearDown() override { FrameDriver::Reset(); }
 };
 
 TEST_F(SceneObjectTest, LifeCycleOrderOverTwoFrames) {

@@ -2,14 +2,14 @@
 
 #include "platform/core/FrameDriver.h"
 #include "platform/device/Screen.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
 namespace {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ZelTest::FreshWorld {
  protected:
-  void SetUp() override { FrameDriver::Reset(); }
   void TearDown() override {
     if (_listener != 0) Screen::RemoveChangeListener(_listener);
     FrameDriver::Reset();

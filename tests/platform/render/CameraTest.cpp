@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/Engine.h"
 #include "platform/device/Screen.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
@@ -16,13 +17,12 @@ void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what, float
   EXPECT_NEAR(actual.z, expected.z, eps) << what;
 }
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
     Screen::SetResolution(1000, 500);  // aspect 2
   }
-  void TearDown() override { FrameDriver::Reset(); }
 
   Camera* MakeCamera(const std::string& name, bool orthographic, Vector3 position = {},
                      Quaternion rotation = Quaternion::identity) {

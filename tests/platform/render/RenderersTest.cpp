@@ -5,15 +5,14 @@
 
 #include "platform/Engine.h"
 #include "platform/render/Renderers.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
 namespace {
 
-class RenderersTest : public ::testing::Test {
+class RenderersTest : public ZelTest::FreshWorld {
  protected:
-  void SetUp() override { FrameDriver::Reset(); }
-  void TearDown() override { FrameDriver::Reset(); }
   static void Steps(int n) {
     for (int i = 0; i < n; ++i) FrameDriver::Step(0.25f);
   }

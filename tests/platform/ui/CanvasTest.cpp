@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/device/Screen.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
@@ -28,7 +29,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what, float
 
 // The UI set-up of the game: an orthographic UI camera and a
 // screen-space-camera root canvas scaled from a 1080 x 2160 reference.
-class CanvasTest : public ::testing::Test {
+class CanvasTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
@@ -50,7 +51,6 @@ class CanvasTest : public ::testing::Test {
     scaler->SetReferencePixelsPerUnit(100);
     camera->SetOrthographicSize(10.8f);  // set last, as the UI set-up does
   }
-  void TearDown() override { FrameDriver::Reset(); }
 
   RectTransform* RootRect() const { return canvas->rectTransform(); }
   RectTransform* AddRect(const std::string& name, Transform* parent) {

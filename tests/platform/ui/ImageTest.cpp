@@ -11,6 +11,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/device/Screen.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
@@ -55,7 +56,7 @@ void ExpectRect(const Rect& actual, const Rect& expected, const std::string& wha
   EXPECT_NEAR(actual.height, expected.height, 1e-3f) << what;
 }
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
@@ -68,7 +69,6 @@ class ImageTest : public ::testing::Test {
     o->SetParent(root.get(), false);
     image = o->AddComponent<Image>();
   }
-  void TearDown() override { FrameDriver::Reset(); }
 
   Canvas* canvas = nullptr;
   RectTransform* rt = nullptr;

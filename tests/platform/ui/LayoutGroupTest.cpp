@@ -7,6 +7,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
@@ -33,7 +34,7 @@ void ExpectPlaced(const RectTransform* child, Placed expected, const std::string
   EXPECT_NEAR(got.height, expected.height, 1e-3f) << what << " height";
 }
 
-class LayoutGroupTest : public ::testing::Test {
+class LayoutGroupTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
@@ -41,7 +42,6 @@ class LayoutGroupTest : public ::testing::Test {
     root = o->AddComponent<RectTransform>();
     root->SetSizeDelta({1000, 1000});
   }
-  void TearDown() override { FrameDriver::Reset(); }
 
   RectTransform* Add(const std::string& name, RectTransform* parent) {
     auto o = SceneObject::Create(name);

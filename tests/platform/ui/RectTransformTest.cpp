@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
@@ -46,14 +47,13 @@ Vector4 EdgesInParent(const RectTransform* rt) {
   return {p.x + r.xMin(), p.y + r.yMin(), p.x + r.xMax(), p.y + r.yMax()};
 }
 
-class RectTransformTest : public ::testing::Test {
+class RectTransformTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
     parent = MakeRect("Parent");
     parent->SetSizeDelta({200, 100});  // rect (-100, -50, 200, 100)
   }
-  void TearDown() override { FrameDriver::Reset(); }
   RectTransform* parent = nullptr;
 };
 

@@ -7,12 +7,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/UIText.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 
 namespace {
 
-class UITextTest : public ::testing::Test {
+class UITextTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
@@ -26,7 +27,6 @@ class UITextTest : public ::testing::Test {
     text = o->AddComponent<Text>();
     text->SetFontSize(20);
   }
-  void TearDown() override { FrameDriver::Reset(); }
 
   Canvas* canvas = nullptr;
   RectTransform* rt = nullptr;

@@ -6,20 +6,20 @@
 
 #include "framework/ui/reddot/RedDotMananger.h"
 #include "platform/Engine.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 using namespace ZEL::RedDot::Runtime;
 
 namespace {
 
-class RedDotTreeTest : public ::testing::Test {
+class RedDotTreeTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
     m = RedDotMananger::Instance();
     ASSERT_NE(m, nullptr);
   }
-  void TearDown() override { FrameDriver::Reset(); }
   static void Frame() { FrameDriver::Step(0.016f); }
 
   // A listener that records every value it is given.

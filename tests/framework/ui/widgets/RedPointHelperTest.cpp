@@ -6,6 +6,7 @@
 #include "framework/ui/widgets/RedPointHelper.h"
 #include "platform/Engine.h"
 #include "platform/ui/UIText.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 using ZEL::RedDot::Runtime::RedDotMananger;
@@ -14,13 +15,12 @@ using namespace ZEL::Core::UI::Widgets;
 
 namespace {
 
-class RedPointHelperTest : public ::testing::Test {
+class RedPointHelperTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
     m = RedDotMananger::Instance();
   }
-  void TearDown() override { FrameDriver::Reset(); }
 
   // A widget with its dot and count below it, built inactive so that the
   // test sets the fields before it first becomes active.
