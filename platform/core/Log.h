@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Ref.h"
+
 namespace Engine {
 
 class Object;
@@ -17,8 +19,8 @@ const char* LogTypeName(LogType type);
 struct LogEntry {
   LogType type = LogType::Log;
   std::string message;
-  std::weak_ptr<const Object> context;  // the object the message is about, if any
-  std::string contextName;              // its name when logged
+  Ref<const Object> context;  // the object the message is about, if any
+  std::string contextName;    // its name when logged
 };
 
 class ILogSink {

@@ -310,7 +310,7 @@ int Kill(const Object* target, bool complete) {
   auto roots = detail::M().roots;  // completions may start or end tweens
   int n = 0;
   for (auto& t : roots) {
-    if (!t->IsActive() || t->inSequence || t->target.Raw() != target) continue;
+    if (!t->IsActive() || t->inSequence || !t->target.Is(target)) continue;
     Tween(t).Kill(complete);
     ++n;
   }
@@ -319,7 +319,7 @@ int Kill(const Object* target, bool complete) {
 
 bool IsTweening(const Object* target) {
   for (auto& t : detail::M().roots)
-    if (t->IsActive() && !t->inSequence && t->target.Raw() == target && !t->target.IsGone()) return true;
+    if (t->IsActive() && !t->inSequence && t->target.Is(target) && !t->target.IsGone()) return true;
   return false;
 }
 
