@@ -248,13 +248,7 @@ Tween Float(float from, float to, float duration, std::function<void(float)> set
   return Tween(t);
 }
 
-namespace {
-template <class T>
-T* Checked(T* t) {
-  if (t == nullptr) throw std::invalid_argument("no target to tween");
-  return t;
-}
-}  // namespace
+using detail::Checked;
 
 Tween LocalMove(Transform* t, const Vector3& end, float duration) {
   Checked(t);
