@@ -15,8 +15,8 @@
 // to the end of the frame in which it was destroyed, so a call that runs
 // during the destruction still reaches it) and throw std::logic_error when
 // there is none: test with Get() or `if (ref)` first. Two handles are equal
-// when they were made from the same object, also once it is gone. Main
-// thread only, like the objects.
+// when they were made from the same object, also once it is gone; `ref ==
+// nullptr` asks whether Get() gives none. Main thread only, like the objects.
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
