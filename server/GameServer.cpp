@@ -73,6 +73,17 @@ bool IsPrivate(const fs::path& file) {
 
 }  // namespace
 
+// The library's server, with its listening socket within reach: the library
+// listens with a backlog of a handful, too few for many players connecting
+// at once (the rest wait for SYN retries or are reset).
+class HttpServer : public httplib::Server {
+ public:
+  void WidenBacklog() {
+    const socket_t sock = svr_sock_;
+    if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
+  }
+};
+
 void LogToStandardError(std::string_view line) {
   static std::mutex mutex;
   const std::time_t now = std::time(nullptr);
@@ -170,8 +181,14 @@ void GameServer::Install() {
   http.set_read_timeout(_options.timeoutSeconds, 0);
   http.set_write_timeout(_options.timeoutSeconds, 0);
   http.set_keep_alive_timeout(5);
-  http.set_keep_alive_max_count(1000);
+  http.set_keep_alive_max_count(100);
   http.set_tcp_nodelay(true);
+  // Address reuse for a quick restart, but never a port shared with another
+  // server (the library's default would also set SO_REUSEPORT).
+  http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   http.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
     const auto started = std::chrono::steady_clock::now();
@@ -254,7 +271,7 @@ bool GameServer::Start(std::string& error) {
     error = "already started";
     return false;
   }
-  _http = std::make_unique<httplib::Server>();
+  _http = std::make_unique<HttpServer>();
   Install();
   constexpr const char* host = "127.0.0.1";
   if (_options.port == 0) {
@@ -268,6 +285,7 @@ bool GameServer::Start(std::string& error) {
     _port = 0;
     return false;
   }
+  _http->WidenBacklog();
   _service->SetBaseUrl(BaseUrl());
   _thread = std::thread([this] { _http->listen_after_bind(); });
   // Serving before returning, so an early stop is not lost.

@@ -18,11 +18,10 @@
 #include "protocol/SigningKey.h"
 #include "server/Service.h"
 
-namespace httplib {
-class Server;
-}
 
 namespace ZEL::Server {
+
+class HttpServer;
 
 // Receives each log line. Lines never hold a token or archive bytes: request
 // and reply bodies appear only in the protocol's printable form.
@@ -38,7 +37,7 @@ struct ServerOptions {
   std::optional<Protocol::SigningKey> signingKey;
   std::int64_t payDelayMs = 0;
   std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
-  int threads = 16;
+  int threads = 64;
   int timeoutSeconds = 10;
   // Logs each request's and reply's printable form besides its summary.
   bool verbose = false;
@@ -79,7 +78,7 @@ class GameServer {
   ServerOptions _options;
   std::string _adminToken;
   std::unique_ptr<Service> _service;
-  std::unique_ptr<httplib::Server> _http;
+  std::unique_ptr<HttpServer> _http;
   std::thread _thread;
   int _port = 0;
 };

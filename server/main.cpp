@@ -41,7 +41,7 @@ int Usage(const char* why = nullptr) {
                "  --data DIR      the server's data folder (default: beside the player's data, <data>-server)\n"
                "  --content DIR   content folder with settings/protocol.json (the redeem signing key)\n"
                "  --pay-delay MS  how long the simulated payment provider takes (default 0)\n"
-               "  --threads N     request threads (default 16)\n"
+               "  --threads N     request threads, one per open connection (default 64)\n"
                "  --verbose       log every request and reply in printable form\n"
                "  --quiet         log no line per request\n");
   return kExitUsage;
