@@ -63,7 +63,8 @@ StoredTransaction ReadTransaction(const Statement& row) {
 
 }  // namespace
 
-Store::Store(const std::filesystem::path& file) : _db(file) {
+Store::Store(const std::filesystem::path& file, Role role) : _db(file) {
+  if (role == Role::More) return;
   auto version = _db.Prepare("PRAGMA user_version");
   const std::int64_t found = version.Step() ? version.Int(0) : 0;
   if (found > kSchemaVersion) {
@@ -234,6 +235,28 @@ void Store::RecordCodeUse(std::string_view code, std::int64_t userId, int giftPa
       .Bind(3, static_cast<std::int64_t>(giftPackId))
       .Bind(4, now)
       .Run();
+}
+
+StorePool::StorePool(std::filesystem::path file) : _file(std::move(file)) {
+  _idle.push_back(std::make_unique<Store>(_file, Store::Role::First));
+}
+
+StorePool::Lease StorePool::Acquire() {
+  {
+    std::lock_guard lock(_mutex);
+    if (!_idle.empty()) {
+      auto store = std::move(_idle.back());
+      _idle.pop_back();
+      return Lease(*this, std::move(store));
+    }
+  }
+  return Lease(*this, std::make_unique<Store>(_file, Store::Role::More));
+}
+
+StorePool::Lease::~Lease() {
+  if (!_store) return;
+  std::lock_guard lock(_pool->_mutex);
+  _pool->_idle.push_back(std::move(_store));
 }
 
 }  // namespace ZEL::Server

@@ -1,10 +1,14 @@
 #pragma once
 // The server's state in SQLite (server.db of the data folder): accounts,
 // token digests, one cloud archive per user, payment transactions and the
-// uses of redeem codes. Not thread-safe: the service holds one lock around
-// each request's use of it, so what a request checks and writes is atomic.
+// uses of redeem codes. A Store is one connection, used by one thread at a
+// time: the pool lends one to each request. Readers run side by side (the
+// database is in WAL mode); the service lets one request write at a time,
+// so what a writing request checks and writes is atomic.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +47,9 @@ class Store {
   // The newest this many tokens of a user stay valid; older ones are dropped.
   static constexpr int kTokensPerUser = 8;
 
-  explicit Store(const std::filesystem::path& file);
+  // The first connection of a file makes (or checks) the schema.
+  enum class Role { First, More };
+  explicit Store(const std::filesystem::path& file, Role role = Role::First);
 
   Database& Db() { return _db; }
 
@@ -80,6 +86,33 @@ class Store {
 
  private:
   Database _db;
+};
+
+// Connections to one database, lent one per request and kept for the next.
+class StorePool {
+ public:
+  // Opens the first connection: an unusable file throws DatabaseError here.
+  explicit StorePool(std::filesystem::path file);
+
+  class Lease {
+   public:
+    Lease(StorePool& pool, std::unique_ptr<Store> store) : _pool(&pool), _store(std::move(store)) {}
+    Lease(Lease&& other) noexcept = default;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease();
+    Store& operator*() const { return *_store; }
+    Store* operator->() const { return _store.get(); }
+
+   private:
+    StorePool* _pool;
+    std::unique_ptr<Store> _store;
+  };
+  Lease Acquire();
+
+ private:
+  std::filesystem::path _file;
+  std::mutex _mutex;
+  std::vector<std::unique_ptr<Store>> _idle;
 };
 
 }  // namespace ZEL::Server
