@@ -156,7 +156,12 @@ struct Service::Context {
 };
 
 Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std::unique_ptr<StorePool> stores)
-    : _settings(std::move(settings)), _catalog(std::move(catalog)), _stores(std::move(stores)) {}
+    : _settings(std::move(settings)),
+      _catalog(std::move(catalog)),
+      _stores(std::move(stores)),
+      _writer(std::make_unique<StoreWriter>(_stores->File())) {}
+
+Service::~Service() = default;
 
 void Service::SetBaseUrl(std::string baseUrl) { _baseUrl = std::move(baseUrl); }
 
@@ -277,55 +282,68 @@ ApiReply Service::Dispatch(const ClientMessage& message, const Protocol::ApiRout
                                            : std::string(route.path);
   out.message.mutable_result()->set_errcode(ErrorCode_Success);
 
-  // Public reads need no store; requests that change it write one at a time.
+  // Public reads need no store; the store work of requests that change it
+  // runs on the writer, one request after another.
   const bool usesStore = route.access != Protocol::ApiAccess::Public || route.path == Paths::kUserLogin;
   const bool writes = (route.path == Paths::kUserLogin && message.has_loginreq()) || route.path == Paths::kUserBind ||
                       route.path == Paths::kGiftPackCodeUse || route.path == Paths::kArchiveUploadArchive ||
                       (Protocol::PathArea(route.path) == "Payment" && route.path != Paths::kPaymentGetAllProducts);
   std::optional<StorePool::Lease> lease;
   if (usesStore) lease.emplace(_stores->Acquire());
-  std::unique_lock lock(_writeMutex, std::defer_lock);
-  if (writes) lock.lock();
   Store* store = lease ? &**lease : nullptr;
 
   const auto user = Authenticate(store, route, message, request, out.message);
   if (user) {
     Context c{message, route, request, out.message, store, *user, _settings.clock()};
-    if (route.access == Protocol::ApiAccess::Admin) {
-      Administer(c);
-    } else if (c.Is(Paths::kUserLogin)) {
-      message.has_loginreq() ? Login(c) : TokenLogin(c);
-    } else if (c.Is(Paths::kUserBind)) {
-      Bind(c);
-    } else if (c.Is(Paths::kUserGetUserInfo)) {
-      UserInfo(c);
-    } else if (c.Is(Paths::kPaymentBuyProduct)) {
-      BuyProduct(c);
-    } else if (c.Is(Paths::kPaymentGetUserPayTransaction)) {
-      GetUserPayTransaction(c);
-    } else if (c.Is(Paths::kPaymentGetAllPayTransaction)) {
-      GetAllPayTransaction(c);
-    } else if (c.Is(Paths::kPaymentVerifyTransaction)) {
-      VerifyTransaction(c);
-    } else if (c.Is(Paths::kPaymentDoRewardTransaction)) {
-      DoReward(c);
-    } else if (c.Is(Paths::kPaymentCompleteTransaction)) {
-      CompletePay(c);
-    } else if (c.Is(Paths::kPaymentGetAllProducts)) {
-      GetAllProducts(c);
-    } else if (c.Is(Paths::kGiftPackCodeUse)) {
-      UseGiftPackCode(c);
-    } else if (c.Is(Paths::kArchiveGetArchiveInfo)) {
-      GetArchiveInfo(c);
-    } else if (c.Is(Paths::kArchiveUploadArchive)) {
-      UploadArchive(c);
+    if (writes) {
+      lease.reset();
+      _writer->Run([&](Store& writer) {
+        c.store = &writer;
+        c.nowMs = _settings.clock();
+        Run(c);
+      });
     } else {
-      Read(c);
+      Run(c);
     }
     out.userId = c.userId;
   }
   out.message.mutable_result()->set_timestamp(_settings.clock() / 1000);
   return out;
+}
+
+void Service::Run(Context& c) {
+  const ClientMessage& message = c.request;
+  if (c.route.access == Protocol::ApiAccess::Admin) {
+    Administer(c);
+  } else if (c.Is(Paths::kUserLogin)) {
+    message.has_loginreq() ? Login(c) : TokenLogin(c);
+  } else if (c.Is(Paths::kUserBind)) {
+    Bind(c);
+  } else if (c.Is(Paths::kUserGetUserInfo)) {
+    UserInfo(c);
+  } else if (c.Is(Paths::kPaymentBuyProduct)) {
+    BuyProduct(c);
+  } else if (c.Is(Paths::kPaymentGetUserPayTransaction)) {
+    GetUserPayTransaction(c);
+  } else if (c.Is(Paths::kPaymentGetAllPayTransaction)) {
+    GetAllPayTransaction(c);
+  } else if (c.Is(Paths::kPaymentVerifyTransaction)) {
+    VerifyTransaction(c);
+  } else if (c.Is(Paths::kPaymentDoRewardTransaction)) {
+    DoReward(c);
+  } else if (c.Is(Paths::kPaymentCompleteTransaction)) {
+    CompletePay(c);
+  } else if (c.Is(Paths::kPaymentGetAllProducts)) {
+    GetAllProducts(c);
+  } else if (c.Is(Paths::kGiftPackCodeUse)) {
+    UseGiftPackCode(c);
+  } else if (c.Is(Paths::kArchiveGetArchiveInfo)) {
+    GetArchiveInfo(c);
+  } else if (c.Is(Paths::kArchiveUploadArchive)) {
+    UploadArchive(c);
+  } else {
+    Read(c);
+  }
 }
 
 // ------------------------------------------------------------------ account

@@ -59,6 +59,7 @@ struct DownloadReply {
 class Service {
  public:
   Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std::unique_ptr<StorePool> stores);
+  ~Service();
 
   // Where this server is reached, for the download addresses it hands out
   // ("http://127.0.0.1:PORT"); set once the port is bound.
@@ -106,8 +107,10 @@ class Service {
 
   ServiceSettings _settings;
   std::unique_ptr<Catalog> _catalog;
+  void Run(Context& c);
+
   std::unique_ptr<StorePool> _stores;
-  std::mutex _writeMutex;  // one request at a time writes
+  std::unique_ptr<StoreWriter> _writer;  // after the pool: its file has the schema
   std::string _baseUrl;
 };
 
