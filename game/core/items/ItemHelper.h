@@ -17,6 +17,9 @@
 // (used up in a bag, exchanged away, cleared with its bag): the object goes
 // back to its pool and may come back as another item.
 //
+// Items point at their catalogue rows: run Init again whenever the
+// configuration tables are replaced (tests).
+//
 // Main thread only; listeners run inside the operation that changed a count.
 #include <cstdint>
 #include <memory>
