@@ -112,6 +112,7 @@ void Encrypt(const std::uint32_t* rk, int nr, const std::uint8_t* in, std::uint8
   for (int j = 0; j < Nb; ++j) s[j] = Load(in + 4 * j) ^ rk[j];
   for (int round = 1; round < nr; ++round) {
     rk += Nb;
+#pragma GCC unroll 8
     for (int j = 0; j < Nb; ++j) {
       t[j] = kTables.forward[0][Byte(s[j], 0)] ^ kTables.forward[1][Byte(s[(j + sh.c1) % Nb], 1)] ^
              kTables.forward[2][Byte(s[(j + sh.c2) % Nb], 2)] ^ kTables.forward[3][Byte(s[(j + sh.c3) % Nb], 3)] ^
@@ -134,6 +135,7 @@ void Decrypt(const std::uint32_t* rk, int nr, const std::uint8_t* in, std::uint8
   for (int j = 0; j < Nb; ++j) s[j] = Load(in + 4 * j) ^ rk[j];
   for (int round = 1; round < nr; ++round) {
     rk += Nb;
+#pragma GCC unroll 8
     for (int j = 0; j < Nb; ++j) {
       t[j] = kTables.inverse[0][Byte(s[j], 0)] ^ kTables.inverse[1][Byte(s[(j + Nb - sh.c1) % Nb], 1)] ^
              kTables.inverse[2][Byte(s[(j + Nb - sh.c2) % Nb], 2)] ^
