@@ -6,6 +6,7 @@
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/StringExtension.h"
 #include "framework/pool/ObjectPoolManager.h"
+#include "game/core/storage/StorageRegistration.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
 
@@ -175,6 +176,7 @@ Engine::Task<void> StorageManager::Startup(std::string filename, std::int64_t us
   s.gate = std::make_shared<WriteGate>();
 
   Instance();  // the scene object that hears pause, focus and quit
+  RegisterStorageModels();
   s.cipher = ConfiguredCipher();
   s.filename = filename;
   s.userId = userId;
@@ -291,10 +293,10 @@ void StorageManager::StartPendingWrite() {
   WriteData(uploadNow).Forget();
 }
 
-std::string StorageManager::Snapshot(int progress) {
+std::string StorageManager::Snapshot(int progress, bool pooled) {
   auto& s = S();
   std::shared_ptr<ArchiveContainer> container;
-  auto* pools = ZEL::ObjectPool::ObjectPoolManager::Instance();
+  auto* pools = pooled ? ZEL::ObjectPool::ObjectPoolManager::Instance() : nullptr;
   container = pools != nullptr ? pools->Spawn<ArchiveContainer>() : std::make_shared<ArchiveContainer>();
   container->archiveObjects.clear();
   container->archiveObjects.reserve(s.models.size());
@@ -316,7 +318,7 @@ Engine::Task<void> StorageManager::WriteData(bool uploadNow) {
   const int progress = ++s.progress;
 
   // The records as they are now; later changes go into a later write.
-  const std::string text = Snapshot(progress);
+  const std::string text = Snapshot(progress, true);
   auto gate = s.gate;
   Files();
   auto files = s.files;
@@ -378,7 +380,7 @@ void StorageManager::WriteOnQuit() {
   std::lock_guard lock(gate->mutex);  // waits for the running write
   const int progress = ++s.progress;
   gate->newest = progress;
-  const std::string text = Snapshot(progress);
+  const std::string text = Snapshot(progress, false);  // no new objects while quitting
   WriteOutcome outcome;
   try {
     outcome.bytes = s.cipher->Seal(text);

@@ -8,7 +8,9 @@
 //   items->Data[1001] += 5;
 //   StorageManager::SaveData();                                   // written in a later frame
 //
-// Records are registered classes (StorageModel.h). Start-up loads the newest
+// Records are registered classes (StorageModel.h): the game core's own are
+// registered by Startup (StorageRegistration.h); those of the systems above
+// it by their start-up code before Startup runs. Start-up loads the newest
 // copy of the player's archive (main, temporary or backup file), lets the
 // cloud hook offer its copy, and creates every registered record the archive
 // lacks. From then on a loop checks once a frame for a save request; many
@@ -185,7 +187,7 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   static Engine::Task<void> Loop(std::uint64_t generation);
   static Engine::Task<void> WriteData(bool uploadNow);
   static void StartPendingWrite();
-  static std::string Snapshot(int progress);
+  static std::string Snapshot(int progress, bool pooled);
 };
 
 }  // namespace ZEL::App::Storage
