@@ -204,7 +204,7 @@ std::vector<std::uint8_t> Rijndael::EncryptCbc(std::span<const std::uint8_t> iv,
   if (iv.size() != block) throw std::invalid_argument("the IV must be one block long");
   const std::size_t pad = block - plain.size() % block;
   std::vector<std::uint8_t> out(plain.size() + pad);
-  std::memcpy(out.data(), plain.data(), plain.size());
+  if (!plain.empty()) std::memcpy(out.data(), plain.data(), plain.size());
   std::memset(out.data() + plain.size(), static_cast<int>(pad), pad);
   std::uint8_t chain[32];
   std::memcpy(chain, iv.data(), block);

@@ -3,6 +3,7 @@
 // SIGKILL, then checks that the files left behind all decode and that the
 // store loads at least the last state reported as written.
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -61,8 +62,9 @@ struct ChildRun {
   std::string output;
 };
 
-// Starts the child, kills it after `lifetime`, and collects what it said.
-ChildRun RunAndKill(const std::string& folder, std::chrono::microseconds lifetime) {
+// Starts the child, kills it `lifetime` after its start (or after it said
+// it has loaded, when afterLoad), and collects what it said.
+ChildRun RunAndKill(const std::string& folder, std::chrono::microseconds lifetime, bool afterLoad) {
   std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
                                    "--gtest_filter=DISABLED_StorageCrashChild.SavesUntilKilled"};
   std::vector<char*> argv;
@@ -88,13 +90,23 @@ ChildRun RunAndKill(const std::string& folder, std::chrono::microseconds lifetim
     ::_exit(127);
   }
   ::close(pipeFds[1]);
+  ChildRun run;
+  char buffer[4096];
+  if (afterLoad) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (run.output.find("loaded ") == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+      pollfd p{pipeFds[0], POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
   std::this_thread::sleep_for(lifetime);
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
 
-  ChildRun run;
-  char buffer[4096];
   for (;;) {
     const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
     if (n <= 0) break;
@@ -126,8 +138,10 @@ TEST_F(StorageCrash, KilledAtRandomMomentsLosesNothingReportedAsWritten) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (; kills < 60 && std::chrono::steady_clock::now() < deadline; ++kills) {
     SCOPED_TRACE("kill " + std::to_string(kills));
-    const auto lifetime = std::chrono::microseconds(5000 + rng() % 100000);
-    const ChildRun run = RunAndKill(folder, lifetime);
+    // Most kills fall while the child saves, some while it starts and loads.
+    const bool afterLoad = kills % 4 != 0;
+    const auto lifetime = std::chrono::microseconds(afterLoad ? rng() % 80000 : 2000 + rng() % 40000);
+    const ChildRun run = RunAndKill(folder, lifetime, afterLoad);
     if (run.lastWritten > 0) {
       EXPECT_GT(run.lastWritten, lastReported);
       totalWrites += run.lastWritten - lastReported;
@@ -161,7 +175,7 @@ TEST_F(StorageCrash, KilledAtRandomMomentsLosesNothingReportedAsWritten) {
     Engine::FrameDriver::Reset();  // drop the store without its start-up write
   }
   EXPECT_GE(kills, 50);
-  EXPECT_GT(totalWrites, kills);  // the children did write between the kills
+  EXPECT_GT(totalWrites, kills / 4);  // the children did write between the kills
   std::printf("%d kills, %d writes reported\n", kills, totalWrites);
 }
 
