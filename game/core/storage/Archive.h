@@ -23,8 +23,10 @@ struct ArchiveObject {
   std::string type;            // full name of the record's class
   Type recordType = nullptr;   // the registered class
 
+  // The record as T, or none when it is a record of another class.
   template <class T>
   std::shared_ptr<T> As() const {
+    if (recordType == nullptr || recordType != ZEL::Core::Extensions::TypeRegistry::Of<T>()) return nullptr;
     return std::static_pointer_cast<T>(data);
   }
   // A new record of the class, as its constructor makes it.

@@ -21,7 +21,8 @@
 // not name and leaves fields the text lacks at the values the record was
 // constructed with; null leaves a number or bool as it was and empties a
 // text, list or map. A member of the wrong kind fails the whole record with
-// RecordJsonError naming the member.
+// RecordJsonError naming the member. A type whose shape is not a list of
+// fields may bring its own to_json/from_json instead of VisitFields.
 #include <charconv>
 #include <cmath>
 #include <concepts>
@@ -101,6 +102,15 @@ struct IsRecordImpl {
 };
 template <class T>
 inline constexpr bool kIsRecord = IsRecordImpl<T>::value;
+
+// A type with a JSON form of its own (free to_json/from_json found by
+// argument lookup, as nlohmann expects), for records whose shape is not a
+// plain list of fields. Consulted only for types no other rule covers.
+template <class T>
+inline constexpr bool kHasOwnJson = requires(const T& t, T& u, nlohmann::json& j, const nlohmann::json& cj) {
+  to_json(j, t);
+  from_json(cj, u);
+};
 
 template <class T>
 struct IsOptional : std::false_type {};
@@ -213,6 +223,17 @@ void WriteValue(JsonWriter& w, const T& value) {
     RecordWriter fields(w);
     const_cast<T&>(value).VisitFields(fields);  // the writer only reads
     w.EndObject();
+  } else if constexpr (kHasOwnJson<T>) {
+    // Members in the order the type writes them, where it can say one.
+    if constexpr (requires(nlohmann::ordered_json& oj) { to_json(oj, value); }) {
+      nlohmann::ordered_json j;
+      to_json(j, value);
+      w.Raw(j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    } else {
+      nlohmann::json j;
+      to_json(j, value);
+      w.Raw(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
   } else {
     static_assert(kDependentFalse<T>, "this field type has no JSON form");
   }
@@ -336,6 +357,12 @@ void ReadValue(const nlohmann::json& j, T& value, const std::string& path) {
     if (!j.is_object()) WrongKind(path, "an object", j);
     RecordReader fields(j, path);
     value.VisitFields(fields);
+  } else if constexpr (kHasOwnJson<T>) {
+    try {
+      from_json(j, value);
+    } catch (const nlohmann::json::exception& e) {
+      throw RecordJsonError((path.empty() ? std::string() : "\"" + path + "\": ") + e.what());
+    }
   } else {
     static_assert(kDependentFalse<T>, "this field type has no JSON form");
   }

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "game/core/items/ItemsData.h"
 #include "game/core/storage/Rijndael256.h"
 #include "game/core/storage/StorageRegistration.h"
 #include "game/core/storage/StorageTypeNames.h"
@@ -139,9 +140,13 @@ TEST(ArchiveText, EveryRegisteredRecordRoundTrips) {
   RegisterStorageModels();
   RegisterTestRecords();
   ArchiveContainer c;
-  for (Type t : AllStorageModels()) c.archiveObjects.push_back(ArchiveObject::Create(t));
-  auto p = c.archiveObjects.back()->As<TestProfile>();
+  std::shared_ptr<TestProfile> p;
+  for (Type t : AllStorageModels()) {
+    c.archiveObjects.push_back(ArchiveObject::Create(t));
+    if (auto profile = c.archiveObjects.back()->As<TestProfile>()) p = profile;
+  }
   ASSERT_NE(p, nullptr);
+  EXPECT_EQ(c.archiveObjects.front()->As<TestProfile>() == nullptr, c.archiveObjects.front()->type != kProfileType);
   p->gifts = {{1, Quality::SS}};
   p->motto = "x";
   const std::string text = ArchiveToJson(c);
@@ -149,6 +154,27 @@ TEST(ArchiveText, EveryRegisteredRecordRoundTrips) {
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(back->archiveObjects.size(), c.archiveObjects.size());
   EXPECT_EQ(ArchiveToJson(*back), text);
+}
+
+// The inventory's record keeps its own shape: item ids as keys, in the order
+// they were first held.
+TEST(ArchiveText, ItemsDataKeepsItsArchiveShape) {
+  RegisterStorageModels();
+  ASSERT_TRUE(FindStorageModel(kGameModuleIdentity, StorageTypeNames::ItemsData));
+  App::Runtime::ItemsData items;
+  items.Data.Set(4005002, 30);
+  items.Data.Set(1001, 2);
+  items.uid = "7";
+  const std::string text = RecordToJson(items);
+  EXPECT_EQ(text, R"({"Data":{"4005002":30,"1001":2},"uid":"7"})");
+  App::Runtime::ItemsData back;
+  ReadRecord(nlohmann::json::parse(text), back);
+  ASSERT_EQ(back.Data.size(), 2u);
+  EXPECT_EQ(*back.Data.Find(4005002), 30);
+  EXPECT_EQ(*back.Data.Find(1001), 2);
+  EXPECT_EQ(back.uid, "7");
+  App::Runtime::ItemsData bad;
+  EXPECT_THROW(ReadRecord(nlohmann::json::parse(R"({"Data":{"x":1}})"), bad), RecordJsonError);
 }
 
 TEST(ArchiveCipher, SealsAsSaltIvAndRijndaelOfTheDerivedKey) {
