@@ -24,7 +24,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: game [--headless] [--frames N]\n");
+  std::fprintf(stderr, "usage: game [--headless] [--frames N] [--server URL]\n");
   return 2;
 }
 
@@ -143,9 +143,22 @@ int main(int argc, char** argv) {
       const long n = std::strtol(argv[++i], &end, 10);
       if (end == argv[i] || *end != '\0' || n < 0) return Usage();
       frames = static_cast<int>(n);
+    } else if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
+      // The game server's address; the shell's API client reads it from the
+      // environment (QX_SERVER_URL), which this argument overrides.
+      const std::string url = argv[++i];
+      const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+      if (!http || url.find("://") + 3 >= url.size()) {
+        std::fprintf(stderr, "game: --server takes an http:// or https:// address, not \"%s\"\n", url.c_str());
+        return Usage();
+      }
+      setenv("QX_SERVER_URL", url.c_str(), 1);
     } else {
       return Usage();
     }
+  }
+  if (const char* server = std::getenv("QX_SERVER_URL"); server != nullptr && *server != '\0') {
+    std::printf("game server: %s\n", server);
   }
   if (!headless) {
     std::printf("no renderer in this build: running headless\n");
