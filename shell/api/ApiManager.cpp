@@ -132,16 +132,21 @@ Engine::Task<ApiManager::Core::Exchange> RunExchange(std::shared_ptr<ApiManager:
       throw;
     }
     --core->inFlight;
-    if (response.ok && response.status == 200) {
-      // A reply of another kind (an error page, JSON) is no reply.
-      if (!response.contentType.empty() && response.contentType.rfind(kProtobufContentType, 0) != 0) {
-        failure = "回复类型错误 (" + response.contentType + ")";
-      } else {
-        reply = Protocol::ParseServerMessage(response.body);
-        if (!reply) failure = "无法解析服务器回复";
-      }
-    } else {
+    if (!response.ok) {
       failure = Describe(response);
+    } else if (!response.contentType.empty() && response.contentType.rfind(kProtobufContentType, 0) != 0) {
+      // A reply of another kind (an error page, JSON) is no reply.
+      failure = "回复类型错误 (" + response.contentType + ")";
+    } else {
+      // The server answers its refusals with a status of their own and a
+      // ServerMessage that says why: such a body counts as the reply.
+      reply = Protocol::ParseServerMessage(response.body);
+      if (response.status != 200 && (!reply || !reply->has_result())) {
+        reply.reset();
+        failure = Describe(response);
+      } else if (!reply) {
+        failure = "无法解析服务器回复";
+      }
     }
   }
   if (!failure.empty()) Engine::Debug::LogWarning("api: <- " + path + " failed: " + failure);
@@ -248,7 +253,7 @@ void ApiManager::Update() {
   auto& core = *_core;
   if (!core.queueBusy && core.queue.empty() && SecondsSinceLastRequest() >= kHeartbeatSeconds) {
     ++core.heartbeats;
-    Enqueue(std::string(Paths::kHeartbeat), NewRequest());
+    Enqueue(std::string(Paths::kUserHeartbeat), NewRequest());
   }
   if (core.queueBusy || core.queue.empty()) return;
   Core::Queued item = std::move(core.queue.front());

@@ -16,9 +16,9 @@
 //   - every record in it is published on StringEventSystem::Global() under
 //     its message type's full name ("ZEL.Protobuf.GetNoticeReply"), as a
 //     const google::protobuf::Message& (SubscribeReply casts for you);
-//   - a transport failure (no connection, time-out, an HTTP status other
-//     than 200, a body of another content type or one that doesn't parse)
-//     and a server exception
+//   - a transport failure (no connection, time-out, a body of another
+//     content type or one that doesn't parse, an HTTP status other than 200
+//     whose body is no ServerMessage) and a server exception
 //     (ErrorCode_Exception, or a reply without Result) show the quit-only
 //     dialog "服务器异常: ..." and the request never completes;
 //   - ErrorCode_InvalidToken shows the quit-only dialog "无效访问" and the

@@ -27,7 +27,7 @@ void ArchiveApi::SetDownloadTimeout(double seconds) {
 Engine::Task<std::pair<Result, GetArchiveInfoReply>> ArchiveApi::GetArchiveInfo(std::int64_t userId) {
   auto request = NewRequest();
   request.mutable_getarchiveinforeq()->set_userid(userId);
-  auto reply = co_await SendImmediate(Paths::kGetArchiveInfo, std::move(request));
+  auto reply = co_await SendImmediate(Paths::kArchiveGetArchiveInfo, std::move(request));
   co_return std::pair<Result, GetArchiveInfoReply>{reply.result(), reply.getarchiveinforeply()};
 }
 
@@ -75,7 +75,7 @@ Engine::Task<Result> ArchiveApi::UploadArchive(std::int64_t userId, std::string 
   req->set_hash(Protocol::Md5Hex(bytes));
   req->set_data(std::move(bytes));
   req->set_progress(progress);
-  auto reply = co_await SendImmediate(Paths::kUploadArchive, std::move(request));
+  auto reply = co_await SendImmediate(Paths::kArchiveUploadArchive, std::move(request));
   co_return reply.result();
 }
 

@@ -33,7 +33,7 @@ Engine::Task<std::optional<Protocol::FunctionList>> FunctionApi::GetAll() {
     co_return Cache().list;
   }
   Cache().fetching = true;
-  auto reply = co_await SendImmediate(Paths::kGetAllFunctions, NewRequest());
+  auto reply = co_await SendImmediate(Paths::kFunctionGetAll, NewRequest());
   auto& cache = Cache();
   cache.fetching = false;
   if (Protocol::IsSuccess(reply.result()) && reply.has_getallfunctionreply())

@@ -50,7 +50,7 @@ void GiftPackCodeApi::Use(const std::string& code, UseCallback callback) {
   auto request = NewRequest();
   *request.mutable_usegiftpackcodereq() = std::move(*body);
   // The key is a setting that lives for the process; copy it for the reply.
-  Send(Paths::kUseGiftPackCode, std::move(request),
+  Send(Paths::kGiftPackCodeUse, std::move(request),
        [key = *key, callback = std::move(callback)](const ServerMessage& reply) {
          ServerMessage checked = reply;
          Protocol::CheckUseGiftPackCodeReply(checked, key);

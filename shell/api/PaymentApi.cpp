@@ -7,25 +7,25 @@ namespace ZEL::App::Api {
 Engine::Task<ServerMessage> PaymentApi::GetAllProducts() {
   auto request = NewRequest();
   request.mutable_getallproductsreq();
-  return SendImmediate(Paths::kGetAllProducts, std::move(request));
+  return SendImmediate(Paths::kPaymentGetAllProducts, std::move(request));
 }
 
 Engine::Task<ServerMessage> PaymentApi::BuyProduct(BuyProductReq body) {
   auto request = NewRequest();
   *request.mutable_buyproductreq() = std::move(body);
-  return SendImmediate(Paths::kBuyProduct, std::move(request));
+  return SendImmediate(Paths::kPaymentBuyProduct, std::move(request));
 }
 
 Engine::Task<ServerMessage> PaymentApi::GetAllPayTransaction() {
   auto request = NewRequest();
   request.mutable_getallpaytransactionreq();
-  return SendImmediate(Paths::kGetAllPayTransaction, std::move(request));
+  return SendImmediate(Paths::kPaymentGetAllPayTransaction, std::move(request));
 }
 
 Engine::Task<ServerMessage> PaymentApi::GetUserPayTransaction(std::string transactionId) {
   auto request = NewRequest();
   request.mutable_getuserpaytransactionreq()->set_transactionid(std::move(transactionId));
-  return SendImmediate(Paths::kGetUserPayTransaction, std::move(request));
+  return SendImmediate(Paths::kPaymentGetUserPayTransaction, std::move(request));
 }
 
 Engine::Task<ServerMessage> PaymentApi::VerifyPay(std::string transactionId, std::string payload) {
@@ -33,19 +33,19 @@ Engine::Task<ServerMessage> PaymentApi::VerifyPay(std::string transactionId, std
   auto* req = request.mutable_verifytransactionreq();
   req->set_transactionid(std::move(transactionId));
   req->set_verifydata(std::move(payload));
-  return SendImmediate(Paths::kVerifyTransaction, std::move(request));
+  return SendImmediate(Paths::kPaymentVerifyTransaction, std::move(request));
 }
 
 Engine::Task<ServerMessage> PaymentApi::DoReward(std::string transactionId) {
   auto request = NewRequest();
   request.mutable_dorewardreq()->set_transactionid(std::move(transactionId));
-  return SendImmediate(Paths::kDoRewardTransaction, std::move(request));
+  return SendImmediate(Paths::kPaymentDoRewardTransaction, std::move(request));
 }
 
 Engine::Task<ServerMessage> PaymentApi::CompletePay(std::string transactionId) {
   auto request = NewRequest();
   request.mutable_completepayreq()->set_transactionid(std::move(transactionId));
-  return SendImmediate(Paths::kCompleteTransaction, std::move(request));
+  return SendImmediate(Paths::kPaymentCompleteTransaction, std::move(request));
 }
 
 }  // namespace ZEL::App::Api

@@ -62,7 +62,7 @@ Engine::Task<ApiReply<GetWeChatAppDataReply>> WeChatApi::GetAppData(std::string 
 Engine::Task<ApiReply<GetU8TokenReply>> UEightApi::GetToken(std::string code) {
   auto request = NewRequest();
   request.mutable_getu8tokenreq()->set_code(std::move(code));
-  auto reply = co_await SendImmediate(Paths::kU8GetToken, std::move(request));
+  auto reply = co_await SendImmediate(Paths::kUEightGetToken, std::move(request));
   co_return ZEL_API_TAKE(reply, getu8tokenreply);
 }
 
@@ -71,7 +71,7 @@ Engine::Task<ApiReply<U8VerifyAccountReply>> UEightApi::VerifyAccount(std::strin
   auto* req = request.mutable_u8verifyaccountreq();
   req->set_u8userid(std::move(u8UserId));
   req->set_token(std::move(token));
-  auto reply = co_await SendImmediate(Paths::kU8VerifyAccount, std::move(request));
+  auto reply = co_await SendImmediate(Paths::kUEightVerifyAccount, std::move(request));
   co_return ZEL_API_TAKE(reply, u8verifyaccountreply);
 }
 
@@ -97,7 +97,7 @@ Engine::Task<ApiReply<U8VerifyAccountReply>> UEightApi::Report(std::string u8Use
   req->set_serverid(std::move(serverId));
   const auto login = Manager().CurrentCredentials();
   req->set_userid(login ? std::to_string(login->userId) : std::string());
-  auto reply = co_await SendImmediate(Paths::kU8Report, std::move(request));
+  auto reply = co_await SendImmediate(Paths::kUEightReport, std::move(request));
   co_return ZEL_API_TAKE(reply, u8verifyaccountreply);
 }
 
@@ -107,7 +107,7 @@ Engine::Task<Result> UEightApi::MsgSecCheck(std::string u8UserId, std::string co
   req->set_u8userid(std::move(u8UserId));
   req->set_content(std::move(content));
   req->set_scene(1);
-  auto reply = co_await SendImmediate(Paths::kU8MsgSecCheck, std::move(request));
+  auto reply = co_await SendImmediate(Paths::kUEightMsgSecCheck, std::move(request));
   co_return reply.result();
 }
 

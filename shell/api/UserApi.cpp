@@ -10,14 +10,16 @@ Engine::Task<ServerMessage> UserApi::Login(AuthSource source, std::string authId
   req->set_authsource(source);
   req->set_authid(std::move(authId));
   req->set_allowregister(allowRegister);
-  return SendImmediate(Paths::kLogin, std::move(request));
+  return SendImmediate(Paths::kUserLogin, std::move(request));
 }
 
-Engine::Task<ServerMessage> UserApi::GetUserInfo() {
+Engine::Task<ServerMessage> UserApi::TokenLogin() {
   SendOptions options;
   options.callerHandlesInvalidToken = true;
-  return SendImmediate(Paths::kGetUserInfo, NewRequest(), options);
+  return SendImmediate(Paths::kUserLogin, NewRequest(), options);
 }
+
+Engine::Task<ServerMessage> UserApi::GetUserInfo() { return SendImmediate(Paths::kUserGetUserInfo, NewRequest()); }
 
 Engine::Task<ServerMessage> UserApi::Bind(AuthSource source, std::string authId) {
   auto request = NewRequest();
@@ -25,11 +27,11 @@ Engine::Task<ServerMessage> UserApi::Bind(AuthSource source, std::string authId)
   req->set_authsource(source);
   req->set_authid(std::move(authId));
   req->set_allowregister(false);
-  return SendImmediate(Paths::kBind, std::move(request));
+  return SendImmediate(Paths::kUserBind, std::move(request));
 }
 
 Engine::Task<ApiReply<GetGravityUserDataReply>> UserApi::GetGravityUserData() {
-  auto reply = co_await SendImmediate(Paths::kGetGravityUserData, NewRequest());
+  auto reply = co_await SendImmediate(Paths::kUserGetGravityUserData, NewRequest());
   co_return ZEL_API_TAKE(reply, getgravityuserdatareply);
 }
 

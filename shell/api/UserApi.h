@@ -2,9 +2,11 @@
 // The account area of the server.
 //   Login              LoginReq to "api/v1/user/login": the reply's
 //                      loginReply carries the token and the account
+//   TokenLogin         header only to "api/v1/user/login": logs in with the
+//                      stored token (the caller handles a refused token
+//                      itself: it shows the login screen)
 //   GetUserInfo        header only to "api/v1/user/GetUserInfo": the account
-//                      of the request's token (checks a stored login; the
-//                      caller handles an invalid token itself)
+//                      of the request's token
 //   Bind               LoginReq with the new way of logging in to
 //                      "api/v1/user/bind", for the account of the token
 //   GetGravityUserData header only to "api/v1/user/GetGravityUserData"
@@ -20,6 +22,7 @@ namespace ZEL::App::Api {
 class UserApi : public ApiBase {
  public:
   static Engine::Task<ServerMessage> Login(AuthSource source, std::string authId, bool allowRegister);
+  static Engine::Task<ServerMessage> TokenLogin();
   static Engine::Task<ServerMessage> GetUserInfo();
   static Engine::Task<ServerMessage> Bind(AuthSource source, std::string authId);
   static Engine::Task<ApiReply<GetGravityUserDataReply>> GetGravityUserData();

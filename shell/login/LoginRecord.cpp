@@ -49,12 +49,12 @@ std::optional<LoginRecord> RecordFromJson(const std::string& json) {
 }
 
 const DeviceKey* LoginRecordStore::Key() {
+  // Read each time: the file is small, and a key replaced on disk (another
+  // installation's data folder) must not be taken for the old one.
   auto& cache = Cache();
-  const std::string folder = Engine::Application::persistentDataPath();
-  if (cache.key && cache.folder == folder) return &*cache.key;
   std::string error;
-  cache.key = DeviceKey::LoadOrCreate(folder, &error);
-  cache.folder = folder;
+  cache.folder = Engine::Application::persistentDataPath();
+  cache.key = DeviceKey::LoadOrCreate(cache.folder, &error);
   if (!cache.key) Engine::Debug::LogError("login: no device key (" + error + ")");
   return cache.key ? &*cache.key : nullptr;
 }

@@ -148,16 +148,10 @@ Engine::Task<void> LoginSystem::StartLogin() {
   if (auto stored = LoginRecordStore::Load()) {
     StartReport::Step("login", "checking the stored login of account " + std::to_string(stored->user.userId));
     s.record = stored;
-    auto reply = co_await Api::UserApi::GetUserInfo();
+    auto reply = co_await Api::UserApi::TokenLogin();
     auto& after = State();
-    if (Protocol::IsSuccess(reply.result()) && reply.has_getuserinforeply() &&
-        reply.getuserinforeply().has_userdetail()) {
-      LoginRecord record = *stored;
-      const auto& detail = reply.getuserinforeply().userdetail();
-      record.user.userId = detail.userid();
-      record.user.authSource = detail.authsource();
-      record.user.authId = detail.authid();
-      Adopt(std::move(record));
+    if (auto record = RecordOf(reply)) {
+      Adopt(std::move(*record));
       after.busy = false;
       co_await AfterLogin();
       co_return;

@@ -1,8 +1,7 @@
 #pragma once
 // Logging in. The entry screen's start button sends LoginStartEvent; then:
-//   - with a stored login record: its token is checked with the server
-//     (GetUserInfo); a refused token drops the record and the login screen
-//     opens;
+//   - with a stored login record: it logs in with the stored token (token
+//     login); a refused token drops the record and the login screen opens;
 //   - without one: the login screen opens; its first choice is the visitor
 //     login (an account bound to this device), the others TapTap and WeChat;
 //   - once logged in: the record is stored (sealed), the login screen

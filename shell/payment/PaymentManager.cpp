@@ -269,7 +269,11 @@ Engine::Task<void> PaymentManager::Verify(std::shared_ptr<ClientTransaction> tx)
   while (tx->Status() == TransactionStatus_Create && tx->retryCount < kMaxVerifyTries &&
          Now() - static_cast<double>(tx->createTime) > kVerifySchedule[static_cast<std::size_t>(tx->retryCount)]) {
     auto provider = State().provider;
-    auto reply = co_await Api::PaymentApi::VerifyPay(tx->id, provider ? provider->VerifyPayload(*tx) : std::string());
+    // Named, not a conditional inside the awaited call (g++ 12 destroys
+    // such a temporary twice).
+    std::string payload;
+    if (provider) payload = provider->VerifyPayload(*tx);
+    auto reply = co_await Api::PaymentApi::VerifyPay(tx->id, std::move(payload));
     if (Protocol::IsSuccess(reply.result())) {
       const auto& resp = reply.verifytransactionresp();
       TakeRecord(reply.has_verifytransactionresp() && resp.has_transactioninfo(), &resp.transactioninfo(), *tx);

@@ -62,7 +62,7 @@ TEST_F(ApiManagerTest, LoggedInRequestsCarryTheTokenInHeaderAndEnvelopeButNeverI
   ZEL::App::Login::LoginSystem::SetSceneLoader([](const std::string&) {});
   Engine::LogCapture log;
   EXPECT_TRUE(Run(ZEL::App::Login::LoginSystem::LoginAsVisitor()));
-  Run(ApiBase::SendImmediate(Paths::kGetNotice, api->NewRequest()));
+  Run(ApiBase::SendImmediate(Paths::kNoticeGet, api->NewRequest()));
   const auto& last = server->Seen_().back();
   std::map<std::string, std::string> headers(last.http.headers.begin(), last.http.headers.end());
   EXPECT_EQ(headers["Access-Token"], "SECRET-TOKEN");
@@ -88,7 +88,7 @@ TEST_F(ApiManagerTest, QueueSendsOneRequestAtATimeAndWaitsForItsReply) {
   EXPECT_EQ(server->Seen_().size(), 2u);
   EXPECT_EQ(order, (std::vector<int>{0}));
   // An immediate request goes out beside the queue.
-  auto immediate = ApiBase::SendImmediate(Paths::kGetNotice, api->NewRequest());
+  auto immediate = ApiBase::SendImmediate(Paths::kNoticeGet, api->NewRequest());
   EXPECT_EQ(server->Seen_().size(), 3u);
   while (server->ReleaseOne()) Step(5);
   Step(5);
@@ -102,18 +102,18 @@ TEST_F(ApiManagerTest, QueueSendsOneRequestAtATimeAndWaitsForItsReply) {
 }
 
 TEST_F(ApiManagerTest, HeartbeatAfterFiveMinutesWithoutRequests) {
-  server->OnReply(std::string(Paths::kHeartbeat), [](const ClientMessage&) { return Reply(); });
+  server->OnReply(std::string(Paths::kUserHeartbeat), [](const ClientMessage&) { return Reply(); });
   Step(1, 1.0f);
   const double start = api->SecondsSinceLastRequest();
   // 299 s of quiet (steps of 1 s, real time of the frame driver): nothing yet.
   Step(static_cast<int>(298 - start), 1.0f);
-  EXPECT_EQ(server->Count(std::string(Paths::kHeartbeat)), 0);
+  EXPECT_EQ(server->Count(std::string(Paths::kUserHeartbeat)), 0);
   // A request in between puts the heartbeat off again.
-  Run(ApiBase::SendImmediate(Paths::kGetNotice, api->NewRequest()));
+  Run(ApiBase::SendImmediate(Paths::kNoticeGet, api->NewRequest()));
   Step(290, 1.0f);
-  EXPECT_EQ(server->Count(std::string(Paths::kHeartbeat)), 0);
+  EXPECT_EQ(server->Count(std::string(Paths::kUserHeartbeat)), 0);
   Step(12, 1.0f);
-  EXPECT_EQ(server->Count(std::string(Paths::kHeartbeat)), 1);
+  EXPECT_EQ(server->Count(std::string(Paths::kUserHeartbeat)), 1);
   const auto& beat = server->Seen_().back().message;
   EXPECT_TRUE(beat.has_protohead());
   ClientMessage headerOnly;
@@ -121,9 +121,9 @@ TEST_F(ApiManagerTest, HeartbeatAfterFiveMinutesWithoutRequests) {
   EXPECT_EQ(beat.ByteSizeLong(), headerOnly.ByteSizeLong()) << "a heartbeat is the header alone";
   // And again only after another five quiet minutes.
   Step(250, 1.0f);
-  EXPECT_EQ(server->Count(std::string(Paths::kHeartbeat)), 1);
+  EXPECT_EQ(server->Count(std::string(Paths::kUserHeartbeat)), 1);
   Step(60, 1.0f);
-  EXPECT_EQ(server->Count(std::string(Paths::kHeartbeat)), 2);
+  EXPECT_EQ(server->Count(std::string(Paths::kUserHeartbeat)), 2);
 }
 
 TEST_F(ApiManagerTest, RepliesArePublishedUnderTheirTypeNamesAndSetTheServerClock) {
@@ -166,6 +166,13 @@ TEST_F(ApiManagerTest, SendImmediateSemanticsForBadAndSpecialReplies) {
       {"connection refused", [] { HttpResponse r; r.error = "Couldn't connect to server"; return r; },
        "服务器异常: 网络连接失败", false},
       {"HTTP 500", [] { HttpResponse r; r.ok = true; r.status = 500; return r; }, "服务器异常: HTTP 500", false},
+      {"HTTP 400 with the server's reason",
+       [] {
+         auto r = Ok(Reply(ZEL::ErrorCode_Fail, "请求体过大"));
+         r.status = 413;
+         return r;
+       },
+       nullptr, true},
       {"truncated reply",
        [] {
          auto r = Ok(Reply(ZEL::ErrorCode_Success, "这是一条很长的消息"));
@@ -197,7 +204,7 @@ TEST_F(ApiManagerTest, SendImmediateSemanticsForBadAndSpecialReplies) {
     SCOPED_TRACE(k.name);
     alerts.clear();
     server->On("api/v1/notice/get", [&k](const ClientMessage&) { return k.response(); });
-    auto task = ApiBase::SendImmediate(Paths::kGetNotice, api->NewRequest());
+    auto task = ApiBase::SendImmediate(Paths::kNoticeGet, api->NewRequest());
     Step(5);
     EXPECT_EQ(task.IsCompleted(), k.completes);
     if (k.alertStart == nullptr) {
@@ -246,7 +253,7 @@ TEST_F(ApiManagerTest, AdministrativeRequestsAreRefusedUnsent) {
 TEST_F(ApiManagerTest, DefaultDialogQuitsTheApplication) {
   api->SetAlertPresenter(nullptr);
   server->On("api/v1/notice/get", [](const ClientMessage&) { return Ok(Reply(ZEL::ErrorCode_Exception, "宕机")); });
-  ApiBase::SendImmediate(Paths::kGetNotice, api->NewRequest()).Forget();
+  ApiBase::SendImmediate(Paths::kNoticeGet, api->NewRequest()).Forget();
   Step(30);
   auto* views = UIManager::Instance()->GetViews<ZEL::App::Views::AlertView>();
   ASSERT_NE(views, nullptr);
