@@ -83,6 +83,24 @@ void ShowQuitDialog(const std::string& text) {
   ZEL::App::Views::UIManagerExtension::ShowAlert(ui, param).Forget();
 }
 
+// The printable form, with the auth ids of logins left out too: a visitor's
+// auth id logs the account in, so it is as secret as a token.
+std::string Loggable(ClientMessage message) {
+  if (message.has_loginreq() && message.loginreq().has_authid())
+    message.mutable_loginreq()->set_authid(std::string(Protocol::kRedacted));
+  return Protocol::PrintableForm(message);
+}
+std::string Loggable(ServerMessage message) {
+  auto redact = [](ZEL::UserDetail* d) {
+    if (d->has_authid()) d->set_authid(std::string(Protocol::kRedacted));
+  };
+  if (message.has_loginreply() && message.loginreply().has_userdetail())
+    redact(message.mutable_loginreply()->mutable_userdetail());
+  if (message.has_getuserinforeply() && message.getuserinforeply().has_userdetail())
+    redact(message.mutable_getuserinforeply()->mutable_userdetail());
+  return Protocol::PrintableForm(message);
+}
+
 std::string Describe(const Net::HttpResponse& response) {
   if (!response.ok) {
     if (response.timedOut) return "请求超时";
@@ -107,7 +125,7 @@ Engine::Task<ApiManager::Core::Exchange> RunExchange(std::shared_ptr<ApiManager:
     out.reply = std::move(reply);
     co_return out;
   }
-  Engine::Debug::Log("api: -> " + path + " " + Protocol::PrintableForm(request));
+  Engine::Debug::Log("api: -> " + path + " " + Loggable(request));
 
   std::string failure;
   std::optional<ServerMessage> reply;
@@ -154,7 +172,7 @@ Engine::Task<ApiManager::Core::Exchange> RunExchange(std::shared_ptr<ApiManager:
   out.handling = Protocol::HandleReply(reply ? &*reply : nullptr, failure);
   if (out.handling.serverTime) ZEL::Core::Utils::TimeUtil::SetServerTime(static_cast<double>(*out.handling.serverTime));
   if (reply) {
-    Engine::Debug::Log("api: <- " + path + " " + Protocol::PrintableForm(*reply));
+    Engine::Debug::Log("api: <- " + path + " " + Loggable(*reply));
     ServerMessage published = *reply;
     Protocol::ForEachReply(published, [](const std::string& name, const google::protobuf::Message& record) {
       ZEL::Event::StringEventSystem::Global().Send<google::protobuf::Message>(name, record);

@@ -27,7 +27,8 @@
 // requests: such an envelope is refused with ErrorCode_Fail, unsent.
 //
 // Log lines carry the printable form of the messages, which never shows a
-// token or archive bytes. Main thread only.
+// token or archive bytes; the auth ids of logins are left out as well (a
+// visitor's auth id logs its account in). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>

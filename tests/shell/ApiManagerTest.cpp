@@ -68,7 +68,11 @@ TEST_F(ApiManagerTest, LoggedInRequestsCarryTheTokenInHeaderAndEnvelopeButNeverI
   EXPECT_EQ(headers["Access-Token"], "SECRET-TOKEN");
   EXPECT_EQ(last.message.protohead().accesstoken(), "SECRET-TOKEN");
   EXPECT_EQ(last.message.protohead().userid(), 42);
-  for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find("SECRET-TOKEN"), std::string::npos) << e.message;
+  const std::string visitorId = ZEL::App::Login::LoginSystem::VisitorId();
+  for (const auto& e : log.Entries()) {
+    EXPECT_EQ(e.message.find("SECRET-TOKEN"), std::string::npos) << e.message;
+    EXPECT_EQ(e.message.find(visitorId), std::string::npos) << "the visitor's auth id logs in: " << e.message;
+  }
 }
 
 TEST_F(ApiManagerTest, QueueSendsOneRequestAtATimeAndWaitsForItsReply) {
