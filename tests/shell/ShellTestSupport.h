@@ -171,13 +171,15 @@ class ShellFixture : public ::testing::Test {
     Application::SetPersistentDataPath("");
   }
 
-  // (Re)configures the shell with these settings and the scripted server.
-  void Configure(ZEL::App::Settings::AppPreferences prefs) {
+  // (Re)configures the shell with these settings and the scripted server
+  // (or another transport).
+  void Configure(ZEL::App::Settings::AppPreferences prefs,
+                 std::shared_ptr<ZEL::App::Net::IHttpTransport> transport = nullptr) {
     ZEL::App::Scenes::ShellOptions options;
     options.preferences = std::move(prefs);
     options.scenes = ZEL::App::Settings::SceneSetting{};
     options.serverEnvironment = "";
-    options.transport = server;
+    options.transport = transport ? transport : server;
     auto setup = ZEL::App::Scenes::Shell::Setup(options);
     ASSERT_TRUE(setup.ok) << setup.error;
     api = ApiManager::Instance();
