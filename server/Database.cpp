@@ -103,19 +103,19 @@ std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_
 
 int Database::Changes() const { return sqlite3_changes(_db); }
 
-Transaction::Transaction(Database& db) : _db(db) { _db.Execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : _db(db) { _db.Execute("SAVEPOINT part"); }
 
 Transaction::~Transaction() {
   if (_done) return;
   try {
-    _db.Execute("ROLLBACK");
+    _db.Execute("ROLLBACK TO part; RELEASE part");
   } catch (const DatabaseError&) {
     // The connection already rolled back (e.g. after a full disk).
   }
 }
 
 void Transaction::Commit() {
-  _db.Execute("COMMIT");
+  _db.Execute("RELEASE part");
   _done = true;
 }
 

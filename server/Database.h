@@ -68,7 +68,9 @@ class Database {
   sqlite3* _db = nullptr;
 };
 
-// BEGIN IMMEDIATE ... COMMIT; rolls back when left without Commit().
+// A savepoint: all or nothing of what runs between it and Commit(); rolled
+// back when left without Commit(). Outermost it is a transaction of its own;
+// inside the writer's batch it is one request's share of the batch.
 class Transaction {
  public:
   explicit Transaction(Database& db);

@@ -147,7 +147,7 @@ std::unique_ptr<GameServer> GameServer::Open(ServerOptions options, std::string&
 
   auto catalog = std::make_unique<Catalog>();
   if (!catalog->Open(dir / "catalog.json", error)) return nullptr;
-  std::unique_ptr<Store> store;
+  std::unique_ptr<StorePool> stores;
   try {
     // Archives are the players' own: the file (and SQLite's companions,
     // which take its permissions) is the owner's only.
@@ -156,14 +156,14 @@ std::unique_ptr<GameServer> GameServer::Open(ServerOptions options, std::string&
       const int fd = ::open(db.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
       if (fd >= 0) ::close(fd);
     }
-    store = std::make_unique<Store>(db);
+    stores = std::make_unique<StorePool>(db);
   } catch (const std::exception& e) {
     error = e.what();
     return nullptr;
   }
   ServiceSettings settings{*server->_options.signingKey, server->_adminToken, server->_options.payDelayMs, 50,
                            server->_options.clock};
-  server->_service = std::make_unique<Service>(std::move(settings), std::move(catalog), std::move(store));
+  server->_service = std::make_unique<Service>(std::move(settings), std::move(catalog), std::move(stores));
   return server;
 }
 

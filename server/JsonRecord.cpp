@@ -24,8 +24,12 @@ Json ValueToJson(const Message& m, const FieldDescriptor* f, int index) {
     case FieldDescriptor::CPPTYPE_DOUBLE: return rep ? r->GetRepeatedDouble(m, f, index) : r->GetDouble(m, f);
     case FieldDescriptor::CPPTYPE_FLOAT: return rep ? r->GetRepeatedFloat(m, f, index) : r->GetFloat(m, f);
     case FieldDescriptor::CPPTYPE_BOOL: return rep ? r->GetRepeatedBool(m, f, index) : r->GetBool(m, f);
-    case FieldDescriptor::CPPTYPE_ENUM:
-      return Protocol::EnumText(*f->enum_type(), rep ? r->GetRepeatedEnumValue(m, f, index) : r->GetEnumValue(m, f));
+    case FieldDescriptor::CPPTYPE_ENUM: {
+      // A number the enum does not list stays a number, so it reads back.
+      const int value = rep ? r->GetRepeatedEnumValue(m, f, index) : r->GetEnumValue(m, f);
+      if (f->enum_type()->FindValueByNumber(value) == nullptr) return value;
+      return Protocol::EnumText(*f->enum_type(), value);
+    }
     case FieldDescriptor::CPPTYPE_STRING: return rep ? r->GetRepeatedString(m, f, index) : r->GetString(m, f);
     case FieldDescriptor::CPPTYPE_MESSAGE:
       return RecordToJson(rep ? r->GetRepeatedMessage(m, f, index) : r->GetMessage(m, f));

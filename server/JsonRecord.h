@@ -1,6 +1,7 @@
 #pragma once
 // Records of the catalogue file as JSON objects: one key per present field,
-// named as in the schema; enums by their text form ("TapTap", "RedeemCode");
+// named as in the schema; enums by their text form ("TapTap", "RedeemCode"),
+// a number the enum does not list as that number;
 // repeated fields as arrays. Reading also takes an enum's schema name
 // ("GameChannel_TapTap") or its number, and refuses unknown keys and values
 // of the wrong kind, naming the field.

@@ -143,6 +143,7 @@ struct Service::Context {
   const Protocol::ApiRoute& route;
   const ApiRequest& http;
   ServerMessage& reply;
+  Store* store = nullptr;  // lent for the request; null for requests that need none
   std::int64_t userId = 0;
   std::int64_t nowMs = 0;
 
@@ -154,8 +155,13 @@ struct Service::Context {
   bool Is(std::string_view path) const { return route.path == path; }
 };
 
-Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std::unique_ptr<Store> store)
-    : _settings(std::move(settings)), _catalog(std::move(catalog)), _store(std::move(store)) {}
+Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std::unique_ptr<StorePool> stores)
+    : _settings(std::move(settings)),
+      _catalog(std::move(catalog)),
+      _stores(std::move(stores)),
+      _writer(std::make_unique<StoreWriter>(_stores->File())) {}
+
+Service::~Service() = default;
 
 void Service::SetBaseUrl(std::string baseUrl) { _baseUrl = std::move(baseUrl); }
 
@@ -238,8 +244,9 @@ ApiReply Service::Handle(const ApiRequest& request) {
   }
 }
 
-std::optional<std::int64_t> Service::Authenticate(const Protocol::ApiRoute& route, const ClientMessage& message,
-                                                  const ApiRequest& request, ServerMessage& refusal) {
+std::optional<std::int64_t> Service::Authenticate(Store* store, const Protocol::ApiRoute& route,
+                                                  const ClientMessage& message, const ApiRequest& request,
+                                                  ServerMessage& refusal) {
   auto refuse = [&](ErrorCode code, std::string_view why) -> std::optional<std::int64_t> {
     refusal.mutable_result()->set_errcode(code);
     refusal.mutable_result()->set_errmsg(std::string(why));
@@ -251,11 +258,11 @@ std::optional<std::int64_t> Service::Authenticate(const Protocol::ApiRoute& rout
     case Protocol::ApiAccess::Admin:
       if (request.accessToken.empty()) return refuse(ErrorCode_InvalidToken, kMissingToken);
       if (!_settings.adminToken.empty() && ConstantTimeEquals(request.accessToken, _settings.adminToken)) return 0;
-      if (_store->UserOfToken(Sha256Hex(request.accessToken))) return refuse(ErrorCode_Fail, kAdminOnly);
+      if (store->UserOfToken(Sha256Hex(request.accessToken))) return refuse(ErrorCode_Fail, kAdminOnly);
       return refuse(ErrorCode_InvalidToken, kUnknownToken);
     case Protocol::ApiAccess::User: {
       if (request.accessToken.empty()) return refuse(ErrorCode_InvalidToken, kMissingToken);
-      const auto user = _store->UserOfToken(Sha256Hex(request.accessToken));
+      const auto user = store->UserOfToken(Sha256Hex(request.accessToken));
       if (!user) return refuse(ErrorCode_InvalidToken, kUnknownToken);
       // The header, when it names a token or a user, must name these.
       const ProtoHead& head = message.protohead();
@@ -275,48 +282,68 @@ ApiReply Service::Dispatch(const ClientMessage& message, const Protocol::ApiRout
                                            : std::string(route.path);
   out.message.mutable_result()->set_errcode(ErrorCode_Success);
 
+  // Public reads need no store; the store work of requests that change it
+  // runs on the writer, one request after another.
   const bool usesStore = route.access != Protocol::ApiAccess::Public || route.path == Paths::kUserLogin;
-  std::unique_lock lock(_storeMutex, std::defer_lock);
-  if (usesStore) lock.lock();
+  const bool writes = (route.path == Paths::kUserLogin && message.has_loginreq()) || route.path == Paths::kUserBind ||
+                      route.path == Paths::kGiftPackCodeUse || route.path == Paths::kArchiveUploadArchive ||
+                      (Protocol::PathArea(route.path) == "Payment" && route.path != Paths::kPaymentGetAllProducts);
+  std::optional<StorePool::Lease> lease;
+  if (usesStore) lease.emplace(_stores->Acquire());
+  Store* store = lease ? &**lease : nullptr;
 
-  const auto user = Authenticate(route, message, request, out.message);
+  const auto user = Authenticate(store, route, message, request, out.message);
   if (user) {
-    Context c{message, route, request, out.message, *user, _settings.clock()};
-    if (route.access == Protocol::ApiAccess::Admin) {
-      Administer(c);
-    } else if (c.Is(Paths::kUserLogin)) {
-      message.has_loginreq() ? Login(c) : TokenLogin(c);
-    } else if (c.Is(Paths::kUserBind)) {
-      Bind(c);
-    } else if (c.Is(Paths::kUserGetUserInfo)) {
-      UserInfo(c);
-    } else if (c.Is(Paths::kPaymentBuyProduct)) {
-      BuyProduct(c);
-    } else if (c.Is(Paths::kPaymentGetUserPayTransaction)) {
-      GetUserPayTransaction(c);
-    } else if (c.Is(Paths::kPaymentGetAllPayTransaction)) {
-      GetAllPayTransaction(c);
-    } else if (c.Is(Paths::kPaymentVerifyTransaction)) {
-      VerifyTransaction(c);
-    } else if (c.Is(Paths::kPaymentDoRewardTransaction)) {
-      DoReward(c);
-    } else if (c.Is(Paths::kPaymentCompleteTransaction)) {
-      CompletePay(c);
-    } else if (c.Is(Paths::kPaymentGetAllProducts)) {
-      GetAllProducts(c);
-    } else if (c.Is(Paths::kGiftPackCodeUse)) {
-      UseGiftPackCode(c);
-    } else if (c.Is(Paths::kArchiveGetArchiveInfo)) {
-      GetArchiveInfo(c);
-    } else if (c.Is(Paths::kArchiveUploadArchive)) {
-      UploadArchive(c);
+    Context c{message, route, request, out.message, store, *user, _settings.clock()};
+    if (writes) {
+      lease.reset();
+      _writer->Run([&](Store& writer) {
+        c.store = &writer;
+        c.nowMs = _settings.clock();
+        Run(c);
+      });
     } else {
-      Read(c);
+      Run(c);
     }
     out.userId = c.userId;
   }
   out.message.mutable_result()->set_timestamp(_settings.clock() / 1000);
   return out;
+}
+
+void Service::Run(Context& c) {
+  const ClientMessage& message = c.request;
+  if (c.route.access == Protocol::ApiAccess::Admin) {
+    Administer(c);
+  } else if (c.Is(Paths::kUserLogin)) {
+    message.has_loginreq() ? Login(c) : TokenLogin(c);
+  } else if (c.Is(Paths::kUserBind)) {
+    Bind(c);
+  } else if (c.Is(Paths::kUserGetUserInfo)) {
+    UserInfo(c);
+  } else if (c.Is(Paths::kPaymentBuyProduct)) {
+    BuyProduct(c);
+  } else if (c.Is(Paths::kPaymentGetUserPayTransaction)) {
+    GetUserPayTransaction(c);
+  } else if (c.Is(Paths::kPaymentGetAllPayTransaction)) {
+    GetAllPayTransaction(c);
+  } else if (c.Is(Paths::kPaymentVerifyTransaction)) {
+    VerifyTransaction(c);
+  } else if (c.Is(Paths::kPaymentDoRewardTransaction)) {
+    DoReward(c);
+  } else if (c.Is(Paths::kPaymentCompleteTransaction)) {
+    CompletePay(c);
+  } else if (c.Is(Paths::kPaymentGetAllProducts)) {
+    GetAllProducts(c);
+  } else if (c.Is(Paths::kGiftPackCodeUse)) {
+    UseGiftPackCode(c);
+  } else if (c.Is(Paths::kArchiveGetArchiveInfo)) {
+    GetArchiveInfo(c);
+  } else if (c.Is(Paths::kArchiveUploadArchive)) {
+    UploadArchive(c);
+  } else {
+    Read(c);
+  }
 }
 
 // ------------------------------------------------------------------ account
@@ -331,18 +358,18 @@ void Service::Login(Context& c) {
   const bool blank = Protocol::IsBlank(authId);
   if (!visitor && blank) return c.Fail(ErrorCode_Fail, kMissingAuthId);
 
-  Transaction tx(_store->Db());
+  Transaction tx(c.store->Db());
   std::optional<Account> account;
-  if (!blank) account = _store->FindAccount(static_cast<AuthSource>(source), authId);
+  if (!blank) account = c.store->FindAccount(static_cast<AuthSource>(source), authId);
   if (!account) {
     // A visitor account belongs to its device: it is always registered. A
     // visitor without an id gets one, which the reply hands back.
     if (!visitor && !req.allowregister()) return c.Fail(ErrorCode_InvalidUser, kNoSuchAccount);
     const std::string id = blank ? "visitor-" + RandomHex(16) : authId;
-    account = _store->CreateAccount(static_cast<AuthSource>(source), id, c.Now());
+    account = c.store->CreateAccount(static_cast<AuthSource>(source), id, c.Now());
   }
   const std::string token = RandomHex(32);
-  _store->AddToken(account->userId, Sha256Hex(token), c.Now());
+  c.store->AddToken(account->userId, Sha256Hex(token), c.Now());
   tx.Commit();
 
   auto* reply = c.reply.mutable_loginreply();
@@ -355,8 +382,8 @@ void Service::TokenLogin(Context& c) {
   const std::string& token =
       !c.http.accessToken.empty() ? c.http.accessToken : c.request.tokendata().accesstoken();
   if (token.empty()) return c.Fail(ErrorCode_InvalidUser, kLoginFirst);
-  const auto user = _store->UserOfToken(Sha256Hex(token));
-  const auto account = user ? _store->AccountById(*user) : std::nullopt;
+  const auto user = c.store->UserOfToken(Sha256Hex(token));
+  const auto account = user ? c.store->AccountById(*user) : std::nullopt;
   if (!account) return c.Fail(ErrorCode_InvalidUser, kLoginExpired);
   auto* reply = c.reply.mutable_loginreply();
   reply->mutable_tokendata()->set_accesstoken(token);
@@ -373,14 +400,14 @@ void Service::Bind(Context& c) {
   if (Protocol::IsBlank(req.authid())) return c.Fail(ErrorCode_Fail, kMissingAuthId);
   if (req.authid().size() > kMaxAuthIdLength) return c.Fail(ErrorCode_Fail, kAuthIdTooLong);
 
-  Transaction tx(_store->Db());
-  auto account = _store->AccountById(c.userId);
+  Transaction tx(c.store->Db());
+  auto account = c.store->AccountById(c.userId);
   if (!account) return c.Fail(ErrorCode_InvalidUser, kNoSuchAccount);
   if (account->authSource != AuthSource_Visitor) return c.Fail(ErrorCode_Fail, kAlreadyBound);
-  if (_store->FindAccount(static_cast<AuthSource>(source), req.authid())) {
+  if (c.store->FindAccount(static_cast<AuthSource>(source), req.authid())) {
     return c.Fail(ErrorCode_Fail, kBoundElsewhere);
   }
-  _store->SetAuth(c.userId, static_cast<AuthSource>(source), req.authid());
+  c.store->SetAuth(c.userId, static_cast<AuthSource>(source), req.authid());
   tx.Commit();
   account->authSource = static_cast<AuthSource>(source);
   account->authId = req.authid();
@@ -391,14 +418,14 @@ void Service::Bind(Context& c) {
 }
 
 void Service::UserInfo(Context& c) {
-  const auto account = _store->AccountById(c.userId);
+  const auto account = c.store->AccountById(c.userId);
   if (!account) return c.Fail(ErrorCode_InvalidUser, kNoSuchAccount);
   FillDetail(*c.reply.mutable_getuserinforeply()->mutable_userdetail(), *account);
 }
 
 // ------------------------------------------------------------------ payment
 
-void Service::Settle(StoredTransaction& t, std::int64_t nowMs) {
+void Service::Settle(Store& store, StoredTransaction& t, std::int64_t nowMs) {
   if (t.info.status() != TransactionStatus_Create || t.outcome == SimulatedOutcome::Never || nowMs < t.settleAtMs) {
     return;
   }
@@ -409,15 +436,14 @@ void Service::Settle(StoredTransaction& t, std::int64_t nowMs) {
     t.info.set_payts(nowMs / 1000);
     t.info.set_thirdpartytransid("SIM-" + t.info.id());
   }
-  _store->UpdateTransaction(t);
+  store.UpdateTransaction(t);
 }
 
-std::optional<StoredTransaction> Service::LoadTransaction(std::int64_t userId, const std::string& id,
-                                                          std::int64_t nowMs) {
+std::optional<StoredTransaction> Service::LoadTransaction(Context& c, const std::string& id) {
   if (id.empty()) return std::nullopt;
-  auto t = _store->Transaction(id);
-  if (!t || t->info.userid() != userId) return std::nullopt;  // another user's order is no order
-  Settle(*t, nowMs);
+  auto t = c.store->Transaction(id);
+  if (!t || t->info.userid() != c.userId) return std::nullopt;  // another user's order is no order
+  Settle(*c.store, *t, c.nowMs);
   return t;
 }
 
@@ -430,7 +456,7 @@ void Service::BuyProduct(Context& c) {
   StoredTransaction t;
   TransactionInfo& info = t.info;
   if (!ParseRewards(req.rewards(), *info.mutable_rewards())) return c.Fail(ErrorCode_Fail, kBadRewards);
-  if (_store->CountUnfinished(c.userId) >= _settings.maxUnfinishedOrders) {
+  if (c.store->CountUnfinished(c.userId) >= _settings.maxUnfinishedOrders) {
     return c.Fail(ErrorCode_ReachedLimit, kTooManyOrders);
   }
   const ProtoHead& head = c.request.protohead();
@@ -451,7 +477,7 @@ void Service::BuyProduct(Context& c) {
   info.set_createatchannel(head.channel());
   t.outcome = ReadOutcome(req.extrainfo());
   t.settleAtMs = c.nowMs + _settings.payDelayMs;
-  _store->InsertTransaction(t);
+  c.store->InsertTransaction(t);
 
   auto* reply = c.reply.mutable_buyproductresp();
   *reply->mutable_transactioninfo() = info;
@@ -463,21 +489,21 @@ void Service::BuyProduct(Context& c) {
 }
 
 void Service::GetUserPayTransaction(Context& c) {
-  const auto t = LoadTransaction(c.userId, c.request.getuserpaytransactionreq().transactionid(), c.nowMs);
+  const auto t = LoadTransaction(c, c.request.getuserpaytransactionreq().transactionid());
   if (!t) return c.Fail(ErrorCode_Fail, kNoSuchOrder);
   *c.reply.mutable_getuserpaytransactionresp()->mutable_transactioninfo() = t->info;
 }
 
 void Service::GetAllPayTransaction(Context& c) {
   auto* reply = c.reply.mutable_getallpaytransactionresp();
-  for (auto& t : _store->UnfinishedTransactions(c.userId, kMaxListedTransactions)) {
-    Settle(t, c.nowMs);
+  for (auto& t : c.store->UnfinishedTransactions(c.userId, kMaxListedTransactions)) {
+    Settle(*c.store, t, c.nowMs);
     if (t.info.status() != TransactionStatus_Cancel) *reply->add_transactions() = t.info;
   }
 }
 
 void Service::VerifyTransaction(Context& c) {
-  const auto t = LoadTransaction(c.userId, c.request.verifytransactionreq().transactionid(), c.nowMs);
+  const auto t = LoadTransaction(c, c.request.verifytransactionreq().transactionid());
   if (!t) return c.Fail(ErrorCode_Fail, kNoSuchOrder);
   *c.reply.mutable_verifytransactionresp()->mutable_transactioninfo() = t->info;
   // Paid, further on or cancelled: the record says so. Still open: not yet.
@@ -485,12 +511,12 @@ void Service::VerifyTransaction(Context& c) {
 }
 
 void Service::DoReward(Context& c) {
-  auto t = LoadTransaction(c.userId, c.request.dorewardreq().transactionid(), c.nowMs);
+  auto t = LoadTransaction(c, c.request.dorewardreq().transactionid());
   if (!t) return c.Fail(ErrorCode_Fail, kNoSuchOrder);
   switch (t->info.status()) {
     case TransactionStatus_Pay:
       t->info.set_status(TransactionStatus_SendReward);
-      _store->UpdateTransaction(*t);
+      c.store->UpdateTransaction(*t);
       break;
     case TransactionStatus_SendReward:
     case TransactionStatus_Complete:
@@ -506,13 +532,13 @@ void Service::DoReward(Context& c) {
 }
 
 void Service::CompletePay(Context& c) {
-  auto t = LoadTransaction(c.userId, c.request.completepayreq().transactionid(), c.nowMs);
+  auto t = LoadTransaction(c, c.request.completepayreq().transactionid());
   if (!t) return c.Fail(ErrorCode_Fail, kNoSuchOrder);
   switch (t->info.status()) {
     case TransactionStatus_SendReward:
       t->info.set_status(TransactionStatus_Complete);
       t->info.set_completets(c.Now());
-      _store->UpdateTransaction(*t);
+      c.store->UpdateTransaction(*t);
       break;
     case TransactionStatus_Complete:
       break;
@@ -552,15 +578,15 @@ void Service::UseGiftPackCode(Context& c) {
   const auto pack = _catalog->GiftPack(code->giftpackid());
   if (!pack) return c.Fail(ErrorCode_Fail, kNoSuchPack);
 
-  Transaction tx(_store->Db());
-  if (_store->HasUsedCode(req.code(), c.userId)) return c.Fail(ErrorCode_ReachedLimit, kCodeUsed);
-  if (code->maxtimes() > 0 && _store->CodeUseCount(req.code()) >= code->maxtimes()) {
+  Transaction tx(c.store->Db());
+  if (c.store->HasUsedCode(req.code(), c.userId)) return c.Fail(ErrorCode_ReachedLimit, kCodeUsed);
+  if (code->maxtimes() > 0 && c.store->CodeUseCount(req.code()) >= code->maxtimes()) {
     return c.Fail(ErrorCode_TimesLimit, kCodeExhausted);
   }
-  if (pack->maxtimes() > 0 && _store->GiftPackUseCount(pack->id(), c.userId) >= pack->maxtimes()) {
+  if (pack->maxtimes() > 0 && c.store->GiftPackUseCount(pack->id(), c.userId) >= pack->maxtimes()) {
     return c.Fail(ErrorCode_ReachedLimit, kPackLimit);
   }
-  _store->RecordCodeUse(req.code(), c.userId, pack->id(), c.Now());
+  c.store->RecordCodeUse(req.code(), c.userId, pack->id(), c.Now());
   tx.Commit();
 
   auto* reply = c.reply.mutable_usegiftpackcodereply();
@@ -580,7 +606,7 @@ void Service::GetArchiveInfo(Context& c) {
   const GetArchiveInfoReq& req = c.request.getarchiveinforeq();
   if (req.userid() != 0 && req.userid() != c.userId) return c.Fail(ErrorCode_InvalidUser, kWrongUser);
   auto* reply = c.reply.mutable_getarchiveinforeply();
-  const auto archive = _store->Archive(c.userId);
+  const auto archive = c.store->Archive(c.userId);
   if (!archive) return;  // no copy: progress absent
   reply->set_hash(archive->hash);
   reply->set_url(DownloadUrl(c.userId, archive->downloadKey));
@@ -594,12 +620,12 @@ void Service::UploadArchive(Context& c) {
   const std::string hash = Protocol::Md5Hex(req.data());
   if (req.hash() != hash) return c.Fail(ErrorCode_Fail, kHashMismatch);
 
-  Transaction tx(_store->Db());
+  Transaction tx(c.store->Db());
   // A copy with a higher progress is never overwritten by an older one.
-  if (const auto stored = _store->Archive(c.userId); stored && stored->progress > req.progress()) {
+  if (const auto stored = c.store->Archive(c.userId); stored && stored->progress > req.progress()) {
     return c.Fail(ErrorCode_Fail, kCloudNewer);
   }
-  _store->PutArchive(c.userId, req.progress(), hash, req.data(), RandomHex(16), c.Now());
+  c.store->PutArchive(c.userId, req.progress(), hash, req.data(), RandomHex(16), c.Now());
   tx.Commit();
 }
 
@@ -609,13 +635,9 @@ DownloadReply Service::Download(std::string_view user, std::string_view key) {
   if (user.empty() || error != std::errc() || end != user.data() + user.size() || key.empty()) {
     return {404, "no such archive\n"};
   }
-  std::optional<std::pair<std::string, std::string>> stored;
-  {
-    std::lock_guard lock(_storeMutex);
-    stored = _store->ArchiveBytes(userId);
-  }
+  const auto stored = _stores->Acquire()->ArchiveBytes(userId);
   if (!stored || !ConstantTimeEquals(stored->second, key)) return {404, "no such archive\n"};
-  return {200, std::move(stored->first)};
+  return {200, stored->first};
 }
 
 // ------------------------------------------------------ administrative edits

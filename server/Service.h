@@ -58,7 +58,8 @@ struct DownloadReply {
 
 class Service {
  public:
-  Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std::unique_ptr<Store> store);
+  Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std::unique_ptr<StorePool> stores);
+  ~Service();
 
   // Where this server is reached, for the download addresses it hands out
   // ("http://127.0.0.1:PORT"); set once the port is bound.
@@ -76,8 +77,9 @@ class Service {
   struct Context;
 
   ApiReply Dispatch(const ClientMessage& message, const Protocol::ApiRoute& route, const ApiRequest& request);
-  std::optional<std::int64_t> Authenticate(const Protocol::ApiRoute& route, const ClientMessage& message,
-                                           const ApiRequest& request, ServerMessage& refusal);
+  std::optional<std::int64_t> Authenticate(Store* store, const Protocol::ApiRoute& route,
+                                           const ClientMessage& message, const ApiRequest& request,
+                                           ServerMessage& refusal);
 
   void Login(Context& c);
   void TokenLogin(Context& c);
@@ -99,14 +101,16 @@ class Service {
   void Read(Context& c);
 
   // Loads a transaction of this user and lets the simulated provider settle it.
-  std::optional<StoredTransaction> LoadTransaction(std::int64_t userId, const std::string& id, std::int64_t nowMs);
-  void Settle(StoredTransaction& transaction, std::int64_t nowMs);
+  std::optional<StoredTransaction> LoadTransaction(Context& c, const std::string& id);
+  void Settle(Store& store, StoredTransaction& transaction, std::int64_t nowMs);
   std::string DownloadUrl(std::int64_t userId, const std::string& key) const;
 
   ServiceSettings _settings;
   std::unique_ptr<Catalog> _catalog;
-  std::unique_ptr<Store> _store;
-  std::mutex _storeMutex;  // one request at a time uses the store
+  void Run(Context& c);
+
+  std::unique_ptr<StorePool> _stores;
+  std::unique_ptr<StoreWriter> _writer;  // after the pool: its file has the schema
   std::string _baseUrl;
 };
 

@@ -63,7 +63,8 @@ StoredTransaction ReadTransaction(const Statement& row) {
 
 }  // namespace
 
-Store::Store(const std::filesystem::path& file) : _db(file) {
+Store::Store(const std::filesystem::path& file, Role role) : _db(file) {
+  if (role == Role::More) return;
   auto version = _db.Prepare("PRAGMA user_version");
   const std::int64_t found = version.Step() ? version.Int(0) : 0;
   if (found > kSchemaVersion) {
@@ -234,6 +235,103 @@ void Store::RecordCodeUse(std::string_view code, std::int64_t userId, int giftPa
       .Bind(3, static_cast<std::int64_t>(giftPackId))
       .Bind(4, now)
       .Run();
+}
+
+StorePool::StorePool(std::filesystem::path file) : _file(std::move(file)) {
+  _idle.push_back(std::make_unique<Store>(_file, Store::Role::First));
+}
+
+StorePool::Lease StorePool::Acquire() {
+  {
+    std::lock_guard lock(_mutex);
+    if (!_idle.empty()) {
+      auto store = std::move(_idle.back());
+      _idle.pop_back();
+      return Lease(*this, std::move(store));
+    }
+  }
+  return Lease(*this, std::make_unique<Store>(_file, Store::Role::More));
+}
+
+StorePool::Lease::~Lease() {
+  if (!_store) return;
+  std::lock_guard lock(_pool->_mutex);
+  _pool->_idle.push_back(std::move(_store));
+}
+
+StoreWriter::StoreWriter(const std::filesystem::path& file)
+    : _store(file, Store::Role::More), _thread([this] { Loop(); }) {}
+
+StoreWriter::~StoreWriter() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  _wake.notify_all();
+  _thread.join();
+}
+
+void StoreWriter::Run(const std::function<void(Store&)>& work) {
+  Job job{&work, {}};
+  auto done = job.done.get_future();
+  {
+    std::lock_guard lock(_mutex);
+    _queue.push_back(&job);
+  }
+  _wake.notify_one();
+  done.get();
+}
+
+void StoreWriter::Loop() {
+  for (;;) {
+    std::deque<Job*> batch;
+    {
+      std::unique_lock lock(_mutex);
+      _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+      if (_queue.empty()) return;  // stopping, nothing left
+      batch.swap(_queue);
+    }
+    RunBatch(batch);
+  }
+}
+
+void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
+  Database& db = _store.Db();
+  try {
+    db.Execute("BEGIN IMMEDIATE");
+  } catch (...) {
+    for (Job* job : batch) job->done.set_exception(std::current_exception());
+    return;
+  }
+  std::vector<Job*> succeeded;
+  for (Job* job : batch) {
+    try {
+      db.Execute("SAVEPOINT request");
+      try {
+        (*job->work)(_store);
+        db.Execute("RELEASE request");
+      } catch (...) {
+        db.Execute("ROLLBACK TO request; RELEASE request");
+        throw;
+      }
+      succeeded.push_back(job);
+    } catch (...) {
+      job->done.set_exception(std::current_exception());
+    }
+  }
+  try {
+    db.Execute("COMMIT");
+  } catch (...) {
+    const auto error = std::current_exception();
+    try {
+      db.Execute("ROLLBACK");
+    } catch (const DatabaseError&) {
+      // Already rolled back.
+    }
+    for (Job* job : succeeded) job->done.set_exception(error);
+    return;
+  }
+  for (Job* job : succeeded) job->done.set_value();
 }
 
 }  // namespace ZEL::Server

@@ -1,11 +1,21 @@
 #pragma once
 // The server's state in SQLite (server.db of the data folder): accounts,
 // token digests, one cloud archive per user, payment transactions and the
-// uses of redeem codes. Not thread-safe: the service holds one lock around
-// each request's use of it, so what a request checks and writes is atomic.
+// uses of redeem codes. A Store is one connection, used by one thread at a
+// time: the pool lends one to each reading request, and readers run side by
+// side (the database is in WAL mode). Requests that write hand their store
+// work to the writer, which runs it one request after another, so what a
+// writing request checks and writes is atomic.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +53,9 @@ class Store {
   // The newest this many tokens of a user stay valid; older ones are dropped.
   static constexpr int kTokensPerUser = 8;
 
-  explicit Store(const std::filesystem::path& file);
+  // The first connection of a file makes (or checks) the schema.
+  enum class Role { First, More };
+  explicit Store(const std::filesystem::path& file, Role role = Role::First);
 
   Database& Db() { return _db; }
 
@@ -80,6 +92,69 @@ class Store {
 
  private:
   Database _db;
+};
+
+// Connections to one database, lent one per request and kept for the next.
+class StorePool {
+ public:
+  // Opens the first connection: an unusable file throws DatabaseError here.
+  explicit StorePool(std::filesystem::path file);
+
+  class Lease {
+   public:
+    Lease(StorePool& pool, std::unique_ptr<Store> store) : _pool(&pool), _store(std::move(store)) {}
+    Lease(Lease&& other) noexcept = default;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease();
+    Store& operator*() const { return *_store; }
+    Store* operator->() const { return _store.get(); }
+
+   private:
+    StorePool* _pool;
+    std::unique_ptr<Store> _store;
+  };
+  Lease Acquire();
+  const std::filesystem::path& File() const { return _file; }
+
+ private:
+  std::filesystem::path _file;
+  std::mutex _mutex;
+  std::vector<std::unique_ptr<Store>> _idle;
+};
+
+// One thread with a connection of its own that runs the store work of every
+// writing request in turn. Request threads queue their work and wait, so no
+// chain of lock hand-overs forms between them (on a busy machine each
+// hand-over waits for the scheduler, and that costs more than the writes).
+// The work queued meanwhile runs as one batch in one database transaction,
+// each request's share in a savepoint of its own (a request that throws
+// loses only its share); every request of a batch is answered after the
+// batch has been committed.
+class StoreWriter {
+ public:
+  explicit StoreWriter(const std::filesystem::path& file);
+  // Finishes the queued work, then stops.
+  ~StoreWriter();
+  StoreWriter(const StoreWriter&) = delete;
+  StoreWriter& operator=(const StoreWriter&) = delete;
+
+  // Runs `work` on the writer thread and waits for it; rethrows what it threw.
+  void Run(const std::function<void(Store&)>& work);
+
+ private:
+  struct Job {
+    const std::function<void(Store&)>* work;
+    std::promise<void> done;
+  };
+  void Loop();
+  void RunBatch(const std::deque<Job*>& batch);
+
+  Store _store;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  std::deque<Job*> _queue;
+  bool _stopping = false;
+  std::thread _thread;  // last: starts once the rest is ready
 };
 
 }  // namespace ZEL::Server

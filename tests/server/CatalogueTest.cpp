@@ -213,6 +213,14 @@ TEST(CatalogueFile, RecordsReadTheirSchemaNamesAndNumbersAndWriteTextForms) {
 
   const auto json = Server::RecordToJson(*catalog.VersionFor(GameChannel_TapTap));
   EXPECT_EQ(json.dump(), R"({"gameChannel":"TapTap","version":"1.2.3"})");
+
+  // An enum number the schema does not list is kept and read back.
+  FunctionInfo future;
+  future.set_gamefunction(static_cast<GameFunction>(42));
+  ASSERT_EQ(catalog.PutFunction(future), Server::EditResult::Done);
+  Server::Catalog again;
+  ASSERT_TRUE(again.Open(file, error)) << error;
+  EXPECT_TRUE(again.Function(static_cast<GameFunction>(42)));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(RequestShapeTest, OtherBodiesAndMethodsAreRefusedWithAProtobufReply) {
   EXPECT_EQ(reply.result().errcode(), ErrorCode_Fail);
 }
 
-TEST_F(RequestShapeTest, BodiesOverTheBoundAreRefusedUnread) {
+TEST_F(RequestShapeTest, BodiesOverTheBoundAreRefused) {
   ClientMessage big = Envelope();
   big.mutable_uploadarchivereq()->set_data(std::string(Server::kDefaultMaxBodyBytes + 1, 'x'));
   const Login login = Visitor("device-1");

@@ -1,7 +1,7 @@
 // gameserver-load: many players at once against the local game server.
 //
 //   gameserver-load [--clients N] [--requests N] [--url http://127.0.0.1:PORT]
-//                   [--threads N] [--timeout SECONDS]
+//                   [--threads N] [--timeout SECONDS] [--detail]
 //
 // Without --url it starts a server of its own on a free loopback port over a
 // fresh data folder (removed afterwards). Each client logs in as a visitor
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -47,12 +48,13 @@ int Usage(const char* why = nullptr) {
   if (why != nullptr) std::fprintf(stderr, "gameserver-load: %s\n", why);
   std::fprintf(stderr,
                "usage: gameserver-load [--clients N] [--requests N] [--url http://127.0.0.1:PORT]\n"
-               "                       [--threads N] [--timeout SECONDS]\n"
+               "                       [--threads N] [--timeout SECONDS] [--detail]\n"
                "  --clients N     players at once, 1 to %d (default 50)\n"
                "  --requests N    requests per player, %d to %d (default 200)\n"
                "  --url URL       a running server on this machine (default: start one of its own)\n"
                "  --threads N     request threads of the server started here (default 64)\n"
-               "  --timeout S     stop after S seconds whatever is left (default 120)\n",
+               "  --timeout S     stop after S seconds whatever is left (default 120)\n"
+               "  --detail        also the latency of each kind of request\n",
                kMaxClients, kMinRequests, kMaxRequests);
   return 2;
 }
@@ -81,6 +83,7 @@ bool ReadLoopbackUrl(std::string_view url, int& port) {
 struct Totals {
   std::mutex mutex;
   std::vector<double> latenciesMs;
+  std::map<std::string, std::vector<double>> byPath;
   long requests = 0;
   long failures = 0;
   long lost = 0;
@@ -153,6 +156,7 @@ class Player {
     auto result = _http.Post(("/" + std::string(path)).c_str(), {{"Access-Token", _token}},
                              message.SerializeAsString(), "application/x-protobuf");
     _latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    _byPath.emplace_back(path, _latencies.back());
     if (!result) {
       _totals.Problem(std::string(path) + ": no answer (" + httplib::to_string(result.error()) + ")", false);
       return false;
@@ -279,6 +283,7 @@ class Player {
     std::lock_guard lock(_totals.mutex);
     _totals.requests += _sent;
     _totals.latenciesMs.insert(_totals.latenciesMs.end(), _latencies.begin(), _latencies.end());
+    for (const auto& [path, ms] : _byPath) _totals.byPath[std::string(path)].push_back(ms);
     if (!finished) ++_totals.unfinishedClients;
   }
 
@@ -290,6 +295,7 @@ class Player {
   Clock::time_point _deadline;
   Totals& _totals;
   std::vector<double> _latencies;
+  std::vector<std::pair<std::string_view, double>> _byPath;
   std::string _token;
   std::int64_t _userId = 0;
   int _progress = 0;
@@ -312,9 +318,14 @@ int main(int argc, char** argv) {
   long threads = 64;
   long timeout = 120;
   int port = 0;
+  bool detail = false;
   std::string url;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--detail") {
+      detail = true;
+      continue;
+    }
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     if (arg == "--help" || arg == "-h") {
       Usage();
@@ -393,5 +404,12 @@ int main(int argc, char** argv) {
   std::printf("uploads: %ld, failures: %ld, lost: %ld, clients cut short: %ld\n", totals.uploads, totals.failures,
               totals.lost, totals.unfinishedClients);
   for (const auto& problem : totals.firstProblems) std::printf("  %s\n", problem.c_str());
+  if (detail) {
+    for (auto& [path, list] : totals.byPath) {
+      std::sort(list.begin(), list.end());
+      std::printf("  %-40s %6zu requests, p50 %7.2f ms, p99 %7.2f ms\n", path.c_str(), list.size(),
+                  Percentile(list, 0.50), Percentile(list, 0.99));
+    }
+  }
   return totals.failures == 0 && totals.lost == 0 && totals.unfinishedClients == 0 ? 0 : 1;
 }
