@@ -119,7 +119,9 @@ TEST_F(TransportTest, FailuresEndAsFailedExchanges) {
     EXPECT_FALSE(response.error.empty());
     EXPECT_EQ(response.timedOut, k.timedOut) << response.error;
     EXPECT_TRUE(response.body.empty());
-    if (k.timedOut) EXPECT_LT(seconds, 0.7) << "the reply would come after 0.8 s; the time-out is 0.3 s";
+    if (k.timedOut) {
+      EXPECT_LT(seconds, 0.7) << "the reply would come after 0.8 s; the time-out is 0.3 s";
+    }
   }
 }
 
