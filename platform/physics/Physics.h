@@ -1,7 +1,8 @@
 #pragma once
 // The small part of a physics engine the framework's components use:
-// gravity, and rigid bodies whose velocity moves them once per fixed step.
-// No collisions, forces, drag or constraints.
+// gravity, rigid bodies whose velocity moves them once per fixed step, and
+// rays cast against box and plane colliders (Colliders.h). Bodies do not
+// collide; there are no forces, drag or constraints.
 //
 // Each fixed step a body that is not kinematic first gains gravity (when it
 // uses gravity: the 3D gravity vector for Rigidbody, the 2D one times its
@@ -17,11 +18,18 @@
 
 namespace Engine {
 
+struct Ray;
+struct RaycastHit;
+
 class Physics {
  public:
   Physics() = delete;
   static Vector3 gravity();
   static void SetGravity(Vector3 value);
+
+  // The nearest collider the ray hits within maxDistance, among those on
+  // layers in layerMask (see Colliders.h).
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity, int layerMask = -1);
 };
 
 class Physics2D {
