@@ -4,7 +4,8 @@
 //
 // The program adds its built-in assets at start-up (Add); a path names one
 // asset. The engine's own resources (GetBuiltinResource) are the fonts
-// "Arial.ttf" and "LegacyRuntime.ttf", both of the standard metric.
+// "Arial.ttf" and "LegacyRuntime.ttf", which measure with the default
+// metric (the standard one unless a window backend installed its font).
 // Main thread only.
 #include <memory>
 #include <string>

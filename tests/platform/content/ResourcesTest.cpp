@@ -17,6 +17,11 @@ TEST(ResourcesTest, LoadsAddedAssetsByPathAndType) {
   auto arial = Resources::GetBuiltinResource<Font>("Arial.ttf");
   ASSERT_NE(arial, nullptr);
   EXPECT_EQ(arial->metric(), FontMetric::standard);
+  FontMetric wide;
+  wide.halfWidthAdvance = 0.6f;
+  FontMetric::SetDefault(wide);  // as a backend with a real font does
+  EXPECT_EQ(arial->metric(), wide);
+  FontMetric::SetDefault(FontMetric::standard);
   EXPECT_EQ(Resources::GetBuiltinResource<Font>("Comic.ttf"), nullptr);
   EXPECT_EQ(Resources::GetBuiltinResource<Sprite>("Arial.ttf"), nullptr);
 }
