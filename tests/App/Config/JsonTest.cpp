@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "App/Config/ConfigJson.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/App/Config/Gen/Json.h"
 #include "tests/App/Config/Gen/Tables.h"
 
 using cfg::Json;
-using cfgtest_support::TempDir;
+using ZelTest::TempDir;
 
 namespace {
 

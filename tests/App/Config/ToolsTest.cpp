@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "App/Config/ConfigJson.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 using cfg::Json;
-using cfgtest_support::ReadFile;
-using cfgtest_support::TempDir;
+using ZelTest::ReadFile;
+using ZelTest::TempDir;
 
 namespace {
 
