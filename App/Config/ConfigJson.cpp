@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/JsonReader.h"
+
 namespace cfg {
 
 std::string JsonContext::Where() const {
@@ -182,9 +184,9 @@ ByteBuffer BuildPackFromSources(const std::filesystem::path& sourceDir, std::spa
     if (!codec) throw JsonSourceError(where + ": no table reads an entry named \"" + name + "\"");
     Json source;
     try {
-      source = Json::parse(ReadTextFile(file));
-    } catch (const Json::parse_error& e) {
-      throw JsonSourceError(where + ": not valid JSON: " + e.what());
+      source = Engine::ParseOrderedJson(ReadTextFile(file), where);
+    } catch (const Engine::JsonReadError& e) {
+      throw JsonSourceError(e.what());
     }
     JsonContext ctx(where);
     ByteBuffer bytes = codec->encode(source, ctx);

@@ -9,6 +9,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/content/Template.h"
 
@@ -144,7 +145,7 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
     if (kind == "template" && want(static_cast<SceneObject*>(nullptr))) {
       std::string text = fileText();
       if (!error.empty()) return nullptr;
-      auto root = Template::Parse(text);
+      auto root = Template::Parse(text, EntryPath(e).string());
       root->SetName(e.key);
       return root;
     }
@@ -162,7 +163,7 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
       if (!e.file.empty()) {
         std::string text = fileText();
         if (!error.empty()) return nullptr;
-        j = nlohmann::json::parse(text);
+        j = ParseJson(text, EntryPath(e).string());
       }
       std::vector<std::shared_ptr<Sprite>> sprites;
       for (const auto& s : j.value("sprites", nlohmann::json::array())) sprites.push_back(SpriteFrom(s, s.value("name", "")));
@@ -240,28 +241,54 @@ bool ContentLoader::LoadCatalogue(const std::string& path) {
     Debug::LogError("content catalogue: " + error);
     return false;
   }
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
+  std::string parseError;
+  const auto doc = TryParseJson(text, path, &parseError);
+  if (!doc) {
+    Debug::LogError("content catalogue: " + parseError);
+    return false;
+  }
+  if (!doc->is_object() || !doc->contains("entries") || !(*doc)["entries"].is_array()) {
     Debug::LogError("content catalogue " + path + " is not a catalogue");
     return false;
   }
   std::map<std::string, ContentEntry> entries;
-  for (const auto& j : doc["entries"]) {
+  std::size_t index = 0;
+  for (const auto& j : (*doc)["entries"]) {
     ContentEntry e;
+    const std::string where = "content catalogue " + path + ": entry " + std::to_string(index++);
     if (!j.is_object() || !j.contains("key") || !j["key"].is_string() || !j.contains("kind") || !j["kind"].is_string()) {
-      Debug::LogError("content catalogue " + path + ": an entry needs a key and a kind: " + j.dump());
+      Debug::LogError(where + " needs a text \"key\" and a text \"kind\"");
       return false;
     }
     e.key = j["key"];
     e.kind = j["kind"];
-    e.file = j.value("file", "");
-    e.root = j.value("root", "content");
+    // Optional texts: absent gives the default, another kind of value is refused.
+    const auto text = [&](const char* name, const char* fallback, std::string& out) {
+      const auto it = j.find(name);
+      if (it == j.end()) {
+        out = fallback;
+        return true;
+      }
+      if (it->is_string()) {
+        out = it->get<std::string>();
+        return true;
+      }
+      Debug::LogError(where + " ('" + e.key + "'): \"" + name + "\" must be a text");
+      return false;
+    };
+    if (!text("file", "", e.file) || !text("root", "content", e.root)) return false;
     if (!e.file.empty() && !SafeRelative(e.file)) {
       Debug::LogError("content catalogue " + path + ": entry '" + e.key + "' names a file outside its folder");
       return false;
     }
-    for (const auto& l : j.value("labels", nlohmann::json::array()))
-      if (l.is_string()) e.labels.push_back(l);
+    if (const auto labels = j.find("labels"); labels != j.end()) {
+      if (!labels->is_array()) {
+        Debug::LogError(where + " ('" + e.key + "'): \"labels\" must be a list of texts");
+        return false;
+      }
+      for (const auto& l : *labels)
+        if (l.is_string()) e.labels.push_back(l);
+    }
     e.data = j;
     entries[e.key] = std::move(e);
   }
@@ -422,11 +449,13 @@ AsyncOperationHandle ContentLoader::LoadSceneAsync(const std::string& key, LoadS
     if (copy && copy->kind == "scene" && !copy->file.empty() && !SceneManager::HasScene(key)) {
       std::string error;
       const std::string text = ReadFile(EntryPath(*copy), error);
-      auto doc = nlohmann::json::parse(text, nullptr, false);
-      if (!error.empty() || doc.is_discarded()) {
-        op->Complete(nullptr, error.empty() ? "scene file of '" + key + "' is not JSON" : error);
+      std::optional<nlohmann::json> parsed;
+      if (error.empty()) parsed = TryParseJson(text, EntryPath(*copy).string(), &error);
+      if (!parsed) {
+        op->Complete(nullptr, error);
         return;
       }
+      auto doc = std::move(*parsed);
       SceneManager::RegisterScene(key, [doc](Scene&) {
         for (const auto& root : doc.value("roots", nlohmann::json::array())) {
           auto t = Template::Build(root);

@@ -1,5 +1,6 @@
 #include "platform/content/Template.h"
 
+#include "platform/core/JsonReader.h"
 #include "platform/ui/controls/UIControlsRegistration.h"
 #include "platform/ui/UIGraphicsRegistration.h"
 
@@ -195,10 +196,11 @@ std::shared_ptr<SceneObject> Template::Build(const Json& document) {
   return root;
 }
 
-std::shared_ptr<SceneObject> Template::Parse(std::string_view json) {
-  Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-  if (doc.is_discarded()) Bad("the template is not valid JSON");
-  return Build(doc);
+std::shared_ptr<SceneObject> Template::Parse(std::string_view json, const std::string& source) {
+  std::string error;
+  const auto doc = TryParseJson(json, source, &error);
+  if (!doc) Bad(error);
+  return Build(*doc);
 }
 
 }  // namespace Engine

@@ -22,8 +22,9 @@ namespace Engine {
 
 class Template {
  public:
-  // Builds the tree; throws TemplateError naming the path of the fault.
-  static std::shared_ptr<SceneObject> Parse(std::string_view json);
+  // Builds the tree; throws TemplateError naming the path of the fault
+  // (and `source`, the file, when the text is not JSON).
+  static std::shared_ptr<SceneObject> Parse(std::string_view json, const std::string& source = "the template");
   static std::shared_ptr<SceneObject> Build(const Json& document);
 };
 

@@ -18,6 +18,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 namespace Engine {
@@ -99,8 +100,8 @@ std::string Serialise(const std::map<std::string, Value>& values) {
   return Json{{"version", kFormatVersion}, {"entries", entries}}.dump(1);
 }
 
-std::map<std::string, Value> Parse(const std::string& text) {
-  const Json root = Json::parse(text);
+std::map<std::string, Value> Parse(const std::string& text, const std::string& source) {
+  const Json root = ParseJson(text, source);
   if (!root.is_object() || root.value("version", 0) != kFormatVersion || !root.contains("entries") ||
       !root["entries"].is_object())
     throw std::invalid_argument("not a preference store of this version");
@@ -225,7 +226,7 @@ class Store {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
       if (in.bad()) throw std::runtime_error("read error");
-      _values = Parse(text);
+      _values = Parse(text, _path.string());
     } catch (const std::exception& e) {
       fs::path aside = _path.string() + ".corrupt";
       for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = _path.string() + ".corrupt." + std::to_string(n);
