@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <variant>
@@ -17,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
@@ -222,11 +221,11 @@ class Store {
     _loaded = true;
     std::error_code ec;
     if (!fs::exists(_path, ec)) return;
-    std::ifstream in(_path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-      if (in.bad()) throw std::runtime_error("read error");
-      _values = Parse(text, _path.string());
+      std::string error;
+      const auto text = Files::ReadAll(_path, &error);
+      if (!text) throw std::runtime_error(error);
+      _values = Parse(*text, _path.string());
     } catch (const std::exception& e) {
       fs::path aside = _path.string() + ".corrupt";
       for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = _path.string() + ".corrupt." + std::to_string(n);
