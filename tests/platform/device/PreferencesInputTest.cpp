@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "platform/core/Application.h"
@@ -55,6 +56,37 @@ TEST_F(PreferencesInputTest, AFileNestedTooDeeplyIsCorrupt) {
   EXPECT_FALSE(Preferences::HasKey("k"));
   EXPECT_TRUE(log.Contains(LogType::Error, "deeper than 512 levels"));
   EXPECT_EQ(ZelTest::ReadFile(Aside()), deep);
+}
+
+TEST_F(PreferencesInputTest, NumbersOutOfRangeAreCorruptNotWrapped) {
+  for (const char* value : {R"({"int": 1e300})", R"({"int": 99999999999})", R"({"int": -2147483649})",
+                            R"({"int": 1.5})", R"({"int": "7"})", R"({"float": 1e300})", R"({"float": -1e39})"}) {
+    Preferences::Reload();
+    fs::remove(Aside());
+    const std::string text = std::string(R"({"version":1,"entries":{"kept":{"int":3},"n":)") + value + "}}";
+    _dir.Write("preferences.json", text);
+    {
+      LogCapture log;
+      EXPECT_FALSE(Preferences::HasKey("n")) << value;
+      EXPECT_TRUE(log.Contains(LogType::Error, "bad entry \"n\"")) << value;
+    }
+    Preferences::SetInt("other", 1);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(ZelTest::ReadFile(Aside()), text) << value;  // the player's file, as it was
+  }
+
+  // The edges of the ranges load as they are and are written back unchanged.
+  Preferences::Reload();
+  _dir.Write("preferences.json", R"({"version":1,"entries":{"hi":{"int":2147483647},"lo":{"int":-2147483648},)"
+                                 R"("big":{"float":3.4028234663852886e+38}}})");
+  EXPECT_EQ(Preferences::GetInt("hi"), 2147483647);
+  EXPECT_EQ(Preferences::GetInt("lo"), -2147483647 - 1);
+  EXPECT_EQ(Preferences::GetFloat("big"), std::numeric_limits<float>::max());
+  Preferences::SetInt("other", 1);
+  ASSERT_TRUE(Preferences::Save());
+  const std::string saved = ZelTest::ReadFile(File());
+  for (const char* kept : {"2147483647", "-2147483648", "3.4028234663852886e+38"})
+    EXPECT_NE(saved.find(kept), std::string::npos) << saved;
 }
 
 }  // namespace
