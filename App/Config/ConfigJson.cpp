@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "App/Config/Table.h"
 #include "platform/core/JsonReader.h"
 
 namespace cfg {
@@ -193,6 +194,7 @@ ByteBuffer BuildPackFromSources(const std::filesystem::path& sourceDir, std::spa
     try {
       ConfigReader check(bytes);
       codec->decode(check);
+      RequireAllRead(check);
     } catch (const PackFormatError& e) {
       throw JsonSourceError(where + ": " + e.Detail());
     }
@@ -217,7 +219,9 @@ Json DumpPack(const ConfigPack& pack, std::span<const EntryCodec> codecs, const 
   const auto dumpOne = [&](const PackEntry& entry, const EntryCodec& codec) {
     try {
       ConfigReader reader = entry.Reader();
-      out[entry.name] = codec.decode(reader);
+      Json rows = codec.decode(reader);
+      RequireAllRead(reader);
+      out[entry.name] = std::move(rows);
     } catch (PackFormatError& e) {
       if (e.Entry().empty()) e.SetEntry(entry.name);
       throw;

@@ -3,7 +3,6 @@
 // named) as one JSON object on standard output: entry name to its rows, each
 // entry decoded by its own table's schema. A broken pack, or a named entry
 // that is missing, gives an error on standard error and a non-zero exit.
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "App/Config/ConfigJson.h"
 #include "App/Config/ConfigPack.h"
 #include "App/Config/Gen/Json.h"
+#include "platform/core/Files.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) throw std::runtime_error(std::string("cannot open \"") + argv[1] + "\"");
-    auto bytes = std::make_shared<cfg::ByteBuffer>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error(std::string("cannot read \"") + argv[1] + "\"");
+    std::string why;
+    const auto file = Engine::Files::ReadAll(argv[1], &why);
+    if (!file) throw std::runtime_error("cannot read it: " + why);
+    auto bytes = std::make_shared<cfg::ByteBuffer>(file->begin(), file->end());
     const cfg::ConfigPack pack = cfg::ConfigPack::Parse(std::move(bytes));
     const std::vector<std::string> names(argv + 2, argv + argc);
     std::vector<std::string> skipped;

@@ -120,3 +120,42 @@ TEST(PackTools, ErrorsGoToStandardErrorWithANonZeroExit) {
   EXPECT_EQ(Execute(dir, std::string(CFGDUMP_EXE)).exitCode, 2);
   EXPECT_EQ(Execute(dir, std::string(CFGPACK_EXE) + " onlyone").exitCode, 2);
 }
+
+TEST(PackTools, DumpRefusesPacksThatDoNotAddUp) {
+  TempDir dir;
+  // "vertical" is the one-row table: a count of 1 and its row.
+  const auto good = dir.Path() / "good.bytes";
+  dir.Write("src/vertical.json", "{}");
+  ASSERT_EQ(Execute(dir, std::string(CFGPACK_EXE) + " " + Quote(dir.Path() / "src") + " " + Quote(good)).exitCode, 0);
+  const std::string bytes = ReadFile(good);
+  const cfg::ConfigPack parsed = cfg::ConfigPack::Parse(std::make_shared<cfg::ByteBuffer>(bytes.begin(), bytes.end()));
+  cfg::ConfigReader row = parsed.Reader("vertical");
+  cfg::ByteBuffer longer(parsed.Entries()[0].owner->begin() + parsed.Entries()[0].offset,
+                         parsed.Entries()[0].owner->begin() + parsed.Entries()[0].offset + row.Length());
+  longer.push_back(0);
+  cfg::PackWriter writer;
+  writer.AddEntry("vertical", longer);
+  const cfg::ByteBuffer unread = writer.Finish();
+  const struct {
+    const char* what;
+    std::string pack;
+    const char* error;
+  } cases[] = {
+      {"bytes left in an entry", std::string(unread.begin(), unread.end()),
+       "entry \"vertical\": 1 byte(s) left unread at the end"},
+      {"negative entry count", std::string("\xff\xff\xff\xff\0\0\0\0", 8), "negative entry count -1"},
+      {"bytes after the last entry", bytes + "x", "1 byte(s) after the last of the 1 entries"},
+      {"count lower than the entries", std::string("\0\0\0\0", 4) + bytes.substr(4), "after the last of the 0 entries"},
+  };
+  for (const auto& c : cases) {
+    const auto pack = dir.Write("bad.bytes", c.pack);
+    const ToolRun run = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack));
+    EXPECT_EQ(run.exitCode, 1) << c.what;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.what;
+  }
+  std::filesystem::create_directory(dir.Path() / "folder");
+  const ToolRun folder = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(dir.Path() / "folder"));
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
+}
