@@ -3,6 +3,7 @@
 // named) as one JSON object on standard output: entry name to its rows, each
 // entry decoded by its own table's schema. A broken pack, or a named entry
 // that is missing, gives an error on standard error and a non-zero exit.
+// Control characters from the pack (entry names, texts) are printed escaped.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,34 @@
 #include "App/Config/ConfigPack.h"
 #include "App/Config/Gen/Json.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+// The library escapes C0 controls in JSON texts but writes DEL and the C1
+// controls (U+0080..U+009F) raw; a terminal may obey those. They occur only
+// inside texts, where a \u escape means the same.
+std::string EscapeRawControls(const std::string& json) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const auto c = static_cast<unsigned char>(json[i]);
+    const auto next = i + 1 < json.size() ? static_cast<unsigned char>(json[i + 1]) : 0;
+    if (c == 0x7F || (c == 0xC2 && next >= 0x80 && next < 0xA0)) {
+      const unsigned cp = c == 0x7F ? c : next;
+      out += "\\u00";
+      out += kHex[cp >> 4];
+      out += kHex[cp & 15];
+      i += c == 0xC2;
+    } else {
+      out += json[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -27,12 +56,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> names(argv + 2, argv + argc);
     std::vector<std::string> skipped;
     const cfg::Json out = cfg::DumpPack(pack, cfg::EntryCodecs(), names, &skipped);
-    std::cout << out.dump(2, ' ', false, cfg::Json::error_handler_t::replace) << '\n';
-    for (const auto& name : skipped) std::cerr << "cfgdump: note: no table reads the entry \"" << name << "\"\n";
+    std::cout << EscapeRawControls(out.dump(2, ' ', false, cfg::Json::error_handler_t::replace)) << '\n';
+    for (const auto& name : skipped)
+      std::cerr << "cfgdump: note: no table reads the entry \"" << Engine::EscapeControls(name) << "\"\n";
     std::cout.flush();
     return std::cout ? 0 : 1;
   } catch (const std::exception& e) {
-    std::cerr << "cfgdump: error: " << argv[1] << ": " << e.what() << '\n';
+    std::cerr << "cfgdump: error: " << Engine::EscapeControls(argv[1]) << ": " << Engine::EscapeControls(e.what())
+              << '\n';
     return 1;
   }
 }

@@ -159,3 +159,37 @@ TEST(PackTools, DumpRefusesPacksThatDoNotAddUp) {
   EXPECT_EQ(folder.exitCode, 1);
   EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
 }
+
+TEST(PackTools, DumpPrintsControlCharactersEscaped) {
+  TempDir dir;
+  dir.Write("src/vertical.json", "{}");
+  dir.Write("src/item_item.json", "[{\"ID\": 1, \"Name\": \"a\\u001b[2J\\u007f\\u009bb\"}]");
+  const auto good = dir.Path() / "good.bytes";
+  ASSERT_EQ(Execute(dir, std::string(CFGPACK_EXE) + " " + Quote(dir.Path() / "src") + " " + Quote(good)).exitCode, 0);
+  const std::string bytes = ReadFile(good);
+  const cfg::ConfigPack parsed = cfg::ConfigPack::Parse(std::make_shared<cfg::ByteBuffer>(bytes.begin(), bytes.end()));
+  cfg::PackWriter writer;
+  for (const auto& e : parsed.Entries()) {
+    writer.AddEntry(e.name, cfg::ByteBuffer(e.owner->begin() + e.offset, e.owner->begin() + e.offset + e.length));
+  }
+  writer.AddEntry("x\x1b[31m\n[error] forged", cfg::ByteBuffer{});  // no table reads it
+  const auto pack = dir.Write("hostile.bytes", [&] {
+    const cfg::ByteBuffer b = writer.Finish();
+    return std::string(b.begin(), b.end());
+  }());
+  const ToolRun run = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "cfgdump: note: no table reads the entry \"x\\x1b[31m\\n[error] forged\"\n");
+  EXPECT_NE(run.out.find(R"("Name": "a\u001b[2J\u007f\u009bb")"), std::string::npos) << run.out;
+  EXPECT_EQ(Json::parse(run.out)["item_item"][0]["Name"], "a\x1b[2J\x7f\xc2\x9b" "b");
+
+  // An error naming an entry: one line, escaped.
+  cfg::PackWriter twice;
+  twice.AddEntry("dup\x1b", cfg::ByteBuffer{});
+  twice.AddEntry("dup\x1b", cfg::ByteBuffer{});
+  const cfg::ByteBuffer dup = twice.Finish();
+  const auto dupPack = dir.Write("dup.bytes", std::string(dup.begin(), dup.end()));
+  const ToolRun bad = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(dupPack));
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.err.find("two entries named \"dup\\x1b\""), std::string::npos) << bad.err;
+}
