@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
@@ -105,17 +104,29 @@ bool SafeRelative(const std::string& file) {
 }
 
 std::string ReadFile(const fs::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path.string();
+  std::string why;
+  auto bytes = Files::ReadAll(path, &why);
+  if (!bytes) {
+    error = "cannot read " + path.string() + ": " + why;
     return {};
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return std::move(*bytes);
 }
 
 fs::path EntryPath(const ContentEntry& e) { return fs::path(ContentLoader::Root(e.root)) / e.file; }
+
+// Reads the file of an entry. Links are followed only while they stay inside
+// the entry's root: the catalogue never reaches a file outside its folders.
+std::string ReadEntryFile(const ContentEntry& e, std::string& error) {
+  const fs::path path = EntryPath(e);
+  if (!Files::IsInside(ContentLoader::Root(e.root), path)) {
+    std::error_code ec;
+    error = fs::exists(path, ec) ? "the file of key '" + e.key + "' (" + e.file + ") leads outside its folder"
+                                 : "cannot read " + path.string() + ": no such file";
+    return {};
+  }
+  return ReadFile(path, error);
+}
 
 float Number(const nlohmann::json& j, const char* key, float fallback) {
   auto it = j.find(key);
@@ -139,7 +150,7 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
   const std::string& kind = e.kind;
   auto fileText = [&]() -> std::string {
     if (e.file.empty()) return {};
-    return ReadFile(EntryPath(e), error);
+    return ReadEntryFile(e, error);
   };
   try {
     if (kind == "template" && want(static_cast<SceneObject*>(nullptr))) {
@@ -448,7 +459,7 @@ AsyncOperationHandle ContentLoader::LoadSceneAsync(const std::string& key, LoadS
   State().pending.push_back([op, copy, key, mode] {
     if (copy && copy->kind == "scene" && !copy->file.empty() && !SceneManager::HasScene(key)) {
       std::string error;
-      const std::string text = ReadFile(EntryPath(*copy), error);
+      const std::string text = ReadEntryFile(*copy, error);
       std::optional<nlohmann::json> parsed;
       if (error.empty()) parsed = TryParseJson(text, EntryPath(*copy).string(), &error);
       if (!parsed) {

@@ -142,9 +142,16 @@ std::map<std::string, Value> Parse(const std::string& text, const std::string& s
   return values;
 }
 
-// Writes the whole file through a synchronised temporary file and a rename.
+// Writes the whole file through a synchronised temporary file and a rename;
+// through a symbolic link, the linked file is replaced and the link stays.
 // Returns an error text, empty on success.
-std::string WriteAtomically(const fs::path& path, const std::string& data) {
+std::string WriteAtomically(const fs::path& file, const std::string& data) {
+  fs::path path;
+  try {
+    path = Files::WriteTarget(file);
+  } catch (const fs::filesystem_error& e) {
+    return e.what();
+  }
   const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return std::strerror(errno);

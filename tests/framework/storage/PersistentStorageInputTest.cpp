@@ -58,4 +58,16 @@ TEST_F(PersistentStorageInputTest, ARecordNestedTooDeeplyIsCorrupt) {
   EXPECT_NE(CorruptionOf("list").find("unreadable"), std::string::npos);
 }
 
+TEST_F(PersistentStorageInputTest, SavingThroughALinkUpdatesTheLinkedFileAndKeepsTheLink) {
+  const ZelTest::TempDir elsewhere;
+  const fs::path real = elsewhere.Path() / "save.bin";
+  fs::create_directories(_dir.Path() / "UserData");
+  fs::create_symlink(real, _dir.Path() / "UserData" / "save");
+  const std::map<std::string, int> value{{"剑", 1}};
+  ASSERT_TRUE(_storage.Serialize("save", value));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(_dir.Path() / "UserData" / "save")));
+  EXPECT_TRUE(fs::is_regular_file(real));
+  EXPECT_EQ((_storage.Deserialize<std::map<std::string, int>>("save")), value);
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
 // The content loader given hostile or careless content: clear errors, no crash.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/Engine.h"
 #include "tests/support/TempDir.h"
 
 using namespace Engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -89,6 +91,31 @@ TEST_F(ContentInputTest, DeeplyNestedTemplatesAndAtlasesFailTheirLoad) {
   }
   ContentLoader::Release(t);
   ContentLoader::Release(a);
+}
+
+TEST_F(ContentInputTest, LinksAreFollowedOnlyInsideTheContentFolder) {
+  const ZelTest::TempDir elsewhere;
+  elsewhere.Write("secret.bytes", "SECRET");
+  _dir.Write("real.bytes", "ok");
+  fs::create_symlink("real.bytes", _dir.Path() / "inside.bytes");
+  fs::create_symlink(elsewhere.Path() / "secret.bytes", _dir.Path() / "outside.bytes");
+  fs::create_symlink(elsewhere.Path(), _dir.Path() / "away");
+  ASSERT_EQ(LoadError(R"({"entries":[{"key":"In","kind":"bytes","file":"inside.bytes"},
+      {"key":"Out","kind":"bytes","file":"outside.bytes"},{"key":"Away","kind":"bytes","file":"away/secret.bytes"}]})"),
+            "");
+  LogCapture log;
+  auto in = ContentLoader::LoadAssetAsync<TextAsset>("In");
+  auto out = ContentLoader::LoadAssetAsync<TextAsset>("Out");
+  auto away = ContentLoader::LoadAssetAsync<TextAsset>("Away");
+  FrameDriver::Step(0.016f);
+  ASSERT_EQ(in.Status(), AsyncOperationStatus::Succeeded) << in.Error();
+  EXPECT_EQ(in.ResultAs<TextAsset>()->text(), "ok");
+  for (const auto& op : {out, away}) {
+    ASSERT_EQ(op.Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(op.Error().find("leads outside its folder"), std::string::npos) << op.Error();
+    EXPECT_EQ(op.Error().find("SECRET"), std::string::npos);
+  }
+  for (const auto& op : {in, out, away}) ContentLoader::Release(op);
 }
 
 }  // namespace

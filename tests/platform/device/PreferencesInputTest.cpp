@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -87,6 +88,20 @@ TEST_F(PreferencesInputTest, NumbersOutOfRangeAreCorruptNotWrapped) {
   const std::string saved = ZelTest::ReadFile(File());
   for (const char* kept : {"2147483647", "-2147483648", "3.4028234663852886e+38"})
     EXPECT_NE(saved.find(kept), std::string::npos) << saved;
+}
+
+TEST_F(PreferencesInputTest, SavingThroughALinkUpdatesTheLinkedFileAndKeepsTheLink) {
+  const ZelTest::TempDir elsewhere;
+  const fs::path real = elsewhere.Write("synced/prefs.json", R"({"version":1,"entries":{"a":{"int":1}}})");
+  fs::create_symlink(real, File());
+  EXPECT_EQ(Preferences::GetInt("a"), 1);
+  Preferences::SetInt("b", 2);
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(File())));
+  EXPECT_NE(ZelTest::ReadFile(real).find("\"b\""), std::string::npos);
+  EXPECT_EQ(elsewhere.Entries(), std::vector<std::string>{"synced"});  // no temporary file left beside it
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("b"), 2);
 }
 
 }  // namespace
