@@ -73,6 +73,16 @@ TEST_F(SettingsFile, BadSettingsAreErrorsThatNeverShowTheValue) {
   EXPECT_EQ(fromEnv.error.find("tooShortSecret"), std::string::npos);
 }
 
+TEST_F(SettingsFile, DeeplyNestedOrOddSettingsAreErrors) {
+  const auto deep = LoadSigningKey(Write(R"({"other":)" + std::string(100000, '[') + "}"), kNoEnvironment);
+  EXPECT_FALSE(deep.key);
+  EXPECT_NE(deep.error.find("is not a JSON object"), std::string::npos) << deep.error;
+  fs::create_directory(_dir / "folder.json");
+  const auto folder = LoadSigningKey(_dir / "folder.json", kNoEnvironment);
+  EXPECT_FALSE(folder.key);
+  EXPECT_FALSE(folder.error.empty());
+}
+
 TEST(ShippedSettings, DefaultKeyLoads) {
   const auto load = LoadSigningKey(kProtocolSettingsFile, kNoEnvironment);
   EXPECT_TRUE(load.key) << load.error;

@@ -120,4 +120,14 @@ TEST(ConfigJson, SourcesThatDoNotFitAreRejectedWithTheirPlace) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+  TempDir deep;  // nested far past any real source
+  deep.Write("activity.json", std::string(100000, '[') + std::string(100000, ']'));
+  try {
+    PackOf(deep);
+    ADD_FAILURE() << "a deep source: no error";
+  } catch (const cfg::JsonSourceError& e) {
+    EXPECT_NE(std::string(e.what()).find("activity.json: arrays and objects nest deeper than 512 levels"),
+              std::string::npos)
+        << e.what();
+  }
 }
