@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include <google/protobuf/stubs/logging.h>
+
 #include "protocol/Printable.h"
 
 namespace {
@@ -33,6 +35,8 @@ bool HasRawControl(const std::string& text) {
 TEST(PrintableInput, MutatedEnvelopesDecodeOrAreRefused) {
   const char* env = std::getenv("ZEL_MUTATIONS");
   const int runs = env != nullptr ? std::atoi(env) : 2000;
+  // The library's own complaints (a text that is not UTF-8) are not the subject here.
+  const auto previous = google::protobuf::SetLogHandler(nullptr);
   std::mt19937 rng(7);
   const auto at = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
   const char pieces[] = {'\x1b', '\n', '\x7f', '\xc2', '\x9b', '\xff', '\x00', '\x80', '\x0a', '\x12'};
@@ -56,6 +60,7 @@ TEST(PrintableInput, MutatedEnvelopesDecodeOrAreRefused) {
     }
     EXPECT_GT(decoded, runs / 50) << file;  // some decode: their texts are what is checked
   }
+  google::protobuf::SetLogHandler(previous);
 }
 
 }  // namespace
