@@ -15,7 +15,9 @@ constexpr float kMouseAxisSensitivity = 0.1f;
 constexpr float kKeyAxisSpeed = 3.0f;  // units a second, towards and back
 
 struct Queued {
-  enum class Kind : std::uint8_t { MouseMove, MouseButton, Scroll, Key, Text, Touch } kind;
+  enum class Kind : std::uint8_t { MouseMove, MouseButton, Scroll, Key, Text, Touch };
+  explicit Queued(Kind k) : kind(k) {}
+  Kind kind;
   Vector2 position;
   Vector2 steps;
   int code = 0;  // button, key or finger
@@ -202,14 +204,14 @@ float Input::GetAxis(std::string_view axisName) {
 const std::vector<PointerChange>& Input::pointerEvents() { return State().events; }
 
 void Input::InjectMouseMove(Vector2 position) {
-  Queued q{Queued::Kind::MouseMove};
+  Queued q(Queued::Kind::MouseMove);
   q.position = position;
   State().queue.push_back(std::move(q));
 }
 
 void Input::InjectMouseButton(int button, bool down, Vector2 position) {
   if (!ValidButton(button)) return;
-  Queued q{Queued::Kind::MouseButton};
+  Queued q(Queued::Kind::MouseButton);
   q.code = button;
   q.down = down;
   q.position = position;
@@ -217,7 +219,7 @@ void Input::InjectMouseButton(int button, bool down, Vector2 position) {
 }
 
 void Input::InjectScroll(Vector2 steps, Vector2 position) {
-  Queued q{Queued::Kind::Scroll};
+  Queued q(Queued::Kind::Scroll);
   q.steps = steps;
   q.position = position;
   State().queue.push_back(std::move(q));
@@ -225,7 +227,7 @@ void Input::InjectScroll(Vector2 steps, Vector2 position) {
 
 void Input::InjectKey(KeyCode key, bool down) {
   if (key == KeyCode::None) return;
-  Queued q{Queued::Kind::Key};
+  Queued q(Queued::Kind::Key);
   q.code = static_cast<int>(Slot(key));
   q.down = down;
   State().queue.push_back(std::move(q));
@@ -233,14 +235,14 @@ void Input::InjectKey(KeyCode key, bool down) {
 
 void Input::InjectText(std::string_view utf8) {
   if (utf8.empty()) return;
-  Queued q{Queued::Kind::Text};
+  Queued q(Queued::Kind::Text);
   q.text = std::string(utf8);
   State().queue.push_back(std::move(q));
 }
 
 void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
   if (fingerId < 0 || phase == TouchPhase::Stationary) return;
-  Queued q{Queued::Kind::Touch};
+  Queued q(Queued::Kind::Touch);
   q.code = fingerId;
   q.phase = phase;
   q.position = position;
