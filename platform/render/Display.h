@@ -50,6 +50,7 @@ struct DisplayStats {
   int drawCalls = 0;                    // in the last frame
   std::uint64_t glyphsRasterised = 0;   // since Open
   int glyphPages = 0;
+  std::uint64_t bakes = 0;              // sized and tinted copies made since Open (software renderer)
   std::string renderer;                 // the drawing back end's name
 };
 

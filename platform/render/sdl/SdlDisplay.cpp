@@ -427,6 +427,7 @@ DisplayStats Display::stats() {
     out.drawCalls = s.ui->drawCalls();
     out.glyphsRasterised = s.ui->glyphsRasterised();
     out.glyphPages = s.ui->glyphPages();
+    out.bakes = s.ui->bakes();
   }
   return out;
 }

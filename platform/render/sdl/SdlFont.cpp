@@ -158,14 +158,25 @@ const GlyphSlot& GlyphCache::Get(char32_t cp, int pixelSize, FontStyle style) {
                              : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
   TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance);
-  if (surface != nullptr && surface->w > 0 && surface->h > 0 && Place(surface->w, surface->h, slot.page, slot.rect)) {
+  if (surface != nullptr && surface->w > 0 && surface->h > 0) {
+    // Only the inked pixels go into the atlas (blank margins cost blending).
     SDL_LockSurface(surface);
-    SDL_UpdateTexture(_pages[static_cast<std::size_t>(slot.page)], &slot.rect, surface->pixels, surface->pitch);
+    const auto alphaAt = [&](int x, int y) {
+      return (reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x] >> 24) != 0;
+    };
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x)
+        if (alphaAt(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    if (x1 >= x0 && Place(x1 - x0 + 1, y1 - y0 + 1, slot.page, slot.rect)) {
+      const auto* first = static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
+      SDL_UpdateTexture(_pages[static_cast<std::size_t>(slot.page)], &slot.rect, first, surface->pitch);
+      slot.left = x0 - std::max(0, -minx);
+      slot.top = y0 - TTF_FontAscent(font);
+    } else {
+      slot.page = -1;
+    }
     SDL_UnlockSurface(surface);
-    slot.penX = std::max(0, -minx);
-    slot.ascent = TTF_FontAscent(font);
-  } else {
-    slot.page = -1;
   }
   if (surface != raw) SDL_FreeSurface(surface);
   SDL_FreeSurface(raw);

@@ -45,9 +45,9 @@ class FontFace final : public GlyphMetricSource {
 // Where a glyph lies in the atlas and how it sits on its pen position.
 struct GlyphSlot {
   int page = -1;       // -1: nothing to draw (blank or not rasterisable)
-  SDL_Rect rect{};     // in the page
-  int penX = 0;        // the pen's x inside the bitmap
-  int ascent = 0;      // the baseline's y inside the bitmap
+  SDL_Rect rect{};     // in the page: the glyph's inked pixels
+  int left = 0;        // the bitmap's left edge from the pen position, pixels
+  int top = 0;         // the bitmap's top edge from the baseline, pixels (negative: above)
 };
 
 class GlyphCache {

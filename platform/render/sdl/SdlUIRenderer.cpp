@@ -12,6 +12,7 @@
 #include "platform/text/RichText.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
@@ -37,6 +38,44 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 SDL_FPoint Add(SDL_FPoint a, SDL_FPoint b, float k) { return SDL_FPoint{a.x + b.x * k, a.y + b.y * k}; }
 
+bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Four vertices that make an upright rectangle with one colour, its texture
+// coordinates running along its edges: the rectangle, the texture
+// coordinates at its top-left and bottom-right corners. The software
+// renderer copies such rectangles much faster than it fills triangles.
+bool UprightQuad(const SDL_Vertex* v, SDL_FRect& dst, SDL_FPoint& uvTopLeft, SDL_FPoint& uvBottomRight) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  int corners = 0;
+  const SDL_Vertex* tl = nullptr;
+  const SDL_Vertex* br = nullptr;
+  const SDL_Vertex* tr = nullptr;
+  const SDL_Vertex* bl = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    const bool left = Near(v[i].position.x, x0), right = Near(v[i].position.x, x1);
+    const bool top = Near(v[i].position.y, y0), bottom = Near(v[i].position.y, y1);
+    if (!(left || right) || !(top || bottom) || !SameColor(v[i].color, v[0].color)) return false;
+    const SDL_Vertex** slot = left ? (top ? &tl : &bl) : (top ? &tr : &br);
+    if (*slot != nullptr) return false;
+    *slot = &v[i];
+    ++corners;
+  }
+  if (corners != 4 || x1 - x0 < 0.01f || y1 - y0 < 0.01f) return false;
+  // The texture runs along the edges: left corners share u, top corners share v.
+  if (!Near(tl->tex_coord.x, bl->tex_coord.x) || !Near(tr->tex_coord.x, br->tex_coord.x) ||
+      !Near(tl->tex_coord.y, tr->tex_coord.y) || !Near(bl->tex_coord.y, br->tex_coord.y))
+    return false;
+  dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+  uvTopLeft = tl->tex_coord;
+  uvBottomRight = br->tex_coord;
+  return true;
+}
+
 }  // namespace
 
 SDL_FPoint UIRenderer::Projector::operator()(Vector3 world) const {
@@ -53,11 +92,82 @@ SDL_FPoint UIRenderer::Projector::operator()(Vector3 world) const {
 
 UIRenderer::UIRenderer(SDL_Renderer* renderer, FontFace* face) : _renderer(renderer), _face(face) {
   if (_face != nullptr) _glyphs = std::make_unique<GlyphCache>(renderer, *_face);
+  SDL_RendererInfo info;
+  _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 UIRenderer::~UIRenderer() {
+  for (auto& [key, baked] : _baked) SDL_DestroyTexture(baked.texture);
   for (auto& [path, texture] : _textures)
     if (texture != nullptr) SDL_DestroyTexture(texture);
+}
+
+std::size_t UIRenderer::BakeHash::operator()(const BakeKey& k) const {
+  std::size_t h = std::hash<const void*>()(k.source);
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip, static_cast<int>(k.color)})
+    h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+  return h;
+}
+
+SDL_Texture* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color color, int flip) {
+  const Uint32 packed = (static_cast<Uint32>(color.a) << 24) | (static_cast<Uint32>(color.r) << 16) |
+                        (static_cast<Uint32>(color.g) << 8) | color.b;
+  const BakeKey key{source, src.x, src.y, src.w, src.h, w, h, flip, packed};
+  auto it = _baked.find(key);
+  if (it != _baked.end()) {
+    it->second.lastUsed = _frame;
+    return it->second.texture;
+  }
+  SDL_Texture* baked = nullptr;
+  ++_bakes;
+  if (source == nullptr) {
+    baked = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (baked == nullptr) return nullptr;
+    std::vector<Uint32> fill(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), packed);
+    SDL_UpdateTexture(baked, nullptr, fill.data(), w * 4);
+  } else {
+    baked = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (baked == nullptr) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, baked);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(source, color.a);
+    const SDL_Rect all{0, 0, w, h};
+    SDL_RenderCopyEx(_renderer, source, &src, &all, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, mode);
+    SDL_SetRenderTarget(_renderer, previous);
+    if (_clipOn) SDL_RenderSetClipRect(_renderer, &_clip);
+  }
+  SDL_SetTextureBlendMode(baked, SDL_BLENDMODE_BLEND);
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+  _baked.emplace(key, Baked{baked, _frame, bytes});
+  _bakedBytes += bytes;
+  return baked;
+}
+
+void UIRenderer::TrimBaked() {
+  constexpr std::size_t kBudget = 128u << 20;
+  constexpr std::uint64_t kIdleFrames = 120;
+  if (_bakedBytes <= kBudget && _frame % 30 != 0) return;
+  for (auto it = _baked.begin(); it != _baked.end();) {
+    const bool idle = _frame - it->second.lastUsed > kIdleFrames;
+    const bool over = _bakedBytes > kBudget && it->second.lastUsed != _frame;
+    if (idle || over) {
+      SDL_DestroyTexture(it->second.texture);
+      _bakedBytes -= it->second.bytes;
+      it = _baked.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 SDL_Texture* UIRenderer::TextureFor(const Texture2D* texture) {
@@ -93,52 +203,83 @@ bool UIRenderer::ScreenRect(const Matrix4x4& toWorld, const Rect& local, const P
   return true;
 }
 
-void UIRenderer::Walk(SceneObject* o, WalkState& walk, bool clipped, SDL_Rect clip) {
+void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
   if (!o->activeInHierarchy()) return;
-  Canvas* canvas = o->GetComponent<Canvas>();
-  if (canvas != nullptr && !canvas->enabled()) return;  // a disabled canvas draws nothing below it
-  for (Graphic* g : o->GetComponents<Graphic>()) {
+  const Transform* t = o->transform();
+  in.toWorld = in.toWorld * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+  // One pass over the components: canvas, groups, masks, graphics.
+  Graphic* graphics[8];
+  Kind kinds[8];
+  int graphicCount = 0;
+  const Mask* mask = nullptr;
+  const RectMask2D* rectMask = nullptr;
+  for (const auto& c : o->components()) {
+    Component* component = c.get();
+    if (component == t) continue;  // every object has one; spare it the casts
+    Graphic* g = nullptr;
+    Kind kind = Kind::Other;
+    if (auto* image = dynamic_cast<Image*>(component)) {
+      g = image, kind = Kind::Image;
+    } else if (auto* text = dynamic_cast<Text*>(component)) {
+      g = text, kind = Kind::Text;
+    } else if (auto* raw = dynamic_cast<RawImage*>(component)) {
+      g = raw, kind = Kind::RawImage;
+    } else {
+      g = dynamic_cast<Graphic*>(component);
+    }
+    if (g != nullptr) {
+      if (graphicCount < 8) graphics[graphicCount] = g, kinds[graphicCount++] = kind;
+    } else if (auto* canvas = dynamic_cast<Canvas*>(component)) {
+      if (!canvas->enabled()) return;  // a disabled canvas draws nothing below it
+      in.sorting = canvas->sortingCanvas();
+    } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+      if (group->enabled()) in.alpha = group->ignoreParentGroups() ? group->alpha() : in.alpha * group->alpha();
+    } else if (auto* m = dynamic_cast<Mask*>(component)) {
+      mask = m;
+    } else if (auto* r = dynamic_cast<RectMask2D*>(component)) {
+      rectMask = r;
+    }
+  }
+  // A mask that does not show its graphic hides the graphic on its object.
+  const bool hideGraphics = mask != nullptr && mask->MaskEnabled() && !mask->showMaskGraphic();
+  for (int i = 0; i < graphicCount; ++i) {
+    Graphic* g = graphics[i];
     if (!g->isActiveAndEnabled()) continue;
     const int depth = walk.depth++;
-    if (!g->IsVisible() || MaskUtility::IsHiddenMaskGraphic(g)) continue;
-    if (clipped && (clip.w <= 0 || clip.h <= 0)) continue;
-    const Canvas* drawnWith = g->canvas();
+    const float alpha = in.alpha * g->canvasRendererColor().a;
+    if (!(alpha * g->color().a > 0.0f) || (hideGraphics && g == mask->graphic())) continue;
+    if (in.clipped && (in.clip.w <= 0 || in.clip.h <= 0)) continue;
     Entry e;
     e.graphic = g;
+    e.kind = kinds[i];
     e.projector = walk.projector;
     e.cameraRank = walk.cameraRank;
-    e.layer = drawnWith != nullptr ? drawnWith->renderedSortingLayerValue() : 0;
-    e.order = drawnWith != nullptr ? drawnWith->renderedSortingOrder() : 0;
+    e.layer = in.sorting != nullptr ? SortingLayer::GetLayerValueFromID(in.sorting->sortingLayerID()) : 0;
+    e.order = in.sorting != nullptr ? in.sorting->sortingOrder() : 0;
     e.root = walk.root;
     e.depth = depth;
-    e.clipped = clipped;
-    e.clip = clip;
+    e.clipped = in.clipped;
+    e.clip = in.clip;
+    e.alpha = alpha;
+    e.toWorld = in.toWorld;
     _entries.push_back(e);
   }
   // Masks clip what lies below them.
   const Projector& p = _projectors[static_cast<std::size_t>(walk.projector)];
-  for (const auto& c : o->components()) {
-    Rect local;
-    bool masks = false;
-    if (auto* m = dynamic_cast<const Mask*>(c.get()); m != nullptr && m->MaskEnabled() && m->rectTransform() != nullptr) {
-      local = m->rectTransform()->rect();
-      masks = true;
-    } else if (auto* r = dynamic_cast<const RectMask2D*>(c.get()); r != nullptr && r->isActiveAndEnabled() &&
-                                                                   r->rectTransform() != nullptr) {
-      local = r->clipRect();
-      masks = true;
-    }
-    if (!masks) continue;
+  const auto clipBy = [&](const Rect& local) {
     SDL_Rect screen;
-    ScreenRect(o->transform()->localToWorldMatrix(), local, p, screen);
-    clip = clipped ? Intersect(clip, screen) : screen;
-    clipped = true;
-  }
-  const auto children = o->children();
-  for (const auto& child : children) Walk(child.get(), walk, clipped, clip);
+    ScreenRect(in.toWorld, local, p, screen);
+    in.clip = in.clipped ? Intersect(in.clip, screen) : screen;
+    in.clipped = true;
+  };
+  if (mask != nullptr && mask->MaskEnabled() && mask->rectTransform() != nullptr) clipBy(mask->rectTransform()->rect());
+  if (rectMask != nullptr && rectMask->isActiveAndEnabled() && rectMask->rectTransform() != nullptr) clipBy(rectMask->clipRect());
+  for (const auto& child : o->children()) Walk(child.get(), walk, in);
 }
 
 void UIRenderer::Draw(int width, int height) {
+  ++_frame;
+  TrimBaked();
   _graphicsDrawn = 0;
   _drawCalls = 0;
   Canvas::ForceUpdateCanvases();
@@ -150,12 +291,6 @@ void UIRenderer::Draw(int width, int height) {
       background = c->backgroundColor();
       break;
     }
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  _clipOn = false;
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
-  SDL_RenderClear(_renderer);
-
   _projectors.clear();
   _entries.clear();
   int rootIndex = 0;
@@ -182,7 +317,14 @@ void UIRenderer::Draw(int width, int height) {
     // Overlay canvases draw above every camera's.
     walk.cameraRank = camera != nullptr ? camera->depth() : 1e30f;
     walk.root = rootIndex++;
-    Walk(canvas->sceneObject(), walk, false, SDL_Rect{0, 0, width, height});
+    Inherited in;
+    const Transform* parent = canvas->transform()->parent();
+    in.toWorld = parent != nullptr ? parent->localToWorldMatrix() : Matrix4x4::identity;
+    // Groups above the root canvas fade it too.
+    const SceneObject* above = canvas->sceneObject()->parent();
+    in.alpha = above != nullptr ? CanvasGroup::EffectiveAlpha(above) : 1.0f;
+    in.clip = SDL_Rect{0, 0, width, height};
+    Walk(canvas->sceneObject(), walk, in);
   }
   std::stable_sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
     if (a.cameraRank != b.cameraRank) return a.cameraRank < b.cameraRank;
@@ -191,9 +333,52 @@ void UIRenderer::Draw(int width, int height) {
     if (a.root != b.root) return a.root < b.root;
     return a.depth < b.depth;
   });
-  for (const Entry& e : _entries) DrawGraphic(e);
+  // Plain fills over the whole target at the bottom (a dimming mask over an
+  // empty screen) fold into the background: one clear instead of blending
+  // every pixel.
+  std::size_t first = 0;
+  float r = background.r, gr = background.g, b = background.b;
+  for (; first < _entries.size(); ++first) {
+    Color fill;
+    if (!FullScreenFill(_entries[first], width, height, fill)) break;
+    r = r * (1.0f - fill.a) + fill.r * fill.a;
+    gr = gr * (1.0f - fill.a) + fill.g * fill.a;
+    b = b * (1.0f - fill.a) + fill.b * fill.a;
+    ++_graphicsDrawn;
+  }
   SDL_RenderSetClipRect(_renderer, nullptr);
   _clipOn = false;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, Channel(r), Channel(gr), Channel(b), 255);
+  SDL_RenderClear(_renderer);
+  for (std::size_t i = first; i < _entries.size(); ++i) DrawGraphic(_entries[i]);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  _clipOn = false;
+}
+
+bool UIRenderer::FullScreenFill(const Entry& e, int width, int height, Color& fill) {
+  Graphic* g = e.graphic;
+  if (e.clipped && (e.clip.x > 0 || e.clip.y > 0 || e.clip.x + e.clip.w < width || e.clip.y + e.clip.h < height))
+    return false;
+  if (e.kind == Kind::Text || e.kind == Kind::RawImage) return false;
+  if (e.kind == Kind::Image && TextureFor(static_cast<Image*>(g)->mainTexture().get()) != nullptr) return false;
+  const Mesh& mesh = g->mesh();
+  if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
+  const Projector& p = _projectors[static_cast<std::size_t>(e.projector)];
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = p(e.toWorld.MultiplyPoint(mesh.vertices[static_cast<std::size_t>(i)].position));
+    v[i].color = Tinted(mesh.vertices[static_cast<std::size_t>(i)].color, g->canvasRendererColor(), e.alpha);
+    v[i].tex_coord = SDL_FPoint{0, 0};
+  }
+  SDL_FRect dst;
+  SDL_FPoint uv0, uv1;
+  if (!UprightQuad(v, dst, uv0, uv1)) return false;
+  if (dst.x > 0.5f || dst.y > 0.5f || dst.x + dst.w < static_cast<float>(width) - 0.5f ||
+      dst.y + dst.h < static_cast<float>(height) - 0.5f)
+    return false;
+  fill = Color{v[0].color.r / 255.0f, v[0].color.g / 255.0f, v[0].color.b / 255.0f, v[0].color.a / 255.0f};
+  return true;
 }
 
 void UIRenderer::SetClip(const Entry& e) {
@@ -210,8 +395,161 @@ void UIRenderer::SetClip(const Entry& e) {
 
 void UIRenderer::Geometry(SDL_Texture* texture) {
   if (_verts.empty() || _indices.empty()) return;
+  if (CollectRectangles(texture)) {
+    DrawPieces();
+    return;
+  }
   SDL_RenderGeometry(_renderer, texture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
                      static_cast<int>(_indices.size()));
+  ++_drawCalls;
+}
+
+bool UIRenderer::CollectRectangles(SDL_Texture* texture) {
+  // Quads as graphics make them: four vertices each, triangles (0, 1, 2) and (2, 3, 0).
+  const std::size_t quads = _verts.size() / 4;
+  if (_verts.size() % 4 != 0 || _indices.size() != quads * 6) return false;
+  for (std::size_t q = 0; q < quads; ++q) {
+    const int b = static_cast<int>(4 * q);
+    const int* i = &_indices[6 * q];
+    if (i[0] != b || i[1] != b + 1 || i[2] != b + 2 || i[3] != b + 2 || i[4] != b + 3 || i[5] != b) return false;
+  }
+  int tw = 0, th = 0;
+  if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const std::size_t start = _pieces.size();
+  for (std::size_t q = 0; q < quads; ++q) {
+    Piece piece{texture, SDL_Rect{0, 0, 0, 0}, SDL_FRect{}, _verts[4 * q].color, 0};
+    SDL_FPoint uv0, uv1;
+    if (!UprightQuad(&_verts[4 * q], piece.dst, uv0, uv1)) {
+      _pieces.resize(start);
+      return false;
+    }
+    if (piece.color.a == 0) continue;
+    if (texture != nullptr) {
+      const auto px = [](float v, int size) { return static_cast<int>(std::lround(v * static_cast<float>(size))); };
+      const int u0 = px(std::min(uv0.x, uv1.x), tw), u1 = px(std::max(uv0.x, uv1.x), tw);
+      const int v0 = px(std::min(uv0.y, uv1.y), th), v1 = px(std::max(uv0.y, uv1.y), th);
+      piece.src = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
+      if (piece.src.w <= 0 || piece.src.h <= 0) continue;
+      piece.flip = (uv0.x > uv1.x ? SDL_FLIP_HORIZONTAL : 0) | (uv0.y > uv1.y ? SDL_FLIP_VERTICAL : 0);
+    }
+    _pieces.push_back(piece);
+  }
+  return true;
+}
+
+namespace {
+SDL_Rect Whole(const SDL_FRect& r) {
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+}  // namespace
+
+void UIRenderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& fdst, SDL_Color color, int flip) {
+  ++_drawCalls;
+  if (!_software) {
+    if (texture == nullptr) {
+      SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRectF(_renderer, &fdst);
+      return;
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(_renderer, texture, &src, &fdst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  // Whole pixels: copies of the same size blend fastest.
+  const SDL_Rect dst = Whole(fdst);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  if (texture == nullptr && color.a == 255) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, 255);
+    SDL_RenderFillRect(_renderer, &dst);
+  } else if (texture != nullptr && Plain(color) && flip == 0 && src.w == dst.w && src.h == dst.h) {
+    SDL_RenderCopy(_renderer, texture, &src, &dst);
+  } else if (SDL_Texture* baked = Bake(texture, src, dst.w, dst.h, color, flip)) {
+    SDL_RenderCopy(_renderer, baked, nullptr, &dst);
+  }
+}
+
+void UIRenderer::DrawPieces() {
+  if (_pieces.empty()) return;
+  if (!_software || _pieces.size() < 3) {
+    for (const Piece& p : _pieces) DrawPiece(p.texture, p.src, p.dst, p.color, p.flip);
+    _pieces.clear();
+    return;
+  }
+  // The whole, from one copy: its box, and a key of everything that makes it.
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+  for (const Piece& p : _pieces) {
+    const SDL_Rect d = Whole(p.dst);
+    x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x + d.w), y1 = std::max(y1, d.y + d.h);
+  }
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > (1ll << 21)) {
+    for (const Piece& p : _pieces) DrawPiece(p.texture, p.src, p.dst, p.color, p.flip);
+    _pieces.clear();
+    return;
+  }
+  std::uint64_t hash = 1469598103934665603ull;
+  const auto mix = [&hash](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
+  for (const Piece& p : _pieces) {
+    const SDL_Rect d = Whole(p.dst);
+    mix(reinterpret_cast<std::uintptr_t>(p.texture));
+    mix((static_cast<std::uint64_t>(static_cast<Uint32>(p.src.x)) << 32) | static_cast<Uint32>(p.src.y));
+    mix((static_cast<std::uint64_t>(static_cast<Uint32>(p.src.w)) << 32) | static_cast<Uint32>(p.src.h));
+    mix((static_cast<std::uint64_t>(static_cast<Uint32>(d.x - x0)) << 32) | static_cast<Uint32>(d.y - y0));
+    mix((static_cast<std::uint64_t>(static_cast<Uint32>(d.w)) << 32) | static_cast<Uint32>(d.h));
+    mix((static_cast<std::uint64_t>(p.flip) << 32) | (static_cast<Uint32>(p.color.a) << 24) |
+        (static_cast<Uint32>(p.color.r) << 16) | (static_cast<Uint32>(p.color.g) << 8) | p.color.b);
+  }
+  const BakeKey key{nullptr, static_cast<int>(hash >> 32), static_cast<int>(hash & 0xFFFFFFFFu),
+                    static_cast<int>(_pieces.size()), -1, w, h, 0, 0};
+  SDL_Texture* composite = nullptr;
+  if (auto it = _baked.find(key); it != _baked.end()) {
+    it->second.lastUsed = _frame;
+    composite = it->second.texture;
+  } else if ((composite = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h))) {
+    ++_bakes;
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, composite);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    // Pieces do not overlap (slices, glyph boxes): each is copied as it is,
+    // its alpha included, so edges keep their colour.
+    for (const Piece& p : _pieces) {
+      SDL_Rect d = Whole(p.dst);
+      d.x -= x0;
+      d.y -= y0;
+      if (p.texture == nullptr) {
+        SDL_SetRenderDrawColor(_renderer, p.color.r, p.color.g, p.color.b, p.color.a);
+        SDL_RenderFillRect(_renderer, &d);
+        continue;
+      }
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureBlendMode(p.texture, &mode);
+      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(p.texture, p.color.r, p.color.g, p.color.b);
+      SDL_SetTextureAlphaMod(p.texture, p.color.a);
+      SDL_RenderCopyEx(_renderer, p.texture, &p.src, &d, 0.0, nullptr, static_cast<SDL_RendererFlip>(p.flip));
+      SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(p.texture, 255);
+      SDL_SetTextureBlendMode(p.texture, mode);
+    }
+    SDL_SetRenderTarget(_renderer, previous);
+    if (_clipOn) SDL_RenderSetClipRect(_renderer, &_clip);
+    SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    _baked.emplace(key, Baked{composite, _frame, bytes});
+    _bakedBytes += bytes;
+  }
+  _pieces.clear();
+  if (composite == nullptr) return;
+  const SDL_Rect dst{x0, y0, w, h};
+  SDL_RenderCopy(_renderer, composite, nullptr, &dst);
   ++_drawCalls;
 }
 
@@ -220,21 +558,21 @@ void UIRenderer::DrawGraphic(const Entry& e) {
   const Mesh& mesh = g->mesh();
   if (mesh.vertices.empty() || mesh.indices.empty()) return;
   SetClip(e);
-  const Matrix4x4 toWorld = g->transform()->localToWorldMatrix();
+  const Matrix4x4& toWorld = e.toWorld;
   const Color tint = g->canvasRendererColor();
-  const float alpha = g->inheritedAlpha();
+  const float alpha = e.alpha;
   const Projector& p = _projectors[static_cast<std::size_t>(e.projector)];
   ++_graphicsDrawn;
 
-  if (auto* text = dynamic_cast<Text*>(g)) {
-    DrawText(*text, e, toWorld, tint, alpha);
+  if (e.kind == Kind::Text) {
+    DrawText(*static_cast<Text*>(g), e, toWorld, tint, alpha);
     return;
   }
   SDL_Texture* texture = nullptr;
-  if (auto* image = dynamic_cast<Image*>(g)) {
-    texture = TextureFor(image->mainTexture().get());
-  } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
-    texture = TextureFor(raw->mainTexture().get());
+  if (e.kind == Kind::Image) {
+    texture = TextureFor(static_cast<Image*>(g)->mainTexture().get());
+  } else if (e.kind == Kind::RawImage) {
+    texture = TextureFor(static_cast<RawImage*>(g)->mainTexture().get());
   }
   _verts.clear();
   _indices.clear();
@@ -313,8 +651,8 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
     SDL_FPoint ex = ci.charWidth > 0.01f ? SDL_FPoint{(tr.x - tl.x) / ci.charWidth, (tr.y - tl.y) / ci.charWidth}
                                          : SDL_FPoint{ey.y, -ey.x};
     const float f = size / static_cast<float>(px);
-    const float x0 = -static_cast<float>(slot.penX) * f;
-    const float y0 = metric.ascent * size - static_cast<float>(slot.ascent) * f;
+    const float x0 = static_cast<float>(slot.left) * f;
+    const float y0 = metric.ascent * size + static_cast<float>(slot.top) * f;
     const float w = static_cast<float>(slot.rect.w) * f, h = static_cast<float>(slot.rect.h) * f;
     const SDL_FPoint origin = Add(Add(tl, ex, x0), ey, y0);
     const SDL_FPoint corners[4] = {origin, Add(origin, ex, w), Add(Add(origin, ex, w), ey, h), Add(origin, ey, h)};
@@ -333,10 +671,18 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
   for (std::size_t page = 0; page < _pageBatches.size(); ++page) {
     auto& [verts, indices] = _pageBatches[page];
     if (indices.empty()) continue;
-    SDL_RenderGeometry(_renderer, _glyphs->Page(static_cast<int>(page)), verts.data(), static_cast<int>(verts.size()),
-                       indices.data(), static_cast<int>(indices.size()));
-    ++_drawCalls;
+    _verts.swap(verts);
+    _indices.swap(indices);
+    SDL_Texture* texture = _glyphs->Page(static_cast<int>(page));
+    if (!CollectRectangles(texture)) {  // turned glyphs: triangles
+      SDL_RenderGeometry(_renderer, texture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
+                         static_cast<int>(_indices.size()));
+      ++_drawCalls;
+    }
+    _verts.swap(verts);
+    _indices.swap(indices);
   }
+  DrawPieces();
 }
 
 }  // namespace Engine::Sdl
