@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -142,6 +144,14 @@ bool AudioDevice::Open(std::string* error) {
     if (error != nullptr) *error = why;
     return false;
   };
+  // No sound card and no sound server: say so without asking the audio
+  // libraries (which complain loudly on such machines).
+  const auto set = [](const char* name) { return std::getenv(name) != nullptr && *std::getenv(name) != '\0'; };
+  std::error_code ec;
+  const std::string runtime = set("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  const bool server = set("PULSE_SERVER") || (!runtime.empty() && std::filesystem::exists(runtime + "/pulse/native", ec));
+  if (!set("SDL_AUDIODRIVER") && !server && !std::filesystem::exists("/dev/snd", ec))
+    return fail("no sound device (no sound card and no sound server)");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no sound system (") + SDL_GetError() + ")");
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {

@@ -293,8 +293,21 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
       return false;
     }
   } else {
+    const auto set = [](const char* name) { return std::getenv(name) != nullptr && *std::getenv(name) != '\0'; };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+      Fail(error, "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       Fail(error, std::string("no display to open a window on (") + SDL_GetError() + ")");
+      return false;
+    }
+    // Without a display SDL falls back to windows nobody sees: that is no
+    // display, unless asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      Fail(error, "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
       return false;
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -338,8 +351,13 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
   if (options.offscreen) {
     Screen::SetResolution(width, height);
   }
-  s.hooks.push_back(FrameDriver::AddHook(FramePhase::FrameStart, [] { PumpEvents(); }));
+  // The window's input reaches the event system in the frame it was read,
+  // whatever the order of the frame-start hooks.
   PointerInput::Install();
+  s.hooks.push_back(FrameDriver::AddHook(FramePhase::FrameStart, [] {
+    PumpEvents();
+    PointerInput::Process();
+  }));
   s.hooks.push_back(FrameDriver::AddHook(FramePhase::EndOfFrame, [] {
     Display::Render();
     Present();
