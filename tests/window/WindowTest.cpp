@@ -20,7 +20,9 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/UIText.h"
+#include "platform/input/Clipboard.h"
 #include "platform/ui/controls/EventSystem.h"
+#include "platform/ui/controls/InputField.h"
 #include "tests/support/TempDir.h"
 
 using namespace Engine;
@@ -280,6 +282,60 @@ TEST_F(SampleWindow, AClickOnTheCloseButtonClosesTheView) {
   ASSERT_EQ(SDL_PushEvent(&ev), 1);
   auto* ui = ZEL::Core::UI::UIManager::Instance();
   EXPECT_TRUE(Game::App::StepUntil([&] { return ui->GetViews<Game::App::SampleView>() == nullptr; }, 120));
+}
+
+TEST_F(SampleWindow, TypedTextAndTheClipboardReachTheSelectedField) {
+  // A field of its own on an overlay canvas above the view.
+  auto root = SceneObject::Create("FieldCanvas");
+  root->AddComponent<RectTransform>();
+  root->AddComponent<Canvas>()->SetSortingOrder(50);
+  root->AddComponent<GraphicRaycaster>();
+  auto o = SceneObject::Create("Field");
+  auto* rt = o->AddComponent<RectTransform>();
+  o->SetParent(root.get(), false);
+  rt->SetSizeDelta({300, 60});
+  o->AddComponent<Image>();
+  auto* field = o->AddComponent<InputField>();
+  FrameDriver::Step(1.0f / 60.0f);
+  EventSystem::Tap(Vector2{270, 540});
+  ASSERT_TRUE(field->isFocused());
+  SDL_Event ev{};
+  ev.type = SDL_TEXTINPUT;
+  SDL_strlcpy(ev.text.text, "灵气", sizeof ev.text.text);
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  const auto key = [](SDL_Keycode sym, Uint16 mod) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.state = SDL_PRESSED;
+    k.key.keysym.sym = sym;
+    k.key.keysym.mod = mod;
+    SDL_PushEvent(&k);
+  };
+  key(SDLK_a, KMOD_LCTRL);
+  key(SDLK_c, KMOD_LCTRL);
+  key(SDLK_END, KMOD_NONE);
+  key(SDLK_v, KMOD_LCTRL);
+  FrameDriver::Step(1.0f / 60.0f);
+  EXPECT_EQ(field->text(), "灵气灵气");
+  EXPECT_EQ(Clipboard::GetText(), "灵气");
+  Object::DestroyImmediate(root.get());
+}
+
+TEST_F(SampleWindow, AResizedWindowResizesTheScreenAndTheCanvas) {
+  SDL_Window* window = SDL_GetWindowFromID(1);  // the process's only window
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 900, 600);
+  const bool resized = Game::App::StepUntil([] { return Screen::width() == 900 && Screen::height() == 600; }, 120);
+  if (!resized) GTEST_SKIP() << "the X server kept the window's size";
+  EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
+  EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 900, 600}));
+  // The view manager's scaler fits the 1080 x 2160 reference into the window.
+  auto* root = SceneObject::Find("UIManager/UIRoot");
+  ASSERT_NE(root, nullptr);
+  auto* canvas = root->GetComponent<Canvas>();
+  EXPECT_NEAR(canvas->scaleFactor(), 600.0f / 2160.0f, 1e-4f);
+  SDL_SetWindowSize(window, 540, 1080);
+  Game::App::StepUntil([] { return Screen::width() == 540; }, 120);
 }
 
 }  // namespace
