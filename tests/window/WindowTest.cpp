@@ -18,6 +18,7 @@
 #include "platform/render/Display.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/UIText.h"
 #include "platform/input/Clipboard.h"
@@ -113,6 +114,38 @@ TEST_F(OffscreenDrawing, GroupsFadeAndMasksClip) {
   EXPECT_TRUE(Near(Pixel({-150, 300}), {128, 128, 128}, 3)) << Show(Pixel({-150, 300}));
   EXPECT_TRUE(Near(Pixel({100, -200}), {255, 255, 0})) << Show(Pixel({100, -200}));
   EXPECT_TRUE(Near(Pixel({100 + 80, -200}), {0, 0, 0})) << Show(Pixel({180, -200}));  // clipped away
+}
+
+TEST_F(OffscreenDrawing, RawImagesAndFilledImagesDrawAsTheirMeshesSay) {
+  ZelTest::TempDir dir("raw-image");
+  // A 2 x 1 image: red on the left, blue on the right.
+  SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  static_cast<Uint32*>(px->pixels)[0] = 0xFFFF0000u;
+  static_cast<Uint32*>(px->pixels)[1] = 0xFF0000FFu;
+  const std::string file = dir / "two.png";
+  ASSERT_EQ(IMG_SavePNG(px, file.c_str()), 0);
+  SDL_FreeSurface(px);
+  auto texture = std::make_shared<Texture2D>("two", 2, 1);
+  texture->SetSourceFile(file);
+
+  auto o = SceneObject::Create("Raw");
+  auto* rt = o->AddComponent<RectTransform>();
+  o->SetParent(canvas->sceneObject(), false);
+  rt->SetAnchoredPosition({0, 300});
+  rt->SetSizeDelta({200, 100});
+  o->AddComponent<RawImage>()->SetTexture(texture);
+  // A quarter of a radial fill, clockwise from the top: the top-right quarter.
+  Image* pie = Box("Pie", canvas->sceneObject(), {0, -200}, {200, 200}, Color{0, 1, 0, 1});
+  pie->SetType(Image::Type::Filled);
+  pie->SetFillMethod(Image::FillMethod::Radial360);
+  pie->SetFillOrigin(static_cast<int>(Image::Origin360::Top));
+  pie->SetFillAmount(0.25f);
+  FrameDriver::Step(1.0f / 60.0f);
+  EXPECT_TRUE(Near(Pixel({-50, 300}), {255, 0, 0})) << Show(Pixel({-50, 300}));
+  EXPECT_TRUE(Near(Pixel({50, 300}), {0, 0, 255})) << Show(Pixel({50, 300}));
+  EXPECT_TRUE(Near(Pixel({50, -150}), {0, 255, 0})) << Show(Pixel({50, -150}));
+  EXPECT_TRUE(Near(Pixel({-50, -150}), {0, 0, 0})) << Show(Pixel({-50, -150}));
+  EXPECT_TRUE(Near(Pixel({50, -250}), {0, 0, 0})) << Show(Pixel({50, -250}));
 }
 
 TEST_F(OffscreenDrawing, TextIsDrawnFromCachedGlyphs) {
