@@ -394,7 +394,9 @@ void Display::Render() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(s.renderer, &w, &h);
   const auto start = std::chrono::steady_clock::now();
-  s.ui->Draw(w, h);
+  // The software renderer draws on a surface: the UI copies straight onto it.
+  SDL_Surface* target = s.target != nullptr ? s.target : SDL_GetWindowSurface(s.window);
+  s.ui->Draw(w, h, target);
   s.lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   s.pixelsFrame = -1;
 }

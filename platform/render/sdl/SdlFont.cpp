@@ -113,6 +113,7 @@ GlyphCache::GlyphCache(SDL_Renderer* renderer, FontFace& face) : _renderer(rende
 
 GlyphCache::~GlyphCache() {
   for (SDL_Texture* page : _pages) SDL_DestroyTexture(page);
+  for (SDL_Surface* page : _pageSurfaces) SDL_FreeSurface(page);
 }
 
 bool GlyphCache::Place(int w, int h, int& page, SDL_Rect& at) {
@@ -125,7 +126,14 @@ bool GlyphCache::Place(int w, int h, int& page, SDL_Rect& at) {
   }
   if (_pages.empty() || _shelfY + h + kGap > kPageSize) {
     SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
-    if (t == nullptr) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (t == nullptr || surface == nullptr) {
+      if (t != nullptr) SDL_DestroyTexture(t);
+      if (surface != nullptr) SDL_FreeSurface(surface);
+      return false;
+    }
+    SDL_FillRect(surface, nullptr, 0);
+    _pageSurfaces.push_back(surface);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // A clear page: the gaps between glyphs must stay transparent.
     std::vector<Uint32> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0u);
@@ -171,6 +179,10 @@ const GlyphSlot& GlyphCache::Get(char32_t cp, int pixelSize, FontStyle style) {
     if (x1 >= x0 && Place(x1 - x0 + 1, y1 - y0 + 1, slot.page, slot.rect)) {
       const auto* first = static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
       SDL_UpdateTexture(_pages[static_cast<std::size_t>(slot.page)], &slot.rect, first, surface->pitch);
+      SDL_Surface* page = _pageSurfaces[static_cast<std::size_t>(slot.page)];
+      for (int row = 0; row < slot.rect.h; ++row)
+        SDL_memcpy(static_cast<Uint8*>(page->pixels) + (slot.rect.y + row) * page->pitch + slot.rect.x * 4,
+                   first + row * surface->pitch, static_cast<std::size_t>(slot.rect.w) * 4);
       slot.left = x0 - std::max(0, -minx);
       slot.top = y0 - TTF_FontAscent(font);
     } else {

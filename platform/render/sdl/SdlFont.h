@@ -60,6 +60,8 @@ class GlyphCache {
   // The slot of a glyph, rasterised on first use.
   const GlyphSlot& Get(char32_t cp, int pixelSize, FontStyle style);
   SDL_Texture* Page(int index) const { return _pages[static_cast<std::size_t>(index)]; }
+  // The same page in memory (for the software renderer's own copies).
+  SDL_Surface* PageSurface(int index) const { return _pageSurfaces[static_cast<std::size_t>(index)]; }
   int pageCount() const { return static_cast<int>(_pages.size()); }
   std::uint64_t rasterised() const { return _rasterised; }
   FontFace& face() { return _face; }
@@ -73,6 +75,7 @@ class GlyphCache {
   FontFace& _face;
   std::unordered_map<std::uint64_t, GlyphSlot> _slots;
   std::vector<SDL_Texture*> _pages;
+  std::vector<SDL_Surface*> _pageSurfaces;
   // Shelf packing in the last page.
   int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
   std::uint64_t _rasterised = 0;

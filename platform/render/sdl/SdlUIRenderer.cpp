@@ -97,7 +97,11 @@ UIRenderer::UIRenderer(SDL_Renderer* renderer, FontFace* face) : _renderer(rende
 }
 
 UIRenderer::~UIRenderer() {
-  for (auto& [key, baked] : _baked) SDL_DestroyTexture(baked.texture);
+  for (auto& [key, baked] : _baked) SDL_FreeSurface(baked.surface);
+  for (auto& [texture, source] : _sources) {
+    if (source.owned) SDL_FreeSurface(source.plain);
+    if (source.encoded != nullptr) SDL_FreeSurface(source.encoded);
+  }
   for (auto& [path, texture] : _textures)
     if (texture != nullptr) SDL_DestroyTexture(texture);
 }
@@ -109,44 +113,51 @@ std::size_t UIRenderer::BakeHash::operator()(const BakeKey& k) const {
   return h;
 }
 
-SDL_Texture* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color color, int flip) {
+const UIRenderer::Source* UIRenderer::SourceOf(SDL_Texture* texture) {
+  auto it = _sources.find(texture);
+  if (it != _sources.end()) return it->second.plain != nullptr ? &it->second : nullptr;
+  // A glyph page: its mirror in memory.
+  if (_glyphs)
+    for (int i = 0; i < _glyphs->pageCount(); ++i)
+      if (_glyphs->Page(i) == texture) return &(_sources[texture] = Source{_glyphs->PageSurface(i), nullptr, false});
+  return nullptr;
+}
+
+void UIRenderer::Blit(SDL_Surface* surface, const SDL_Rect* src, SDL_Rect dst) {
+  // The renderer sets the surface's clip for its own drawing: ours again.
+  SDL_SetClipRect(_target, _clipOn ? &_clip : nullptr);
+  SDL_BlitSurface(surface, src, _target, &dst);
+}
+
+SDL_Surface* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color color) {
   const Uint32 packed = (static_cast<Uint32>(color.a) << 24) | (static_cast<Uint32>(color.r) << 16) |
                         (static_cast<Uint32>(color.g) << 8) | color.b;
-  const BakeKey key{source, src.x, src.y, src.w, src.h, w, h, flip, packed};
+  const BakeKey key{source, src.x, src.y, src.w, src.h, w, h, 0, packed};
   auto it = _baked.find(key);
   if (it != _baked.end()) {
     it->second.lastUsed = _frame;
-    return it->second.texture;
+    return it->second.surface;
   }
-  SDL_Texture* baked = nullptr;
+  const Source* from = nullptr;
+  if (source != nullptr && (from = SourceOf(source)) == nullptr) return nullptr;
+  SDL_Surface* baked = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (baked == nullptr) return nullptr;
   ++_bakes;
-  if (source == nullptr) {
-    baked = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (baked == nullptr) return nullptr;
-    std::vector<Uint32> fill(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), packed);
-    SDL_UpdateTexture(baked, nullptr, fill.data(), w * 4);
+  if (from == nullptr) {
+    SDL_FillRect(baked, nullptr, packed);
   } else {
-    baked = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (baked == nullptr) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-    SDL_SetRenderTarget(_renderer, baked);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(_renderer);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(source, &mode);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(source, color.a);
-    const SDL_Rect all{0, 0, w, h};
-    SDL_RenderCopyEx(_renderer, source, &src, &all, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    SDL_SetTextureBlendMode(source, mode);
-    SDL_SetRenderTarget(_renderer, previous);
-    if (_clipOn) SDL_RenderSetClipRect(_renderer, &_clip);
+    SDL_FillRect(baked, nullptr, 0);
+    SDL_Surface* plain = from->plain;
+    SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(plain, color.r, color.g, color.b);
+    SDL_SetSurfaceAlphaMod(plain, color.a);
+    SDL_Rect from_ = src, all{0, 0, w, h};
+    SDL_BlitScaled(plain, &from_, baked, &all);
+    SDL_SetSurfaceColorMod(plain, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(plain, 255);
   }
-  SDL_SetTextureBlendMode(baked, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceBlendMode(baked, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceRLE(baked, 1);
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
   _baked.emplace(key, Baked{baked, _frame, bytes});
   _bakedBytes += bytes;
@@ -161,7 +172,7 @@ void UIRenderer::TrimBaked() {
     const bool idle = _frame - it->second.lastUsed > kIdleFrames;
     const bool over = _bakedBytes > kBudget && it->second.lastUsed != _frame;
     if (idle || over) {
-      SDL_DestroyTexture(it->second.texture);
+      SDL_FreeSurface(it->second.surface);
       _bakedBytes -= it->second.bytes;
       it = _baked.erase(it);
     } else {
@@ -175,7 +186,22 @@ SDL_Texture* UIRenderer::TextureFor(const Texture2D* texture) {
   const std::string& path = texture->sourceFile();
   auto it = _textures.find(path);
   if (it != _textures.end()) return it->second;
-  SDL_Texture* t = IMG_LoadTexture(_renderer, path.c_str());
+  SDL_Texture* t = nullptr;
+  if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+    SDL_Surface* plain = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (plain != nullptr) t = SDL_CreateTextureFromSurface(_renderer, plain);
+    if (t != nullptr && _software) {
+      SDL_Surface* encoded = SDL_DuplicateSurface(plain);
+      if (encoded != nullptr) {
+        SDL_SetSurfaceBlendMode(encoded, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(encoded, 1);
+      }
+      _sources[t] = Source{plain, encoded, true};
+    } else if (plain != nullptr) {
+      SDL_FreeSurface(plain);
+    }
+  }
   if (t == nullptr) {
     Debug::LogWarning("window: cannot load the image " + path + ": " + IMG_GetError());
   } else {
@@ -277,8 +303,9 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
   for (const auto& child : o->children()) Walk(child.get(), walk, in);
 }
 
-void UIRenderer::Draw(int width, int height) {
+void UIRenderer::Draw(int width, int height, SDL_Surface* target) {
   ++_frame;
+  _target = _software ? target : nullptr;
   TrimBaked();
   _graphicsDrawn = 0;
   _drawCalls = 0;
@@ -348,9 +375,15 @@ void UIRenderer::Draw(int width, int height) {
   }
   SDL_RenderSetClipRect(_renderer, nullptr);
   _clipOn = false;
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, Channel(r), Channel(gr), Channel(b), 255);
-  SDL_RenderClear(_renderer);
+  if (_target != nullptr) {
+    SDL_RenderFlush(_renderer);
+    SDL_SetClipRect(_target, nullptr);
+    SDL_FillRect(_target, nullptr, SDL_MapRGB(_target->format, Channel(r), Channel(gr), Channel(b)));
+  } else {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(r), Channel(gr), Channel(b), 255);
+    SDL_RenderClear(_renderer);
+  }
   for (std::size_t i = first; i < _entries.size(); ++i) DrawGraphic(_entries[i]);
   SDL_RenderSetClipRect(_renderer, nullptr);
   _clipOn = false;
@@ -401,6 +434,7 @@ void UIRenderer::Geometry(SDL_Texture* texture) {
   }
   SDL_RenderGeometry(_renderer, texture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
                      static_cast<int>(_indices.size()));
+  if (_target != nullptr) SDL_RenderFlush(_renderer);  // before the next copy goes straight on
   ++_drawCalls;
 }
 
@@ -448,51 +482,55 @@ bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a =
 
 void UIRenderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& fdst, SDL_Color color, int flip) {
   ++_drawCalls;
-  if (!_software) {
-    if (texture == nullptr) {
-      SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-      SDL_RenderFillRectF(_renderer, &fdst);
+  if (_target != nullptr && flip == 0) {
+    // Whole pixels: copies of the same size blend fastest.
+    const SDL_Rect dst = Whole(fdst);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (texture == nullptr && color.a == 255) {
+      SDL_SetClipRect(_target, _clipOn ? &_clip : nullptr);
+      SDL_Rect area = dst;
+      SDL_FillRect(_target, &area, SDL_MapRGB(_target->format, color.r, color.g, color.b));
       return;
     }
+    const Source* from = texture != nullptr ? SourceOf(texture) : nullptr;
+    if (texture == nullptr || from != nullptr) {
+      if (from != nullptr && from->encoded != nullptr && Plain(color) && src.w == dst.w && src.h == dst.h) {
+        Blit(from->encoded, &src, dst);
+      } else if (SDL_Surface* baked = Bake(texture, src, dst.w, dst.h, color)) {
+        Blit(baked, nullptr, dst);
+      }
+      return;
+    }
+  }
+  if (_target != nullptr) SDL_RenderSetClipRect(_renderer, _clipOn ? &_clip : nullptr);
+  if (texture == nullptr) {
+    SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(_renderer, &fdst);
+  } else {
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopyExF(_renderer, texture, &src, &fdst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    return;
   }
-  // Whole pixels: copies of the same size blend fastest.
-  const SDL_Rect dst = Whole(fdst);
-  if (dst.w <= 0 || dst.h <= 0) return;
-  if (texture == nullptr && color.a == 255) {
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, 255);
-    SDL_RenderFillRect(_renderer, &dst);
-  } else if (texture != nullptr && Plain(color) && flip == 0 && src.w == dst.w && src.h == dst.h) {
-    SDL_RenderCopy(_renderer, texture, &src, &dst);
-  } else if (SDL_Texture* baked = Bake(texture, src, dst.w, dst.h, color, flip)) {
-    SDL_RenderCopy(_renderer, baked, nullptr, &dst);
-  }
+  if (_target != nullptr) SDL_RenderFlush(_renderer);
 }
 
 void UIRenderer::DrawPieces() {
   if (_pieces.empty()) return;
-  if (!_software || _pieces.size() < 3) {
+  const auto each = [this] {
     for (const Piece& p : _pieces) DrawPiece(p.texture, p.src, p.dst, p.color, p.flip);
     _pieces.clear();
-    return;
-  }
+  };
+  if (_target == nullptr || _pieces.size() < 3) return each();
   // The whole, from one copy: its box, and a key of everything that makes it.
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
   for (const Piece& p : _pieces) {
+    if (p.flip != 0 || (p.texture != nullptr && SourceOf(p.texture) == nullptr)) return each();
     const SDL_Rect d = Whole(p.dst);
     x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x + d.w), y1 = std::max(y1, d.y + d.h);
   }
   const int w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > (1ll << 21)) {
-    for (const Piece& p : _pieces) DrawPiece(p.texture, p.src, p.dst, p.color, p.flip);
-    _pieces.clear();
-    return;
-  }
+  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > (1ll << 21)) return each();
   std::uint64_t hash = 1469598103934665603ull;
   const auto mix = [&hash](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
   for (const Piece& p : _pieces) {
@@ -502,54 +540,52 @@ void UIRenderer::DrawPieces() {
     mix((static_cast<std::uint64_t>(static_cast<Uint32>(p.src.w)) << 32) | static_cast<Uint32>(p.src.h));
     mix((static_cast<std::uint64_t>(static_cast<Uint32>(d.x - x0)) << 32) | static_cast<Uint32>(d.y - y0));
     mix((static_cast<std::uint64_t>(static_cast<Uint32>(d.w)) << 32) | static_cast<Uint32>(d.h));
-    mix((static_cast<std::uint64_t>(p.flip) << 32) | (static_cast<Uint32>(p.color.a) << 24) |
-        (static_cast<Uint32>(p.color.r) << 16) | (static_cast<Uint32>(p.color.g) << 8) | p.color.b);
+    mix((static_cast<Uint32>(p.color.a) << 24) | (static_cast<Uint32>(p.color.r) << 16) |
+        (static_cast<Uint32>(p.color.g) << 8) | p.color.b);
   }
   const BakeKey key{nullptr, static_cast<int>(hash >> 32), static_cast<int>(hash & 0xFFFFFFFFu),
                     static_cast<int>(_pieces.size()), -1, w, h, 0, 0};
-  SDL_Texture* composite = nullptr;
+  SDL_Surface* composite = nullptr;
   if (auto it = _baked.find(key); it != _baked.end()) {
     it->second.lastUsed = _frame;
-    composite = it->second.texture;
-  } else if ((composite = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h))) {
+    composite = it->second.surface;
+  } else if ((composite = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
     ++_bakes;
-    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-    SDL_SetRenderTarget(_renderer, composite);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(_renderer);
+    SDL_FillRect(composite, nullptr, 0);
     // Pieces do not overlap (slices, glyph boxes): each is copied as it is,
     // its alpha included, so edges keep their colour.
     for (const Piece& p : _pieces) {
       SDL_Rect d = Whole(p.dst);
       d.x -= x0;
       d.y -= y0;
+      const Uint32 packed = (static_cast<Uint32>(p.color.a) << 24) | (static_cast<Uint32>(p.color.r) << 16) |
+                            (static_cast<Uint32>(p.color.g) << 8) | p.color.b;
       if (p.texture == nullptr) {
-        SDL_SetRenderDrawColor(_renderer, p.color.r, p.color.g, p.color.b, p.color.a);
-        SDL_RenderFillRect(_renderer, &d);
+        SDL_FillRect(composite, &d, packed);
         continue;
       }
-      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-      SDL_GetTextureBlendMode(p.texture, &mode);
-      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
-      SDL_SetTextureColorMod(p.texture, p.color.r, p.color.g, p.color.b);
-      SDL_SetTextureAlphaMod(p.texture, p.color.a);
-      SDL_RenderCopyEx(_renderer, p.texture, &p.src, &d, 0.0, nullptr, static_cast<SDL_RendererFlip>(p.flip));
-      SDL_SetTextureColorMod(p.texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(p.texture, 255);
-      SDL_SetTextureBlendMode(p.texture, mode);
+      SDL_Surface* plain = SourceOf(p.texture)->plain;
+      SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
+      SDL_SetSurfaceColorMod(plain, p.color.r, p.color.g, p.color.b);
+      SDL_SetSurfaceAlphaMod(plain, p.color.a);
+      SDL_Rect from = p.src;
+      if (from.w == d.w && from.h == d.h) {
+        SDL_BlitSurface(plain, &from, composite, &d);
+      } else {
+        SDL_BlitScaled(plain, &from, composite, &d);
+      }
+      SDL_SetSurfaceColorMod(plain, 255, 255, 255);
+      SDL_SetSurfaceAlphaMod(plain, 255);
     }
-    SDL_SetRenderTarget(_renderer, previous);
-    if (_clipOn) SDL_RenderSetClipRect(_renderer, &_clip);
-    SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(composite, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(composite, 1);
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
     _baked.emplace(key, Baked{composite, _frame, bytes});
     _bakedBytes += bytes;
   }
   _pieces.clear();
   if (composite == nullptr) return;
-  const SDL_Rect dst{x0, y0, w, h};
-  SDL_RenderCopy(_renderer, composite, nullptr, &dst);
+  Blit(composite, nullptr, SDL_Rect{x0, y0, w, h});
   ++_drawCalls;
 }
 
@@ -677,6 +713,7 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
     if (!CollectRectangles(texture)) {  // turned glyphs: triangles
       SDL_RenderGeometry(_renderer, texture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
                          static_cast<int>(_indices.size()));
+      if (_target != nullptr) SDL_RenderFlush(_renderer);
       ++_drawCalls;
     }
     _verts.swap(verts);

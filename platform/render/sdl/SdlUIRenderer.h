@@ -31,8 +31,9 @@ class UIRenderer {
   UIRenderer& operator=(const UIRenderer&) = delete;
 
   // Clears the target and draws every canvas; width and height are the
-  // target's pixels (the screen).
-  void Draw(int width, int height);
+  // target's pixels (the screen). With the software renderer, `target` is
+  // the surface it draws on: copies then go straight onto it.
+  void Draw(int width, int height, SDL_Surface* target = nullptr);
 
   int graphicsDrawn() const { return _graphicsDrawn; }
   int drawCalls() const { return _drawCalls; }
@@ -125,8 +126,10 @@ class UIRenderer {
   std::vector<Piece> _pieces;
 
   // The software renderer blends plain copies fast, but scaled or tinted
-  // ones, and translucent fills, several times slower. It draws those from
-  // copies made once at their size and tint, kept while they are in use.
+  // ones, and translucent fills, several times slower; run-length encoded
+  // surfaces blend fastest of all. So with the software renderer, pieces
+  // are drawn from copies made once at their size and tint (and whole
+  // graphics of several pieces from one copy), encoded, and kept while in use.
   struct BakeKey {
     SDL_Texture* source;
     int sx, sy, sw, sh, w, h, flip;
@@ -137,11 +140,21 @@ class UIRenderer {
     std::size_t operator()(const BakeKey& k) const;
   };
   struct Baked {
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     std::uint64_t lastUsed = 0;
     std::size_t bytes = 0;
   };
-  SDL_Texture* Bake(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color color, int flip);
+  SDL_Surface* Bake(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color color);
+  // The pixels of a texture in memory: as loaded, and encoded for copies.
+  struct Source {
+    SDL_Surface* plain = nullptr;
+    SDL_Surface* encoded = nullptr;  // owned; none for glyph pages (they grow)
+    bool owned = false;
+  };
+  const Source* SourceOf(SDL_Texture* texture);
+  void Blit(SDL_Surface* surface, const SDL_Rect* src, SDL_Rect dst);
+  std::unordered_map<SDL_Texture*, Source> _sources;
+  SDL_Surface* _target = nullptr;  // direct drawing (software renderer), this frame
   void TrimBaked();
   bool _software = false;
   std::unordered_map<BakeKey, Baked, BakeHash> _baked;
