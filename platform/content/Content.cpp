@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <type_traits>
 
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
@@ -121,9 +123,71 @@ float Number(const nlohmann::json& j, const char* key, float fallback) {
   return it != j.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-std::shared_ptr<Sprite> SpriteFrom(const nlohmann::json& j, const std::string& name) {
+// The pixel size in a PNG file's header; false when the file is no PNG.
+bool PngSize(const fs::path& path, int& width, int& height) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(kSignature, kSignature + 8, head) || std::string(reinterpret_cast<char*>(head + 12), 4) != "IHDR")
+    return false;
+  const auto be32 = [&](int at) {
+    return (static_cast<std::uint32_t>(head[at]) << 24) | (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+           (static_cast<std::uint32_t>(head[at + 2]) << 8) | static_cast<std::uint32_t>(head[at + 3]);
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+// The length in seconds of a PCM WAV file; 0 when it cannot be told.
+float WavLength(const fs::path& path) {
+  std::string error;
+  const std::string bytes = ReadFile(path, error);
+  if (!error.empty() || bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+    return 0.0f;
+  const auto le32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  std::uint32_t byteRate = 0;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id = bytes.substr(at, 4);
+    const std::uint32_t size = le32(at + 4);
+    if (id == "fmt " && size >= 16 && at + 8 + 16 <= bytes.size()) byteRate = le32(at + 8 + 8);
+    if (id == "data") {
+      const std::uint64_t available = bytes.size() - (at + 8);
+      return byteRate > 0 ? static_cast<float>(std::min<std::uint64_t>(size, available)) / static_cast<float>(byteRate)
+                          : 0.0f;
+    }
+    at += 8 + static_cast<std::size_t>(size) + (size & 1u);
+  }
+  return 0.0f;
+}
+
+// A texture read from an image file inside the entry's root: its size from
+// the file's header unless the entry gives one.
+std::shared_ptr<Texture2D> FileTexture(const ContentEntry& e, const std::string& file, const std::string& name,
+                                       const nlohmann::json& j) {
+  if (!SafeRelative(file)) throw std::runtime_error("the texture file '" + file + "' lies outside its folder");
+  const fs::path path = fs::path(ContentLoader::Root(e.root)) / file;
+  int w = static_cast<int>(Number(j, "textureWidth", 0)), h = static_cast<int>(Number(j, "textureHeight", 0));
+  if ((w <= 0 || h <= 0) && !PngSize(path, w, h)) throw std::runtime_error("cannot read the image " + path.string());
+  auto texture = std::make_shared<Texture2D>(name, w, h);
+  texture->SetSourceFile(path.string());
+  return texture;
+}
+
+// A sprite of an entry or atlas; `shared` is the atlas's texture, if any.
+std::shared_ptr<Sprite> SpriteFrom(const nlohmann::json& j, const std::string& name,
+                                   const std::shared_ptr<Texture2D>& shared = nullptr) {
   const float w = Number(j, "width", 0), h = Number(j, "height", 0);
-  auto texture = std::make_shared<Texture2D>(j.value("texture", name), static_cast<int>(w), static_cast<int>(h));
+  auto texture = shared != nullptr ? shared
+                                   : std::make_shared<Texture2D>(j.value("texture", name), static_cast<int>(w),
+                                                                 static_cast<int>(h));
   const Rect rect{Number(j, "x", 0), Number(j, "y", 0), w, h};
   Vector4 border{};
   if (auto b = j.find("border"); b != j.end() && b->is_array() && b->size() == 4)
@@ -132,9 +196,24 @@ std::shared_ptr<Sprite> SpriteFrom(const nlohmann::json& j, const std::string& n
                                   Number(j, "pixelsPerUnit", 100), border);
 }
 
+// The sprite of a sprite or texture entry: the whole image of its file, or
+// the size the entry gives.
+std::shared_ptr<Sprite> EntrySprite(const ContentEntry& e) {
+  if (e.file.empty()) return SpriteFrom(e.data, e.key);
+  auto texture = FileTexture(e, e.file, e.key, e.data);
+  nlohmann::json j = e.data;
+  if (!j.contains("width")) j["width"] = texture->width();
+  if (!j.contains("height")) j["height"] = texture->height();
+  return SpriteFrom(j, e.key, texture);
+}
+
 // Builds the asset of an entry as the asked type; sets `error` on failure.
 std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, std::string& error) {
-  const auto want = [&](auto* tag) { return type == std::type_index(typeid(*tag)); };
+  // The type the caller asked for; the tag is a typed null pointer, never
+  // dereferenced (typeid of *null throws for classes that are not final).
+  const auto want = [&](auto* tag) {
+    return type == std::type_index(typeid(std::remove_pointer_t<decltype(tag)>));
+  };
   const std::string& kind = e.kind;
   auto fileText = [&]() -> std::string {
     if (e.file.empty()) return {};
@@ -153,10 +232,12 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
       if (!error.empty()) return nullptr;
       return std::make_shared<TextAsset>(e.key, std::move(bytes));
     }
-    if ((kind == "sprite" || kind == "texture") && want(static_cast<Sprite*>(nullptr))) return SpriteFrom(e.data, e.key);
-    if ((kind == "sprite" || kind == "texture") && want(static_cast<Texture2D*>(nullptr)))
+    if ((kind == "sprite" || kind == "texture") && want(static_cast<Sprite*>(nullptr))) return EntrySprite(e);
+    if ((kind == "sprite" || kind == "texture") && want(static_cast<Texture2D*>(nullptr))) {
+      if (!e.file.empty()) return FileTexture(e, e.file, e.key, e.data);
       return std::make_shared<Texture2D>(e.key, static_cast<int>(Number(e.data, "width", 0)),
                                          static_cast<int>(Number(e.data, "height", 0)));
+    }
     if (kind == "atlas" && want(static_cast<SpriteAtlas*>(nullptr))) {
       nlohmann::json j = e.data;
       if (!e.file.empty()) {
@@ -164,13 +245,26 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
         if (!error.empty()) return nullptr;
         j = nlohmann::json::parse(text);
       }
+      // An atlas with an image shares one texture among its sprites (their
+      // rects are pixels of it, from its bottom-left corner).
+      std::shared_ptr<Texture2D> texture;
+      if (auto image = j.find("image"); image != j.end() && image->is_string())
+        texture = FileTexture(e, image->get<std::string>(), e.key, j);
       std::vector<std::shared_ptr<Sprite>> sprites;
-      for (const auto& s : j.value("sprites", nlohmann::json::array())) sprites.push_back(SpriteFrom(s, s.value("name", "")));
+      for (const auto& s : j.value("sprites", nlohmann::json::array()))
+        sprites.push_back(SpriteFrom(s, s.value("name", ""), texture));
       return std::make_shared<SpriteAtlas>(e.key, std::move(sprites));
     }
-    if (kind == "audio" && want(static_cast<AudioClip*>(nullptr)))
-      return std::make_shared<AudioClip>(e.key, Number(e.data, "length", 0), static_cast<int>(Number(e.data, "frequency", 44100)),
-                                         static_cast<int>(Number(e.data, "channels", 2)));
+    if (kind == "audio" && want(static_cast<AudioClip*>(nullptr))) {
+      std::string file;
+      if (!e.file.empty()) file = EntryPath(e).string();
+      float length = Number(e.data, "length", 0);
+      if (length <= 0.0f && !file.empty()) length = WavLength(file);
+      auto clip = std::make_shared<AudioClip>(e.key, length, static_cast<int>(Number(e.data, "frequency", 44100)),
+                                              static_cast<int>(Number(e.data, "channels", 2)));
+      clip->SetSourceFile(file);
+      return clip;
+    }
   } catch (const std::exception& ex) {
     error = "broken content for key '" + e.key + "': " + ex.what();
     return nullptr;

@@ -1,0 +1,27 @@
+#pragma once
+// Rewarded video ads, as the game asks for them. The game's architecture
+// registers the current ad service as its utility (IAd::Current()).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/architecture/Roles.h"
+
+namespace ZEL::App::Services {
+
+class IAd : public ZEL::Architecture::IUtility {
+ public:
+  using RewardCallback = std::function<void(bool rewarded)>;
+
+  // Plays a rewarded video. A blank placement id means the first configured
+  // placement. `onReward` runs once, on the main thread, with whether the
+  // reward was earned; `onPlay` when the video starts, `onClick` on a tap.
+  virtual void ShowVideoAd(RewardCallback onReward, std::string placementId, std::string adName,
+                           std::function<void()> onPlay = {}, std::function<void()> onClick = {}) = 0;
+
+  // The ad service of this build (set at start-up; none before).
+  static std::shared_ptr<IAd> Current();
+  static void SetCurrent(std::shared_ptr<IAd> ad);
+};
+
+}  // namespace ZEL::App::Services
