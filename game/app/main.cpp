@@ -1,30 +1,50 @@
 // The game's program: boots the engine layer, loads the configuration pack
-// through the resource manager, opens and closes a sample view through the
-// view manager, runs frames and reports what came up. Headless runs step a
-// fixed 60 Hz clock; windowed runs are paced.
+// through the resource manager, then runs the start of the application (the
+// splash, the loader, the entry screen, the login and the game scene's load)
+// against the game server, runs frames and reports what came up.
+//
+// Headless (the default without a display, or --headless) nobody sits at the
+// screen: a headless player accepts the agreement, presses the entry
+// screen's start button and logs in as a visitor, each step of the start is
+// printed, and a fixed 60 Hz clock is stepped. Windowed, the screens are
+// drawn and used with the mouse, paced to the target frame rate until the
+// window closes or --frames frames have run; --screenshot FILE writes the
+// window after the frames as a PNG. --sample-view runs the older
+// demonstration instead (a sample screen opened, printed and closed).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
-#include "App/Config/ConfigManager.h"
-#include "App/Config/Gen/Tables.h"
 #include "framework/manager/PersistentManager.h"
-#include "framework/ui/resources/SpriteAtlasBindingManager.h"
 #include "framework/ui/core/UIManager.h"
-#include "framework/ui/core/UIRegistration.h"
-#include "platform/ui/controls/Button.h"
+#include "framework/ui/dialogs/AlertViewParam.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "game/app/ArchiveCloud.h"
+#include "game/app/SampleApp.h"
+#include "game/app/ShellStartServices.h"
+#include "game/core/start/GameStart.h"
+#include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
-#include "platform/ui/controls/EventSystem.h"
-#include "platform/ui/UIText.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/render/Display.h"
 #include "platform/ui/UITreeDump.h"
+#include "platform/ui/controls/EventSystem.h"
+#include "shell/loader/Loader.h"
+#include "shell/loader/StartReport.h"
+#include "shell/login/LoginSystem.h"
+#include "shell/views/ShellViews.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: game [--headless] [--frames N]\n");
+  std::fprintf(stderr,
+               "usage: game [--headless] [--frames N] [--server URL] [--screenshot FILE] [--size WIDTHxHEIGHT] "
+               "[--sample-view]\n");
   return 2;
 }
 
@@ -38,63 +58,19 @@ class Heartbeat : public Engine::ComponentOf<Heartbeat> {
 };
 
 using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
-using ZEL::Core::UI::UIViewParam;
-
-class SampleViewParam : public UIViewParam {
- public:
-  std::string content;
-};
-
-// A popup with a title, a text and a close button (content/ui/SampleView.json).
-class SampleView : public UIView {
- protected:
-  void OnCreate() override {
-    UIView::OnCreate();
-    Engine::Transform* close = ViewObject()->transform()->Find("Panel/Close");
-    auto* button = close != nullptr ? close->sceneObject()->GetComponent<Engine::Button>() : nullptr;
-    if (button == nullptr) return;
-    std::weak_ptr<UIView> self = weak_from_this();
-    button->onClick().AddListener(Engine::Delegate<void()>([self] {
-      if (auto view = self.lock(); view != nullptr && view->Controller() != nullptr) view->Close();
-    }));
-  }
-  void OnShow() override {
-    auto param = ParamAs<SampleViewParam>();
-    Engine::Transform* content = ViewObject()->transform()->Find("Panel/Content");
-    if (param != nullptr && content != nullptr)
-      if (auto* text = content->sceneObject()->GetComponent<Engine::Text>()) text->SetText(param->content);
-  }
-};
-
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Steps frames until `done` holds; false when it never did.
-template <class F>
-bool StepUntil(F done, int limit) {
-  for (int i = 0; i < limit && !done(); ++i) Engine::FrameDriver::Step(kFrame);
-  return done();
-}
-
-// Opens the sample view, prints the UI tree, taps its close button and
-// prints the tree again once the view has closed.
-bool RunSampleView() {
+// Headless: prints the UI tree, taps the close button and prints the tree
+// again once the view has closed.
+bool TapThroughSampleView() {
   UIManager* ui = UIManager::Instance();
-  if (ui == nullptr) return false;
-  auto param = std::make_shared<SampleViewParam>();
-  param->content = "视图管理器打开了这个示例视图。";
-  auto open = ui->OpenView<SampleView>(param);
-  if (!StepUntil([&] { return open.IsCompleted(); }, 600) || !open.IsSucceeded() || open.Result() == nullptr) {
-    std::printf("sample view: did not open\n");
-    return false;
-  }
   auto top = ui->GetTopView();
   std::printf("sample view: opened, top view %s\n", top != nullptr ? top->Name().c_str() : "(none)");
   std::printf("UI tree:\n%s", Engine::UITreeDump::Dump(*ui->UIRoot()).c_str());
-
   const auto tap = Engine::EventSystem::TapPath("UIManager/UIRoot/SafeArea/SampleView/Panel/Close");
   std::printf("tap: %s\n", tap.clickedPath.empty() ? "(nothing)" : tap.clickedPath.c_str());
-  const bool closed = StepUntil([&] { return ui->GetViews<SampleView>() == nullptr; }, 600);
+  const bool closed =
+      Game::App::StepUntil([&] { return ui->GetViews<Game::App::SampleView>() == nullptr; }, 600);
   std::printf("sample view: %s, top view %s\n", closed ? "closed" : "still open",
               ui->GetTopView() != nullptr ? ui->GetTopView()->Name().c_str() : "(none)");
   Engine::UITreeDumpOptions options;
@@ -103,30 +79,156 @@ bool RunSampleView() {
   return closed;
 }
 
-// Finds the content folders from the program's place (build/bin/game), so
-// the game runs from any working folder; the settings in the environment win.
-void LocateContent() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  if (ec) return;
-  if (std::getenv("QX_GENERATED_DIR") == nullptr) Engine::ContentLoader::SetRoot("generated", (bin / ".." / "content").string());
-  if (std::getenv("QX_CONTENT_DIR") == nullptr && !fs::exists("content/catalogue.json"))
-    Engine::Application::SetDataPath((bin / ".." / ".." / "content").lexically_normal().string());
+// Windowed sample: once the sample view is closed, an alert offers to open
+// it again or to quit.
+void OfferReopen() {
+  static bool asking = false;
+  static Engine::Task<void> alert;
+  UIManager* ui = UIManager::Instance();
+  if (asking || ui == nullptr || ui->GetViews<Game::App::SampleView>() != nullptr) return;
+  asking = true;
+  auto param = std::make_shared<ZEL::App::Views::AlertViewParam>();
+  param->title = "示例";
+  param->content = "示例视图已关闭。再打开一次吗？";
+  param->btnConfirmText = "再次打开";
+  param->btnCancelText = "退出";
+  param->btnConfirmCallback = [] {
+    asking = false;
+    auto p = std::make_shared<Game::App::SampleViewParam>();
+    p->content = Game::App::kSampleText;
+    UIManager::Instance()->OpenView<Game::App::SampleView>(p).Forget();
+  };
+  param->btnCancelCallback = [] { Engine::Application::Quit(); };
+  alert = ZEL::App::Views::UIManagerExtension::ShowAlert(ui, param);
 }
 
-// Loads every configuration table and says what came up.
-bool LoadConfiguration() {
-  using ZEL::App::Config::ConfigManager;
-  auto init = ConfigManager::InitAsync();
-  StepUntil([&] { return init.IsCompleted(); }, 600);
-  if (!init.IsSucceeded()) {
-    std::printf("configuration: not loaded (%s)\n", ConfigManager::LastError().c_str());
-    return false;
+bool ParseSize(const char* text, int& w, int& h) {
+  char* end = nullptr;
+  const long a = std::strtol(text, &end, 10);
+  if (end == text || (*end != 'x' && *end != 'X')) return false;
+  const char* second = end + 1;
+  const long b = std::strtol(second, &end, 10);
+  if (end == second || *end != '\0' || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+// The game scene's start-up, once the login loaded the scene.
+std::shared_ptr<::App::Runtime::GameStart> g_gameStart;
+
+// Headless: runs frames until the game's start-up is done (60 s at most).
+bool WaitForGameStart() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (g_gameStart && !g_gameStart->IsStarted() && !Engine::Application::isQuitting()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::printf("start: the game start-up gave up after 60 s\n");
+      return false;
+    }
+    Engine::FrameDriver::Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  auto& tables = ConfigManager::Tables();
-  std::printf("configuration: %zu plots in the first chapter, %zu items, %zu attributes\n",
-              tables.Plot_1_1().DataList().size(), tables.Item().DataList().size(), tables.Attr().DataList().size());
+  const bool ok = g_gameStart && g_gameStart->IsStarted();
+  if (ok) std::printf("start: game started (archive progress %d)\n", ZEL::App::Storage::StorageManager::Progress());
+  return ok;
+}
+
+// What the steps of the start reported that a player acts on.
+struct StartSeen {
+  bool agreementShown = false;
+  bool loginShown = false;
+};
+
+// Sets up the shell and starts the start of the application; every step is
+// printed. None when the shell cannot be set up.
+std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationStart(
+    const std::optional<std::string>& server, StartSeen& seen) {
+  using namespace ZEL::App;
+  Scenes::StartReport::SetListener([&seen](const std::string& step, const std::string& detail) {
+    std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
+    std::fflush(stdout);
+    if (step == "agreement" && detail.rfind("shown", 0) == 0) seen.agreementShown = true;
+    if (step == "login" && detail == "login screen shown") seen.loginShown = true;
+  });
+  Scenes::ShellOptions options;
+  options.serverOverride = server;
+  const auto setup = Scenes::Shell::Setup(options);
+  if (!setup.ok) {
+    std::printf("shell: %s\n", setup.error.c_str());
+    return std::nullopt;
+  }
+  Login::LoginSystem::SetSceneLoader([](const std::string& name) {
+    Engine::SceneManager::LoadScene(name);
+    std::printf("scene: %s loaded\n", name.c_str());
+    if (name != "Playground") return;
+    // The game scene's one behaviour: the game's start-up, with the server's
+    // copy of the archive.
+    Storage::StorageManager::SetCloud(
+        std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), Cloud::ShellCloudOptions()));
+    g_gameStart = std::make_shared<::App::Runtime::GameStart>(
+        Scenes::MakeShellStartServices([](const std::string& step, const std::string& detail) {
+          std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
+          std::fflush(stdout);
+        }));
+    g_gameStart->Startup().Forget();
+  });
+  return Scenes::AppStart::Run();
+}
+
+// The headless player: taps through the agreement, the entry screen and the
+// login screen as the steps show them. True once the login has loaded the
+// game scene.
+bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, const StartSeen& seen) {
+  using namespace ZEL::App;
+  bool agreed = false, started = false, chose = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto tap = [](const char* who, const std::string& path) {
+    const auto result = Engine::EventSystem::TapPath(path);
+    std::printf("player: %s (%s)\n", who, result.wasClicked() ? "tapped" : "missed");
+  };
+  const std::string safeArea = "UIManager/UIRoot/SafeArea/";
+  while (!Engine::Application::isQuitting() && Login::LoginSystem::LoadedScene().empty()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::printf("start: gave up after 60 s\n");
+      return false;
+    }
+    Engine::FrameDriver::Step(kFrame);
+    // Frames are cheap; the server's replies take real time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) continue;
+    if (const auto* alerts = ui->GetViews<ZEL::App::Views::AlertView>(); alerts != nullptr && !alerts->empty()) {
+      auto* c = alerts->back()->ControllerAs<ZEL::App::Views::AlertViewController>();
+      if (c != nullptr && c->txtContent != nullptr && c->btnConfirmText != nullptr &&
+          c->btnConfirmText->text() == "退出游戏") {
+        std::printf("alert: %s\n", c->txtContent->text().c_str());
+        tap("presses 退出游戏", safeArea + "AlertView/Panel/Buttons/BtnConfirm");
+        continue;
+      }
+    }
+    if (!agreed && seen.agreementShown) {
+      agreed = true;
+      tap("accepts the agreement", safeArea + "AgreementView/Panel/Buttons/BtnConfirm");
+      continue;
+    }
+    if (start.IsCompleted() && !started) {
+      if (start.Result() != Scenes::LoaderOutcome::EntryShown) {
+        std::printf("start: stopped before the entry screen\n");
+        return false;
+      }
+      started = true;
+      tap("presses 开始游戏", safeArea + "EntryView/" + ZEL::App::Views::ShellViewPaths::kEntryStart);
+      continue;
+    }
+    if (started && !chose && seen.loginShown) {
+      chose = true;
+      tap("chooses 游客登录", safeArea + "LoginView/" + ZEL::App::Views::ShellViewPaths::kLoginVisitor);
+    }
+  }
+  const auto& user = Login::LoginSystem::UserInfo();
+  if (!user) return false;
+  std::printf("logged in: user %lld (%s)\n", static_cast<long long>(user->userId),
+              user->authSource == ZEL::AuthSource_Visitor ? "visitor" : "bound account");
   return true;
 }
 
@@ -134,44 +236,116 @@ bool LoadConfiguration() {
 
 int main(int argc, char** argv) {
   bool headless = false;
-  int frames = 3;
+  bool sampleView = false;
+  int frames = -1;
+  std::string screenshot;
+  std::optional<std::string> server;
+  Engine::DisplayOptions window;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       headless = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       char* end = nullptr;
       const long n = std::strtol(argv[++i], &end, 10);
-      if (end == argv[i] || *end != '\0' || n < 0) return Usage();
+      if (end == argv[i] || *end != '\0' || n < 0 || n > 100000000) return Usage();
       frames = static_cast<int>(n);
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      screenshot = argv[++i];
+      if (screenshot.empty()) return Usage();
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      if (!ParseSize(argv[++i], window.width, window.height)) return Usage();
+    } else if (std::strcmp(argv[i], "--sample-view") == 0) {
+      sampleView = true;
+    } else if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
+      // The game server's address; the shell's API client reads it from the
+      // environment (QX_SERVER_URL), which this argument overrides.
+      const std::string url = argv[++i];
+      const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+      if (!http || url.find("://") + 3 >= url.size()) {
+        std::fprintf(stderr, "game: --server takes an http:// or https:// address, not \"%s\"\n", url.c_str());
+        return Usage();
+      }
+      setenv("QX_SERVER_URL", url.c_str(), 1);
+      server = url;
     } else {
       return Usage();
     }
   }
-  if (!headless) {
-    std::printf("no renderer in this build: running headless\n");
-    headless = true;
+  if (!screenshot.empty() && headless) {
+    std::fprintf(stderr, "game: --screenshot needs a window; leave out --headless\n");
+    return 2;
+  }
+  if (const char* url = std::getenv("QX_SERVER_URL"); url != nullptr && *url != '\0') {
+    std::printf("game server: %s\n", url);
   }
 
   using namespace Engine;
   // The game's own name: it names the player's data folder.
   Application::SetIdentity({"qixian", "com.zel.qixian"});
-  LocateContent();
-  // Start-up hooks, before the first scene.
-  ZEL::Manager::PersistentManager::OnInitialized();
-  ZEL::Manager::SpriteAtlasBindingManager::OnInitialized();
-  Scene* scene = SceneManager::LoadScene("Boot");
+  Game::App::LocateContent();
+  if (!headless) {
+    std::string error;
+    if (Display::Open(window, &error)) {
+      std::printf("window: %dx%d, %s renderer, font %s\n", Screen::width(), Screen::height(),
+                  Display::stats().renderer.c_str(), Display::fontFile().empty() ? "(none)" : Display::fontFile().c_str());
+      std::string audioError;
+      std::printf("sound: %s\n", AudioDevice::Open(&audioError) ? "on" : ("simulated (" + audioError + ")").c_str());
+    } else if (!screenshot.empty()) {
+      std::fprintf(stderr, "game: --screenshot needs a window, and none could be opened: %s\n", error.c_str());
+      return 1;
+    } else {
+      std::printf("no display (%s): running headless\n", error.c_str());
+      headless = true;
+    }
+  }
+
+  Game::App::Boot();
+  Scene* scene = SceneManager::GetActiveScene();
   auto* beat = ZEL::Manager::PersistentManager::Instance()->sceneObject()->AddComponent<Heartbeat>();
+  const bool configOk = Game::App::LoadConfiguration();
+  bool runOk = true;
+  StartSeen seen;
+  std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> start;
 
-  ZEL::Core::UI::RegisterFrameworkUIComponents();
-  ZEL::Core::UI::UIViewRegistry::Register<SampleView>();
-  const bool configOk = LoadConfiguration();
-  const bool sampleOk = RunSampleView();
+  if (sampleView) {
+    runOk = Game::App::OpenSampleView();
+    if (!runOk) std::printf("sample view: did not open\n");
+    if (headless) runOk = runOk && TapThroughSampleView();
+    else if (screenshot.empty()) FrameDriver::AddHook(FramePhase::AfterUpdate, [] { OfferReopen(); });
+  } else {
+    start = BeginApplicationStart(server, seen);
+    runOk = start.has_value();
+    if (runOk && headless) runOk = PlayApplicationStart(*start, seen);
+    if (runOk && headless) runOk = WaitForGameStart();
+  }
 
-  FrameDriver::Run(frames, !headless);
+  if (headless) {
+    FrameDriver::Run(frames < 0 ? 3 : frames, false);
+  } else {
+    const int run = frames >= 0 ? frames : (screenshot.empty() ? 0 : 30);
+    const int before = Time::frameCount();
+    const double began = Time::realtimeSinceStartupAsDouble();
+    FrameDriver::Run(run, true);
+    const double seconds = Time::realtimeSinceStartupAsDouble() - began;
+    const int ran = Time::frameCount() - before;
+    std::printf("frame rate: %.1f fps over %d frames (drawing %.2f ms a frame, %d graphics, %d draw calls)\n",
+                seconds > 0 ? ran / seconds : 0.0, ran, Display::stats().lastFrameMs, Display::stats().graphicsDrawn,
+                Display::stats().drawCalls);
+    if (!screenshot.empty()) {
+      std::string error;
+      if (!Display::SaveScreenshot(screenshot, &error)) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 1;
+      }
+      std::printf("screenshot: %s\n", screenshot.c_str());
+    }
+  }
 
   std::printf("scene: %s, roots: %d (+%zu kept)\n", scene->name().c_str(), scene->rootCount(),
               SceneManager::LoadedScenes().back()->GetRootObjects().size());
   std::printf("frames: %d, updates: %d, time: %.3f s\n", Time::frameCount(), beat->frames, Time::time());
   std::printf("persistent data: %s\n", Application::persistentDataPath().c_str());
-  return configOk && sampleOk ? 0 : 1;
+  AudioDevice::Close();
+  Display::Close();
+  return configOk && runOk ? 0 : 1;
 }

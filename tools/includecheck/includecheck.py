@@ -33,9 +33,14 @@ TOP = {
     "game/guide": ["shell"],
     "server": ["protocol", "framework"],
     "game/app": ["game/guide"],
-    "tools": ["game/guide", "server"],
-    "benchmarks": ["game/guide", "server"],
+    "tools": ["game/app", "server"],
+    "benchmarks": ["game/app", "server"],
     "tests/support": ["game/guide", "server"],
+}
+
+# What a test folder may include beyond its source folder's allowance.
+TESTS_ALSO = {
+    "tests/shell": ["server"],  # end-to-end runs against the local server
 }
 
 # The folders inside platform/ and what each may include. Files directly in
@@ -45,12 +50,16 @@ PLATFORM = {
     "core": ["math"],
     "text": ["math"],
     "tasks": ["core"],
-    "content": ["core", "tasks"],
+    "content": ["core", "tasks", "text"],  # text: a font carries its metric
     "render": ["core", "content", "device"],  # device: the screen a camera draws on
     "ui": ["core", "render", "text", "content"],
-    "ui/controls": ["ui"],
+    "ui/controls": ["ui", "input"],
     "audio": ["core", "content"],  # content: clips are loaded assets
     "device": ["core"],
+    "input": ["core"],
+    "physics": ["core", "content", "render"],  # render: rays from a camera
+    # The window backend draws the UI, plays the sound and feeds the input.
+    "render/sdl": ["ui/controls", "audio"],
 }
 
 SOURCE_ENDINGS = (".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
@@ -101,6 +110,8 @@ def allowed_top(source, target):
     if source.startswith("tests/") and source != "tests/support":
         mirrored = source[len("tests/"):]
         if target in ("tests/support", source):
+            return True
+        if any(target in closure(TOP, extra) for extra in TESTS_ALSO.get(source, [])):
             return True
         return target in closure(TOP, mirrored)
     return target in closure(TOP, source)

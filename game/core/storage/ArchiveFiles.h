@@ -1,0 +1,112 @@
+#pragma once
+// The archive's files and how a write replaces them.
+//
+// Beside the main file <name> lie <name>.tmp (the newest copy, before it
+// becomes the main file) and <name>.bak (the main file before it). A write:
+//   1. writes <name>.tmp whole, synchronised and read back (MD5);
+//   2. renames <name> to <name>.bak (when there is a main file);
+//   3. renames <name>.tmp to <name>;
+//   4. synchronises the folder.
+// Every step replaces a file atomically, so a crash at any point leaves a
+// whole copy of the newest or the previous state: loading reads all three
+// and takes the highest progress that decodes and belongs to the player.
+//
+// The file operations go through IArchiveFileSystem, so tests can make any
+// step fail. The store calls them from one thread at a time (a worker).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/core/storage/Archive.h"
+#include "game/core/storage/ArchiveCipher.h"
+
+namespace ZEL::App::Storage {
+
+class IArchiveFileSystem {
+ public:
+  virtual ~IArchiveFileSystem() = default;
+  virtual bool Exists(const std::string& path) = 0;
+  // The whole file, or none when it is missing or unreadable.
+  virtual std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) = 0;
+  // Replaces the file as a whole with the bytes, synchronised, and true only
+  // when the file read back holds exactly them. On false any earlier file
+  // is as it was.
+  virtual bool WriteVerified(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
+  // Replaces `to` by `from` atomically.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  virtual bool SyncFolder(const std::string& folder) = 0;
+  // Removes the file; true when it is gone (or was never there).
+  virtual bool Remove(const std::string& path) = 0;
+  // Removes what an interrupted WriteVerified of `path` may have left.
+  virtual void RemoveLeftovers(const std::string& path) { (void)path; }
+};
+
+// The real files (the framework's verified writes, rename(2), fsync(2)).
+class PosixArchiveFileSystem : public IArchiveFileSystem {
+ public:
+  // Files larger than this are not read (no archive comes near it).
+  static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+  bool Exists(const std::string& path) override;
+  std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) override;
+  bool WriteVerified(const std::string& path, std::span<const std::uint8_t> bytes) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  bool SyncFolder(const std::string& folder) override;
+  bool Remove(const std::string& path) override;
+  void RemoveLeftovers(const std::string& path) override;
+};
+
+// The three files of one archive name in one folder.
+struct ArchivePaths {
+  std::string folder;
+  std::string name;
+
+  std::string Main() const { return folder + "/" + name; }
+  std::string Temporary() const { return Main() + ".tmp"; }
+  std::string Backup() const { return Main() + ".bak"; }
+};
+
+// Which step of a write failed (None: all went through).
+enum class ArchiveWriteStep { None, WriteTemporary, RenameMainToBackup, RenameTemporaryToMain, SyncFolder };
+const char* ArchiveWriteStepName(ArchiveWriteStep step);
+
+// Runs the write of the sealed bytes; gives the step that failed.
+ArchiveWriteStep WriteArchiveFiles(IArchiveFileSystem& files, const ArchivePaths& paths,
+                                   std::span<const std::uint8_t> bytes);
+
+// One file looked at while loading.
+struct ArchiveCandidate {
+  std::string path;
+  bool present = false;
+  bool decoded = false;
+  int progress = 0;
+  std::int64_t userId = 0;
+};
+
+struct ArchiveLoad {
+  // The newest archive of the player (none when no file of theirs decodes).
+  std::shared_ptr<ArchiveContainer> archive;
+  std::vector<std::uint8_t> bytes;  // its sealed bytes
+  std::string path;                 // the file it came from
+  // A file that decodes but belongs to another account, and its owner.
+  bool foreign = false;
+  std::int64_t foreignUserId = 0;
+  std::vector<ArchiveCandidate> candidates;  // main, temporary, backup
+};
+
+// Reads main, temporary and backup copies and picks the one of the player
+// with the highest progress (the main file on a tie, then the temporary).
+// Leftovers of interrupted writes are removed first. Elements of unknown
+// record types are logged and skipped (Archive.h).
+ArchiveLoad ReadNewestArchive(IArchiveFileSystem& files, const ArchivePaths& paths, const ArchiveCipher& cipher,
+                              std::int64_t userId);
+
+// The sealed bytes as a container (none when they do not open or parse).
+std::shared_ptr<ArchiveContainer> DecodeArchive(std::span<const std::uint8_t> bytes, const ArchiveCipher& cipher,
+                                                std::vector<ArchiveElementReport>* report = nullptr,
+                                                bool log = true);
+
+}  // namespace ZEL::App::Storage

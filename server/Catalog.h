@@ -1,0 +1,98 @@
+#pragma once
+// The server's authored records, kept in one JSON file of its data folder
+// (catalog.json): version information, feature switches, notices and
+// agreements per channel, the products on sale, gift packs and redeem codes.
+// The administrative requests change them; every change is written to the
+// file (atomically) before it takes effect, so a restart sees it. A missing
+// file is created with the sample records; a broken one is an error, never
+// overwritten.
+//
+// File shape: an object with the lists "versions", "functions", "notices",
+// "agreements", "products", "giftPacks" and "giftPackCodes", each a list of
+// records in the form of JsonRecord.h. At most one record per key: a
+// version or notice per channel, a switch per function, an agreement per
+// channel and type, a product per id, a gift pack per id, a code per text.
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "protocol/ZEL.pb.h"
+
+namespace ZEL::Server {
+
+struct CatalogData {
+  std::vector<VersionInfo> versions;
+  std::vector<FunctionInfo> functions;
+  std::vector<NoticeInfo> notices;
+  std::vector<AgreementInfo> agreements;
+  std::vector<ProductInfo> products;
+  std::vector<GiftPackInfo> giftPacks;
+  std::vector<GiftPackCodeInfo> giftPackCodes;
+};
+
+// The records a fresh data folder starts with.
+CatalogData DefaultCatalog();
+
+// JSON text of a catalogue, and back (with the key checks above).
+std::string CatalogToText(const CatalogData& data);
+bool CatalogFromText(const std::string& text, CatalogData& data, std::string& error);
+
+enum class EditResult { Done, NotFound, Exists, SaveFailed };
+
+class Catalog {
+ public:
+  // Reads `file`, creating it with DefaultCatalog() when it does not exist.
+  bool Open(const std::filesystem::path& file, std::string& error);
+
+  std::vector<VersionInfo> Versions() const;
+  std::vector<FunctionInfo> Functions() const;
+  std::vector<NoticeInfo> Notices() const;
+  std::vector<AgreementInfo> Agreements() const;
+  std::vector<ProductInfo> Products() const;
+  std::vector<GiftPackInfo> GiftPacks() const;
+
+  // The record of the channel, else the one of GameChannel_None.
+  std::optional<VersionInfo> VersionFor(GameChannel channel) const;
+  std::optional<NoticeInfo> NoticeFor(GameChannel channel) const;
+  std::optional<AgreementInfo> AgreementFor(GameChannel channel, AgreementType type) const;
+  std::optional<FunctionInfo> Function(GameFunction function) const;
+  std::optional<ProductInfo> Product(const std::string& productId) const;
+  std::optional<GiftPackInfo> GiftPack(int id) const;
+  std::optional<GiftPackCodeInfo> Code(const std::string& code) const;
+
+  EditResult PutVersion(const VersionInfo& record);
+  EditResult DeleteVersion(GameChannel channel);
+  EditResult PutFunction(const FunctionInfo& record);
+  EditResult DeleteFunction(GameFunction function);
+  EditResult PutNotice(const NoticeInfo& record);
+  EditResult DeleteNotice(GameChannel channel);
+  EditResult PutAgreement(const AgreementInfo& record);
+  EditResult DeleteAgreement(GameChannel channel, AgreementType type);
+  EditResult PutGiftPack(const GiftPackInfo& record);
+  EditResult DeleteGiftPack(int id);
+  // Adds a code; Exists when the text is taken.
+  EditResult AddCode(const GiftPackCodeInfo& record);
+
+  // Why the last change could not be saved.
+  std::string LastSaveError() const;
+
+ private:
+  template <typename Change>
+  EditResult Edit(Change change);
+
+  std::filesystem::path _file;
+  mutable std::shared_mutex _mutex;  // guards _data
+  std::mutex _writeMutex;            // one change at a time
+  CatalogData _data;
+  std::string _saveError;
+};
+
+// Writes `text` to `file` through a temporary file beside it and a rename,
+// with owner-only permissions when `privateFile`.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, bool privateFile,
+                         std::string& error);
+
+}  // namespace ZEL::Server

@@ -1,0 +1,87 @@
+#pragma once
+// A small owner of one SQLite connection and its prepared statements. Errors
+// throw DatabaseError with SQLite's message; callers that answer requests
+// turn it into a server-exception reply. Not thread-safe: the store that owns
+// it serialises access.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ZEL::Server {
+
+class DatabaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Statement {
+ public:
+  Statement(sqlite3* db, std::string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&&) = delete;
+
+  // Parameters count from 1, as in SQL.
+  Statement& Bind(int index, std::int64_t value);
+  Statement& Bind(int index, std::string_view text);
+  Statement& BindBlob(int index, std::string_view bytes);
+  Statement& BindNull(int index);
+
+  // Advances to the next row: true while there is one.
+  bool Step();
+  // Runs a statement that yields no rows.
+  void Run();
+
+  std::int64_t Int(int column) const;
+  std::string Text(int column) const;
+  std::string Blob(int column) const;
+  bool IsNull(int column) const;
+
+ private:
+  sqlite3* _db;
+  sqlite3_stmt* _stmt;
+};
+
+class Database {
+ public:
+  // Opens (creating) the file, in WAL mode with a busy time-out.
+  explicit Database(const std::filesystem::path& file);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  Statement Prepare(std::string_view sql) { return Statement(_db, sql); }
+  // Runs one or more statements without parameters.
+  void Execute(std::string_view sql);
+  std::int64_t LastInsertId() const;
+  int Changes() const;
+
+ private:
+  sqlite3* _db = nullptr;
+};
+
+// A savepoint: all or nothing of what runs between it and Commit(); rolled
+// back when left without Commit(). Outermost it is a transaction of its own;
+// inside the writer's batch it is one request's share of the batch.
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit();
+
+ private:
+  Database& _db;
+  bool _done = false;
+};
+
+}  // namespace ZEL::Server

@@ -1,0 +1,337 @@
+#include "server/Store.h"
+
+namespace ZEL::Server {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  user_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  auth_source INTEGER NOT NULL,
+  auth_id TEXT NOT NULL,
+  created INTEGER NOT NULL,
+  UNIQUE (auth_source, auth_id)
+);
+CREATE TABLE IF NOT EXISTS tokens (
+  digest TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES accounts(user_id),
+  created INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS tokens_by_user ON tokens(user_id, created);
+CREATE TABLE IF NOT EXISTS archives (
+  user_id INTEGER PRIMARY KEY REFERENCES accounts(user_id),
+  progress INTEGER NOT NULL,
+  hash TEXT NOT NULL,
+  data BLOB NOT NULL,
+  download_key TEXT NOT NULL,
+  updated INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS transactions (
+  id TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES accounts(user_id),
+  status INTEGER NOT NULL,
+  settle_at_ms INTEGER NOT NULL,
+  outcome INTEGER NOT NULL,
+  created INTEGER NOT NULL,
+  record BLOB NOT NULL
+);
+CREATE INDEX IF NOT EXISTS transactions_by_user ON transactions(user_id, status, created);
+CREATE TABLE IF NOT EXISTS code_uses (
+  code TEXT NOT NULL,
+  user_id INTEGER NOT NULL REFERENCES accounts(user_id),
+  gift_pack_id INTEGER NOT NULL,
+  used_at INTEGER NOT NULL,
+  PRIMARY KEY (code, user_id)
+);
+CREATE INDEX IF NOT EXISTS code_uses_by_pack ON code_uses(gift_pack_id, user_id);
+)sql";
+
+bool IsUnfinished(TransactionStatus status) {
+  return status == TransactionStatus_Create || status == TransactionStatus_Pay ||
+         status == TransactionStatus_SendReward;
+}
+
+StoredTransaction ReadTransaction(const Statement& row) {
+  StoredTransaction transaction;
+  const std::string record = row.Blob(0);
+  if (!transaction.info.ParseFromString(record)) throw DatabaseError("a stored transaction does not parse");
+  transaction.settleAtMs = row.Int(1);
+  transaction.outcome = static_cast<SimulatedOutcome>(row.Int(2));
+  return transaction;
+}
+
+}  // namespace
+
+Store::Store(const std::filesystem::path& file, Role role) : _db(file) {
+  if (role == Role::More) return;
+  auto version = _db.Prepare("PRAGMA user_version");
+  const std::int64_t found = version.Step() ? version.Int(0) : 0;
+  if (found > kSchemaVersion) {
+    throw DatabaseError(file.string() + " was written by a newer server (schema " + std::to_string(found) + ")");
+  }
+  _db.Execute(kSchema);
+  _db.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+}
+
+std::optional<Account> Store::FindAccount(AuthSource source, std::string_view authId) {
+  auto q = _db.Prepare("SELECT user_id FROM accounts WHERE auth_source = ? AND auth_id = ?");
+  q.Bind(1, static_cast<std::int64_t>(source)).Bind(2, authId);
+  if (!q.Step()) return std::nullopt;
+  return Account{q.Int(0), source, std::string(authId)};
+}
+
+std::optional<Account> Store::AccountById(std::int64_t userId) {
+  auto q = _db.Prepare("SELECT auth_source, auth_id FROM accounts WHERE user_id = ?");
+  q.Bind(1, userId);
+  if (!q.Step()) return std::nullopt;
+  return Account{userId, static_cast<AuthSource>(q.Int(0)), q.Text(1)};
+}
+
+Account Store::CreateAccount(AuthSource source, std::string_view authId, std::int64_t now) {
+  _db.Prepare("INSERT INTO accounts (auth_source, auth_id, created) VALUES (?, ?, ?)")
+      .Bind(1, static_cast<std::int64_t>(source))
+      .Bind(2, authId)
+      .Bind(3, now)
+      .Run();
+  return Account{_db.LastInsertId(), source, std::string(authId)};
+}
+
+void Store::SetAuth(std::int64_t userId, AuthSource source, std::string_view authId) {
+  _db.Prepare("UPDATE accounts SET auth_source = ?, auth_id = ? WHERE user_id = ?")
+      .Bind(1, static_cast<std::int64_t>(source))
+      .Bind(2, authId)
+      .Bind(3, userId)
+      .Run();
+}
+
+void Store::AddToken(std::int64_t userId, std::string_view digest, std::int64_t now) {
+  _db.Prepare("INSERT INTO tokens (digest, user_id, created) VALUES (?, ?, ?)")
+      .Bind(1, digest)
+      .Bind(2, userId)
+      .Bind(3, now)
+      .Run();
+  _db.Prepare(
+         "DELETE FROM tokens WHERE user_id = ?1 AND digest NOT IN "
+         "(SELECT digest FROM tokens WHERE user_id = ?1 ORDER BY created DESC, rowid DESC LIMIT ?2)")
+      .Bind(1, userId)
+      .Bind(2, static_cast<std::int64_t>(kTokensPerUser))
+      .Run();
+}
+
+std::optional<std::int64_t> Store::UserOfToken(std::string_view digest) {
+  auto q = _db.Prepare("SELECT user_id FROM tokens WHERE digest = ?");
+  q.Bind(1, digest);
+  if (!q.Step()) return std::nullopt;
+  return q.Int(0);
+}
+
+std::optional<StoredArchive> Store::Archive(std::int64_t userId) {
+  auto q = _db.Prepare("SELECT progress, hash, download_key, length(data) FROM archives WHERE user_id = ?");
+  q.Bind(1, userId);
+  if (!q.Step()) return std::nullopt;
+  return StoredArchive{static_cast<std::int32_t>(q.Int(0)), q.Text(1), q.Text(2), q.Int(3)};
+}
+
+void Store::PutArchive(std::int64_t userId, std::int32_t progress, std::string_view hash, std::string_view data,
+                       std::string_view downloadKey, std::int64_t now) {
+  _db.Prepare(
+         "INSERT INTO archives (user_id, progress, hash, data, download_key, updated) VALUES (?, ?, ?, ?, ?, ?) "
+         "ON CONFLICT(user_id) DO UPDATE SET progress = excluded.progress, hash = excluded.hash, "
+         "data = excluded.data, download_key = excluded.download_key, updated = excluded.updated")
+      .Bind(1, userId)
+      .Bind(2, static_cast<std::int64_t>(progress))
+      .Bind(3, hash)
+      .BindBlob(4, data)
+      .Bind(5, downloadKey)
+      .Bind(6, now)
+      .Run();
+}
+
+std::optional<std::pair<std::string, std::string>> Store::ArchiveBytes(std::int64_t userId) {
+  auto q = _db.Prepare("SELECT data, download_key FROM archives WHERE user_id = ?");
+  q.Bind(1, userId);
+  if (!q.Step()) return std::nullopt;
+  return std::make_pair(q.Blob(0), q.Text(1));
+}
+
+void Store::InsertTransaction(const StoredTransaction& t) {
+  _db.Prepare(
+         "INSERT INTO transactions (id, user_id, status, settle_at_ms, outcome, created, record) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?)")
+      .Bind(1, t.info.id())
+      .Bind(2, t.info.userid())
+      .Bind(3, static_cast<std::int64_t>(t.info.status()))
+      .Bind(4, t.settleAtMs)
+      .Bind(5, static_cast<std::int64_t>(t.outcome))
+      .Bind(6, t.info.createts())
+      .BindBlob(7, t.info.SerializeAsString())
+      .Run();
+}
+
+void Store::UpdateTransaction(const StoredTransaction& t) {
+  _db.Prepare("UPDATE transactions SET status = ?, record = ? WHERE id = ?")
+      .Bind(1, static_cast<std::int64_t>(t.info.status()))
+      .BindBlob(2, t.info.SerializeAsString())
+      .Bind(3, t.info.id())
+      .Run();
+}
+
+std::optional<StoredTransaction> Store::Transaction(std::string_view id) {
+  auto q = _db.Prepare("SELECT record, settle_at_ms, outcome FROM transactions WHERE id = ?");
+  q.Bind(1, id);
+  if (!q.Step()) return std::nullopt;
+  return ReadTransaction(q);
+}
+
+std::vector<StoredTransaction> Store::UnfinishedTransactions(std::int64_t userId, int limit) {
+  auto q = _db.Prepare(
+      "SELECT record, settle_at_ms, outcome FROM transactions WHERE user_id = ? AND status IN (?, ?, ?) "
+      "ORDER BY created, rowid LIMIT ?");
+  q.Bind(1, userId)
+      .Bind(2, static_cast<std::int64_t>(TransactionStatus_Create))
+      .Bind(3, static_cast<std::int64_t>(TransactionStatus_Pay))
+      .Bind(4, static_cast<std::int64_t>(TransactionStatus_SendReward))
+      .Bind(5, static_cast<std::int64_t>(limit));
+  std::vector<StoredTransaction> list;
+  while (q.Step()) {
+    auto transaction = ReadTransaction(q);
+    if (IsUnfinished(transaction.info.status())) list.push_back(std::move(transaction));
+  }
+  return list;
+}
+
+int Store::CountUnfinished(std::int64_t userId) {
+  auto q = _db.Prepare("SELECT count(*) FROM transactions WHERE user_id = ? AND status IN (?, ?, ?)");
+  q.Bind(1, userId)
+      .Bind(2, static_cast<std::int64_t>(TransactionStatus_Create))
+      .Bind(3, static_cast<std::int64_t>(TransactionStatus_Pay))
+      .Bind(4, static_cast<std::int64_t>(TransactionStatus_SendReward));
+  return q.Step() ? static_cast<int>(q.Int(0)) : 0;
+}
+
+int Store::CodeUseCount(std::string_view code) {
+  auto q = _db.Prepare("SELECT count(*) FROM code_uses WHERE code = ?");
+  q.Bind(1, code);
+  return q.Step() ? static_cast<int>(q.Int(0)) : 0;
+}
+
+bool Store::HasUsedCode(std::string_view code, std::int64_t userId) {
+  auto q = _db.Prepare("SELECT 1 FROM code_uses WHERE code = ? AND user_id = ?");
+  q.Bind(1, code).Bind(2, userId);
+  return q.Step();
+}
+
+int Store::GiftPackUseCount(int giftPackId, std::int64_t userId) {
+  auto q = _db.Prepare("SELECT count(*) FROM code_uses WHERE gift_pack_id = ? AND user_id = ?");
+  q.Bind(1, static_cast<std::int64_t>(giftPackId)).Bind(2, userId);
+  return q.Step() ? static_cast<int>(q.Int(0)) : 0;
+}
+
+void Store::RecordCodeUse(std::string_view code, std::int64_t userId, int giftPackId, std::int64_t now) {
+  _db.Prepare("INSERT INTO code_uses (code, user_id, gift_pack_id, used_at) VALUES (?, ?, ?, ?)")
+      .Bind(1, code)
+      .Bind(2, userId)
+      .Bind(3, static_cast<std::int64_t>(giftPackId))
+      .Bind(4, now)
+      .Run();
+}
+
+StorePool::StorePool(std::filesystem::path file) : _file(std::move(file)) {
+  _idle.push_back(std::make_unique<Store>(_file, Store::Role::First));
+}
+
+StorePool::Lease StorePool::Acquire() {
+  {
+    std::lock_guard lock(_mutex);
+    if (!_idle.empty()) {
+      auto store = std::move(_idle.back());
+      _idle.pop_back();
+      return Lease(*this, std::move(store));
+    }
+  }
+  return Lease(*this, std::make_unique<Store>(_file, Store::Role::More));
+}
+
+StorePool::Lease::~Lease() {
+  if (!_store) return;
+  std::lock_guard lock(_pool->_mutex);
+  _pool->_idle.push_back(std::move(_store));
+}
+
+StoreWriter::StoreWriter(const std::filesystem::path& file)
+    : _store(file, Store::Role::More), _thread([this] { Loop(); }) {}
+
+StoreWriter::~StoreWriter() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  _wake.notify_all();
+  _thread.join();
+}
+
+void StoreWriter::Run(const std::function<void(Store&)>& work) {
+  Job job{&work, {}};
+  auto done = job.done.get_future();
+  {
+    std::lock_guard lock(_mutex);
+    _queue.push_back(&job);
+  }
+  _wake.notify_one();
+  done.get();
+}
+
+void StoreWriter::Loop() {
+  for (;;) {
+    std::deque<Job*> batch;
+    {
+      std::unique_lock lock(_mutex);
+      _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+      if (_queue.empty()) return;  // stopping, nothing left
+      batch.swap(_queue);
+    }
+    RunBatch(batch);
+  }
+}
+
+void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
+  Database& db = _store.Db();
+  try {
+    db.Execute("BEGIN IMMEDIATE");
+  } catch (...) {
+    for (Job* job : batch) job->done.set_exception(std::current_exception());
+    return;
+  }
+  std::vector<Job*> succeeded;
+  for (Job* job : batch) {
+    try {
+      db.Execute("SAVEPOINT request");
+      try {
+        (*job->work)(_store);
+        db.Execute("RELEASE request");
+      } catch (...) {
+        db.Execute("ROLLBACK TO request; RELEASE request");
+        throw;
+      }
+      succeeded.push_back(job);
+    } catch (...) {
+      job->done.set_exception(std::current_exception());
+    }
+  }
+  try {
+    db.Execute("COMMIT");
+  } catch (...) {
+    const auto error = std::current_exception();
+    try {
+      db.Execute("ROLLBACK");
+    } catch (const DatabaseError&) {
+      // Already rolled back.
+    }
+    for (Job* job : succeeded) job->done.set_exception(error);
+    return;
+  }
+  for (Job* job : succeeded) job->done.set_value();
+}
+
+}  // namespace ZEL::Server

@@ -1,0 +1,160 @@
+#pragma once
+// The server's state in SQLite (server.db of the data folder): accounts,
+// token digests, one cloud archive per user, payment transactions and the
+// uses of redeem codes. A Store is one connection, used by one thread at a
+// time: the pool lends one to each reading request, and readers run side by
+// side (the database is in WAL mode). Requests that write hand their store
+// work to the writer, which runs it one request after another, so what a
+// writing request checks and writes is atomic.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/ZEL.pb.h"
+#include "server/Database.h"
+
+namespace ZEL::Server {
+
+struct Account {
+  std::int64_t userId = 0;
+  AuthSource authSource = AuthSource_Visitor;
+  std::string authId;
+};
+
+struct StoredArchive {
+  std::int32_t progress = 0;
+  std::string hash;
+  std::string downloadKey;
+  std::int64_t size = 0;
+};
+
+// How the simulated payment provider settles a transaction.
+enum class SimulatedOutcome { Pay = 0, Cancel = 1, Never = 2 };
+
+struct StoredTransaction {
+  TransactionInfo info;
+  // When the simulated provider settles it (Unix milliseconds).
+  std::int64_t settleAtMs = 0;
+  SimulatedOutcome outcome = SimulatedOutcome::Pay;
+};
+
+class Store {
+ public:
+  // The newest this many tokens of a user stay valid; older ones are dropped.
+  static constexpr int kTokensPerUser = 8;
+
+  // The first connection of a file makes (or checks) the schema.
+  enum class Role { First, More };
+  explicit Store(const std::filesystem::path& file, Role role = Role::First);
+
+  Database& Db() { return _db; }
+
+  // Accounts.
+  std::optional<Account> FindAccount(AuthSource source, std::string_view authId);
+  std::optional<Account> AccountById(std::int64_t userId);
+  Account CreateAccount(AuthSource source, std::string_view authId, std::int64_t now);
+  void SetAuth(std::int64_t userId, AuthSource source, std::string_view authId);
+
+  // Tokens, by the digest of the token (never the token itself).
+  void AddToken(std::int64_t userId, std::string_view digest, std::int64_t now);
+  std::optional<std::int64_t> UserOfToken(std::string_view digest);
+
+  // Cloud archives.
+  std::optional<StoredArchive> Archive(std::int64_t userId);
+  void PutArchive(std::int64_t userId, std::int32_t progress, std::string_view hash, std::string_view data,
+                  std::string_view downloadKey, std::int64_t now);
+  // The stored bytes and their download key.
+  std::optional<std::pair<std::string, std::string>> ArchiveBytes(std::int64_t userId);
+
+  // Payment transactions.
+  void InsertTransaction(const StoredTransaction& transaction);
+  void UpdateTransaction(const StoredTransaction& transaction);
+  std::optional<StoredTransaction> Transaction(std::string_view id);
+  // The user's transactions not yet complete or cancelled, oldest first.
+  std::vector<StoredTransaction> UnfinishedTransactions(std::int64_t userId, int limit);
+  int CountUnfinished(std::int64_t userId);
+
+  // Redeem codes.
+  int CodeUseCount(std::string_view code);
+  bool HasUsedCode(std::string_view code, std::int64_t userId);
+  int GiftPackUseCount(int giftPackId, std::int64_t userId);
+  void RecordCodeUse(std::string_view code, std::int64_t userId, int giftPackId, std::int64_t now);
+
+ private:
+  Database _db;
+};
+
+// Connections to one database, lent one per request and kept for the next.
+class StorePool {
+ public:
+  // Opens the first connection: an unusable file throws DatabaseError here.
+  explicit StorePool(std::filesystem::path file);
+
+  class Lease {
+   public:
+    Lease(StorePool& pool, std::unique_ptr<Store> store) : _pool(&pool), _store(std::move(store)) {}
+    Lease(Lease&& other) noexcept = default;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease();
+    Store& operator*() const { return *_store; }
+    Store* operator->() const { return _store.get(); }
+
+   private:
+    StorePool* _pool;
+    std::unique_ptr<Store> _store;
+  };
+  Lease Acquire();
+  const std::filesystem::path& File() const { return _file; }
+
+ private:
+  std::filesystem::path _file;
+  std::mutex _mutex;
+  std::vector<std::unique_ptr<Store>> _idle;
+};
+
+// One thread with a connection of its own that runs the store work of every
+// writing request in turn. Request threads queue their work and wait, so no
+// chain of lock hand-overs forms between them (on a busy machine each
+// hand-over waits for the scheduler, and that costs more than the writes).
+// The work queued meanwhile runs as one batch in one database transaction,
+// each request's share in a savepoint of its own (a request that throws
+// loses only its share); every request of a batch is answered after the
+// batch has been committed.
+class StoreWriter {
+ public:
+  explicit StoreWriter(const std::filesystem::path& file);
+  // Finishes the queued work, then stops.
+  ~StoreWriter();
+  StoreWriter(const StoreWriter&) = delete;
+  StoreWriter& operator=(const StoreWriter&) = delete;
+
+  // Runs `work` on the writer thread and waits for it; rethrows what it threw.
+  void Run(const std::function<void(Store&)>& work);
+
+ private:
+  struct Job {
+    const std::function<void(Store&)>* work;
+    std::promise<void> done;
+  };
+  void Loop();
+  void RunBatch(const std::deque<Job*>& batch);
+
+  Store _store;
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  std::deque<Job*> _queue;
+  bool _stopping = false;
+  std::thread _thread;  // last: starts once the rest is ready
+};
+
+}  // namespace ZEL::Server

@@ -1,0 +1,187 @@
+// Orders and the payment state machine with the simulated provider.
+#include "tests/server/ServerFixture.h"
+
+namespace ServerTest {
+namespace {
+
+class PaymentTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    player = Visitor("device-1");
+  }
+
+  Reply Buy(const std::string& productId, int cents, const std::string& extraInfo = "",
+            const std::string& rewards = "4005004,60") {
+    ClientMessage message = Envelope(&player);
+    auto* req = message.mutable_buyproductreq();
+    req->set_productid(productId);
+    req->set_packageid("r_600");
+    req->set_cents(cents);
+    req->set_channel(PayChannel_Alipay);
+    req->set_gameid("");
+    req->set_rewards(rewards);
+    req->set_extrainfo(extraInfo);
+    return Post(Paths::kPaymentBuyProduct, message, player);
+  }
+  std::string Order(const std::string& extraInfo = "") {
+    const Reply reply = Buy("qx_600", 600, extraInfo);
+    EXPECT_EQ(reply.code(), ErrorCode_Success) << reply.text();
+    return reply.message.buyproductresp().transactioninfo().id();
+  }
+
+  Reply Step(std::string_view path, const std::string& id, const Login* as = nullptr) {
+    const Login& login = as != nullptr ? *as : player;
+    ClientMessage message = Envelope(&login);
+    if (path == Paths::kPaymentVerifyTransaction) {
+      message.mutable_verifytransactionreq()->set_transactionid(id);
+      message.mutable_verifytransactionreq()->set_verifydata("");
+    } else if (path == Paths::kPaymentDoRewardTransaction) {
+      message.mutable_dorewardreq()->set_transactionid(id);
+    } else if (path == Paths::kPaymentCompleteTransaction) {
+      message.mutable_completepayreq()->set_transactionid(id);
+    } else {
+      message.mutable_getuserpaytransactionreq()->set_transactionid(id);
+    }
+    return Post(path, message, login);
+  }
+
+  static TransactionStatus StatusIn(const Reply& reply) {
+    const ServerMessage& m = reply.message;
+    if (m.has_verifytransactionresp()) return m.verifytransactionresp().transactioninfo().status();
+    if (m.has_dorewardresp()) return m.dorewardresp().transactioninfo().status();
+    if (m.has_completepayresp()) return m.completepayresp().transactioninfo().status();
+    return m.getuserpaytransactionresp().transactioninfo().status();
+  }
+
+  std::vector<TransactionInfo> Unfinished(const Login& login) {
+    ClientMessage message = Envelope(&login);
+    message.mutable_getallpaytransactionreq();
+    const Reply reply = Post(Paths::kPaymentGetAllPayTransaction, message, login);
+    EXPECT_TRUE(reply.message.has_getallpaytransactionresp());
+    const auto& list = reply.message.getallpaytransactionresp().transactions();
+    return {list.begin(), list.end()};
+  }
+
+  Login player;
+};
+
+TEST_F(PaymentTest, AnOrderPassesEveryStateAndEachStepIsIdempotent) {
+  const Reply bought = Buy("qx_600", 600);
+  ASSERT_EQ(bought.code(), ErrorCode_Success) << bought.text();
+  const TransactionInfo& order = bought.message.buyproductresp().transactioninfo();
+  EXPECT_EQ(order.status(), TransactionStatus_Create);
+  EXPECT_EQ(order.productid(), "qx_600");
+  EXPECT_EQ(order.packageid(), "r_600");
+  EXPECT_EQ(order.cents(), 600);
+  EXPECT_EQ(order.userid(), player.userId);
+  EXPECT_EQ(order.channel(), PayChannel_Alipay);
+  ASSERT_EQ(order.rewards_size(), 1);
+  EXPECT_EQ(order.rewards(0).itemcount(), 60);
+  EXPECT_NE(bought.message.buyproductresp().extrainfo().find("\"provider\":\"simulated\""), std::string::npos);
+  const std::string id = order.id();
+
+  const std::vector<std::pair<std::string_view, TransactionStatus>> steps = {
+      {Paths::kPaymentVerifyTransaction, TransactionStatus_Pay},
+      {Paths::kPaymentVerifyTransaction, TransactionStatus_Pay},
+      {Paths::kPaymentDoRewardTransaction, TransactionStatus_SendReward},
+      {Paths::kPaymentDoRewardTransaction, TransactionStatus_SendReward},
+      {Paths::kPaymentVerifyTransaction, TransactionStatus_SendReward},
+      {Paths::kPaymentCompleteTransaction, TransactionStatus_Complete},
+      {Paths::kPaymentCompleteTransaction, TransactionStatus_Complete},
+      {Paths::kPaymentGetUserPayTransaction, TransactionStatus_Complete},
+  };
+  for (const auto& [path, status] : steps) {
+    const Reply reply = Step(path, id);
+    EXPECT_EQ(reply.code(), ErrorCode_Success) << path << ": " << reply.text();
+    EXPECT_EQ(StatusIn(reply), status) << path;
+  }
+  const Reply done = Step(Paths::kPaymentGetUserPayTransaction, id);
+  EXPECT_GT(done.message.getuserpaytransactionresp().transactioninfo().completets(), 0);
+  EXPECT_EQ(done.message.getuserpaytransactionresp().transactioninfo().thirdpartytransid(), "SIM-" + id);
+  EXPECT_TRUE(Unfinished(player).empty());
+}
+
+TEST_F(PaymentTest, StepsOutOfOrderAreRefusedAndTheProviderMayTakeItsTime) {
+  RestartServer([](Server::ServerOptions& o) { o.payDelayMs = 30000; });
+  player = Visitor("device-1");
+  const std::string id = Order();
+
+  const Reply early = Step(Paths::kPaymentVerifyTransaction, id);
+  EXPECT_EQ(early.code(), ErrorCode_Fail);
+  EXPECT_EQ(early.text(), "订单尚未支付");
+  EXPECT_EQ(StatusIn(early), TransactionStatus_Create);
+  EXPECT_EQ(Step(Paths::kPaymentDoRewardTransaction, id).text(), "订单尚未支付");
+  // The completion's record comes back whatever its result.
+  const Reply complete = Step(Paths::kPaymentCompleteTransaction, id);
+  EXPECT_EQ(complete.code(), ErrorCode_Fail);
+  EXPECT_EQ(StatusIn(complete), TransactionStatus_Create);
+
+  clockOffsetMs = 30000;
+  EXPECT_EQ(StatusIn(Step(Paths::kPaymentVerifyTransaction, id)), TransactionStatus_Pay);
+  const Reply notRewarded = Step(Paths::kPaymentCompleteTransaction, id);
+  EXPECT_EQ(notRewarded.text(), "订单尚未发放奖励");
+  EXPECT_EQ(StatusIn(notRewarded), TransactionStatus_Pay);
+}
+
+TEST_F(PaymentTest, UnfinishedOrdersAreListedForRecoveryAfterARestart) {
+  const std::string paid = Order();
+  ASSERT_EQ(Step(Paths::kPaymentVerifyTransaction, paid).code(), ErrorCode_Success);
+  const std::string rewarded = Order();
+  Step(Paths::kPaymentVerifyTransaction, rewarded);
+  Step(Paths::kPaymentDoRewardTransaction, rewarded);
+  const std::string finished = Order();
+  for (auto path : {Paths::kPaymentVerifyTransaction, Paths::kPaymentDoRewardTransaction,
+                    Paths::kPaymentCompleteTransaction}) {
+    Step(path, finished);
+  }
+  const std::string open = Order(R"({"simulate":"never"})");
+  const std::string cancelled = Order(R"({"simulate":"cancel"})");
+
+  RestartServer();
+  const Login back = LoginAs(AuthSource_Visitor, "device-1");
+  const auto list = Unfinished(back);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].id(), paid);
+  EXPECT_EQ(list[0].status(), TransactionStatus_Pay);
+  EXPECT_EQ(list[1].id(), rewarded);
+  EXPECT_EQ(list[1].status(), TransactionStatus_SendReward);
+  EXPECT_EQ(list[2].id(), open);
+  EXPECT_EQ(list[2].status(), TransactionStatus_Create);
+
+  // The cancelled order reads as such; the verify loop then drops it.
+  const Reply verify = Step(Paths::kPaymentVerifyTransaction, cancelled, &back);
+  EXPECT_EQ(verify.code(), ErrorCode_Success);
+  EXPECT_EQ(StatusIn(verify), TransactionStatus_Cancel);
+  EXPECT_EQ(Step(Paths::kPaymentDoRewardTransaction, cancelled, &back).text(), "订单已取消");
+}
+
+TEST_F(PaymentTest, OrdersAreCheckedAndBelongToTheirPlayer) {
+  EXPECT_EQ(Buy("qx_nothing", 600).text(), "商品不存在");
+  EXPECT_EQ(Buy("qx_600", 1).text(), "商品价格不符");
+  for (const char* rewards : {"4005004", "a,1", "1,2|", "1,-2", "1,2,3"}) {
+    EXPECT_EQ(Buy("qx_600", 600, "", rewards).text(), "奖励格式错误") << rewards;
+  }
+  EXPECT_EQ(Buy("qx_600", 600, "", "").code(), ErrorCode_Success);
+
+  const std::string mine = Order();
+  const Login other = Visitor("device-2");
+  for (auto path : {Paths::kPaymentVerifyTransaction, Paths::kPaymentDoRewardTransaction,
+                    Paths::kPaymentCompleteTransaction, Paths::kPaymentGetUserPayTransaction}) {
+    const Reply reply = Step(path, mine, &other);
+    EXPECT_EQ(reply.text(), "订单不存在") << path;
+    EXPECT_FALSE(reply.message.has_verifytransactionresp() || reply.message.has_completepayresp()) << path;
+  }
+  EXPECT_TRUE(Unfinished(other).empty());
+  EXPECT_EQ(Step(Paths::kPaymentVerifyTransaction, "").text(), "订单不存在");
+}
+
+TEST_F(PaymentTest, APlayerHoldsABoundedNumberOfUnfinishedOrders) {
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(Buy("qx_600", 600, R"({"simulate":"never"})").code(), ErrorCode_Success);
+  const Reply refused = Buy("qx_600", 600);
+  EXPECT_EQ(refused.code(), ErrorCode_ReachedLimit);
+  EXPECT_EQ(Unfinished(player).size(), 50u);
+}
+
+}  // namespace
+}  // namespace ServerTest
