@@ -37,6 +37,7 @@
 #include "game/core/runsave/GlobalStorageSaveData.h"
 #include "game/core/runsave/IRecordStore.h"
 #include "game/core/userdata/UserDataManager.h"
+#include "platform/core/FrameDriver.h"
 #include "platform/math/Random.h"
 
 namespace fs = std::filesystem;
@@ -180,6 +181,15 @@ void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
   }
 }
 
+// Ends the world: pending tasks (a sound still loading) and the managers go.
+void Shutdown() {
+  Engine::FrameDriver::Reset();
+  ItemHelper::SetStore(nullptr);
+  IRecordStore::SetCurrent(nullptr);
+  GameRandom::SetGenerator(nullptr);
+  ConfigManager::Reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,6 +237,7 @@ int main(int argc, char** argv) {
   auto made = plots->MakeFullPlot();
   if (!made.IsCompleted() || made.Status() != Engine::TaskStatus::Succeeded) {
     std::fprintf(stderr, "simlife: the plot tables could not be prepared\n");
+    Shutdown();
     return kBadInput;
   }
 
@@ -261,6 +272,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   driver->Uninstall();
   const auto outcome = driver->GetOutcome();
+  driver.reset();
+  Shutdown();
   return outcome == HeadlessPlayDriver::Outcome::Stalled || outcome == HeadlessPlayDriver::Outcome::StepLimit
              ? kStalled
              : kDone;

@@ -5,10 +5,12 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
+#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/plot/PlotLockManager.h"
 #include "game/core/plot/PlotManager.h"
+#include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/core/userdata/UserDataManager.h"
 
@@ -55,6 +57,8 @@ void HeadlessPlayDriver::Uninstall() {
   if (GameScreens::Flow() == static_cast<Seams::IScreenFlow*>(this)) GameScreens::SetFlow(nullptr);
   if (_plotChange) _plotChange->Unregister();
   _plotChange.reset();
+  if (_periodChange) _periodChange->Unregister();
+  _periodChange.reset();
 }
 
 bool HeadlessPlayDriver::SetUpNewLife(std::int32_t chapterId, std::optional<std::int32_t> difficulty) {
@@ -87,6 +91,10 @@ bool HeadlessPlayDriver::SetUpNewLife(std::int32_t chapterId, std::optional<std:
 void HeadlessPlayDriver::Begin(bool isCache) {
   (void)isCache;
   PlotManager* plots = PlotManager::Instance();
+  if (!_periodChange) {
+    _periodChange = UserDataManager::Instance()->globalUserData->PromotionCtrl().periodChangeEvent.Register(
+        {this, &HeadlessPlayDriver::OnPeriodChange});
+  }
   const std::size_t before = _steps.size();
   plots->Init();
   const PlotDefine* first = plots->GetBeginPlot();
@@ -134,6 +142,12 @@ void HeadlessPlayDriver::OnPlotChange(const PlotDefine* plot) {
   _effects.clear();
   _steps.push_back(std::move(step));
   if (OnStep) OnStep(_steps.back());
+}
+
+void HeadlessPlayDriver::OnPeriodChange() {
+  const auto* period = UserDataManager::Instance()->globalUserData->PromotionCtrl().CurPeriodDefine();
+  Record("境界:" + (period != nullptr ? period->Name() : std::string()));
+  if (auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>()) storage->SaveData();
 }
 
 void HeadlessPlayDriver::Record(std::string effect) { _effects.push_back(std::move(effect)); }

@@ -55,11 +55,13 @@ class HeadlessPlayDriverTest : public PlotFixture {
   void BuildPlots(GameTest::TestConfig& c) override {
     using Main = cfg::Plot::Plot_1_1;
     c.Add<cfg::Plot::PlotEffect>(EffectRow(1, cfg::PlotEffectType::ADDSTONE, {100}));
+    c.Add<cfg::Plot::PlotEffect>(EffectRow(2, cfg::PlotEffectType::SETPERIOD, {1002}));
     c.Add<Main>(PlotRow(1, 0, {"出生"}))->SetEffects({1});
     c.Add<Main>(EventRow(2, 1, TypeEvent::SelectAB, {3, 4}))->SetListSelect({"开门", "蒙头"});
     for (std::int32_t id : {3, 4, 6, 50}) {
       auto row = PlotRow(id, 1, {"后来" + std::to_string(id)});
       row->SetPid(1);
+      if (id == 4) row->SetEffects({2});
       c.Add<Main>(row);
     }
     c.Add<Main>(EventRow(5, 2, TypeEvent::TreasureDrawCard, {50, 6}));
@@ -105,7 +107,7 @@ TEST_F(HeadlessPlayDriverTest, ALifeTakesTheFirstOpenOptionBuysNothingAndEnds) {
   const auto& steps = driver->Steps();
   EXPECT_EQ(steps[0].effects, (std::vector<std::string>{"金币+100"}));
   EXPECT_EQ(steps[0].line.attrText, "（金币+100）");
-  EXPECT_EQ(steps[2].effects, (std::vector<std::string>{"选择:蒙头"}));
+  EXPECT_EQ(steps[2].effects, (std::vector<std::string>{"选择:蒙头", "境界:通灵"}));
   EXPECT_EQ(steps[4].effects, (std::vector<std::string>{"离开:驾驭恶灵"}));
   EXPECT_EQ(steps[5].year, 3);
 }

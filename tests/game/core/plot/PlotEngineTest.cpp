@@ -370,6 +370,17 @@ TEST_F(PlotTableFaultTest, RowsOutsideTheYearRangeAreSkippedWithADiagnostic) {
   EXPECT_EQ(Plots().GetBeginPlot()->ID(), 53);
 }
 
+TEST_F(PlotTableFaultTest, MissingEffectRowsAreSkippedWithADiagnostic) {
+  StartLife();
+  Engine::LogCapture log;
+  const PlotDefine* broken = Plots().MainPlot()->GetOrDefault(52);
+  Plots().DoPlotEffect(broken);
+  EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "plotEffectDefine is null, id is 7 (plot 52)"));
+  EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "plotEffectDefine is null, id is 9 (plot 52)"));
+  EXPECT_TRUE(Plots().IsHavePlotAppear(52));
+  EXPECT_EQ(Plots().GetPlotAttrText(broken), "");
+}
+
 TEST_F(PlotTableFaultTest, CheckPlotListsEveryBrokenRow) {
   MakeFull();
   EXPECT_EQ(Plots().CheckPlot(1, PLOTTYPE::PlotType1),
