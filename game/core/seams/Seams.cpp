@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "framework/singleton/SingletonCreator.h"
+#include "platform/core/FrameDriver.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
 
@@ -21,11 +22,7 @@ struct Installed {
 
 Installed& Current() {
   static Installed installed;
-  static const bool hooked = [] {
-    ZEL::Singleton::SingletonCreator::OnWorldReset([] { installed = Installed{}; });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { installed = Installed{}; });
   return installed;
 }
 
