@@ -34,7 +34,7 @@ TOP = {
     "server": ["protocol", "framework"],
     "game/app": ["game/guide"],
     "tools": ["game/guide", "server"],
-    "benchmarks": ["game/guide", "server"],
+    "benchmarks": ["game/app", "server"],
     "tests/support": ["game/guide", "server"],
 }
 
@@ -45,12 +45,16 @@ PLATFORM = {
     "core": ["math"],
     "text": ["math"],
     "tasks": ["core"],
-    "content": ["core", "tasks"],
+    "content": ["core", "tasks", "text"],  # text: font assets carry a metric
     "render": ["core", "content", "device"],  # device: the screen a camera draws on
     "ui": ["core", "render", "text", "content"],
-    "ui/controls": ["ui"],
+    "ui/controls": ["ui", "input"],  # input: pointers, keys and the clipboard
     "audio": ["core", "content"],  # content: clips are loaded assets
     "device": ["core"],
+    "input": ["core"],
+    "physics": ["core", "content", "render"],  # colliders come from templates; rays from cameras
+    # The window backend draws and feeds everything above: it sits on top.
+    "render/sdl": ["render", "ui/controls", "audio", "input", "text", "device"],
 }
 
 SOURCE_ENDINGS = (".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
@@ -76,6 +80,8 @@ def top_folder(path):
         inner = top_folder("/".join(parts[1:]))
         if parts[1] == "support":
             return "tests/support"
+        if parts[1] == "window":  # the window test drives the game's sample program
+            return "tests/game/app"
         return "tests/" + inner if inner is not None else None
     for n in (2, 1):
         candidate = "/".join(parts[:n])
@@ -101,6 +107,9 @@ def allowed_top(source, target):
     if source.startswith("tests/") and source != "tests/support":
         mirrored = source[len("tests/"):]
         if target in ("tests/support", source):
+            return True
+        # Client tests may run against the real local server.
+        if target == "server":
             return True
         return target in closure(TOP, mirrored)
     return target in closure(TOP, source)
