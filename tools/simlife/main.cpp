@@ -2,8 +2,8 @@
 // story. It starts a chapter life on the configuration pack with a seeded
 // random source, answers every event with a fixed policy (the first open
 // option of a choice, nothing bought in a shop, battles fought by the
-// battle rules) and prints one line per shown plot, then how the life
-// ended.
+// battle rules, each fight's damage and the outcome printed with the line)
+// and prints one line per shown plot, then how the life ended.
 //
 //   simlife [--seed S] [--pack FILE] [--chapter N] [--difficulty D] [--years N] [--json]
 //
@@ -28,6 +28,7 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/battle/BattleSystem.h"
 #include "game/core/common/GameRandom.h"
 #include "game/core/items/IItemStore.h"
 #include "game/core/items/ItemHelper.h"
@@ -233,6 +234,8 @@ int main(int argc, char** argv) {
   if (auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>()) {
     storage->Register(GameStorageSystem::kUserDataManager, *userData);
     storage->Register(GameStorageSystem::kPlotManager, *plots);
+    if (auto* battle = QXArchitecture::Interface().GetSystem<BattleSystem>())
+      storage->Register(GameStorageSystem::kBattleSystem, *battle);
   }
   auto made = plots->MakeFullPlot();
   if (!made.IsCompleted() || made.Status() != Engine::TaskStatus::Succeeded) {

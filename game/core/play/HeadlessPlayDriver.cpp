@@ -6,8 +6,10 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/battle/BattleSystem.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/core/plot/PlotEvents.h"
 #include "game/core/plot/PlotLockManager.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
@@ -45,6 +47,7 @@ void HeadlessPlayDriver::Install() {
   GameScreens::SetToasts(self);
   GameScreens::SetPlotEventScreens(self);
   GameScreens::SetFlow(self);
+  Seams::BattleScreens::Set(self);
   if (_plotChange) _plotChange->Unregister();
   _plotChange = PlotManager::Instance()->PlotChangeEvent.Register({this, &HeadlessPlayDriver::OnPlotChange});
 }
@@ -55,6 +58,7 @@ void HeadlessPlayDriver::Uninstall() {
   if (GameScreens::PlotEventScreens() == static_cast<Seams::IPlotEventScreens*>(this))
     GameScreens::SetPlotEventScreens(nullptr);
   if (GameScreens::Flow() == static_cast<Seams::IScreenFlow*>(this)) GameScreens::SetFlow(nullptr);
+  if (Seams::BattleScreens::Get() == static_cast<Seams::IBattleScreen*>(this)) Seams::BattleScreens::Set(nullptr);
   if (_plotChange) _plotChange->Unregister();
   _plotChange.reset();
   if (_periodChange) _periodChange->Unregister();
@@ -197,6 +201,30 @@ void HeadlessPlayDriver::OpenBuyItem(std::shared_ptr<View::BuyItemViewParam> par
 
 void HeadlessPlayDriver::OpenTimeLapse(std::shared_ptr<View::TimeLapseViewParam> param) {
   End(Outcome::PlotKill, "plot " + PlotIdText(param ? param->PlotDefine : nullptr) + " killed the hero");
+}
+
+// ---- the battle display ----
+
+void HeadlessPlayDriver::ShowBattleStartEffect(std::function<void()> callback) {
+  if (callback) callback();
+}
+
+void HeadlessPlayDriver::ShowBattleHurtEffect(bool isDie, bool isMulti, ::cfg::HurtType kind, const BattleData& data,
+                                              std::function<void()> callback) {
+  (void)isDie;
+  (void)isMulti;
+  (void)kind;
+  Record("伤害:" + std::to_string(data.realFinalHurt));
+  if (callback) callback();
+}
+
+void HeadlessPlayDriver::OpenBattleView(std::shared_ptr<View::BattleViewParam> param) {
+  if (!param) return;
+  const char* word = param->result == 1 ? "战斗胜利" : param->result == 2 ? "战斗失败" : "战斗惜败";
+  Record(std::string(word) + "(总伤害" + std::to_string(param->ultimatelyBattleData.realFinalHurt) + ")");
+  _pending = [] {
+    if (auto* battle = PlotEventBattleSystem()) battle->BattleFinish();
+  };
 }
 
 // ---- the screen flow ----

@@ -33,6 +33,7 @@
 
 #include "framework/event/Unregister.h"
 #include "game/core/play/PlotShowing.h"
+#include "game/core/seams/BattleSeams.h"
 #include "game/core/seams/ScreenSeams.h"
 
 namespace App::Runtime {
@@ -41,7 +42,8 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
                            public Seams::IPlayScreen,
                            public Seams::IToasts,
                            public Seams::IPlotEventScreens,
-                           public Seams::IScreenFlow {
+                           public Seams::IScreenFlow,
+                           public Seams::IBattleScreen {
  public:
   enum class Outcome {
     Running,
@@ -114,6 +116,13 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
   void OpenSelectEvent(std::shared_ptr<View::SelectEventViewParam> param) override;
   void OpenBuyItem(std::shared_ptr<View::BuyItemViewParam> param) override;
   void OpenTimeLapse(std::shared_ptr<View::TimeLapseViewParam> param) override;
+
+  // ---- the battle display: effects end at once, the popup closes on the
+  // next tap with the outcome reported ----
+  void ShowBattleStartEffect(std::function<void()> callback) override;
+  void ShowBattleHurtEffect(bool isDie, bool isMulti, ::cfg::HurtType kind, const BattleData& data,
+                            std::function<void()> callback) override;
+  void OpenBattleView(std::shared_ptr<View::BattleViewParam> param) override;
 
   // ---- the screen flow ----
   Engine::Task<bool> OpenMainView(std::shared_ptr<View::MainViewParam> param) override;

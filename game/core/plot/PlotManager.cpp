@@ -1,4 +1,6 @@
 #include "game/core/plot/PlotManager.h"
+#include "game/core/plot/PlotChecks.h"
+#include "game/core/plot/PlotEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +76,10 @@ const PlotTable::List& Plot::EmptyList() {
 
 // ---- construction and start-up ----
 
-PlotManager::PlotManager() = default;
+PlotManager::PlotManager() {
+  InstallPlotEvents(*this);
+  InstallPlotChecks(*this);
+}
 
 void PlotManager::OnSingletonInit() {
   MonoSingleton<PlotManager>::OnSingletonInit();
@@ -106,6 +111,7 @@ Engine::Task<void> PlotManager::MakeFullPlot() {
   _plotDatas_2 = {PlotData(t.PlotMystery_1()), PlotData(t.PlotMystery_2()), PlotData(t.PlotMystery_3())};
   format(_plotDatas_2);
   _fubenMysteryPlotData = PlotData(t.PlotFubenMystery());
+  InitFuben();
   InitEvent();
   _isMadeFull = true;
   co_return;
@@ -269,9 +275,14 @@ void PlotManager::Init() {
   } else {
     Engine::Debug::LogWarning("PlotManager.Init: no plot mode is set; the life has no plot table");
   }
+  UpdateFubenDifficult();
+  // A restored life judged completion on the lists the controllers held
+  // before: judge it again on the run's own.
+  if (_plotDefineID != -1) UpdateAllFubenPassStatus();
   if (_plotDefineID > 0) GetPlotDefineByID(_plotDefineID);
   if (_plotDefineID == -1) ZEL::Event::TypeEventSystem::Global().Send(LifeStartEvent{});
   UpdatePetUpDict();
+  UpdateFubenStatus();
 }
 
 void PlotManager::UpdatePetUpDict() {
@@ -607,6 +618,15 @@ std::string PlotManager::CheckPlot(std::int32_t tableNumber, PLOTTYPE type) {
   DoCheckPlot(list[static_cast<std::size_t>(tableNumber - 1)], report);
   _checkSelectPlotData = nullptr;
   return report.empty() ? "没有检测出问题" : report;
+}
+
+std::string PlotManager::CheckPlotReport(std::int32_t tableNumber, PLOTTYPE type) {
+  const std::vector<PlotData>& list = type == PLOTTYPE::PlotType2 ? _plotDatas_2 : _plotDatas_1;
+  std::string report;
+  if (tableNumber < 1 || list.size() < static_cast<std::size_t>(tableNumber)) return report;
+  DoCheckPlot(list[static_cast<std::size_t>(tableNumber - 1)], report);
+  _checkSelectPlotData = nullptr;
+  return report;
 }
 
 void PlotManager::DoCheckPlot(const PlotData& table, std::string& report) {

@@ -45,6 +45,7 @@
 #include "framework/event/EasyEvent.h"
 #include "framework/singleton/MonoSingleton.h"
 #include "game/core/common/PlotType.h"
+#include "game/core/dungeon/FuBenCtrl.h"
 #include "game/core/plot/Plot.h"
 #include "game/core/plot/PlotCheck.h"
 #include "game/core/plot/PlotCondition.h"
@@ -207,6 +208,9 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   // rows; "没有找到对应的剧情表" when there is no such table, "没有检测出问题"
   // when nothing is wrong.
   std::string CheckPlot(std::int32_t tableNumber, PLOTTYPE type);
+  // The bare report of the same check: one line per faulty row, empty when
+  // nothing is wrong or there is no such table.
+  std::string CheckPlotReport(std::int32_t tableNumber, PLOTTYPE type);
   // The checker of an event kind (table check); none removes it.
   void SetPlotCheck(TypeEvent type, std::shared_ptr<PlotCheck> checker);
   // The row of the id in the table under check, or none.
@@ -251,6 +255,31 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   const std::vector<std::int32_t>& HasPassFubens() const { return _hasPassFubens; }
   bool IsInFuBen() const { return _curFuType != FubenType::NU; }
 
+  // ---- dungeons ----
+  // Creates the four controllers (DJ, FL, GF, ZF) over table Fuben1.
+  void InitFuben();
+  // Gives each controller the run's dungeons (chapter and difficulty, or
+  // the mystery difficulty).
+  void UpdateFubenDifficult();
+  void SetFuBenStatusByType(FubenType type, FuBenCtrl::List list);
+  // Every controller re-evaluates with the current plot; nothing inside a
+  // dungeon.
+  void UpdateFubenStatus();
+  FuBenStatus GetFuBenStatusByType(FubenType type) const;
+  void RegisterStateChange(FubenType type, const FuBenCtrl::Listener& listener);
+  void UnRegisterStateChange(FubenType type, const FuBenCtrl::Listener& listener);
+  // 0 inside a dungeon or while the current plot carries an event; -1
+  // without a controller; else the dungeon id or -1.
+  std::int32_t CheckIsCanEnterFuben(FubenType type) const;
+  // Enters the kind's dungeon; its first plot, or none.
+  const PlotDefine* EnterFunben(FubenType type);
+  // Ends the dungeon being played, passed or not.
+  void PassFunben(bool passed);
+  const ::cfg::FubenDefine* GetNextChallengeFuben(FubenType type) const;
+  void ClearHasPassFunbens();
+  void UpdateAllFubenPassStatus();
+  FuBenCtrl* GetFuBenCtrl(FubenType type) const;
+
   // The loaded tables (after MakeFullPlot): chapter tables, mystery tables,
   // dungeon tables of difficulty 0, 1 and 2.
   const std::vector<PlotData>& PlotDatas1() const { return _plotDatas_1; }
@@ -270,8 +299,8 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   void RestoreLifeCurr();
   void UpdateLifeCurr(std::int32_t index);
   // Dungeon hooks of a restore and of the end of a life.
-  void RecoverFuBenStatus() {}
-  void ResetFuben() { _hasPassFubens.clear(); }
+  void RecoverFuBenStatus();
+  void ResetFuben();
 
   void InitEvent();
   void DoEffect(const PlotDefine& plot);
@@ -317,6 +346,10 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   std::vector<std::int32_t> _hasPassFubens;
   FubenType _curFuType = FubenType::NU;
   std::int32_t _curFunbenID = 0;
+  // The controllers in walking order: DJ, FL, GF, ZF.
+  std::vector<std::pair<FubenType, std::unique_ptr<FuBenCtrl>>> _fuBenDict;
+  std::vector<const ::cfg::FubenDefine*> _fubenDefineList;
+  std::unordered_map<std::int32_t, const ::cfg::FubenDefine*> _fubenDefineMap;
 
   // The table check.
   PlotCheck _plotCheck;

@@ -8,11 +8,11 @@
 #include "game/core/play/HeadlessPlayDriver.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/core/userdata/UserDataManager.h"
-#include "tests/game/core/plot/PlotTestSupport.h"
+#include "tests/game/core/plot/PlotEngineSupport.h"
 
 namespace {
 
-using namespace PlotTest;
+using namespace PlotEngineTest;
 using App::Runtime::HeadlessPlayDriver;
 using App::Runtime::PlotManager;
 using App::Runtime::Seams::GameScreens;
@@ -50,7 +50,7 @@ struct Silent : App::Runtime::PlotEvent {
   bool AnswersLater() const override { return true; }
 };
 
-class HeadlessPlayDriverTest : public PlotFixture {
+class HeadlessPlayDriverTest : public EngineFixture {
  protected:
   void BuildPlots(GameTest::TestConfig& c) override {
     using Main = cfg::Plot::Plot_1_1;
@@ -74,7 +74,7 @@ class HeadlessPlayDriverTest : public PlotFixture {
     c.Add<cfg::PlotLock>(lock);
   }
   void SetUp() override {
-    PlotFixture::SetUp();
+    EngineFixture::SetUp();
     Storage();
     MakeFull();
     Plots().SetEventHandler(TypeEvent::SelectAB, std::make_shared<Choice>());
@@ -85,7 +85,7 @@ class HeadlessPlayDriverTest : public PlotFixture {
   }
   void TearDown() override {
     driver->Uninstall();
-    PlotFixture::TearDown();
+    EngineFixture::TearDown();
   }
   void Play() {
     driver->Begin(false);

@@ -8,18 +8,18 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "platform/core/Log.h"
-#include "tests/game/core/plot/PlotTestSupport.h"
+#include "tests/game/core/plot/PlotEngineSupport.h"
 
 namespace {
 
-using namespace PlotTest;
+using namespace PlotEngineTest;
 using App::Runtime::AttrSourceKey::Origin;
 using cfg::PlotConditionType;
 
-class PlotConditionTest : public PlotFixture {
+class PlotConditionTest : public EngineFixture {
  protected:
   void SetUp() override {
-    PlotFixture::SetUp();
+    EngineFixture::SetUp();
     StartLife();
   }
   // Runs the kind of the row as the draw does; checks its failure text.
@@ -160,7 +160,7 @@ TEST_F(PlotConditionTest, HeroineTalentTreeAndStartingPoints) {
 }
 
 // A catalogue without the item flagged "money".
-class PlotConditionNoMoneyTest : public PlotFixture {
+class PlotConditionNoMoneyTest : public EngineFixture {
  protected:
   void BuildPlots(GameTest::TestConfig& c) override {
     c.Clear<cfg::item::Item>();

@@ -9,17 +9,17 @@
 #include "game/core/common/GameKeys.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "platform/core/Log.h"
-#include "tests/game/core/plot/PlotTestSupport.h"
+#include "tests/game/core/plot/PlotEngineSupport.h"
 
 namespace {
 
-using namespace PlotTest;
+using namespace PlotEngineTest;
 using App::Runtime::AttrSourceKey::Origin;
 using cfg::PlotEffectType;
 using cfg::TypeQuality;
 using GameTest::Attr;
 
-class PlotEffectTest : public PlotFixture {
+class PlotEffectTest : public EngineFixture {
  protected:
   // Plot id = effect id + 1000; each plot carries its one effect.
   template <class... Setup>
@@ -67,7 +67,7 @@ class PlotEffectTest : public PlotFixture {
     Effect(c, 20, PlotEffectType::TRIGGERHISTORY, {1});
   }
   void SetUp() override {
-    PlotFixture::SetUp();
+    EngineFixture::SetUp();
     StartLife();
   }
   // Shows the plot of the effect; returns its effect text.

@@ -1,189 +1,122 @@
 #pragma once
-// What the plot engine's tests share: row makers for plot, condition and
-// effect rows, doubles of the play screen, the toasts and the systems the
-// plot effects reach, and a fixture that brings the engine up on a small
-// chapter.
-#include <cstdint>
+// A story engine over a tiny chapter 1 (table Plot_1_1, dungeon plots in
+// Fuben_1_1, dungeons in Fuben1), with doubles of the screens the events
+// open and of the battle display.
+#include <functional>
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "App/Config/Gen/Tables.h"
+#include "game/core/battle/BattleSystem.h"
+#include "game/core/plot/PlotEvents.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/core/runsave/GameStorageSystem.h"
+#include "game/core/seams/BattleSeams.h"
 #include "game/core/seams/ScreenSeams.h"
-#include "game/core/seams/SystemSeams.h"
 #include "tests/support/game/GameFixture.h"
 
 namespace PlotTest {
 
-using App::Runtime::PlotDefine;
-using cfg::Role::AttrType;
-
-inline std::shared_ptr<PlotDefine> PlotRow(std::int32_t id, std::int32_t index, std::vector<std::string> content,
-                                           std::int32_t w1 = 0, std::int32_t w2 = 100) {
-  auto row = std::make_shared<PlotDefine>();
-  row->SetID(id);
-  row->SetIndex(index);
-  row->SetContent(std::move(content));
-  cfg::Weight w;
-  w.SetW1(w1);
-  w.SetW2(w2);
-  row->SetWeightSet(w);
-  row->SetYears(std::to_string(index) + "岁");
-  return row;
+inline std::shared_ptr<cfg::Plot::PlotDefine> Row(std::int32_t id, cfg::TypeEvent event = cfg::TypeEvent::JumpToYear,
+                                                  std::vector<std::int32_t> next = {}, bool hasEvent = true) {
+  auto p = std::make_shared<cfg::Plot::PlotDefine>();
+  p->SetID(id);
+  p->SetIndex(1000 + id);  // never drawn by the yearly draw
+  p->SetContent({"剧情" + std::to_string(id)});
+  p->SetIsHaveEvent(hasEvent);
+  p->SetTypeEvent(event);
+  p->SetListEvent(std::move(next));
+  return p;
 }
 
-inline std::shared_ptr<PlotDefine> EventRow(std::int32_t id, std::int32_t index, cfg::TypeEvent type,
-                                            std::vector<std::int32_t> next, std::string line = "事件") {
-  auto row = PlotRow(id, index, {std::move(line)});
-  row->SetIsHaveEvent(true);
-  row->SetTypeEvent(type);
-  row->SetListEvent(std::move(next));
-  return row;
+inline std::shared_ptr<cfg::Plot::PlotDefine> Plain(std::int32_t id) { return Row(id, cfg::TypeEvent::JumpToYear, {}, false); }
+
+inline std::shared_ptr<cfg::FubenDefine> Dungeon(std::int32_t id, cfg::FubenType type, std::int32_t begin,
+                                                 std::int32_t request = 0, std::int32_t promotion = 0,
+                                                 std::int32_t chapter = 1) {
+  auto f = std::make_shared<cfg::FubenDefine>();
+  f->SetID(id);
+  f->SetType(type);
+  f->SetBeginPlotID(begin);
+  f->SetRequest(request);
+  f->SetPromotion(promotion);
+  f->SetChapterId(chapter);
+  return f;
 }
 
-inline cfg::Role::AttrReq Req(AttrType type, std::int32_t min, std::int32_t max) {
-  cfg::Role::AttrReq r;
-  r.SetType(type);
-  r.SetMin(min);
-  r.SetMax(max);
-  return r;
-}
-
-inline cfg::Plot::CountFilterReq CountReq(std::string key, std::int32_t min, std::int32_t max) {
-  cfg::Plot::CountFilterReq r;
-  r.SetKey(std::move(key));
-  r.SetMin(min);
-  r.SetMax(max);
-  return r;
-}
-
-inline cfg::Plot::CountFilter Count(std::string key, std::int32_t value) {
-  cfg::Plot::CountFilter c;
-  c.SetKey(std::move(key));
-  c.SetValue(value);
-  return c;
-}
-
-inline cfg::RewardWeight Weight(cfg::TypeQuality type, std::int32_t value) {
-  cfg::RewardWeight w;
-  w.SetType(type);
-  w.SetValue(value);
-  return w;
-}
-
-inline std::shared_ptr<cfg::Plot::PlotConditionDefine> ConditionRow(std::int32_t id, cfg::PlotConditionType type,
-                                                                    std::vector<std::int32_t> para = {}) {
-  auto row = std::make_shared<cfg::Plot::PlotConditionDefine>();
-  row->SetID(id);
-  row->SetType(type);
-  row->SetPara(std::move(para));
-  return row;
-}
-
-inline std::shared_ptr<cfg::Plot::PlotEffectDefine> EffectRow(std::int32_t id, cfg::PlotEffectType type,
-                                                              std::vector<std::int32_t> para = {}) {
-  auto row = std::make_shared<cfg::Plot::PlotEffectDefine>();
-  row->SetID(id);
-  row->SetType(type);
-  row->SetPara(std::move(para));
-  return row;
-}
-
-// The play screen: records floating texts and placed items.
-class RecordingPlayScreen : public App::Runtime::Seams::IPlayScreen {
+// The screens the plot events open, kept as opened.
+class CapturingScreens : public App::Runtime::Seams::IPlotEventScreens,
+                         public App::Runtime::Seams::IPlayScreen,
+                         public App::Runtime::Seams::IBattleScreen {
  public:
-  struct Info {
-    std::string label;
-    std::int32_t change;
-  };
-  void AddNeedShowInfo(const std::string& label, std::int32_t change, bool) override { infos.push_back({label, change}); }
-  void GetByPlotGains(std::int32_t itemId) override { gains.push_back(itemId); }
-  void SetMask(bool isActive) override { masked = isActive; }
+  void OpenSelectEvent(std::shared_ptr<App::Runtime::View::SelectEventViewParam> p) override { selects.push_back(p); }
+  void OpenBuyItem(std::shared_ptr<App::Runtime::View::BuyItemViewParam> p) override { shops.push_back(p); }
+  void OpenTimeLapse(std::shared_ptr<App::Runtime::View::TimeLapseViewParam> p) override { lapses.push_back(p); }
+  void AddNeedShowInfo(const std::string&, std::int32_t, bool) override {}
+  void GetByPlotGains(std::int32_t) override {}
+  void SetMask(bool active) override { masks.push_back(active); }
   void OnLeaveFuben() override { ++leaves; }
+  void ShowBattleStartEffect(std::function<void()> callback) override { callback(); }
+  void ShowBattleHurtEffect(bool, bool, cfg::HurtType, const App::Runtime::BattleData&,
+                            std::function<void()> callback) override {
+    callback();
+  }
+  void OpenBattleView(std::shared_ptr<App::Runtime::View::BattleViewParam> p) override { battles.push_back(p); }
 
-  std::vector<Info> infos;
-  std::vector<std::int32_t> gains;
-  bool masked = false;
+  std::vector<std::shared_ptr<App::Runtime::View::SelectEventViewParam>> selects;
+  std::vector<std::shared_ptr<App::Runtime::View::BuyItemViewParam>> shops;
+  std::vector<std::shared_ptr<App::Runtime::View::TimeLapseViewParam>> lapses;
+  std::vector<std::shared_ptr<App::Runtime::View::BattleViewParam>> battles;
+  std::vector<bool> masks;
   int leaves = 0;
 };
 
-class RecordingToasts : public App::Runtime::Seams::IToasts {
+class TestBattle : public App::Runtime::BattleSystem {
  public:
-  void ShowToast(const std::string& content) override { toasts.push_back(content); }
-  std::vector<std::string> toasts;
+  using BattleSystem::OnInit;
 };
 
-// The paranormal items, mediums, candles, talent tree and heroines.
-class FakeEquipment : public App::Runtime::Seams::ITreasureRunState,
-                      public App::Runtime::Seams::ITalentTreeState,
-                      public App::Runtime::Seams::IPartnerState {
- public:
-  bool IsUnLockById(std::int32_t id) override { return unlocked.count(id) > 0; }
-  void AddUnLockById(std::int32_t id) override { unlocked.insert(id); }
-  bool IsEquipped(std::int32_t id) override { return equipped.count(id) > 0; }
-  bool IsSlotMapEmpty() override { return equipped.empty(); }
-  App::Runtime::AllAttrsCtrl* AttrsCtrl() override { return &treasureAttrs; }
-  bool CheckTalentNodeIsActive(std::int32_t id) override { return nodes.count(id) > 0; }
-  std::int32_t starSelectedIdex() override { return heroine; }
-
-  std::set<std::int32_t> unlocked;
-  std::set<std::int32_t> equipped;
-  std::set<std::int32_t> nodes;
-  std::int32_t heroine = 0;
-  App::Runtime::AllAttrsCtrl treasureAttrs;
-};
-
-class FakeStore : public App::Runtime::Seams::IEquipmentAttrs {
- public:
-  App::Runtime::AllAttrsCtrl* AttrsCtrl() override { return &attrs; }
-  App::Runtime::AllAttrsCtrl attrs;
-};
-
-// The standard configuration with periods 1001 (凡人), 1002 (通灵), talents
-// 3001/3002 (each softens a loss of 真身, 3003 raises a gain of 智力), the
-// paranormal items 200101 (青铜古镜, A, LockStatus 1) and 200102 (引魂铃, S),
-// a medium 300101 (B) and 300102 (SS), a candle 400101 (B), chapter 1 of
-// difficulty 0 with birth period 1001; the test adds its plots.
 class PlotFixture : public GameTest::GameFixture {
  protected:
-  void BuildConfig(GameTest::TestConfig& config) override;
-  // The test's plot rows and other tables.
-  virtual void BuildPlots(GameTest::TestConfig& config) { (void)config; }
-  void SetUp() override;
-  void TearDown() override;
+  // The rows of the chapter, the dungeon plots and the dungeons.
+  virtual void AddRows(GameTest::TestConfig& config) = 0;
 
-  App::Runtime::PlotManager& Plots() { return *App::Runtime::PlotManager::Instance(); }
-  // MakeFullPlot, awaited.
-  void MakeFull();
-  // A chapter life at the year index 0 (mode 1, chapter, difficulty, birth
-  // period), made full first; then Init.
-  void StartLife(std::int32_t chapter = 1, std::int32_t difficulty = 0);
-  // Registers the run state and the engine with the run save.
-  App::Runtime::GameStorageSystem& Storage();
+  void BuildConfig(GameTest::TestConfig& config) override {
+    config.Vertical().SetParamBattleFail(5);
+    config.Vertical().SetParamBattleDead(10);
+    AddRows(config);
+  }
 
-  std::shared_ptr<RecordingPlayScreen> screen = std::make_shared<RecordingPlayScreen>();
-  std::shared_ptr<RecordingToasts> toasts = std::make_shared<RecordingToasts>();
-  std::shared_ptr<FakeEquipment> equipment = std::make_shared<FakeEquipment>();
-  std::shared_ptr<FakeStore> medium = std::make_shared<FakeStore>();
-  std::shared_ptr<FakeStore> candle = std::make_shared<FakeStore>();
+  void SetUp() override {
+    GameFixture::SetUp();
+    Life().ChapterId = 1;
+    plots = App::Runtime::PlotManager::Instance();
+    Await(plots->MakeFullPlot());
+    battle.OnInit();
+    App::Runtime::SetPlotEventBattleSystem(&battle);
+    screens = std::make_shared<CapturingScreens>();
+    App::Runtime::Seams::GameScreens::SetPlotEventScreens(screens);
+    App::Runtime::Seams::GameScreens::SetPlayScreen(screens);
+    App::Runtime::Seams::BattleScreens::Set(screens);
+    plots->SetPlotType(App::Runtime::PLOTTYPE::PlotType1);
+    plots->Init();
+  }
+  void TearDown() override {
+    App::Runtime::SetPlotEventBattleSystem(nullptr);
+    GameFixture::TearDown();
+  }
 
- private:
-  bool _storageReady = false;
-};
+  // Makes the plot current and takes one step.
+  std::int32_t Step(std::int32_t id) {
+    plots->GetPlotDefineByID(id);
+    plots->GetNextPlot();
+    return CurId();
+  }
+  std::int32_t CurId() const { return plots->CurPlotDefine() ? plots->CurPlotDefine()->ID() : 0; }
 
-// Records every plot change.
-class ChangeRecorder {
- public:
-  ChangeRecorder();
-  ~ChangeRecorder();
-  std::vector<const PlotDefine*> plots;
-
- private:
-  std::shared_ptr<ZEL::Event::IUnregister> _handle;
+  App::Runtime::PlotManager* plots = nullptr;
+  TestBattle battle;
+  std::shared_ptr<CapturingScreens> screens;
 };
 
 }  // namespace PlotTest
