@@ -134,7 +134,7 @@ bool LoadConfiguration() {
   auto init = ConfigManager::InitAsync();
   StepUntil([&] { return init.IsCompleted(); }, 600);
   if (!init.IsSucceeded()) {
-    std::printf("configuration: not loaded (%s)\n", ConfigManager::LastError().c_str());
+    std::printf("configuration: not loaded (%s)\n", Engine::EscapeControls(ConfigManager::LastError()).c_str());
     return false;
   }
   auto& tables = ConfigManager::Tables();

@@ -13,7 +13,7 @@
 // (AudioClip with "length"), scene (a JSON list of root templates).
 // Keys are looked up, never joined into paths; entry files must be relative
 // paths inside their root ("content" by default, "generated" for files the
-// build makes).
+// build makes), and stay inside it once symbolic links are resolved.
 //
 // Loads complete asynchronously, at the start of the next frame. One
 // operation is shared per key and asset type, counted by acquisitions, and
