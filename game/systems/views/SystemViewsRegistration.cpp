@@ -1,6 +1,7 @@
 #include "game/systems/views/SystemViewsRegistration.h"
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
+#include "game/systems/views/gains/GainsDialogView.h"
 #include "game/systems/views/gains/ItemGainsHolder.h"
 #include "game/systems/views/gains/ItemGainsScrollView.h"
 #include "game/systems/views/tips/CommonItemTipView.h"
@@ -18,6 +19,9 @@ void DefineComponents() {
   UIGradient::Register();
   ItemGainsHolder::Register();
   ItemGainsScrollView::Register();
+  UIController::Define<GainsDialogViewController>("GainsDialogViewController")
+      .Reference("itemGainsScrollView", &GainsDialogViewController::itemGainsScrollView)
+      .Reference("sureButton", &GainsDialogViewController::sureButton);
   UIController::Define<CommonItemTipViewController>("CommonItemTipViewController")
       .Reference("mainPanel", &CommonItemTipViewController::mainPanel)
       .Reference("name", &CommonItemTipViewController::name)
@@ -35,6 +39,7 @@ void DefineComponents() {
 }
 
 void RegisterViews() {
+  UIViewRegistry::Register<GainsDialogView>();
   UIViewRegistry::Register<CommonItemTipView>();
   UIViewRegistry::Register<IconTipsView>();
 }
