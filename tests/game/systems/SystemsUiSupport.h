@@ -21,6 +21,7 @@
 namespace SystemsTest {
 
 inline void EnableSystemsUi(const std::vector<int>& largePictures = {}) {
+  // (Frame driver and world are the fixture's.)
   Engine::ContentLoader::Reset();
   ZEL::Manager::ResManager::Reset();
   Engine::Screen::SetResolution(1080, 2160);
