@@ -2,18 +2,53 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
+#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameKeys.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/systems/treasure/TreasureModel.h"
 
 namespace App::Runtime {
+
+namespace {
+
+// The candle and the item unlocks as the game core reaches them; always
+// through the architecture, so it never outlives the models it speaks for.
+class EquipmentRunState final : public Seams::IEquipmentRunState {
+ public:
+  std::int32_t EquippedFuLuId() override {
+    auto* model = QXArchitecture::Interface().GetModel<FuLuModel>();
+    if (model == nullptr) return FuLuModel::kEmpty;
+    for (const auto& [slot, id] : model->CharacterFuLuDict) {
+      (void)slot;
+      if (id != FuLuModel::kEmpty) return id;
+    }
+    return FuLuModel::kEmpty;
+  }
+  std::int32_t GetFuLuValue(AttrType type) override {
+    auto* model = QXArchitecture::Interface().GetModel<FuLuModel>();
+    return model == nullptr ? 0 : model->GetValueByAttrType(type);
+  }
+  bool IsTreasureUnlocked(std::int32_t id) override {
+    auto* model = QXArchitecture::Interface().GetModel<TreasureModel>();
+    return model != nullptr && model->IsUnLockById(id);
+  }
+  void UnlockTreasure(std::int32_t id) override {
+    if (auto* model = QXArchitecture::Interface().GetModel<TreasureModel>()) model->AddUnLockById(id);
+  }
+};
+
+}  // namespace
 
 void FuLuSystem::OnInit() {
   _model = GetModel<FuLuModel>();
   if (auto* storage = GetSystem<GameStorageSystem>(); storage != nullptr && _model != nullptr)
     storage->Register(GameStorageSystem::kFuLuModel, *_model);
+  if (QXArchitecture::Interface().GetSystem<FuLuSystem>() == this)
+    Seams::GameSystems::SetEquipment(std::make_shared<EquipmentRunState>());
 }
 
 void FuLuSystem::initEachGame() {

@@ -4,6 +4,7 @@
 
 #include "game/core/common/GameKeys.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/userdata/GlobalUserData.h"
 #include "tests/game/systems/SystemsFixture.h"
 #include "tests/game/systems/SystemsUiSupport.h"
@@ -156,6 +157,30 @@ TEST_F(MediumCandleElixirTest, TheCandleValuesComeBackWithAContinuedLife) {
   EXPECT_EQ(ConsumableModel().CharacterDanYaoDict.Get(kPill), 1);
   ZhenFa().RemoveZhenFa(kMediumA);
   EXPECT_EQ(Hero().GetAttrValue(AttrType::LY), 5);  // only the elixir's
+}
+
+}  // namespace
+}  // namespace SystemsTest
+
+namespace SystemsTest {
+namespace {
+
+class EquipmentSeamTest : public SystemsFixture {};
+
+TEST_F(EquipmentSeamTest, TheBattleAndThePlotEffectsReachTheCandleAndTheUnlocks) {
+  StartLife();
+  auto* seam = App::Runtime::Seams::GameSystems::Equipment();
+  ASSERT_NE(seam, nullptr);
+  EXPECT_EQ(seam->EquippedFuLuId(), -1);
+  EXPECT_EQ(seam->GetFuLuValue(cfg::Role::AttrType::TS), 0);
+  FuLu().AddFuLu(kCandleRed, 0);
+  EXPECT_EQ(seam->EquippedFuLuId(), kCandleRed);
+  EXPECT_EQ(seam->GetFuLuValue(cfg::Role::AttrType::TS), 20);
+
+  EXPECT_FALSE(seam->IsTreasureUnlocked(kChain));
+  seam->UnlockTreasure(kChain);
+  EXPECT_TRUE(seam->IsTreasureUnlocked(kChain));
+  EXPECT_TRUE(TreasureModel().IsUnLockById(kChain));
 }
 
 }  // namespace
