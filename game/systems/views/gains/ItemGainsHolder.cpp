@@ -53,7 +53,10 @@ Engine::Task<void> ItemGainsHolder::Fill(std::weak_ptr<ItemGainsHolder> self, st
   const ItemHelper::ItemCfg* row = ItemHelper::GetItemCfg(data.itemID);
   if (!IsNull(cell->tagImage)) cell->tagImage->sceneObject()->SetActive(false);
   if (!IsNull(cell->itemNum)) cell->itemNum->SetText(std::to_string(data.itemCount));
-  if (row == nullptr) co_return;
+  if (row == nullptr) {
+    if (!IsNull(cell->itemTitle)) cell->itemTitle->SetText(std::string());
+    co_return;
+  }
   const int quality = static_cast<int>(row->Quality());
   if (!IsNull(cell->itemTitle))
     cell->itemTitle->SetText(RichTextExtension::Color(row->Name(), ColorString::GetColorStringByQuality(quality)));
