@@ -71,6 +71,7 @@ struct LoaderState {
   std::vector<std::function<void()>> pending;  // completions due next frame
   std::uint64_t nextId = 1;
   FrameDriver::HookId hook = 0;
+  std::map<std::string, std::shared_ptr<SpriteAtlas>> templateAtlases;
 };
 
 LoaderState& State() {
@@ -537,6 +538,24 @@ AsyncOperationHandle ContentLoader::CreateChainOperation(
   return op->Handle();
 }
 
+std::shared_ptr<Sprite> ContentLoader::TemplateSprite(const std::string& atlasAndSprite) {
+  const auto slash = atlasAndSprite.find('/');
+  if (slash == std::string::npos) return nullptr;
+  const std::string atlasKey = atlasAndSprite.substr(0, slash);
+  auto& atlases = State().templateAtlases;
+  auto it = atlases.find(atlasKey);
+  if (it == atlases.end()) {
+    std::shared_ptr<SpriteAtlas> atlas;
+    if (const ContentEntry* entry = FindEntry(atlasKey); entry != nullptr && entry->kind == "atlas") {
+      std::string error;
+      atlas = std::dynamic_pointer_cast<SpriteAtlas>(BuildAsset(*entry, std::type_index(typeid(SpriteAtlas)), error));
+      if (!error.empty()) Debug::LogError("content: " + error);
+    }
+    it = atlases.emplace(atlasKey, atlas).first;
+  }
+  return it->second ? it->second->GetSprite(atlasAndSprite.substr(slash + 1)) : nullptr;
+}
+
 std::vector<std::string> ContentLoader::LoadResourceLocations(const std::string& keyOrLabel) {
   EnsureCatalogue();
   std::vector<std::string> out;
@@ -593,6 +612,7 @@ void ContentLoader::Reset() {
   s.roots.clear();
   s.cache.clear();
   s.pending.clear();
+  s.templateAtlases.clear();
 }
 
 }  // namespace Engine

@@ -131,6 +131,11 @@ class ContentLoader {
       std::type_index type, const AsyncOperationHandle& dependency,
       std::function<AsyncOperationHandle(const AsyncOperationHandle&)> next);
 
+  // A sprite named "Atlas/Sprite" (an atlas entry's key and a sprite in it),
+  // built at once (templates name sprites so); none when there is no such
+  // atlas or sprite. The atlases stay built until Reset.
+  static std::shared_ptr<Sprite> TemplateSprite(const std::string& atlasAndSprite);
+
   // Keys of the entries with the label (or the key itself when it is one).
   static std::vector<std::string> LoadResourceLocations(const std::string& keyOrLabel);
 
