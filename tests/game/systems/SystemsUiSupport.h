@@ -1,7 +1,7 @@
 #pragma once
-// The view manager over the project's templates (content/ui) for the tests
-// of the systems' dialogs, with the sprites they load: the quality frames of
-// "CommonAtlas", an icon atlas and the large pictures "Da_<id>".
+// The view manager over the project's templates (content/ui) and atlases
+// for the tests of the systems' dialogs, with the large pictures
+// "Da_<id>" they ask for.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,19 +21,12 @@
 namespace SystemsTest {
 
 inline void EnableSystemsUi(const std::vector<int>& largePictures = {}) {
-  // (Frame driver and world are the fixture's.)
   Engine::ContentLoader::Reset();
   ZEL::Manager::ResManager::Reset();
   Engine::Screen::SetResolution(1080, 2160);
   ZEL::Core::UI::RegisterFrameworkUIComponents();
   ZEL::App::Views::RegisterDialogViews();
   App::Runtime::View::RegisterSystemViews();
-  nlohmann::json frames = nlohmann::json::array();
-  for (const char* prefix : {"ItemFrame_1_", "ItemFrame_2_", "Ty_Frame_1_", "Piece_1_"})
-    for (int q = 1; q <= 4; ++q) frames.push_back({{"name", prefix + std::to_string(q)}, {"width", 8}, {"height", 8}});
-  Engine::ContentLoader::AddEntry({"CommonAtlas", "atlas", "", "content", {}, {{"sprites", frames}}});
-  Engine::ContentLoader::AddEntry(
-      {"ItemAtlas", "atlas", "", "content", {}, {{"sprites", {{{"name", "gui_xinniang"}, {"width", 8}, {"height", 8}}}}}});
   for (int id : largePictures)
     Engine::ContentLoader::AddEntry(
         {"Da_" + std::to_string(id), "sprite", "", "content", {}, {{"width", 64}, {"height", 64}}});

@@ -38,7 +38,7 @@ class ItemTipsTest : public GameTest::GameFixture {
     auto* soul = const_cast<cfg::item::ItemCfg*>(ItemHelper::GetItemCfg(kSoul));
     soul->SetQuality(cfg::TypeQuality::SS);
     soul->SetAltasName("ItemAtlas");
-    soul->SetIcon("gui_xinniang");
+    soul->SetIcon("item_100101");
     soul->SetDesc("红衣出嫁的女鬼。");
     SystemsTest::EnableSystemsUi({kSoul});
   }
@@ -75,7 +75,7 @@ TEST_F(ItemTipsTest, ASoulShowsItsFramesNameCountAndPieceMarker) {
   EXPECT_EQ(c.desc->text(), "红衣出嫁的女鬼。");
   EXPECT_EQ(SpriteName(c.IconBg), "ItemFrame_1_4");
   EXPECT_EQ(SpriteName(c.Bg), "Ty_Frame_1_1");
-  EXPECT_EQ(SpriteName(c.Icon), "gui_xinniang");
+  EXPECT_EQ(SpriteName(c.Icon), "item_100101");
   EXPECT_TRUE(Shown(c.suiPianImage));
   EXPECT_EQ(SpriteName(c.suiPianImage), "Piece_1_4");
 }
@@ -91,7 +91,7 @@ TEST_F(ItemTipsTest, AReusedTipHidesThePieceMarkerAndLeavesAnIconWithoutAtlasAlo
   EXPECT_FALSE(Shown(c.suiPianImage));
   EXPECT_EQ(c.hasNum->text(), "已拥有：0");
   EXPECT_EQ(c.name->text(), "<color=#9C4BE5>青铜古镜</color>");
-  EXPECT_EQ(SpriteName(c.Icon), "gui_xinniang");  // not touched: the row names no atlas
+  EXPECT_EQ(SpriteName(c.Icon), "item_100101");  // not touched: the row names no atlas
 }
 
 TEST_F(ItemTipsTest, TheBackdropFollowsATallDescriptionAndReturnsAfterwards) {
