@@ -334,6 +334,14 @@ TEST_F(SoulOffersTest, TheDrawEndsWhenThePoolItDrewFromIsEmpty) {
   for (int id : Souls().getRandomSoulList()) EXPECT_EQ(QualityOf(id), cfg::TypeQuality::B);
 }
 
+TEST_F(SoulOffersTest, ASingleSoulPoolEndsTheDrawWhileOthersAreFull) {
+  // Kept as the shop has always done it: SS holds one soul (the other is at
+  // the top star) and is drawn first; the six B souls are never reached.
+  SoulModel().CharacterSoulsDict.Set(kSoulSS, 5);
+  Weights(1, 0, 0, 1000);
+  EXPECT_EQ(Souls().getRandomSoulList(), (std::vector<std::int32_t>{100401}));
+}
+
 TEST_F(SoulOffersTest, OffersOfOneQualityAndTheChances) {
   auto s = Souls().getRandomSoulListByQuality(cfg::TypeQuality::S);
   std::sort(s.begin(), s.end());
