@@ -206,6 +206,8 @@ void SystemsFixture::SetUp() {
 }
 
 void SystemsFixture::TearDown() {
+  // Loads that toasts started complete before the world goes.
+  Pump(2);
   App::Runtime::AccountRecords::SetCurrent(nullptr);
   GameFixture::TearDown();
 }
