@@ -215,7 +215,9 @@ TEST_F(GeneralSoulSystemTest, PagesOfTwenty) {
   for (const auto& c : cases) {
     auto [page, more] = GeneralSoulSystem::Page(list(c.count), c.page);
     EXPECT_EQ(page.size(), c.size) << c.count << "/" << c.page;
-    if (!page.empty()) EXPECT_EQ(page.front().SoulID, c.first);
+    if (!page.empty()) {
+      EXPECT_EQ(page.front().SoulID, c.first);
+    }
     EXPECT_EQ(more, c.more) << c.count << "/" << c.page;
   }
 }
