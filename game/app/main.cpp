@@ -24,7 +24,11 @@
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/dialogs/AlertViewParam.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
+#include "game/app/ArchiveCloud.h"
 #include "game/app/SampleApp.h"
+#include "game/app/ShellStartServices.h"
+#include "game/core/start/GameStart.h"
+#include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
@@ -110,6 +114,25 @@ bool ParseSize(const char* text, int& w, int& h) {
   return true;
 }
 
+// The game scene's start-up, once the login loaded the scene.
+std::shared_ptr<::App::Runtime::GameStart> g_gameStart;
+
+// Headless: runs frames until the game's start-up is done (60 s at most).
+bool WaitForGameStart() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (g_gameStart && !g_gameStart->IsStarted() && !Engine::Application::isQuitting()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::printf("start: the game start-up gave up after 60 s\n");
+      return false;
+    }
+    Engine::FrameDriver::Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const bool ok = g_gameStart && g_gameStart->IsStarted();
+  if (ok) std::printf("start: game started (archive progress %d)\n", ZEL::App::Storage::StorageManager::Progress());
+  return ok;
+}
+
 // What the steps of the start reported that a player acts on.
 struct StartSeen {
   bool agreementShown = false;
@@ -136,7 +159,18 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
   }
   Login::LoginSystem::SetSceneLoader([](const std::string& name) {
     Engine::SceneManager::LoadScene(name);
-    std::printf("scene: %s loaded (the game's start-up comes with the game core)\n", name.c_str());
+    std::printf("scene: %s loaded\n", name.c_str());
+    if (name != "Playground") return;
+    // The game scene's one behaviour: the game's start-up, with the server's
+    // copy of the archive.
+    Storage::StorageManager::SetCloud(
+        std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), Cloud::ShellCloudOptions()));
+    g_gameStart = std::make_shared<::App::Runtime::GameStart>(
+        Scenes::MakeShellStartServices([](const std::string& step, const std::string& detail) {
+          std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
+          std::fflush(stdout);
+        }));
+    g_gameStart->Startup().Forget();
   });
   return Scenes::AppStart::Run();
 }
@@ -280,6 +314,7 @@ int main(int argc, char** argv) {
     start = BeginApplicationStart(server, seen);
     runOk = start.has_value();
     if (runOk && headless) runOk = PlayApplicationStart(*start, seen);
+    if (runOk && headless) runOk = WaitForGameStart();
   }
 
   if (headless) {

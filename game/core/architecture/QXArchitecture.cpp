@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/services/IAd.h"
+#include "game/core/battle/BattleSystem.h"
 #include "game/core/runsave/GameStorageSystem.h"
 
 namespace App::Runtime {
@@ -18,6 +19,7 @@ Providers CoreProviders() {
   p["GameStorageSystem"] = [](ZEL::Architecture::IArchitecture& a) {
     a.RegisterSystem(std::make_shared<GameStorageSystem>());
   };
+  p["BattleSystem"] = [](ZEL::Architecture::IArchitecture& a) { a.RegisterSystem(std::make_shared<BattleSystem>()); };
   return p;
 }
 

@@ -66,7 +66,18 @@ void GameStorageSystem::LoadData() {
 void GameStorageSystem::UseData() {
   // A snapshot: a participant may register another while it runs.
   const auto participants = _storageOperations;
-  for (const auto& r : participants) r.participant->UseData(*_globalStorageSaveData);
+  // A save asked for while the participants restore (a period set again
+  // raises its change event) would write half-restored state over the
+  // record being read.
+  const bool wasUsing = _isUsingData;
+  _isUsingData = true;
+  try {
+    for (const auto& r : participants) r.participant->UseData(*_globalStorageSaveData);
+  } catch (...) {
+    _isUsingData = wasUsing;
+    throw;
+  }
+  _isUsingData = wasUsing;
 }
 
 bool GameStorageSystem::MakeData() {
@@ -76,6 +87,10 @@ bool GameStorageSystem::MakeData() {
 }
 
 void GameStorageSystem::SaveData() {
+  if (_isUsingData) {
+    Engine::Debug::Log("GameStorageSystem: no save while the stored life is being restored");
+    return;
+  }
   if (!MakeData()) return;
   _globalStorageSaveData->IsHasSave = true;
   RequestSave();

@@ -71,7 +71,8 @@ class GameStorageSystem : public ZEL::Architecture::AbstractSystem {
   void UseData();
   // Every participant writes its state into the record; true when it ran.
   bool MakeData();
-  // Writes the life into the record, marks it stored and asks for a save.
+  // Writes the life into the record, marks it stored and asks for a save;
+  // nothing while UseData runs.
   void SaveData();
   // Marks no life stored and asks for a save; the other fields stay.
   void DeleteData();
@@ -97,6 +98,7 @@ class GameStorageSystem : public ZEL::Architecture::AbstractSystem {
   std::shared_ptr<GlobalStorageSaveData> _globalStorageSaveData;
   // Sorted by order, then by registration.
   std::vector<Registration> _storageOperations;
+  bool _isUsingData = false;
 };
 
 }  // namespace App::Runtime

@@ -97,6 +97,13 @@ struct GlobalStorageSaveData {
   bool isFinalAttack = false;
   bool isMulti = false;
   IntList randomBattlePlotList;
+  // The battle's summed raw enemy damage and the last special kind, so a
+  // resumed battle's summary is whole (absent in older saves: 0).
+  std::int32_t curTotalWuliEnemyHurt = 0;
+  std::int32_t curTotalFashuEnemyHurt = 0;
+  std::int32_t curTotalTeshuEnemyHurt = 0;
+  std::int32_t curTeshuType = 0;
+  float curTeshuRadio = 0.0f;
   // Plot engine.
   std::int32_t ContentIndex = 0;
   std::int32_t PlotIndex = 0;  // not filled
@@ -163,6 +170,11 @@ struct GlobalStorageSaveData {
     v("isFinalAttack", isFinalAttack);
     v("isMulti", isMulti);
     v("randomBattlePlotList", randomBattlePlotList);
+    v("curTotalWuliEnemyHurt", curTotalWuliEnemyHurt);
+    v("curTotalFashuEnemyHurt", curTotalFashuEnemyHurt);
+    v("curTotalTeshuEnemyHurt", curTotalTeshuEnemyHurt);
+    v("curTeshuType", curTeshuType);
+    v("curTeshuRadio", curTeshuRadio);
     v("ContentIndex", ContentIndex);
     v("PlotIndex", PlotIndex);
     v("PlotDefineID", PlotDefineID);

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "framework/singleton/SingletonCreator.h"
+#include "framework/ui/core/UIManager.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
 
@@ -12,12 +13,20 @@ struct Installed {
   std::shared_ptr<IScreenFlow> flow;
   std::shared_ptr<IUseItemDialog> useItem;
   std::shared_ptr<IGainsDialog> gains;
+  std::shared_ptr<IPlayScreen> playScreen;
+  std::shared_ptr<IToasts> toasts;
+  std::shared_ptr<IPlotEventScreens> plotEventScreens;
   std::shared_ptr<ISoulRunState> souls;
   std::shared_ptr<IEquipmentRunState> equipment;
   std::shared_ptr<IImmortalRunState> immortal;
   std::shared_ptr<IMallRewards> mall;
   std::shared_ptr<IMysteryRewards> mystery;
   std::shared_ptr<IPlotState> plot;
+  std::shared_ptr<ITreasureRunState> treasure;
+  std::shared_ptr<IEquipmentAttrs> medium;
+  std::shared_ptr<IEquipmentAttrs> candle;
+  std::shared_ptr<ITalentTreeState> talentTree;
+  std::shared_ptr<IPartnerState> partner;
 };
 
 Installed& Current() {
@@ -38,6 +47,21 @@ void GameScreens::SetUseItemDialog(std::shared_ptr<IUseItemDialog> dialog) { Cur
 IUseItemDialog* GameScreens::UseItemDialog() { return Current().useItem.get(); }
 void GameScreens::SetGainsDialog(std::shared_ptr<IGainsDialog> dialog) { Current().gains = std::move(dialog); }
 IGainsDialog* GameScreens::GainsDialog() { return Current().gains.get(); }
+void GameScreens::SetPlayScreen(std::shared_ptr<IPlayScreen> screen) { Current().playScreen = std::move(screen); }
+IPlayScreen* GameScreens::PlayScreen() { return Current().playScreen.get(); }
+void GameScreens::SetToasts(std::shared_ptr<IToasts> toasts) { Current().toasts = std::move(toasts); }
+IToasts* GameScreens::Toasts() { return Current().toasts.get(); }
+void GameScreens::ShowToast(const std::string& content) {
+  if (IToasts* toasts = Toasts()) {
+    toasts->ShowToast(content);
+  } else if (auto* ui = ZEL::Core::UI::UIManager::Instance()) {
+    ui->ShowToast(content);
+  }
+}
+void GameScreens::SetPlotEventScreens(std::shared_ptr<IPlotEventScreens> screens) {
+  Current().plotEventScreens = std::move(screens);
+}
+IPlotEventScreens* GameScreens::PlotEventScreens() { return Current().plotEventScreens.get(); }
 
 void GameSystems::SetSouls(std::shared_ptr<ISoulRunState> souls) { Current().souls = std::move(souls); }
 ISoulRunState* GameSystems::Souls() { return Current().souls.get(); }
@@ -53,5 +77,15 @@ void GameSystems::SetMystery(std::shared_ptr<IMysteryRewards> mystery) { Current
 IMysteryRewards* GameSystems::Mystery() { return Current().mystery.get(); }
 void GameSystems::SetPlotState(std::shared_ptr<IPlotState> plot) { Current().plot = std::move(plot); }
 IPlotState* GameSystems::PlotState() { return Current().plot.get(); }
+void GameSystems::SetTreasure(std::shared_ptr<ITreasureRunState> t) { Current().treasure = std::move(t); }
+ITreasureRunState* GameSystems::Treasure() { return Current().treasure.get(); }
+void GameSystems::SetMedium(std::shared_ptr<IEquipmentAttrs> m) { Current().medium = std::move(m); }
+IEquipmentAttrs* GameSystems::Medium() { return Current().medium.get(); }
+void GameSystems::SetCandle(std::shared_ptr<IEquipmentAttrs> c) { Current().candle = std::move(c); }
+IEquipmentAttrs* GameSystems::Candle() { return Current().candle.get(); }
+void GameSystems::SetTalentTree(std::shared_ptr<ITalentTreeState> t) { Current().talentTree = std::move(t); }
+ITalentTreeState* GameSystems::TalentTree() { return Current().talentTree.get(); }
+void GameSystems::SetPartner(std::shared_ptr<IPartnerState> p) { Current().partner = std::move(p); }
+IPartnerState* GameSystems::Partner() { return Current().partner.get(); }
 
 }  // namespace App::Runtime::Seams

@@ -5,7 +5,8 @@
 // etc., from their initialisation). Without an implementation set, the run
 // state behaves as in a build without that system: no souls' store to
 // write, nothing to reset, no extra reward weight, no lab rewards, no plot
-// mode, dungeon or event.
+// mode, dungeon or event, no unlocked or equipped paranormal item, no
+// equipment store, no learned talent-tree node, no heroine (id 0).
 //
 // Main thread only. FrameDriver::Reset forgets every implementation (tests).
 #include <cstdint>
@@ -80,6 +81,48 @@ class IMysteryRewards {
   virtual std::vector<::cfg::item::Simple> GetPassRewardListByDifficult(std::int32_t difficulty) = 0;
 };
 
+// The paranormal items (TreasureModel, TreasureSystem): the account's
+// permanent unlocks, the life's slots and the items' attribute store.
+class ITreasureRunState {
+ public:
+  virtual ~ITreasureRunState() = default;
+  // The item is in the permanent unlock list.
+  virtual bool IsUnLockById(std::int32_t id) = 0;
+  // Unlocks it for good (once) and saves the account's record.
+  virtual void AddUnLockById(std::int32_t id) = 0;
+  // Some slot of the life holds the item (a value of CharacterTreasureDict).
+  virtual bool IsEquipped(std::int32_t id) = 0;
+  // The life's slots hold nothing at all (CharacterTreasureDict absent or
+  // empty).
+  virtual bool IsSlotMapEmpty() = 0;
+  // TreasureModel.AttrsCtrl.
+  virtual AllAttrsCtrl* AttrsCtrl() = 0;
+};
+
+// An equipment kind that only lends its attribute store to the plot
+// effects: the mediums (ZhenFaModel) and the spirit candles (FuLuModel).
+class IEquipmentAttrs {
+ public:
+  virtual ~IEquipmentAttrs() = default;
+  virtual AllAttrsCtrl* AttrsCtrl() = 0;
+};
+
+// The talent tree (TalentTreeSystem).
+class ITalentTreeState {
+ public:
+  virtual ~ITalentTreeState() = default;
+  // The node exists and its level is above 0.
+  virtual bool CheckTalentNodeIsActive(std::int32_t nodeId) = 0;
+};
+
+// The heroines (PartnerModel).
+class IPartnerState {
+ public:
+  virtual ~IPartnerState() = default;
+  // The id of the heroine chosen for the life.
+  virtual std::int32_t starSelectedIdex() = 0;
+};
+
 // What the run state reads of the plot engine (PlotManager).
 class IPlotState {
  public:
@@ -108,6 +151,16 @@ class GameSystems {
   static IMysteryRewards* Mystery();
   static void SetPlotState(std::shared_ptr<IPlotState> plot);
   static IPlotState* PlotState();
+  static void SetTreasure(std::shared_ptr<ITreasureRunState> treasure);
+  static ITreasureRunState* Treasure();
+  static void SetMedium(std::shared_ptr<IEquipmentAttrs> medium);
+  static IEquipmentAttrs* Medium();
+  static void SetCandle(std::shared_ptr<IEquipmentAttrs> candle);
+  static IEquipmentAttrs* Candle();
+  static void SetTalentTree(std::shared_ptr<ITalentTreeState> tree);
+  static ITalentTreeState* TalentTree();
+  static void SetPartner(std::shared_ptr<IPartnerState> partner);
+  static IPartnerState* Partner();
 
   // The souls' store, or none.
   static AllAttrsCtrl* SoulAttrs() {

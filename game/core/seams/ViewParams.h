@@ -15,6 +15,10 @@ namespace App::Runtime {
 class Item;
 }
 
+namespace cfg::Plot {
+class PlotDefine;
+}
+
 namespace App::Runtime::View {
 
 // The play screen.
@@ -68,6 +72,36 @@ class GainsDialogViewParam : public ZEL::Core::UI::UIViewParam {
   // Rows given ready-made, shown before those of `items`.
   std::vector<ItemGainsData> RewardList;
   bool IsSort = true;
+};
+
+// The choice popup of a plot event: one option per entry of ListEvent (the
+// next plot), with the text at the same position of ListEventContent.
+class SelectEventViewParam : public ZEL::Core::UI::UIViewParam {
+ public:
+  // The plot whose choice this is (a configuration row).
+  const ::cfg::Plot::PlotDefine* plotDefine = nullptr;
+  std::vector<std::int32_t> ListEvent;
+  std::vector<std::string> ListEventContent;
+};
+
+// The draw-card shop of a plot event.
+class BuyItemViewParam : public ZEL::Core::UI::UIViewParam {
+ public:
+  std::string title;
+  // [0] the plot after a purchase, [1] the plot when the player leaves.
+  std::vector<std::int32_t> plots;
+  // An offer given by the opener; empty: the shop draws its own.
+  std::vector<std::int32_t> itemsID;
+  // "Soul", "Consumable" or "Treasure".
+  std::string itemType;
+  std::string giveupDialogInfo;
+};
+
+// The death-by-plot screen.
+class TimeLapseViewParam : public ZEL::Core::UI::UIViewParam {
+ public:
+  // The plot that kills the hero (a configuration row).
+  const ::cfg::Plot::PlotDefine* PlotDefine = nullptr;
 };
 
 }  // namespace App::Runtime::View

@@ -250,8 +250,22 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
     auto cloud = s.cloud;
     auto remote = co_await cloud->DownloadFile();
     if (S().generation != generation) co_return nullptr;
+    if (remote && remote->userId != S().userId) {
+      // The owner check holds for the server's copy too.
+      Engine::Debug::LogWarning("The cloud archive belongs to another account (" + std::to_string(remote->userId) +
+                                ") and is not used");
+      remote.reset();
+    }
     S().remoteData = remote;
-    if (remote && (!archive || (remote->progress > 0 && archive->progress < remote->progress))) archive = remote;
+    if (remote && (!archive || (remote->progress > 0 && archive->progress < remote->progress))) {
+      if (archive && !load.bytes.empty()) {
+        // The local archive stays beside the one that replaces it.
+        const std::string keep = S().paths.Main() + kLocalBeforeCloudSuffix;
+        if (!Files().WriteVerified(keep, load.bytes))
+          Engine::Debug::LogWarning("The local archive could not be kept as '" + keep + "'");
+      }
+      archive = remote;
+    }
   }
   co_return archive;
 }

@@ -95,6 +95,9 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   // Seconds (real time) before a failed write is tried again.
   static constexpr double kRetrySeconds = 5.0;
   static constexpr const char* kFolderName = "UserData";
+  // The local archive is kept under its name with this suffix when the
+  // cloud copy replaces it.
+  static constexpr const char* kLocalBeforeCloudSuffix = ".local";
 
   // Checks the arguments (ArgumentError "请提供有效的 filename" for a blank
   // name, "请提供有效的 userId" for a user id <= 0), loads the archive and

@@ -164,7 +164,7 @@ TEST_F(RunSaveTest, ClearDataForgetsEveryPartOfTheLife) {
 
 TEST(GlobalStorageSaveDataTest, ANewRecordHasEveryFieldInOrder) {
   const json j = GlobalStorageSaveData{};
-  ASSERT_EQ(j.size(), 62u);
+  ASSERT_EQ(j.size(), 67u);  // with the five sums of a battle in progress
   const std::vector<std::string> some = {"InitTotalArr", "fetterDict", "fetterPercentageDict", "Version"};
   auto it = j.begin();
   for (const auto& name : some) EXPECT_EQ((it++).key(), name);

@@ -1,0 +1,145 @@
+#pragma once
+// A life played without any screen: the driver stands in for the play
+// screen and for the screens the story opens, answers every event with a
+// fixed policy, and reports each shown line with the changes it made.
+// simlife plays a whole life with it; the game's automatic play can too.
+//
+//   auto driver = std::make_shared<HeadlessPlayDriver>();
+//   driver->Install();                        // the play screen and the other screens
+//   HeadlessPlayDriver::SetUpNewLife(1, std::nullopt);
+//   driver->Begin(false);
+//   while (!driver->IsOver()) driver->Next();
+//   driver->Uninstall();
+//
+// What the play screen would do on each plot change goes through
+// PlotShowing::ShowPlot (effects, seen lists, the run save). The policy:
+// a choice takes its first open option (the first option when every one is
+// locked), a draw-card shop is left without buying, the death-by-plot
+// screen ends the life (no ad is watched), and the end-of-life screen ends
+// it. Battles are fought by the battle rules, which answer the engine
+// themselves.
+//
+// Answers of the screens are run by the next call of Next, never inside
+// the engine's own step, so each call shows at most the lines one tap
+// would.
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/event/Unregister.h"
+#include "game/core/play/PlotShowing.h"
+#include "game/core/seams/BattleSeams.h"
+#include "game/core/seams/ScreenSeams.h"
+
+namespace App::Runtime {
+
+class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDriver>,
+                           public Seams::IPlayScreen,
+                           public Seams::IToasts,
+                           public Seams::IPlotEventScreens,
+                           public Seams::IScreenFlow,
+                           public Seams::IBattleScreen {
+ public:
+  enum class Outcome {
+    Running,
+    Success,    // the story ended in success
+    Death,      // the hero died
+    PlotKill,   // killed by a plot (the death-by-plot screen)
+    NoPlot,     // no plot qualified, or a plot id was missing: the life ended on the data
+    Stalled,    // a step changed nothing and nothing answers it
+    YearLimit,  // the year index reached the limit set
+    StepLimit,  // the step limit ran out (a loop of plots)
+  };
+
+  // One shown line with the changes made while it was applied.
+  struct Step {
+    std::int32_t year = 0;      // the year index when it was shown
+    std::int32_t lifeCurr = 0;  // the years lived
+    ShownPlotLine line;
+    std::vector<std::string> effects;
+  };
+
+  // Sets the driver as the play screen, the toasts, the event screens and
+  // the screen flow, and listens to the plot changes.
+  void Install();
+  // Takes it all back (only what still points at this driver).
+  void Uninstall();
+
+  // A new chapter life as the run set-up screens start it: plot mode 1,
+  // the chapter, the difficulty (the chapter row's when none is given),
+  // the run state and history of a life cleared, the birth period, and
+  // the table's starting points spread evenly over ZL, XY, JJ, ML under
+  // "origin". False (nothing changed) for a chapter without a row.
+  static bool SetUpNewLife(std::int32_t chapterId, std::optional<std::int32_t> difficulty);
+
+  // The play screen opens: Init, then the first plot (a resumed life shows
+  // its saved plot again).
+  void Begin(bool isCache);
+  // One tap: a pending answer of a screen, or the engine's next step.
+  void Next();
+
+  bool IsOver() const { return _outcome != Outcome::Running; }
+  Outcome GetOutcome() const { return _outcome; }
+  static const char* OutcomeName(Outcome outcome);
+  // What ended the life, in a sentence (the missing plot, the stall).
+  const std::string& EndDetail() const { return _endDetail; }
+  // Ends the life from outside (a year or step limit of the caller).
+  void Stop(Outcome outcome, std::string detail);
+
+  // Every line shown so far.
+  const std::vector<Step>& Steps() const { return _steps; }
+  // Called with each line as it is shown.
+  std::function<void(const Step&)> OnStep;
+  // Places an item the story gives (the equipment systems); without one the
+  // gain is only reported.
+  std::function<void(std::int32_t itemId)> PlaceItem;
+  // Steps without a new line before the life counts as stalled.
+  int stallLimit = 2;
+
+  // ---- the play screen ----
+  void AddNeedShowInfo(const std::string& label, std::int32_t change, bool lower) override;
+  void GetByPlotGains(std::int32_t itemId) override;
+  void SetMask(bool isActive) override { masked = isActive; }
+  void OnLeaveFuben() override {}
+  bool masked = false;
+
+  // ---- toasts ----
+  void ShowToast(const std::string& content) override;
+
+  // ---- the event screens ----
+  void OpenSelectEvent(std::shared_ptr<View::SelectEventViewParam> param) override;
+  void OpenBuyItem(std::shared_ptr<View::BuyItemViewParam> param) override;
+  void OpenTimeLapse(std::shared_ptr<View::TimeLapseViewParam> param) override;
+
+  // ---- the battle display: effects end at once, the popup closes on the
+  // next tap with the outcome reported ----
+  void ShowBattleStartEffect(std::function<void()> callback) override;
+  void ShowBattleHurtEffect(bool isDie, bool isMulti, ::cfg::HurtType kind, const BattleData& data,
+                            std::function<void()> callback) override;
+  void OpenBattleView(std::shared_ptr<View::BattleViewParam> param) override;
+
+  // ---- the screen flow ----
+  Engine::Task<bool> OpenMainView(std::shared_ptr<View::MainViewParam> param) override;
+  bool CloseMainCityView() override { return true; }
+  void OpenFinishView(std::shared_ptr<View::FinishViewParam> param) override;
+
+ private:
+  void OnPlotChange(const PlotDefine* plot);
+  void Record(std::string effect);
+  void End(Outcome outcome, std::string detail);
+
+  std::shared_ptr<ZEL::Event::IUnregister> _plotChange;
+  std::function<void()> _pending;
+  std::vector<std::string> _effects;
+  std::vector<Step> _steps;
+  Outcome _outcome = Outcome::Running;
+  std::string _endDetail;
+  int _stalls = 0;
+};
+
+}  // namespace App::Runtime

@@ -1,0 +1,140 @@
+#include "game/systems/user/UserSystem.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/common/GameRandom.h"
+#include "game/core/seams/ScreenSeams.h"
+#include "game/core/seams/ViewParams.h"
+#include "game/core/storage/StorageManager.h"
+#include "game/core/storage/StorageModel.h"
+#include "game/core/storage/StorageTypeNames.h"
+
+namespace App::Runtime {
+
+using ZEL::App::Config::ConfigManager;
+using ZEL::App::Storage::StorageManager;
+
+namespace {
+std::shared_ptr<IUserScreens>& Screens() {
+  static std::shared_ptr<IUserScreens> screens;
+  return screens;
+}
+}  // namespace
+
+void UserModel::LoadData() {
+  auto record = StorageManager::IsStarted() ? StorageManager::GetStorageModel<UserData>() : nullptr;
+  LoadFrom(std::move(record));
+}
+
+void UserModel::LoadFrom(std::shared_ptr<UserData> record) {
+  _userData = record ? std::move(record) : std::make_shared<UserData>();
+  IsGetAddAppletReward = _userData->IsGetAddAppletReward;
+  IsAddAppletToMe = _userData->IsAddAppletToMe;
+  TotalChargeMoney = _userData->TotalChargeMoney;
+  IsChargeMoneyValid = _userData->IsChargeMoneyValid;
+  AfterLoadData();
+}
+
+void UserModel::SaveData() {
+  if (!_userData) _userData = std::make_shared<UserData>();
+  _userData->IsGetAddAppletReward = IsGetAddAppletReward;
+  _userData->IsAddAppletToMe = IsAddAppletToMe;
+  _userData->TotalChargeMoney = TotalChargeMoney;
+  _userData->IsChargeMoneyValid = IsChargeMoneyValid;
+  ++_saves;
+  if (StorageManager::IsStarted()) StorageManager::SaveData();
+}
+
+const std::map<std::string, std::string, std::less<>>& UserSystem::GoToViews() {
+  static const std::map<std::string, std::string, std::less<>> views = {
+      {"恶灵", "GeneralSoulBagView"},
+      {"灵异物品", "WeaponsBagView"},
+      {"天赋", "TalentTreeView"},
+      {"好友", "PartnerView"},
+  };
+  return views;
+}
+
+UserSystem::UserSystem() {
+  for (const auto& [key, view] : GoToViews()) {
+    _dictGoTo.emplace(key, [view = view] {
+      if (auto& screens = Screens()) screens->OpenView(view);
+    });
+  }
+}
+
+void UserSystem::SetScreens(std::shared_ptr<IUserScreens> screens) { Screens() = std::move(screens); }
+
+void UserSystem::OnInit() { Attach(GetModel<UserModel>()); }
+
+void UserSystem::OnRedeemCodeEvent(const std::vector<RedeemReward>& rewards) {
+  if (rewards.empty()) return;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  const auto& items = ConfigManager::Tables().Item();
+  std::vector<std::pair<std::int32_t, std::int64_t>> sums;
+  for (const auto& reward : rewards) {
+    const std::int64_t count = reward.itemCount;
+    // A count the inventory cannot hold (negative, or beyond 32 bits) is
+    // refused rather than cut down to another number.
+    if (items.GetOrDefault(reward.itemId) == nullptr || count <= 0 || count > kMax) continue;
+    auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == reward.itemId; });
+    if (it == sums.end()) {
+      sums.emplace_back(reward.itemId, count);
+    } else {
+      it->second = std::min(kMax, it->second + count);
+    }
+  }
+  if (sums.empty()) return;
+  auto param = std::make_shared<View::GainsDialogViewParam>();
+  for (const auto& [id, count] : sums) param->items.emplace_back(id, static_cast<std::int32_t>(count));
+  if (auto* dialog = Seams::GameScreens::GainsDialog()) dialog->Show(std::move(param));
+}
+
+std::vector<TipsItemData> UserSystem::GetTipsItemDataList() {
+  std::vector<TipsItemData> rows;
+  for (const auto& row : ConfigManager::Tables().StrengthGoTo().DataList()) {
+    const std::string id = row->ID();
+    rows.push_back({row->Title(), row->Desc(), [this, id] {
+                      if (auto& screens = Screens()) screens->CloseView("StrengthenView");
+                      _dictGoTo.at(id)();
+                    }});
+  }
+  return rows;
+}
+
+std::vector<std::string> UserSystem::GetStrengthTips(std::int32_t age) const {
+  std::vector<std::string> matches;
+  for (const auto& row : ConfigManager::Tables().StrengthTips().DataList()) {
+    const auto& section = row->RandomSection();
+    if (section.empty() || (section.size() == 2 && section[0] <= age && age <= section[1])) matches.push_back(row->Desc());
+  }
+  if (matches.size() <= 2) return matches;
+  std::vector<std::string> picked;
+  for (int i = 0; i < 2; ++i) {
+    const auto at = static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(matches.size())));
+    picked.push_back(matches[at]);
+    matches.erase(matches.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  return picked;
+}
+
+std::vector<::cfg::item::Simple> UserSystem::GetAddAppletReward() const {
+  return ConfigManager::Tables().Vertical().AddAppleReward();
+}
+
+void UserSystem::OnSendReward() {
+  _model->IsChargeMoneyValid = false;
+  _model->SaveData();
+}
+
+void RegisterUser() {
+  ZEL::App::Storage::RegisterStorageModel<UserData>(ZEL::App::Storage::StorageTypeNames::UserData);
+  QXArchitecture::ProvideModel<UserModel>("UserModel");
+  QXArchitecture::ProvideSystem<UserSystem>("UserSystem");
+}
+
+}  // namespace App::Runtime

@@ -1,0 +1,208 @@
+#include "game/app/ArchiveCloud.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/game/core/storage/StorageTestSupport.h"
+
+namespace {
+
+using namespace StorageTest;
+using namespace ZEL::App::Cloud;
+namespace fs = std::filesystem;
+
+// The server's archive calls, scripted: answers are taken in turn (the last
+// one repeats); every call is recorded.
+class FakeService : public IArchiveService {
+ public:
+  Engine::Task<ArchiveInfo> GetArchiveInfo(std::int64_t userId) override {
+    infoCalls.push_back(userId);
+    return Engine::Tasks::FromResult(Take(infos));
+  }
+  Engine::Task<ArchiveDownload> DownloadArchive(std::string url, std::string hash) override {
+    downloads.push_back(url + " " + hash);
+    return Engine::Tasks::FromResult(Take(bodies));
+  }
+  Engine::Task<int> UploadArchive(std::int64_t, std::string bytes, std::int32_t progress) override {
+    uploads.push_back(progress);
+    uploadedBytes = std::move(bytes);
+    return Engine::Tasks::FromResult(Take(uploadCodes));
+  }
+  template <class T>
+  static T Take(std::deque<T>& q) {
+    if (q.empty()) return T{};
+    T v = q.front();
+    if (q.size() > 1) q.pop_front();
+    return v;
+  }
+  std::deque<ArchiveInfo> infos;
+  std::deque<ArchiveDownload> bodies;
+  std::deque<int> uploadCodes;
+  std::vector<std::int64_t> infoCalls;
+  std::vector<std::string> downloads;
+  std::vector<int> uploads;
+  std::string uploadedBytes;
+};
+
+class ArchiveCloudTest : public StoreFixture {
+ protected:
+  std::string Sealed(int progress, std::int64_t owner, const std::string& uid) {
+    ArchiveContainer c;
+    c.progress = progress;
+    c.userId = owner;
+    auto bag = ArchiveObject::Create(ZEL::Core::Extensions::TypeRegistry::Of<TestBag>());
+    bag->As<TestBag>()->uid = uid;
+    c.archiveObjects.push_back(bag);
+    const ArchiveCipher cipher(TestPassword());
+    const auto b = StorageManager::EncodeData(c, &cipher);
+    return std::string(b.begin(), b.end());
+  }
+  void WriteLocal(int progress) {
+    fs::create_directories(Paths().folder);
+    std::ofstream(Paths().Main(), std::ios::binary) << Sealed(progress, kUser, "local");
+  }
+  std::shared_ptr<ArchiveCloud> MakeCloud() {
+    ArchiveCloudOptions o;
+    o.isVisitor = [this] { return visitor; };
+    o.now = [this] { return clock; };
+    o.retryAlert = [this](std::string text) {
+      alerts.push_back(text);
+      return Engine::Tasks::Completed();
+    };
+    o.checkDownloadUrl = [](const std::string& url) { return CheckDownloadAddress(url, "https://game.example.com"); };
+    o.onUploaded = [this](int p) { reported.push_back(p); };
+    return std::make_shared<ArchiveCloud>(service, o);
+  }
+  bool StartStore() {
+    StorageManager::SetCloud(MakeCloud());
+    auto start = StorageManager::Startup("save", kUser, true, 600);
+    return StepUntil([&] { return start.IsCompleted(); });
+  }
+
+  std::shared_ptr<FakeService> service = std::make_shared<FakeService>();
+  bool visitor = false;
+  double clock = 1'000'000;
+  std::vector<std::string> alerts;
+  std::vector<int> reported;
+};
+
+ArchiveInfo Info(int progress, std::string url = "https://game.example.com/a/1", int code = 0) {
+  return ArchiveInfo{code, code ? "down" : "", "abc", std::move(url), progress};
+}
+
+TEST_F(ArchiveCloudTest, TheCloudChoiceAtLoad) {
+  struct Case {
+    const char* name;
+    std::optional<int> local;
+    std::deque<ArchiveInfo> infos;
+    std::deque<ArchiveDownload> bodies;
+    bool cloudWins;
+    int alerts;
+    bool localKept;  // the replaced local archive is kept beside
+  };
+  const std::string good = Sealed(7, kUser, "cloud");
+  const std::string goodZero = Sealed(0, kUser, "cloud");
+  const std::string foreign = Sealed(9, kUser + 1, "cloud");
+  const Case cases[] = {
+      {"no local archive", std::nullopt, {Info(3)}, {{0, "", goodZero}}, true, 0, false},
+      {"equal progress: local stays", 7, {Info(7)}, {{0, "", good}}, false, 0, false},
+      {"higher cloud progress", 2, {Info(7)}, {{0, "", good}}, true, 0, true},
+      {"no cloud copy", 2, {Info(0)}, {}, false, 0, false},
+      {"another owner's cloud copy", 2, {Info(9)}, {{0, "", foreign}}, false, 0, false},
+      {"bad MD5, then a good download", 2, {Info(7)}, {{-1, "校验失败", ""}, {0, "", good}}, true, 1, true},
+      {"bytes that do not decode, then none", 2, {Info(7), Info(0)}, {{0, "", "garbage"}}, false, 1, false},
+      {"unreachable server, then retry", 2, {Info(0, "", -1), Info(0, "", -1), Info(7)}, {{0, "", good}}, true, 2,
+       true},
+      {"an address off the server's host", 2, {Info(7, "http://evil.example/a"), Info(0)}, {}, false, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    fs::remove_all(dir.Path() / StorageManager::kFolderName);
+    if (c.local) WriteLocal(*c.local);
+    service = std::make_shared<FakeService>();
+    service->infos = c.infos;
+    service->bodies = c.bodies;
+    alerts.clear();
+    ASSERT_TRUE(StartStore());
+    EXPECT_EQ(Bag()->uid == "cloud", c.cloudWins);
+    EXPECT_EQ(static_cast<int>(alerts.size()), c.alerts);
+    for (const auto& a : alerts) EXPECT_EQ(a, kDownloadFailedText);
+    EXPECT_EQ(fs::exists(Paths().Main() + StorageManager::kLocalBeforeCloudSuffix), c.localKept);
+    if (c.localKept) {
+      auto kept = Decode(Paths().Main() + StorageManager::kLocalBeforeCloudSuffix);
+      ASSERT_TRUE(kept);
+      EXPECT_EQ(kept->progress, *c.local);
+    }
+    for (auto id : service->infoCalls) EXPECT_EQ(id, kUser);
+  }
+}
+
+TEST_F(ArchiveCloudTest, UploadRules) {
+  service->infos = {Info(0)};
+  ASSERT_TRUE(StartStore());
+  ASSERT_TRUE(Settle());
+  auto cloud = MakeCloud();
+  service->uploads.clear();
+  reported.clear();
+  const std::vector<std::uint8_t> bytes{1, 2, 3};
+  auto run = [&](bool toCloud, int progress, bool now) {
+    auto t = cloud->UploadFile(toCloud, progress, bytes, now);
+    EXPECT_TRUE(StepUntil([&] { return t.IsCompleted(); }));
+    return t.Result();
+  };
+
+  visitor = true;
+  EXPECT_TRUE(run(true, 5, true));
+  EXPECT_TRUE(service->uploads.empty()) << "a visitor never uploads";
+  visitor = false;
+  EXPECT_TRUE(run(false, 5, true));
+  EXPECT_TRUE(service->uploads.empty());
+
+  // The first write after start uploads; another within the interval does not.
+  EXPECT_TRUE(run(true, 5, false));
+  EXPECT_EQ(service->uploads, std::vector<int>{5});
+  EXPECT_EQ(service->uploadedBytes, std::string("\x01\x02\x03"));
+  clock += 600;
+  EXPECT_TRUE(run(true, 6, false));
+  EXPECT_EQ(service->uploads.size(), 1u) << "600 s is not past the interval";
+  // Unless it asks for an immediate upload.
+  EXPECT_TRUE(run(true, 6, true));
+  EXPECT_EQ(service->uploads.size(), 2u);
+
+  // The server as far or further: nothing sent.
+  clock += 601;
+  service->infos = {Info(9)};
+  EXPECT_TRUE(run(true, 9, false));
+  EXPECT_EQ(service->uploads.size(), 2u);
+
+  // A failed query says so, and the clock is not reset by it.
+  const double last = cloud->LastUploadTime();
+  service->infos = {Info(0, "", -1)};
+  EXPECT_FALSE(run(true, 10, false));
+  EXPECT_EQ(cloud->LastUploadTime(), last);
+  // A failed upload neither: the next write outside the interval tries again.
+  service->infos = {Info(0)};
+  service->uploadCodes = {1};
+  EXPECT_FALSE(run(true, 10, false));
+  EXPECT_EQ(cloud->LastUploadTime(), last);
+  service->uploadCodes = {0};
+  EXPECT_TRUE(run(true, 11, false));
+  EXPECT_EQ(cloud->LastUploadTime(), clock);
+  EXPECT_EQ(reported, (std::vector<int>{5, 6, 11}));
+}
+
+TEST(CheckDownloadAddressTest, OnlyTheServersHostOverHttpsOrLoopback) {
+  const std::string server = "https://game.example.com/base";
+  EXPECT_EQ(CheckDownloadAddress("https://game.example.com/archive/1", server), "");
+  EXPECT_EQ(CheckDownloadAddress("http://127.0.0.1:8080/archive/1", server), "");
+  EXPECT_NE(CheckDownloadAddress("http://game.example.com/archive/1", server), "");
+  EXPECT_NE(CheckDownloadAddress("https://other.example.com/archive/1", server), "");
+  EXPECT_NE(CheckDownloadAddress("file:///etc/passwd", server), "");
+  EXPECT_NE(CheckDownloadAddress("", server), "");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// checkplot: checks the plot tables of a configuration pack for the data
+// faults that break a story at run time (negative indexes, rows without
+// text, unknown effect or condition ids, event parameters that do not fit
+// the event, next-plot ids missing from the table) and prints one line per
+// faulty row under the table's name.
+//
+//   checkplot [--pack FILE] [--table NAME]
+//
+// Exit codes: 0 no faults; 1 faults found, or the pack cannot be read;
+// 2 wrong usage (or an unknown table name).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "App/Config/ConfigManager.h"
+#include "game/core/plot/PlotManager.h"
+
+namespace fs = std::filesystem;
+using namespace App::Runtime;
+using ZEL::App::Config::ConfigManager;
+
+namespace {
+
+constexpr int kClean = 0;
+constexpr int kFaults = 1;
+constexpr int kUsage = 2;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: checkplot [--pack FILE] [--table NAME]\n"
+               "  --pack FILE   a configuration pack (default: the sample pack of the build)\n"
+               "  --table NAME  one table: Plot_1_1 .. Plot_1_6, PlotMystery_1 .. PlotMystery_3\n"
+               "                (default: every one)\n");
+  return kUsage;
+}
+
+struct TableRef {
+  const char* name;
+  std::int32_t number;
+  PLOTTYPE type;
+};
+
+constexpr TableRef kTables[] = {
+    {"Plot_1_1", 1, PLOTTYPE::PlotType1},      {"Plot_1_2", 2, PLOTTYPE::PlotType1},
+    {"Plot_1_3", 3, PLOTTYPE::PlotType1},      {"Plot_1_4", 4, PLOTTYPE::PlotType1},
+    {"Plot_1_5", 5, PLOTTYPE::PlotType1},      {"Plot_1_6", 6, PLOTTYPE::PlotType1},
+    {"PlotMystery_1", 1, PLOTTYPE::PlotType2}, {"PlotMystery_2", 2, PLOTTYPE::PlotType2},
+    {"PlotMystery_3", 3, PLOTTYPE::PlotType2},
+};
+
+std::string DefaultPack() {
+  const fs::path relative = fs::path("App") / "Config" / "GenData" / "AllConfigData.bytes";
+  if (const char* dir = std::getenv("QX_GENERATED_DIR")) return (fs::path(dir) / relative).string();
+  std::error_code ec;
+  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  return (bin / ".." / "content" / relative).lexically_normal().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> pack;
+  std::optional<std::string> table;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--pack" || arg == "--table") && i + 1 < argc) {
+      (arg == "--pack" ? pack : table) = argv[++i];
+    } else {
+      return Usage();
+    }
+  }
+  std::vector<TableRef> chosen;
+  for (const TableRef& t : kTables)
+    if (!table || *table == t.name) chosen.push_back(t);
+  if (chosen.empty()) {
+    std::fprintf(stderr, "checkplot: no plot table named %s\n", table->c_str());
+    return Usage();
+  }
+
+  const std::string packPath = pack.value_or(DefaultPack());
+  std::ifstream in(packPath, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "checkplot: cannot read the pack %s\n", packPath.c_str());
+    return kFaults;
+  }
+  auto bytes = std::make_shared<cfg::ByteBuffer>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    ConfigManager::InitFromBytes(std::move(bytes));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "checkplot: the pack %s is broken: %s\n", packPath.c_str(), e.what());
+    return kFaults;
+  }
+  PlotManager* plots = PlotManager::Instance();
+  auto made = plots->MakeFullPlot();
+  if (!made.IsCompleted() || made.Status() != Engine::TaskStatus::Succeeded) {
+    std::fprintf(stderr, "checkplot: the plot tables could not be prepared\n");
+    return kFaults;
+  }
+
+  bool faults = false;
+  for (const TableRef& t : chosen) {
+    const std::string report = plots->CheckPlotReport(t.number, t.type);
+    std::printf("== %s\n", t.name);
+    std::printf("%s", report.empty() ? "没有检测出问题\n" : report.c_str());
+    faults = faults || !report.empty();
+  }
+  std::fflush(stdout);
+  return faults ? kFaults : kClean;
+}

@@ -1,0 +1,250 @@
+// simlife: one life played without a screen, for content authors trying a
+// story. It starts a chapter life on the configuration pack with a seeded
+// random source, answers every event with a fixed policy (the first open
+// option of a choice, nothing bought in a shop, battles fought by the
+// battle rules, each fight's damage and the outcome printed with the line)
+// and prints one line per shown plot, then how the life ended.
+//
+//   simlife [--seed S] [--pack FILE] [--chapter N] [--difficulty D] [--years N] [--json]
+//
+// The same seed and pack give the same output, byte for byte. Warnings
+// about the plot data go to standard error.
+//
+// Exit codes: 0 the life ended; 1 the pack cannot be read or has no such
+// chapter; 2 wrong usage; 3 the story stalled (a step that shows nothing
+// and that nothing answers) or looped past the step limit.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/battle/BattleSystem.h"
+#include "game/core/common/GameRandom.h"
+#include "game/core/items/IItemStore.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/core/play/HeadlessPlayDriver.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/core/runsave/GameStorageSystem.h"
+#include "game/core/runsave/GlobalStorageSaveData.h"
+#include "game/core/runsave/IRecordStore.h"
+#include "game/core/userdata/UserDataManager.h"
+#include "platform/math/Random.h"
+
+namespace fs = std::filesystem;
+using namespace App::Runtime;
+using ZEL::App::Config::ConfigManager;
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kBadInput = 1;
+constexpr int kUsage = 2;
+constexpr int kStalled = 3;
+constexpr int kStepLimit = 100000;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: simlife [--seed S] [--pack FILE] [--chapter N] [--difficulty D] [--years N] [--json]\n"
+               "  --seed S        the random seed (default 1)\n"
+               "  --pack FILE     a configuration pack (default: the sample pack of the build)\n"
+               "  --chapter N     the chapter (default 1)\n"
+               "  --difficulty D  0, 1 or 2 (default: the chapter's)\n"
+               "  --years N       stop once the year index reaches N\n"
+               "  --json          one JSON object per line\n");
+  return kUsage;
+}
+
+struct Options {
+  int seed = 1;
+  std::optional<std::string> pack;
+  int chapter = 1;
+  std::optional<int> difficulty;
+  std::optional<int> years;
+  bool json = false;
+};
+
+bool ParseInt(const char* text, int& out) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < -2147483647L || value > 2147483647L) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    int n = 0;
+    if (arg == "--json") {
+      o.json = true;
+    } else if (arg == "--seed") {
+      if (!ParseInt(value(), o.seed)) return std::nullopt;
+    } else if (arg == "--pack") {
+      const char* v = value();
+      if (v == nullptr) return std::nullopt;
+      o.pack = v;
+    } else if (arg == "--chapter") {
+      if (!ParseInt(value(), o.chapter)) return std::nullopt;
+    } else if (arg == "--difficulty") {
+      if (!ParseInt(value(), n)) return std::nullopt;
+      o.difficulty = n;
+    } else if (arg == "--years") {
+      if (!ParseInt(value(), n) || n < 0) return std::nullopt;
+      o.years = n;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+// The sample pack of the build: QX_GENERATED_DIR, else build/content beside
+// the program (build/bin/simlife).
+std::string DefaultPack() {
+  const fs::path relative = fs::path("App") / "Config" / "GenData" / "AllConfigData.bytes";
+  if (const char* dir = std::getenv("QX_GENERATED_DIR")) return (fs::path(dir) / relative).string();
+  std::error_code ec;
+  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  return (bin / ".." / "content" / relative).lexically_normal().string();
+}
+
+// The save store of a life that is never written.
+class MemoryRecords : public IRecordStore, public IItemStore {
+ public:
+  std::shared_ptr<GlobalStorageSaveData> GetGlobalStorageSaveData() override { return global; }
+  std::shared_ptr<PlotUserData> GetPlotUserData() override { return plot; }
+  std::shared_ptr<ItemsData> GetItemsData() override { return items; }
+  void SaveData(bool) override { ++saves; }
+
+  std::shared_ptr<GlobalStorageSaveData> global = std::make_shared<GlobalStorageSaveData>();
+  std::shared_ptr<PlotUserData> plot = std::make_shared<PlotUserData>();
+  std::shared_ptr<ItemsData> items = std::make_shared<ItemsData>();
+  int saves = 0;
+};
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string out;
+  for (const auto& p : parts) {
+    if (!out.empty()) out += separator;
+    out += p;
+  }
+  return out;
+}
+
+void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
+  const std::int32_t plotId = step.line.plot != nullptr ? step.line.plot->ID() : 0;
+  if (json) {
+    nlohmann::ordered_json j;
+    j["year"] = step.year;
+    j["plot"] = step.line.plot != nullptr ? nlohmann::ordered_json(plotId) : nlohmann::ordered_json(nullptr);
+    j["text"] = step.line.text;
+    j["effects"] = step.effects;
+    std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  } else {
+    std::string text = step.line.text;
+    if (!step.line.attrText.empty()) text += step.line.attrText;
+    std::printf("%3d  %-6d %s%s%s\n", step.year, plotId, text.c_str(), step.effects.empty() ? "" : "  | ",
+                Joined(step.effects, ", ").c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = Parse(argc, argv);
+  if (!options) return Usage();
+
+  // The pack.
+  const std::string packPath = options->pack.value_or(DefaultPack());
+  std::ifstream in(packPath, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "simlife: cannot read the pack %s\n", packPath.c_str());
+    return kBadInput;
+  }
+  auto bytes = std::make_shared<cfg::ByteBuffer>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    ConfigManager::InitFromBytes(std::move(bytes));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "simlife: the pack %s is broken: %s\n", packPath.c_str(), e.what());
+    return kBadInput;
+  }
+  auto& tables = ConfigManager::Tables();
+  if (options->chapter < 1 || options->chapter > 6 || tables.ChapterInfo().GetOrDefault(options->chapter) == nullptr) {
+    std::fprintf(stderr, "simlife: the pack has no chapter %d\n", options->chapter);
+    return kBadInput;
+  }
+  if (options->difficulty && (*options->difficulty < 0 || *options->difficulty > 2)) {
+    std::fprintf(stderr, "simlife: the difficulty must be 0, 1 or 2\n");
+    return kUsage;
+  }
+
+  // The game as the game scene's start leaves it, over a store in memory.
+  GameRandom::SetGenerator(std::make_shared<Engine::RandomGenerator>(options->seed));
+  auto records = std::make_shared<MemoryRecords>();
+  IRecordStore::SetCurrent(records);
+  ItemHelper::SetStore(records);
+  ItemHelper::Init();
+  UserDataManager* userData = UserDataManager::Instance();
+  userData->globalUserData->Init();
+  userData->LoadPersistData();
+  PlotManager* plots = PlotManager::Instance();
+  if (auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>()) {
+    storage->Register(GameStorageSystem::kUserDataManager, *userData);
+    storage->Register(GameStorageSystem::kPlotManager, *plots);
+    if (auto* battle = QXArchitecture::Interface().GetSystem<BattleSystem>())
+      storage->Register(GameStorageSystem::kBattleSystem, *battle);
+  }
+  auto made = plots->MakeFullPlot();
+  if (!made.IsCompleted() || made.Status() != Engine::TaskStatus::Succeeded) {
+    std::fprintf(stderr, "simlife: the plot tables could not be prepared\n");
+    return kBadInput;
+  }
+
+  // One life.
+  auto driver = std::make_shared<HeadlessPlayDriver>();
+  driver->Install();
+  driver->OnStep = [&](const HeadlessPlayDriver::Step& step) { PrintStep(step, options->json); };
+  HeadlessPlayDriver::SetUpNewLife(options->chapter, options->difficulty);
+  driver->Begin(false);
+  for (int steps = 0; !driver->IsOver(); ++steps) {
+    if (options->years && plots->ContentIndex() >= *options->years) {
+      driver->Stop(HeadlessPlayDriver::Outcome::YearLimit, "year index " + std::to_string(*options->years));
+      break;
+    }
+    if (steps >= kStepLimit) {
+      driver->Stop(HeadlessPlayDriver::Outcome::StepLimit, std::to_string(kStepLimit) + " steps");
+      break;
+    }
+    driver->Next();
+  }
+  const char* end = HeadlessPlayDriver::OutcomeName(driver->GetOutcome());
+  const std::int32_t years = userData->globalUserData->LifeCurr();
+  if (options->json) {
+    nlohmann::ordered_json j;
+    j["end"] = end;
+    j["years"] = years;
+    j["detail"] = driver->EndDetail();
+    std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  } else {
+    std::printf("end: %s after %d years (%s)\n", end, years, driver->EndDetail().c_str());
+  }
+  std::fflush(stdout);
+  driver->Uninstall();
+  const auto outcome = driver->GetOutcome();
+  return outcome == HeadlessPlayDriver::Outcome::Stalled || outcome == HeadlessPlayDriver::Outcome::StepLimit
+             ? kStalled
+             : kDone;
+}
