@@ -17,14 +17,13 @@ struct Installed {
   std::shared_ptr<IToasts> toasts;
   std::shared_ptr<IPlotEventScreens> plotEventScreens;
   std::shared_ptr<ISoulRunState> souls;
-  std::shared_ptr<IEquipmentRunState> equipment;
   std::shared_ptr<IImmortalRunState> immortal;
   std::shared_ptr<IMallRewards> mall;
   std::shared_ptr<IMysteryRewards> mystery;
   std::shared_ptr<IPlotState> plot;
   std::shared_ptr<ITreasureRunState> treasure;
   std::shared_ptr<IEquipmentAttrs> medium;
-  std::shared_ptr<IEquipmentAttrs> candle;
+  std::shared_ptr<ICandleRunState> candle;
   std::shared_ptr<ITalentTreeState> talentTree;
   std::shared_ptr<IPartnerState> partner;
 };
@@ -65,10 +64,6 @@ IPlotEventScreens* GameScreens::PlotEventScreens() { return Current().plotEventS
 
 void GameSystems::SetSouls(std::shared_ptr<ISoulRunState> souls) { Current().souls = std::move(souls); }
 ISoulRunState* GameSystems::Souls() { return Current().souls.get(); }
-void GameSystems::SetEquipment(std::shared_ptr<IEquipmentRunState> equipment) {
-  Current().equipment = std::move(equipment);
-}
-IEquipmentRunState* GameSystems::Equipment() { return Current().equipment.get(); }
 void GameSystems::SetImmortal(std::shared_ptr<IImmortalRunState> immortal) { Current().immortal = std::move(immortal); }
 IImmortalRunState* GameSystems::Immortal() { return Current().immortal.get(); }
 void GameSystems::SetMall(std::shared_ptr<IMallRewards> mall) { Current().mall = std::move(mall); }
@@ -81,8 +76,8 @@ void GameSystems::SetTreasure(std::shared_ptr<ITreasureRunState> t) { Current().
 ITreasureRunState* GameSystems::Treasure() { return Current().treasure.get(); }
 void GameSystems::SetMedium(std::shared_ptr<IEquipmentAttrs> m) { Current().medium = std::move(m); }
 IEquipmentAttrs* GameSystems::Medium() { return Current().medium.get(); }
-void GameSystems::SetCandle(std::shared_ptr<IEquipmentAttrs> c) { Current().candle = std::move(c); }
-IEquipmentAttrs* GameSystems::Candle() { return Current().candle.get(); }
+void GameSystems::SetCandle(std::shared_ptr<ICandleRunState> c) { Current().candle = std::move(c); }
+ICandleRunState* GameSystems::Candle() { return Current().candle.get(); }
 void GameSystems::SetTalentTree(std::shared_ptr<ITalentTreeState> t) { Current().talentTree = std::move(t); }
 ITalentTreeState* GameSystems::TalentTree() { return Current().talentTree.get(); }
 void GameSystems::SetPartner(std::shared_ptr<IPartnerState> p) { Current().partner = std::move(p); }

@@ -34,25 +34,6 @@ class ISoulRunState {
   virtual void ClearLifeSouls() = 0;
 };
 
-// The equipment of a life as the battle and the plot effects reach it
-// (FuLuModel, TreasureModel). Without it: no candle, every item locked,
-// unlocks go nowhere.
-class IEquipmentRunState {
- public:
-  virtual ~IEquipmentRunState() = default;
-  // The equipped spirit candle's id, -1 when none (the battle plays its
-  // effect and sends UseFuluEvent with it).
-  virtual std::int32_t EquippedFuLuId() = 0;
-  // The equipped candle's value of the attribute, after the candles' own
-  // store (FuLuModel.GetValueByAttrType); 0 without a candle.
-  virtual std::int32_t GetFuLuValue(AttrType type) = 0;
-  // The paranormal item is unlocked (TreasureModel.IsUnLockById): plot
-  // locks and weighted item rewards read it.
-  virtual bool IsTreasureUnlocked(std::int32_t id) = 0;
-  // Unlocks it and saves the account record (TreasureModel.AddUnLockById).
-  virtual void UnlockTreasure(std::int32_t id) = 0;
-};
-
 // The immortal path of a life (ImmortalSystem).
 class IImmortalRunState {
  public:
@@ -107,6 +88,19 @@ class IEquipmentAttrs {
   virtual AllAttrsCtrl* AttrsCtrl() = 0;
 };
 
+// The spirit candle of a life (FuLuModel): its attribute store for the
+// plot effects and the equipped candle's values for the battle.
+class ICandleRunState : public IEquipmentAttrs {
+ public:
+  // Some candle slot holds a candle (FuLuModel.IsHasFuLu).
+  virtual bool IsHasFuLu() = 0;
+  // The equipped candle's id, -1 without one (UseFuluEvent carries it).
+  virtual std::int32_t EquippedFuLuId() = 0;
+  // The equipped candle's value of the attribute after the candles' own
+  // store (FuLuModel.GetValueByAttrType); 0 without a candle.
+  virtual std::int32_t GetValueByAttrType(AttrType type) = 0;
+};
+
 // The talent tree (TalentTreeSystem).
 class ITalentTreeState {
  public:
@@ -141,8 +135,6 @@ class GameSystems {
 
   static void SetSouls(std::shared_ptr<ISoulRunState> souls);
   static ISoulRunState* Souls();
-  static void SetEquipment(std::shared_ptr<IEquipmentRunState> equipment);
-  static IEquipmentRunState* Equipment();
   static void SetImmortal(std::shared_ptr<IImmortalRunState> immortal);
   static IImmortalRunState* Immortal();
   static void SetMall(std::shared_ptr<IMallRewards> mall);
@@ -155,8 +147,8 @@ class GameSystems {
   static ITreasureRunState* Treasure();
   static void SetMedium(std::shared_ptr<IEquipmentAttrs> medium);
   static IEquipmentAttrs* Medium();
-  static void SetCandle(std::shared_ptr<IEquipmentAttrs> candle);
-  static IEquipmentAttrs* Candle();
+  static void SetCandle(std::shared_ptr<ICandleRunState> candle);
+  static ICandleRunState* Candle();
   static void SetTalentTree(std::shared_ptr<ITalentTreeState> tree);
   static ITalentTreeState* TalentTree();
   static void SetPartner(std::shared_ptr<IPartnerState> partner);

@@ -9,18 +9,25 @@
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
-#include "game/systems/treasure/TreasureModel.h"
 
 namespace App::Runtime {
 
 namespace {
 
-// The candle and the item unlocks as the game core reaches them; always
-// through the architecture, so it never outlives the models it speaks for.
-class EquipmentRunState final : public Seams::IEquipmentRunState {
+// The candle as the game core reaches it (the battle, the plot effects);
+// always through the architecture, so it never outlives the model.
+class CandleRunState final : public Seams::ICandleRunState {
  public:
+  AllAttrsCtrl* AttrsCtrl() override {
+    auto* model = Model();
+    return model == nullptr ? nullptr : &model->AttrsCtrl;
+  }
+  bool IsHasFuLu() override {
+    auto* model = Model();
+    return model != nullptr && model->IsHasFuLu();
+  }
   std::int32_t EquippedFuLuId() override {
-    auto* model = QXArchitecture::Interface().GetModel<FuLuModel>();
+    auto* model = Model();
     if (model == nullptr) return FuLuModel::kEmpty;
     for (const auto& [slot, id] : model->CharacterFuLuDict) {
       (void)slot;
@@ -28,17 +35,13 @@ class EquipmentRunState final : public Seams::IEquipmentRunState {
     }
     return FuLuModel::kEmpty;
   }
-  std::int32_t GetFuLuValue(AttrType type) override {
-    auto* model = QXArchitecture::Interface().GetModel<FuLuModel>();
+  std::int32_t GetValueByAttrType(AttrType type) override {
+    auto* model = Model();
     return model == nullptr ? 0 : model->GetValueByAttrType(type);
   }
-  bool IsTreasureUnlocked(std::int32_t id) override {
-    auto* model = QXArchitecture::Interface().GetModel<TreasureModel>();
-    return model != nullptr && model->IsUnLockById(id);
-  }
-  void UnlockTreasure(std::int32_t id) override {
-    if (auto* model = QXArchitecture::Interface().GetModel<TreasureModel>()) model->AddUnLockById(id);
-  }
+
+ private:
+  static FuLuModel* Model() { return QXArchitecture::Interface().GetModel<FuLuModel>(); }
 };
 
 }  // namespace
@@ -48,7 +51,7 @@ void FuLuSystem::OnInit() {
   if (auto* storage = GetSystem<GameStorageSystem>(); storage != nullptr && _model != nullptr)
     storage->Register(GameStorageSystem::kFuLuModel, *_model);
   if (QXArchitecture::Interface().GetSystem<FuLuSystem>() == this)
-    Seams::GameSystems::SetEquipment(std::make_shared<EquipmentRunState>());
+    Seams::GameSystems::SetCandle(std::make_shared<CandleRunState>());
 }
 
 void FuLuSystem::initEachGame() {

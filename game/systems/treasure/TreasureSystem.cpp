@@ -7,7 +7,9 @@
 #include "framework/event/TypeEventSystem.h"
 #include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/widgets/ColorString.h"
+#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameKeys.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/systems/common/RunState.h"
@@ -23,10 +25,44 @@ namespace App::Runtime {
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::Extensions::RichTextExtension;
 
+namespace {
+
+// The paranormal items as the game core reaches them (plot effects and
+// locks); always through the architecture, so it never outlives the model.
+class TreasureRunState final : public Seams::ITreasureRunState {
+ public:
+  bool IsUnLockById(std::int32_t id) override {
+    auto* model = Model();
+    return model != nullptr && model->IsUnLockById(id);
+  }
+  void AddUnLockById(std::int32_t id) override {
+    if (auto* model = Model()) model->AddUnLockById(id);
+  }
+  bool IsEquipped(std::int32_t id) override {
+    auto* model = Model();
+    return model != nullptr && model->GetTreasureIndexById(id) != TreasureModel::kEmpty;
+  }
+  bool IsSlotMapEmpty() override {
+    auto* model = Model();
+    return model == nullptr || model->CharacterTreasureDict.empty();
+  }
+  AllAttrsCtrl* AttrsCtrl() override {
+    auto* model = Model();
+    return model == nullptr ? nullptr : &model->AttrsCtrl;
+  }
+
+ private:
+  static TreasureModel* Model() { return QXArchitecture::Interface().GetModel<TreasureModel>(); }
+};
+
+}  // namespace
+
 void TreasureSystem::OnInit() {
   _model = GetModel<TreasureModel>();
   if (_model == nullptr) return;
   if (auto* storage = GetSystem<GameStorageSystem>()) storage->Register(GameStorageSystem::kTreasureModel, *_model);
+  if (QXArchitecture::Interface().GetSystem<TreasureSystem>() == this)
+    Seams::GameSystems::SetTreasure(std::make_shared<TreasureRunState>());
   CurAttrDict.clear();
   for (const auto& [id, level] : _model->LevelDict()) {
     const auto* row = getTreasCfgById(id);

@@ -2,7 +2,9 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
+#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameKeys.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/systems/common/RunState.h"
 #include "game/systems/fetter/FetterSystem.h"
@@ -13,10 +15,25 @@
 
 namespace App::Runtime {
 
+namespace {
+
+// The mediums' store as the plot effects reach it.
+class MediumAttrs final : public Seams::IEquipmentAttrs {
+ public:
+  AllAttrsCtrl* AttrsCtrl() override {
+    auto* model = QXArchitecture::Interface().GetModel<ZhenFaModel>();
+    return model == nullptr ? nullptr : &model->AttrsCtrl;
+  }
+};
+
+}  // namespace
+
 void ZhenFaSystem::OnInit() {
   _model = GetModel<ZhenFaModel>();
   if (auto* storage = GetSystem<GameStorageSystem>(); storage != nullptr && _model != nullptr)
     storage->Register(GameStorageSystem::kZhenFaModel, *_model);
+  if (QXArchitecture::Interface().GetSystem<ZhenFaSystem>() == this)
+    Seams::GameSystems::SetMedium(std::make_shared<MediumAttrs>());
 }
 
 void ZhenFaSystem::initEachGame() {

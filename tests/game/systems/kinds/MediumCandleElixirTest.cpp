@@ -167,20 +167,35 @@ namespace {
 
 class EquipmentSeamTest : public SystemsFixture {};
 
-TEST_F(EquipmentSeamTest, TheBattleAndThePlotEffectsReachTheCandleAndTheUnlocks) {
+TEST_F(EquipmentSeamTest, TheBattleAndThePlotEffectsReachTheEquipment) {
+  using App::Runtime::Seams::GameSystems;
   StartLife();
-  auto* seam = App::Runtime::Seams::GameSystems::Equipment();
-  ASSERT_NE(seam, nullptr);
-  EXPECT_EQ(seam->EquippedFuLuId(), -1);
-  EXPECT_EQ(seam->GetFuLuValue(cfg::Role::AttrType::TS), 0);
-  FuLu().AddFuLu(kCandleRed, 0);
-  EXPECT_EQ(seam->EquippedFuLuId(), kCandleRed);
-  EXPECT_EQ(seam->GetFuLuValue(cfg::Role::AttrType::TS), 20);
+  auto* candle = GameSystems::Candle();
+  ASSERT_NE(candle, nullptr);
+  EXPECT_FALSE(candle->IsHasFuLu());
+  EXPECT_EQ(candle->EquippedFuLuId(), -1);
+  EXPECT_EQ(candle->GetValueByAttrType(cfg::Role::AttrType::TS), 0);
+  EXPECT_EQ(candle->AttrsCtrl(), &FuLuModel().AttrsCtrl);
+  FuLuModel().AttrsCtrl.AddValue(cfg::Role::AttrType::ZLP, 50, "TT_3", true);
+  FuLu().AddFuLu(kCandleWhite, 0);
+  EXPECT_TRUE(candle->IsHasFuLu());
+  EXPECT_EQ(candle->EquippedFuLuId(), kCandleWhite);
+  EXPECT_EQ(candle->GetValueByAttrType(cfg::Role::AttrType::ZL), 4);  // the rule's result, not the store's
 
-  EXPECT_FALSE(seam->IsTreasureUnlocked(kChain));
-  seam->UnlockTreasure(kChain);
-  EXPECT_TRUE(seam->IsTreasureUnlocked(kChain));
+  auto* medium = GameSystems::Medium();
+  ASSERT_NE(medium, nullptr);
+  EXPECT_EQ(medium->AttrsCtrl(), &ZhenFaModel().AttrsCtrl);
+
+  auto* treasure = GameSystems::Treasure();
+  ASSERT_NE(treasure, nullptr);
+  EXPECT_EQ(treasure->AttrsCtrl(), &TreasureModel().AttrsCtrl);
+  EXPECT_FALSE(treasure->IsSlotMapEmpty());
+  EXPECT_FALSE(treasure->IsUnLockById(kChain));
+  treasure->AddUnLockById(kChain);
   EXPECT_TRUE(TreasureModel().IsUnLockById(kChain));
+  Treasures().AddTreasure(kChain, 0);
+  EXPECT_TRUE(treasure->IsEquipped(kChain));
+  EXPECT_FALSE(treasure->IsEquipped(kSword));
 }
 
 }  // namespace
