@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Content.h"
+#include "platform/EngineComponents.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Event.h"
 #include "platform/core/FrameDriver.h"
@@ -29,3 +30,4 @@
 #include "platform/tasks/Timer.h"
 #include "platform/core/Transform.h"
 #include "platform/tasks/Tween.h"
+#include "platform/ui/UITweens.h"

@@ -15,7 +15,7 @@ template <class Base, class... Subtypes>
 std::shared_ptr<Base> DeserializePolymorphic(ConfigReader& buf) {
   const std::int32_t id = buf.ReadInt();
   std::shared_ptr<Base> out;
-  const bool found = ((id == Subtypes::__ID__ ? (out = std::make_shared<Subtypes>(buf), true) : false) || ...);
+  const bool found = ((id == Subtypes::kTypeId ? (out = std::make_shared<Subtypes>(buf), true) : false) || ...);
   if (!found) {
     throw PackFormatError(PackFormatError::Kind::UnknownTypeId,
                           "type id " + std::to_string(id) + " names no subtype of " + std::string(Base::SchemaName) +

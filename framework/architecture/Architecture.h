@@ -30,6 +30,7 @@
 #include "framework/architecture/Roles.h"
 #include "framework/singleton/SingletonCreator.h"
 #include "framework/singleton/TypeName.h"
+#include "platform/core/FrameDriver.h"
 
 namespace ZEL::Architecture {
 
@@ -129,15 +130,11 @@ class Architecture : public IArchitecture {
       throw std::logic_error("Models and systems are registered in the architecture's Init, not while they initialise.");
   }
   static void HookReset() {
-    static const bool hooked = [] {
-      Singleton::SingletonCreator::OnWorldReset([] {
-        _architecture.reset();
-        _failure.clear();
-        _onRegisterPatch = nullptr;
-      });
-      return true;
-    }();
-    (void)hooked;
+    static const Engine::ResetHook reset([] {
+      _architecture.reset();
+      _failure.clear();
+      _onRegisterPatch = nullptr;
+    });
   }
 
   bool _hasInit = false;

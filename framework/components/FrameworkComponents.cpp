@@ -11,16 +11,12 @@
 #include "framework/components/SmoothThirdPersonCamera.h"
 #include "framework/components/StrategyCamera.h"
 #include "framework/localization/LocalizationObject.h"
-#include "platform/physics/Colliders.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/EngineComponents.h"
 
 namespace ZEL::Components {
 
 void RegisterFrameworkComponents() {
-  Engine::RegisterPhysicsComponents();
-  Engine::RegisterColliderComponents();
-  Engine::RegisterLineRendererComponent();
+  Engine::RegisterEngineComponents();
   Camera::SmoothThirdPersonCamera::RegisterComponentType();
   Camera::FreeCamera::RegisterComponentType();
   Camera::StrategyCamera::RegisterComponentType();

@@ -12,8 +12,7 @@ namespace {
 template <class Bus, class Clear>
 Bus& MakeGlobal(Clear clear) {
   static Bus bus;
-  static const bool hooked = (Engine::FrameDriver::AddResetListener([clear] { clear(bus); }), true);
-  (void)hooked;
+  static const Engine::ResetHook reset([clear] { clear(bus); });
   return bus;
 }
 }  // namespace

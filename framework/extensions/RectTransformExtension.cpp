@@ -43,7 +43,7 @@ constexpr Engine::Vector2 kPivots[] = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {0.
 }  // namespace
 
 const std::array<RectTransformExtension::InsetFunction, 4>
-    RectTransformExtension::_GetInsetFromParentEdge_MappedActions = {
+    RectTransformExtension::kInsetFromParentEdgeActions = {
         [](const RectTransform* c, const RectTransform* p) { return GetInsetFromParentLeftEdge(c, p); },
         [](const RectTransform* c, const RectTransform* p) { return GetInsetFromParentRightEdge(c, p); },
         [](const RectTransform* c, const RectTransform* p) { return GetInsetFromParentTopEdge(c, p); },
@@ -289,7 +289,7 @@ float RectTransformExtension::GetInsetFromParentBottomEdge(const RectTransform* 
 
 float RectTransformExtension::GetInsetFromParentEdge(const RectTransform* child, const RectTransform* parent,
                                                      Edge edge) {
-  return _GetInsetFromParentEdge_MappedActions[EdgeIndex(edge)](child, parent);
+  return kInsetFromParentEdgeActions[EdgeIndex(edge)](child, parent);
 }
 
 void RectTransformExtension::SetInsetAndSizeFromParentEdgeWithCurrentAnchors(RectTransform* child, Edge edge,

@@ -163,7 +163,7 @@ class RectTransformExtension {
  private:
   using InsetFunction = float (*)(const RectTransform*, const RectTransform*);
   // Inset readers by edge: Left, Right, Top, Bottom.
-  static const std::array<InsetFunction, 4> _GetInsetFromParentEdge_MappedActions;
+  static const std::array<InsetFunction, 4> kInsetFromParentEdgeActions;
 };
 
 }  // namespace ZEL::Core::Extensions

@@ -70,10 +70,10 @@ void LocalizationManager::SwitchLanguage() {
 std::string LocalizationManager::GetLocalizationValue(const std::string& key) const {
   if (!_localizationDatas || _localizationDatas->empty()) {
     Engine::Debug::LogError("Localization data is empty");
-    return _MISSING_TEXT;
+    return kMissingText;
   }
   auto it = _localizationDatas->find(key);
-  return it == _localizationDatas->end() || it->second.empty() ? _MISSING_TEXT : it->second;
+  return it == _localizationDatas->end() || it->second.empty() ? kMissingText : it->second;
 }
 
 std::string LocalizationManager::LanguageFilePath(Engine::SystemLanguage language) {

@@ -24,7 +24,7 @@ struct LanguageFile {
 
 class LocalizationManager : public ZEL::Singleton::MonoSingleton<LocalizationManager> {
  public:
-  static constexpr const char* _MISSING_TEXT = "<Missing>";
+  static constexpr const char* kMissingText = "<Missing>";
 
   void OnSingletonInit() override;
 

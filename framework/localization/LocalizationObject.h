@@ -15,7 +15,7 @@
 
 #include "framework/localization/LocalizationManager.h"
 #include "platform/core/Component.h"
-#include "platform/text/Font.h"
+#include "platform/content/Font.h"
 
 namespace ZEL::Localization::Runtime {
 

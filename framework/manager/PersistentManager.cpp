@@ -1,6 +1,6 @@
 #include "framework/manager/PersistentManager.h"
 
-#include "framework/singleton/SingletonCreator.h"
+#include "platform/core/FrameDriver.h"
 #include "platform/core/SceneObject.h"
 
 namespace ZEL::Manager {
@@ -13,8 +13,7 @@ PersistentManager* PersistentManager::Instance() {
 }
 
 void PersistentManager::Init() {
-  static const bool hooked = (Singleton::SingletonCreator::OnWorldReset([] { _instance.reset(); }), true);
-  (void)hooked;
+  static const Engine::ResetHook reset([] { _instance.reset(); });
   auto current = _instance.lock();
   if (!Engine::IsNull(current) && !Engine::IsNull(current->sceneObject())) return;
   auto root = Engine::SceneObject::Create("PersistentRoot");

@@ -95,15 +95,11 @@ class MonoSingleton : public Engine::Component, public ISingleton {
   }
 
   static void HookReset() {
-    static const bool hooked = [] {
-      SingletonCreator::OnWorldReset([] {
-        _instance.reset();
-        _isApplicationQuit = false;
-        _creating = false;
-      });
-      return true;
-    }();
-    (void)hooked;
+    static const Engine::ResetHook reset([] {
+      _instance.reset();
+      _isApplicationQuit = false;
+      _creating = false;
+    });
   }
 
   inline static std::weak_ptr<T> _instance;
@@ -138,11 +134,7 @@ class MonoSingletonProperty {
 
  private:
   static void HookReset() {
-    static const bool hooked = [] {
-      SingletonCreator::OnWorldReset([] { _instance.reset(); });
-      return true;
-    }();
-    (void)hooked;
+    static const Engine::ResetHook reset([] { _instance.reset(); });
   }
   inline static std::weak_ptr<T> _instance;
 };
@@ -202,11 +194,7 @@ class PersistentMonoSingleton : public Engine::Component {
 
  private:
   static void HookReset() {
-    static const bool hooked = [] {
-      SingletonCreator::OnWorldReset([] { _instance.reset(); });
-      return true;
-    }();
-    (void)hooked;
+    static const Engine::ResetHook reset([] { _instance.reset(); });
   }
   inline static std::weak_ptr<T> _instance;
   bool _isEnabled = false;
@@ -252,11 +240,7 @@ class ReplaceableMonoSingleton : public Engine::Component {
 
  private:
   static void HookReset() {
-    static const bool hooked = [] {
-      SingletonCreator::OnWorldReset([] { _instance.reset(); });
-      return true;
-    }();
-    (void)hooked;
+    static const Engine::ResetHook reset([] { _instance.reset(); });
   }
   inline static std::weak_ptr<T> _instance;
   float _initializationTime = 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/singleton/SingletonCreator.h"
+#include "platform/core/FrameDriver.h"
 
 namespace ZEL::Singleton {
 
@@ -48,15 +49,11 @@ class PlainInstance {
 
  private:
   static void HookReset() {
-    static const bool hooked = [] {
-      SingletonCreator::OnWorldReset([] {
-        std::lock_guard<std::recursive_mutex> lock(_lock);
-        _instance.reset();
-        _retired.clear();
-      });
-      return true;
-    }();
-    (void)hooked;
+    static const Engine::ResetHook reset([] {
+      std::lock_guard<std::recursive_mutex> lock(_lock);
+      _instance.reset();
+      _retired.clear();
+    });
   }
   inline static std::recursive_mutex _lock;
   inline static std::shared_ptr<T> _instance;

@@ -1,6 +1,5 @@
 #include "framework/singleton/SingletonCreator.h"
 
-#include "platform/core/FrameDriver.h"
 
 namespace ZEL::Singleton {
 
@@ -14,8 +13,6 @@ void SingletonCreator::SetIsUnitTestMode(bool value) { g_unitTestMode = value; }
 std::string SingletonCreator::NoPrivateConstructorMessage(const std::string& typeName) {
   return typeName + "中不存在私有的无参构造函数";
 }
-
-void SingletonCreator::OnWorldReset(std::function<void()> forget) { Engine::FrameDriver::AddResetListener(std::move(forget)); }
 
 Engine::SceneObject* SingletonCreator::FindSceneObject(std::string_view path, bool build, bool dontDestroy) {
   if (path.empty()) return nullptr;

@@ -138,9 +138,6 @@ class SingletonCreator {
 
   static std::string NoPrivateConstructorMessage(const std::string& typeName);
 
-  // Runs `forget` whenever the world is reset (FrameDriver::Reset).
-  static void OnWorldReset(std::function<void()> forget);
-
  private:
   template <class T>
   static T* TryAdd(Engine::SceneObject& obj) {

@@ -13,10 +13,6 @@ class CoreCompat {
     for (const auto& x : objects) out.push_back(converter(x));
     return out;
   }
-  template <class Seq, class Conv>
-  static auto ConvertAllToArray(const Seq& objects, Conv converter) {
-    return ConvertAll(objects, converter);
-  }
 };
 
 }  // namespace ZEL::Core::Utils

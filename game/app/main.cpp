@@ -280,6 +280,8 @@ int main(int argc, char** argv) {
   }
 
   using namespace Engine;
+  // The game's own name: it names the player's data folder.
+  Application::SetIdentity({"qixian", "com.zel.qixian"});
   Game::App::LocateContent();
   if (!headless) {
     std::string error;

@@ -7,7 +7,8 @@
 //       .Field("sprite", [](Image& i, const Json& v, TemplateContext&) { ... });
 //
 // Registration is explicit (a module's Register... function called at
-// start-up), never a static initialiser: a static library drops those.
+// start-up, RegisterEngineComponents for the engine's own), never a static
+// initialiser: a static library drops those.
 #include <functional>
 #include <map>
 #include <memory>
@@ -184,10 +185,9 @@ class ComponentRegistry {
   static ComponentType& Slot(const std::string& name);
 };
 
-// Registers the engine's own component types ("Transform", the layout and
-// the UI elements); runs by itself before the first lookup.
+// Registers the content layer's own component type ("Transform"); runs by
+// itself before the first lookup. The UI and the other engine components are
+// registered by RegisterEngineComponents (platform/EngineComponents.h).
 void RegisterCoreComponents();
-// Rect transforms, canvases, canvas scalers and groups, cameras.
-void RegisterLayoutComponents();
 
 }  // namespace Engine

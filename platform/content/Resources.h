@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/content/Assets.h"
-#include "platform/text/Font.h"
+#include "platform/content/Font.h"
 
 namespace Engine {
 

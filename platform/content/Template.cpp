@@ -1,8 +1,6 @@
 #include "platform/content/Template.h"
 
 #include "platform/core/JsonReader.h"
-#include "platform/ui/controls/UIControlsRegistration.h"
-#include "platform/ui/UIGraphicsRegistration.h"
 
 #include <functional>
 
@@ -109,9 +107,6 @@ void RegisterCoreComponents() {
       .Field("localPosition", &Transform::SetLocalPosition)
       .Field("localScale", &Transform::SetLocalScale)
       .Field("localEulerAngles", &Transform::SetLocalEulerAngles);
-  RegisterLayoutComponents();
-  RegisterUIGraphicsComponents();
-  RegisterUIControlComponents();
 }
 
 // ---- context ----

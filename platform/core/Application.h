@@ -8,6 +8,14 @@ namespace Engine {
 enum class SystemLanguage { ChineseSimplified, ChineseTraditional, English, Unknown };
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
 
+// Who the program is. The product name also names the per-user data folder.
+// The engine's defaults are plain descriptive names; the game's program sets
+// its own before anything reads them.
+struct ApplicationIdentity {
+  std::string productName = "cultivation-life";
+  std::string identifier = "local.cultivation-life";
+};
+
 class Application {
  public:
   static bool isPlaying();
@@ -18,8 +26,8 @@ class Application {
   // $QX_CONTENT_DIR).
   static std::string dataPath();
   static void SetDataPath(std::string path);
-  // Writable per-user folder: $QX_DATA_DIR, else $XDG_DATA_HOME/qixian, else
-  // ~/.local/share/qixian. Created on first use.
+  // Writable per-user folder: $QX_DATA_DIR, else $XDG_DATA_HOME/<product
+  // name>, else ~/.local/share/<product name>. Created on first use.
   static std::string persistentDataPath();
   static void SetPersistentDataPath(std::string path);
 
@@ -32,6 +40,9 @@ class Application {
   static std::string version();
   static std::string productName();
   static std::string identifier();
+  // Sets the product name and identifier; throws std::invalid_argument for a
+  // product name that is not one plain folder name, or an empty identifier.
+  static void SetIdentity(ApplicationIdentity identity);
 
   // Sends OnApplicationQuit to every component, then ends the main loop.
   static void Quit();

@@ -66,4 +66,18 @@ class FrameDriver {
   static std::size_t UpdatingComponentCount();
 };
 
+// Registers a reset listener once, on first use. Declared as a function-local
+// static where the state it clears is first touched:
+//   static const Engine::ResetHook reset([] { _instance.reset(); });
+class ResetHook {
+ public:
+  explicit ResetHook(std::function<void()> listener) : _id(FrameDriver::AddResetListener(std::move(listener))) {}
+  ResetHook(const ResetHook&) = delete;
+  ResetHook& operator=(const ResetHook&) = delete;
+  FrameDriver::HookId id() const { return _id; }
+
+ private:
+  FrameDriver::HookId _id;
+};
+
 }  // namespace Engine

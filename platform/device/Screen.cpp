@@ -29,14 +29,11 @@ struct ScreenData {
   ScreenState state;
   std::vector<std::shared_ptr<Listener>> listeners;
   Screen::ListenerId nextId = 1;
-
-  ScreenData() {
-    FrameDriver::AddResetListener([] { Screen::Reset(); });
-  }
 };
 
 ScreenData& Data() {
   static ScreenData data;
+  static const ResetHook reset([] { Screen::Reset(); });
   return data;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/Canvas.h"
 #include "platform/device/Screen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -33,7 +32,12 @@ void Camera::SetRect(const Rect& value) {
   ProjectionChanged();
 }
 
-void Camera::ProjectionChanged() { Canvas::NotifyCameraChanged(this); }
+void Camera::ProjectionChanged() { projectionChanged().Invoke(this); }
+
+DelegateList<const Camera*>& Camera::projectionChanged() {
+  static DelegateList<const Camera*> event;
+  return event;
+}
 
 Rect Camera::pixelRect() const {
   const float w = static_cast<float>(Screen::width());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/math/Math.h"
 
 namespace Engine {
@@ -76,6 +77,10 @@ class Camera : public ComponentOf<Camera> {
   // Enabled cameras on active objects, by increasing depth (equal depths in
   // the order they were enabled).
   static std::vector<Camera*> allCameras();
+
+  // Raised when a camera's projection or viewport changes (canvases that
+  // draw with the camera lay themselves out again).
+  static DelegateList<const Camera*>& projectionChanged();
 
  protected:
   void OnEnable() override;

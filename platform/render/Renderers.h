@@ -25,7 +25,7 @@ class Renderer : public ComponentOf<Renderer> {
   Renderer() = default;
   Renderer(const Renderer&) = default;
 
-  // Sorting layers as Canvas uses them (see SortingLayer in Canvas.h).
+  // Sorting layers as Canvas uses them (see SortingLayer.h).
   int sortingLayerID() const { return _sortingLayerID; }
   void SetSortingLayerID(int id) { _sortingLayerID = id; }
   std::string sortingLayerName() const;

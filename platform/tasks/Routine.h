@@ -20,8 +20,8 @@
 //                                        still at time scale 0)
 //   co_yield WaitForSecondsRealtime(s)   s seconds of real time
 //   co_yield WaitForEndOfFrame()         the end of this frame (EndOfFrame)
-//   co_yield WaitUntil(cond)             the first frame in which cond() holds
-//   co_yield WaitWhile(cond)             the first frame in which it fails
+//   co_yield RoutineWaitUntil(cond)      the first frame in which cond() holds
+//   co_yield RoutineWaitWhile(cond)      the first frame in which it fails
 //   co_yield handle                      until another routine has ended
 //
 // A routine dies with its owner: it is stopped (its frame destroyed, locals'
@@ -50,12 +50,12 @@ struct WaitForSecondsRealtime {
   float seconds;
 };
 struct WaitForEndOfFrame {};
-struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+struct RoutineWaitUntil {
+  explicit RoutineWaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
 };
-struct WaitWhile {
-  explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+struct RoutineWaitWhile {
+  explicit RoutineWaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
 };
 
@@ -102,10 +102,10 @@ class Routine {
     std::suspend_always yield_value(WaitForEndOfFrame) {
       return Set({detail::RoutineWait::Kind::EndOfFrame, TimeMode::Scaled, 0, {}, true, {}});
     }
-    std::suspend_always yield_value(WaitUntil w) {
+    std::suspend_always yield_value(RoutineWaitUntil w) {
       return Set({detail::RoutineWait::Kind::Condition, TimeMode::Scaled, 0, std::move(w.condition), true, {}});
     }
-    std::suspend_always yield_value(WaitWhile w) {
+    std::suspend_always yield_value(RoutineWaitWhile w) {
       return Set({detail::RoutineWait::Kind::Condition, TimeMode::Scaled, 0, std::move(w.condition), false, {}});
     }
     std::suspend_always yield_value(const RoutineHandle& other);

@@ -45,9 +45,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/math/Math.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/tasks/TaskScheduler.h"
 #include "platform/core/Transform.h"
 
@@ -305,13 +303,8 @@ Tween Move(Transform* t, const Vector3& end, float duration);  // world position
 Tween Scale(Transform* t, const Vector3& end, float duration);
 Tween Scale(Transform* t, float end, float duration);  // the same on every axis
 
-// Rect transforms: the anchored position (the rect transform is the target).
-Tween AnchorPos(RectTransform* t, const Vector2& end, float duration);
-Tween AnchorPosX(RectTransform* t, float x, float duration);
-Tween AnchorPosY(RectTransform* t, float y, float duration);
-
-// A canvas group's alpha (the group is the target).
-Tween Fade(CanvasGroup* group, float end, float duration);
+// The anchored-position and fade shortcuts of UI elements are in
+// platform/ui/UITweens.h.
 
 // A tween of a property of a target object: a getter and a setter member,
 // for one-liners such as Property(group, &CanvasGroup::alpha,

@@ -1,5 +1,7 @@
 #include "platform/text/Text.h"
 
+#include <cstring>
+
 namespace Engine::Utf16 {
 
 char32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
@@ -128,6 +130,56 @@ std::size_t CodePointCount(std::string_view s) {
   std::size_t n = 0;
   for (std::size_t pos = 0; pos < s.size(); ++n) DecodeUtf8(s, pos);
   return n;
+}
+
+bool IsValidUtf8(std::string_view utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t n = utf8.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // Runs of ASCII, eight bytes at a time.
+    while (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    // Runs of three-byte characters (most Chinese text), one load each.
+    while (i + 4 <= n) {
+      std::uint32_t w;
+      std::memcpy(&w, p + i, 4);
+      if ((w & 0x00C0C0F0u) != 0x008080E0u) break;
+      const std::uint32_t b0 = w & 0xFF, b1 = (w >> 8) & 0xFF;
+      if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 >= 0xA0)) return false;  // overlong, surrogate
+      i += 3;
+    }
+    if (i >= n) break;
+    const unsigned char b0 = p[i];
+    if (b0 < 0x80) {
+      ++i;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      if (n - i < 3) return false;
+      const unsigned char b1 = p[i + 1];
+      if ((b1 & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
+      if (b0 == 0xE0 && b1 < 0xA0) return false;   // overlong
+      if (b0 == 0xED && b1 >= 0xA0) return false;  // surrogate
+      i += 3;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      if (n - i < 2 || (p[i + 1] & 0xC0) != 0x80) return false;
+      i += 2;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      if (n - i < 4) return false;
+      const unsigned char b1 = p[i + 1];
+      if ((b1 & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80 || (p[i + 3] & 0xC0) != 0x80) return false;
+      if (b0 == 0xF0 && b1 < 0x90) return false;   // overlong
+      if (b0 == 0xF4 && b1 >= 0x90) return false;  // above U+10FFFF
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace Engine::Utf16

@@ -34,6 +34,10 @@ char32_t DecodeUtf8(std::string_view utf8, std::size_t& pos);
 // Appends the UTF-8 form of `cp`.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// True when the bytes are strict UTF-8: no overlong forms, no surrogates,
+// nothing above U+10FFFF (the rules DecodeUtf8 applies).
+bool IsValidUtf8(std::string_view utf8);
+
 // Number of code points.
 std::size_t CodePointCount(std::string_view utf8);
 

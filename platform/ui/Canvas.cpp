@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasScaler.h"
@@ -12,41 +11,6 @@
 #include "platform/device/Screen.h"
 
 namespace Engine {
-
-// ---------------------------------------------------------------------------
-// Sorting layers
-
-namespace {
-std::map<int, std::string>& Layers() {
-  static std::map<int, std::string> layers = {
-      {0, "Default"},
-      {100, "UIBackground"},
-      {101, "UIDefault"},
-      {102, "UISystem"},
-      {103, "UIFloating"},
-      {104, "UIPopupBelowLoading"},
-      {105, "UILoading"},
-      {106, "UIPopupAboveLoading"},
-      {107, "UITips"},
-      {108, "UIGuide"},
-      {109, "UITop"},
-  };
-  return layers;
-}
-}  // namespace
-
-int SortingLayer::NameToID(std::string_view name) {
-  for (const auto& [id, n] : Layers())
-    if (n == name) return id;
-  return 0;
-}
-std::string SortingLayer::IDToName(int id) {
-  const auto it = Layers().find(id);
-  return it == Layers().end() ? std::string() : it->second;
-}
-bool SortingLayer::IsValid(int id) { return Layers().count(id) != 0; }
-int SortingLayer::GetLayerValueFromID(int id) { return IsValid(id) ? id : 0; }
-void SortingLayer::Add(int id, std::string name) { Layers()[id] = std::move(name); }
 
 // ---------------------------------------------------------------------------
 // Canvas
@@ -60,6 +24,7 @@ std::vector<Canvas*>& Enabled() {
 void ListenToScreen() {
   static const bool listening = [] {
     Screen::AddChangeListener([] { Canvas::ForceUpdateCanvases(); });
+    Camera::projectionChanged().Add(&Canvas::NotifyCameraChanged);
     return true;
   }();
   (void)listening;

@@ -1,4 +1,6 @@
 // Template names and fields of the layout components.
+#include "platform/ui/LayoutRegistration.h"
+
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

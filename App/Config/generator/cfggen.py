@@ -73,7 +73,7 @@ wchar_t while xor xor_eq
 # Member names that the generated classes use themselves.
 RESERVED_MEMBERS = {
     "Write", "Resolve", "TranslateText", "ToString", "GetTypeId", "Deserialize", "SchemaName",
-    "MinEncodedSize", "__ID__", "Data", "DataMap", "DataList", "Get", "GetOrDefault", "KeyOf",
+    "MinEncodedSize", "kTypeId", "Data", "DataMap", "DataList", "Get", "GetOrDefault", "KeyOf",
     "RegistryKey", "EntryName", "AddRow", "GetRegistryKey",
 }
 
@@ -664,7 +664,7 @@ class Emitter:
         role = "subtype of %s" % d.base.qname if sub else "record"
         out.append("// %s (%s, type id %d)\n" % (d.qname, role, type_id(d.qname)))
         out.append("class %s final : %s {\n public:\n" % (n, ", ".join(bases)))
-        out.append("  static constexpr std::int32_t __ID__ = ::cfg::TypeIdOf(u\"%s\");\n" % d.qname)
+        out.append("  static constexpr std::int32_t kTypeId = ::cfg::TypeIdOf(u\"%s\");\n" % d.qname)
         out.append('  static constexpr std::string_view SchemaName = "%s";\n' % d.qname)
         mins = self.min_size_of_record(d)
         out.append("  // Fewest bytes a value can take in the pack.\n")
@@ -674,7 +674,7 @@ class Emitter:
         out.append("  static std::shared_ptr<%s> Deserialize%s(::cfg::ConfigReader& _buf);\n\n" % (full, n))
         ov = " override" if sub else ""
         out.append("  void Write(::cfg::ConfigWriter& _out) const%s;\n" % ov)
-        out.append("  std::int32_t GetTypeId() const override { return __ID__; }\n")
+        out.append("  std::int32_t GetTypeId() const override { return kTypeId; }\n")
         out.append("  void Resolve(const ::cfg::TableMap& _tables)%s;\n" % ov)
         out.append("  void TranslateText(const ::cfg::Translator& translator)%s;\n" % ov)
         out.append("  std::string ToString() const override;\n")
@@ -1008,7 +1008,7 @@ class Emitter:
                 out.append("::cfg::Json WriteJson(const std::shared_ptr<%s>& _v) {\n" % full)
                 out.append("  if (!_v) return nullptr;\n  switch (_v->GetTypeId()) {\n")
                 for x in d.subtypes:
-                    out.append("    case %s::__ID__:\n      return WriteJson(static_cast<const %s&>(*_v));\n" %
+                    out.append("    case %s::kTypeId:\n      return WriteJson(static_cast<const %s&>(*_v));\n" %
                                (self.cpp_name(x), self.cpp_name(x)))
                 out.append("  }\n  return nullptr;\n}\n\n")
             else:

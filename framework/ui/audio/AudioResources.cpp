@@ -18,11 +18,7 @@ struct State {
 
 State& S() {
   static State state;
-  static const bool hooked = [] {
-    Engine::FrameDriver::AddResetListener([] { S() = State{}; });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { S() = State{}; });
   return state;
 }
 

@@ -6,9 +6,9 @@ namespace ZEL::Core::Components::UI::Hypertext::Examples {
 
 void Example::Start() {
   if (_regexHypertext != nullptr && !Engine::IsNull(_regexHypertext)) {
-    _regexHypertext->OnClick(_REGEX_URL, Engine::Color{0, 1, 1, 1},
+    _regexHypertext->OnClick(kRegexUrl, Engine::Color{0, 1, 1, 1},
                              [](const std::string& url) { Engine::Debug::Log("URL: " + url); });
-    _regexHypertext->OnClick(_REGEX_HASHTAG, Engine::Color{0, 1, 0, 1},
+    _regexHypertext->OnClick(kRegexHashtag, Engine::Color{0, 1, 0, 1},
                              [](const std::string& tag) { Engine::Debug::Log("Hashtag: " + tag); });
   }
   if (_colorTagHypertext != nullptr && !Engine::IsNull(_colorTagHypertext)) {

@@ -13,8 +13,8 @@ class Example : public Engine::ComponentOf<Example> {
   Example() = default;
   Example(const Example&) = default;
 
-  static constexpr const char* _REGEX_URL = R"(https?://(?:[!-~]+\.)+[!-~]+)";
-  static constexpr const char* _REGEX_HASHTAG = R"([\s^][#＃]\w+)";
+  static constexpr const char* kRegexUrl = R"(https?://(?:[!-~]+\.)+[!-~]+)";
+  static constexpr const char* kRegexHashtag = R"([\s^][#＃]\w+)";
 
   std::shared_ptr<RegexHypertext> _regexHypertext;
   std::shared_ptr<ColorTagHypertext> _colorTagHypertext;

@@ -22,11 +22,11 @@ using Engine::UIVertex;
 using Extensions::ArgumentNullError;
 using Extensions::ArgumentOutOfRangeError;
 
-constexpr char16_t _TAB = u'\t';
-constexpr char16_t _LINE_FEED = u'\n';
-constexpr char16_t _SPACE = u' ';
-constexpr char16_t _LESSER_THAN = u'<';
-constexpr char16_t _GREATER_THAN = u'>';
+constexpr char16_t kTab = u'\t';
+constexpr char16_t kLineFeed = u'\n';
+constexpr char16_t kSpace = u' ';
+constexpr char16_t kLesserThan = u'<';
+constexpr char16_t kGreaterThan = u'>';
 
 std::uint8_t ToByte(float channel) {
   const float c = std::isnan(channel) ? 0.0f : std::min(1.0f, std::max(0.0f, channel));
@@ -103,7 +103,7 @@ void HypertextBase::OnPopulateMesh(Engine::VertexHelper& vh) {
 
   auto vertices = VerticesPool().Get();
   vh.GetUIVertexStream(*vertices);
-  GenerateVisibleCharIndexMap(static_cast<long long>(vertices->size()) < static_cast<long long>(_CHAR_VERTS) * _textLength);
+  GenerateVisibleCharIndexMap(static_cast<long long>(vertices->size()) < static_cast<long long>(kCharVerts) * _textLength);
   AddListeners();
   GenerateHrefBoundingBoxes(*vertices);
   vh.Clear();
@@ -126,9 +126,9 @@ void HypertextBase::GenerateVisibleCharIndexMap(bool verticesReduced) {
     int entry = 0;
     if (inTag) {
       offset -= 1;
-      if (c == _GREATER_THAN) inTag = false;
+      if (c == kGreaterThan) inTag = false;
       entry = i + offset;
-    } else if (c == _LESSER_THAN && supportRichText()) {
+    } else if (c == kLesserThan && supportRichText()) {
       if (i == n - 1) {
         entry = i + offset - 1;
       } else if (s[static_cast<std::size_t>(i) + 1] == u'/') {
@@ -139,7 +139,7 @@ void HypertextBase::GenerateVisibleCharIndexMap(bool verticesReduced) {
       offset -= 1;
       inTag = true;
     } else {
-      if (c == _SPACE || c == _TAB || c == _LINE_FEED) offset -= 1;
+      if (c == kSpace || c == kTab || c == kLineFeed) offset -= 1;
       entry = i + offset;
     }
     _visibleCharIndexMap[static_cast<std::size_t>(i)] = entry < 0 ? 0 : entry;
@@ -154,11 +154,11 @@ void HypertextBase::GenerateHrefBoundingBoxes(std::vector<UIVertex>& vertices) {
     const Engine::Color32 tint{ToByte(span.Color.r), ToByte(span.Color.g), ToByte(span.Color.b), ToByte(span.Color.a)};
     std::vector<Rect> boxes;
     for (int q = s; q <= e; ++q) {
-      const std::size_t first = static_cast<std::size_t>(q) * _CHAR_VERTS;
-      if (first + _CHAR_VERTS > count) break;
+      const std::size_t first = static_cast<std::size_t>(q) * kCharVerts;
+      if (first + kCharVerts > count) break;
       float xMin = std::numeric_limits<float>::max(), yMin = xMin;
       float xMax = -xMin, yMax = -xMin;
-      for (std::size_t k = first; k < first + _CHAR_VERTS; ++k) {
+      for (std::size_t k = first; k < first + kCharVerts; ++k) {
         UIVertex& v = vertices[k];
         v.color = tint;
         xMin = std::min(xMin, v.position.x), xMax = std::max(xMax, v.position.x);
@@ -251,8 +251,8 @@ Engine::Color TagColor(const std::string& value) {
 }  // namespace
 
 void ColorTagHypertext::AddListeners() {
-  static const Utils::Regex tagRegex(_REGEX_COLOR_TAG);
-  static const Utils::Regex valueRegex(_REGEX_COLOR_VALUE);
+  static const Utils::Regex tagRegex(kRegexColorTag);
+  static const Utils::Regex valueRegex(kRegexColorValue);
   const std::string source = text();
   const auto matches = tagRegex.Matches(source);
   for (const ClickHandler& action : _actions) {

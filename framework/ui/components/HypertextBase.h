@@ -93,7 +93,7 @@ class HypertextBase : public Engine::Text, public Engine::IPointerClickHandler {
   static std::vector<Engine::Rect> CalculateLineBoundingBoxes(const std::vector<Engine::Rect>& charBoundingBoxes);
   static Engine::Rect CalculateAABB(const std::vector<Engine::Rect>& rects);
 
-  static constexpr int _CHAR_VERTS = 6;
+  static constexpr int kCharVerts = 6;
 
  protected:
   HypertextBase() = default;
@@ -130,8 +130,8 @@ class ColorTagHypertext : public Engine::ComponentOf<ColorTagHypertext, Hypertex
   void OnClick(ClickHandler onClick);
   void RemoveListeners() override;
 
-  static constexpr const char* _REGEX_COLOR_TAG = "<color.*?>(.*?)</color>";
-  static constexpr const char* _REGEX_COLOR_VALUE = R"((?<=<color=)(\S*?)(?=>))";
+  static constexpr const char* kRegexColorTag = "<color.*?>(.*?)</color>";
+  static constexpr const char* kRegexColorValue = R"((?<=<color=)(\S*?)(?=>))";
 
  protected:
   void AddListeners() override;

@@ -40,7 +40,7 @@ class UIController : public Engine::ComponentOf<UIController> {
   bool useCloseAnimation = false;
   bool ignoreThisView = false;
   bool onlyOneSubviewDisplayed = false;
-  bool showCurrencyBar = false;
+  bool showCurrencyBar = false;  // read by a currency bar; the manager shows none itself
   std::vector<CurrencyType> currencyTypes;
   bool useLight = false;
   Engine::Vector3 lightRotation{0.0f, 0.0f, 0.0f};

@@ -77,15 +77,11 @@ std::vector<std::type_index> UIManager::ViewTable::Types() const {
 }
 
 void UIManager::HookReset() {
-  static const bool hooked = [] {
-    Engine::FrameDriver::AddResetListener([] {
-      _openedViewsByType.Clear();
-      _openingSingletonViews.clear();
-      _closedViewsByType.Clear();
-    });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] {
+    _openedViewsByType.Clear();
+    _openingSingletonViews.clear();
+    _closedViewsByType.Clear();
+  });
 }
 
 // ---- set-up ----
@@ -395,7 +391,6 @@ void UIManager::ProcessViewLogic(const std::shared_ptr<UIView>& view) {
     UIController* pc = parent != nullptr ? parent->Controller() : nullptr;
     c->canvas->SetEnabled(pc != nullptr && !IsNull(pc->canvas) && pc->canvas->enabled());
   }
-  ChangeCurrencyType();
 }
 
 void UIManager::ProcessViewSorting() {
@@ -433,14 +428,6 @@ void UIManager::ProcessViewOnTop() {
     if (c == nullptr || c->alwaysShow || IsNull(c->canvas) || !c->canvas->enabled()) continue;
     c->canvas->SetEnabled(false);
     sorted[i]->OnBlur();
-  }
-}
-
-void UIManager::ChangeCurrencyType() {
-  // The topmost view that asks for the currency bar; no bar is shown yet.
-  for (const auto& v : _sortedViews) {
-    const UIController* c = v->Controller();
-    if (c != nullptr && c->showCurrencyBar) break;
   }
 }
 

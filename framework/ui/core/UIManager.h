@@ -126,7 +126,6 @@ class UIManager : public ZEL::Singleton::MonoSingleton<UIManager> {
   void ProcessViewLogic(const std::shared_ptr<UIView>& view);
   void ProcessViewSorting();
   void ProcessViewOnTop();
-  void ChangeCurrencyType();
 
  private:
   // A map from view class to views that keeps its classes in insertion order.

@@ -14,9 +14,8 @@
 #include "framework/ui/widgets/ButtonLongPressUpSound.h"
 #include "framework/ui/widgets/CountDownTimeAdComp.h"
 #include "framework/ui/widgets/RedPointHelper.h"
+#include "platform/EngineComponents.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/ui/controls/UIControlsRegistration.h"
-#include "platform/ui/UIGraphicsRegistration.h"
 
 namespace ZEL::Core::UI {
 
@@ -42,9 +41,7 @@ RectTransformSizeFitter::StretchMode Stretch(const Json& v) {
 }  // namespace
 
 void RegisterFrameworkUIComponents() {
-  Engine::RegisterLayoutComponents();
-  Engine::RegisterUIGraphicsComponents();
-  Engine::RegisterUIControlComponents();
+  Engine::RegisterEngineComponents();
 
   UIController::Define<UIController>("UIController");
 
@@ -82,15 +79,15 @@ void RegisterFrameworkUIComponents() {
   Engine::ComponentRegistry::Define<AutoTextVerticalSize>("AutoTextVerticalSize").Reference("text", &AutoTextVerticalSize::text);
 
   // The shared widgets.
-  ButtonLongPress::RegisterComponentType();
-  ButtonHelper::RegisterComponentType();
-  ButtonLongPressUpSound::RegisterComponentType();
-  ButtonEffect::RegisterComponentType();
-  CountDownTimeAdComp::RegisterComponentType();
-  RegisterRedPointComponents();
+  Widgets::ButtonLongPress::RegisterComponentType();
+  Widgets::ButtonHelper::RegisterComponentType();
+  Widgets::ButtonLongPressUpSound::RegisterComponentType();
+  Widgets::ButtonEffect::RegisterComponentType();
+  Widgets::CountDownTimeAdComp::RegisterComponentType();
+  Widgets::RegisterRedPointComponents();
 
   // Buttons' press sounds play through the audio manager.
-  ButtonEffect::SetPlayOneShot([](const std::string& clip) {
+  Widgets::ButtonEffect::SetPlayOneShot([](const std::string& clip) {
     if (auto* audio = ZEL::Core::Audio::AudioManager::Instance())
       audio->PlayOneShot(clip, nullptr, ZEL::Core::Audio::AudioLoadType::AA).Forget();
   });

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tasks/Tween.h"
+#include "platform/ui/UITweens.h"
 #include "platform/ui/UIText.h"
 
 namespace ZEL::Core::UI {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/RectTransform.h"
 #include "platform/tasks/Tween.h"
+#include "platform/ui/UITweens.h"
 
 namespace ZEL::App::Views::DialogAnimations {
 

@@ -28,11 +28,7 @@ void WaitingViewController::VisitReferences(Engine::ReferenceVisitor& v) {
 // ---- the open waits ----
 
 void WaitingView::HookReset() {
-  static const bool hooked = [] {
-    Engine::FrameDriver::AddResetListener([] { _requests.clear(); });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { _requests.clear(); });
 }
 
 WaitingToken WaitingView::AddRequest(float duration, float delay) {

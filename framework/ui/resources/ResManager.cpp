@@ -21,15 +21,11 @@ struct State {
   bool autoRelease = true;
   DelegateList<const std::string&, const AsyncOperationHandle&> onLoaded, onLoadFail;
   DelegateList<const std::string&> onUnloaded;
-  bool resetHooked = false;
 };
 
 State& S() {
   static State s;
-  if (!s.resetHooked) {
-    s.resetHooked = true;
-    FrameDriver::AddResetListener([] { ResManager::Reset(); });
-  }
+  static const Engine::ResetHook reset([] { ResManager::Reset(); });
   return s;
 }
 

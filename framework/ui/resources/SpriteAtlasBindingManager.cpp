@@ -1,8 +1,8 @@
 #include "framework/ui/resources/SpriteAtlasBindingManager.h"
 
 #include "framework/manager/PersistentManager.h"
-#include "framework/singleton/SingletonCreator.h"
 #include "framework/ui/resources/ResManager.h"
+#include "platform/core/FrameDriver.h"
 #include "platform/core/SceneObject.h"
 
 namespace ZEL::Manager {
@@ -29,11 +29,10 @@ SpriteAtlasBindingManager* SpriteAtlasBindingManager::Instance() {
 }
 
 void SpriteAtlasBindingManager::OnInitialized() {
-  static const bool hooked = (Singleton::SingletonCreator::OnWorldReset([] {
+  static const Engine::ResetHook reset([] {
     _instance.reset();
     SpriteAtlasRequests::AtlasRequested().Clear();
-  }), true);
-  (void)hooked;
+  });
   if (Instance() != nullptr) return;
   if (PersistentManager::Instance() == nullptr) PersistentManager::Init();
   auto object = SceneObject::Create("SpriteAtlasBindingManager");

@@ -6,6 +6,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 namespace {
 ButtonEffect::PlayOneShotHook& Hook() {
   static ButtonEffect::PlayOneShotHook hook;
@@ -64,3 +66,5 @@ const ButtonEffect::PlayOneShotHook& ButtonEffect::PlayOneShot() { return Hook()
 void ButtonEffect::RegisterComponentType() {
   Engine::ComponentRegistry::Define<ButtonEffect>("ButtonEffect").Field("soundType", &ButtonEffect::SetSoundType);
 }
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -18,6 +18,8 @@
 #include "platform/ui/controls/EventSystem.h"
 #include "platform/tasks/Tween.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class ButtonEffect : public Engine::ComponentOf<ButtonEffect>,
                      public Engine::IPointerUpHandler,
                      public Engine::IPointerDownHandler {
@@ -58,3 +60,5 @@ class ButtonEffect : public Engine::ComponentOf<ButtonEffect>,
   SoundType _soundType = SoundType::Inter2;
   Engine::Tween _tween;
 };
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 using ZEL::Manager::UpdateManager;
 
 ButtonHelper::ButtonHelper(const ButtonHelper& other) : ComponentOf(other), _isLongPress(other._isLongPress) {}
@@ -66,3 +68,5 @@ void ButtonHelper::RegisterComponentType() {
       .Field("onClick", Engine::UIEventField(&ButtonHelper::onClick))
       .Field("onLongPress", Engine::UIEventField(&ButtonHelper::onLongPress));
 }
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -16,6 +16,8 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/core/Delegate.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class ButtonHelper : public Engine::ComponentOf<ButtonHelper, ButtonLongPress> {
  public:
   // Real seconds between two repeats of a held press.
@@ -52,3 +54,5 @@ class ButtonHelper : public Engine::ComponentOf<ButtonHelper, ButtonLongPress> {
   float _lastTime = 0.0f;
   Engine::Action _tick;  // the registration with the update relay
 };
+
+}  // namespace ZEL::Core::UI::Widgets

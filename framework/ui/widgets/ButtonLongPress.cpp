@@ -3,6 +3,8 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/tasks/Timer.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 namespace {
 constexpr const char* kOnLongPress = "OnLongPress";
 constexpr const char* kContinuousPress = "ContinuousPress";
@@ -63,3 +65,5 @@ void ButtonLongPress::RegisterComponentType() {
       .Field("onClick", Engine::UIEventField(&ButtonLongPress::onClick))
       .Field("onLongPress", Engine::UIEventField(&ButtonLongPress::onLongPress));
 }
+
+}  // namespace ZEL::Core::UI::Widgets

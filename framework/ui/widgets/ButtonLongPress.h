@@ -12,6 +12,8 @@
 #include "platform/ui/controls/EventSystem.h"
 #include "platform/ui/controls/UIEvent.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class ButtonLongPress : public Engine::ComponentOf<ButtonLongPress>,
                         public Engine::IPointerDownHandler,
                         public Engine::IPointerUpHandler,
@@ -69,3 +71,5 @@ class ButtonLongPress : public Engine::ComponentOf<ButtonLongPress>,
   int _isOnlyOnClick = 0;
   bool _abandoned = false;  // the current press left the element
 };
+
+}  // namespace ZEL::Core::UI::Widgets

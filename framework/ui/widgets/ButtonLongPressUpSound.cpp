@@ -2,6 +2,8 @@
 
 #include "platform/content/ComponentRegistry.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 void ButtonLongPressUpSound::OnPointerUp(Engine::PointerEventData& eventData) {
   ButtonLongPress::OnPointerUp(eventData);
 }
@@ -12,3 +14,5 @@ void ButtonLongPressUpSound::RegisterComponentType() {
       .Field("onClick", Engine::UIEventField(&ButtonLongPressUpSound::onClick))
       .Field("onLongPress", Engine::UIEventField(&ButtonLongPressUpSound::onLongPress));
 }
+
+}  // namespace ZEL::Core::UI::Widgets

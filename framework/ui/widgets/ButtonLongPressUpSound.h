@@ -4,6 +4,8 @@
 // release behaves exactly as ButtonLongPress's.
 #include "framework/ui/widgets/ButtonLongPress.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class ButtonLongPressUpSound : public Engine::ComponentOf<ButtonLongPressUpSound, ButtonLongPress> {
  public:
   ButtonLongPressUpSound() = default;
@@ -13,3 +15,5 @@ class ButtonLongPressUpSound : public Engine::ComponentOf<ButtonLongPressUpSound
 
   static void RegisterComponentType();
 };
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -1,5 +1,7 @@
 #include "framework/ui/widgets/ColorString.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 const std::string& ColorString::GetColorStringByQuality(int quality) {
   switch (quality) {
     case QualityNumber::A:
@@ -12,3 +14,5 @@ const std::string& ColorString::GetColorStringByQuality(int quality) {
       return blueColor;
   }
 }
+
+}  // namespace ZEL::Core::UI::Widgets

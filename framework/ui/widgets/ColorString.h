@@ -5,6 +5,8 @@
 
 #include "framework/ui/widgets/QualityNumbers.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class ColorString {
  public:
   static inline const std::string blackColor = "#3A3A3A";
@@ -22,3 +24,5 @@ class ColorString {
     return GetColorStringByQuality(static_cast<int>(quality));
   }
 };
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -7,6 +7,8 @@
 #include "platform/tasks/Timer.h"
 #include "platform/core/Transform.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 namespace {
 
 Engine::SceneObject* ChildAt(const Engine::SceneObject* o, std::string_view path) {
@@ -141,3 +143,5 @@ void CountDownTimeAdComp::RegisterComponentType() {
   Engine::ComponentRegistry::Define<CountDownTimeAdComp>("CountDownTimeAdComp")
       .Field("disableColor", &CountDownTimeAdComp::SetDisableColor);
 }
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -23,6 +23,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UIText.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class CountDownTimeAdComp : public Engine::ComponentOf<CountDownTimeAdComp> {
  public:
   // What a click during the cooldown shows.
@@ -83,3 +85,5 @@ class CountDownTimeAdComp : public Engine::ComponentOf<CountDownTimeAdComp> {
   std::function<int()> _checkFunc;
   Engine::Color _disableColor{1.0f, 1.0f, 1.0f, 0.5f};
 };
+
+}  // namespace ZEL::Core::UI::Widgets

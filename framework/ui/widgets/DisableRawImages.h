@@ -3,6 +3,8 @@
 // switched off, checked once per frame after the other per-frame updates.
 #include "platform/core/Component.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class DisableRawImages : public Engine::ComponentOf<DisableRawImages> {
  public:
   DisableRawImages() = default;
@@ -11,3 +13,5 @@ class DisableRawImages : public Engine::ComponentOf<DisableRawImages> {
  protected:
   void LateUpdate() override;
 };
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace ZEL::Core::UI::Widgets {
+
 namespace {
 
 Engine::Color& ContentColorRef() {
@@ -70,3 +72,5 @@ const std::shared_ptr<Engine::Texture2D>& Drawing::lineTex() {
 
 const std::vector<Drawing::Line>& Drawing::Lines() { return LinesRef(); }
 void Drawing::ClearLines() { LinesRef().clear(); }
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -15,6 +15,8 @@
 #include "platform/content/Assets.h"
 #include "platform/math/Math.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class Drawing {
  public:
   Drawing() = delete;
@@ -46,3 +48,5 @@ class Drawing {
   static const std::vector<Line>& Lines();
   static void ClearLines();
 };
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace ZEL::Core::UI::Widgets {
+
 enum class CellType { VALID = 0, FOR_ROW_COMPLETION = 1, IN_ROW_SEPARATING_CATEGORIES = 2 };
 
 class ICellModel;
@@ -85,3 +87,5 @@ class GridWithCategoriesUtil {
     return cell;
   }
 };
+
+}  // namespace ZEL::Core::UI::Widgets

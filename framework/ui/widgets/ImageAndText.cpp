@@ -10,6 +10,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/text/Text.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 namespace {
 
 using ZEL::Core::Utils::Regex;
@@ -249,3 +251,5 @@ void ImageAndText::UpdataQuadPos(Engine::VertexHelper& vh) {
     }
   }
 }
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -19,6 +19,8 @@
 #include "platform/tasks/Task.h"
 #include "platform/ui/UIText.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 // One image tag of the text.
 class MyQuadTagInfo {
  public:
@@ -75,3 +77,5 @@ class ImageAndText : public Engine::ComponentOf<ImageAndText, Engine::Text> {
   bool _parseDirty = true;
   unsigned _generation = 0;
 };
+
+}  // namespace ZEL::Core::UI::Widgets

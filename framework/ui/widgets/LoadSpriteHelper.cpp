@@ -3,6 +3,8 @@
 #include "framework/ui/resources/ResManager.h"
 #include "platform/core/Log.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 using Engine::Image;
 using Engine::Sprite;
 using ZEL::Manager::ResManager;
@@ -46,3 +48,5 @@ Engine::Task<bool> LoadSpriteHelper::LoadSpriteByRes(Image* image, std::string a
   auto live = target.lock();
   co_return LoadSpriteByRes(live.get(), sprite);
 }
+
+}  // namespace ZEL::Core::UI::Widgets

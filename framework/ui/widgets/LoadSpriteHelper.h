@@ -15,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "platform/tasks/Task.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class LoadSpriteHelper {
  public:
   static constexpr const char* Atlas_1 = "AchievementAtlas";
@@ -73,3 +75,5 @@ class LoadSpriteHelper {
  private:
   static SpriteTask LoadCommonSprite(int quality, std::string name);
 };
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -4,6 +4,8 @@
 #include "framework/ui/reddot/RedDotMananger.h"
 #include "platform/content/ComponentRegistry.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 using ZEL::Core::Extensions::StringExtension;
 using ZEL::RedDot::Runtime::RedDotMananger;
 
@@ -57,3 +59,5 @@ void RegisterRedPointComponents() {
       .Reference("RedPointObj", &RedPointHelper::RedPointObj)
       .Reference("RedPointValue", &RedPointHelper::RedPointValue);
 }
+
+}  // namespace ZEL::Core::UI::Widgets

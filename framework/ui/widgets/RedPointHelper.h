@@ -15,6 +15,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UIText.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class RedPointHelper : public Engine::ComponentOf<RedPointHelper> {
  public:
   RedPointHelper() = default;
@@ -50,3 +52,5 @@ class RedPointHelper : public Engine::ComponentOf<RedPointHelper> {
 // Registers "RedPointHelper" for view templates. Call at start-up with the
 // other UI registrations.
 void RegisterRedPointComponents();
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -2,6 +2,8 @@
 // An item id with a count, as the end-of-life screens hand gained goods on.
 #include <cstdint>
 
+namespace ZEL::Core::UI::Widgets {
+
 class SVec2 {
  public:
   SVec2() = default;
@@ -12,3 +14,5 @@ class SVec2 {
 
   friend bool operator==(const SVec2&, const SVec2&) = default;
 };
+
+}  // namespace ZEL::Core::UI::Widgets

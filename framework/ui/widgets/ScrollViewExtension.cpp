@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/tasks/Task.h"
 #include "platform/tasks/Tween.h"
+#include "platform/ui/UITweens.h"
 
 namespace {
 

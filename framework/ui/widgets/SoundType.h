@@ -4,6 +4,8 @@
 // content; None plays nothing.
 #include <string>
 
+namespace ZEL::Core::UI::Widgets {
+
 enum class SoundType { None = 0, Inter1 = 1, Inter2 = 2, Inter3 = 3, Inter4 = 4, Inter5 = 5 };
 
 // The clip path of a sound; "" for None and for values outside the list.
@@ -12,3 +14,5 @@ inline std::string SoundClipPath(SoundType type) {
   if (n < 1 || n > 5) return {};
   return "SFX/Interactive" + std::to_string(n) + ".mp3";
 }
+
+}  // namespace ZEL::Core::UI::Widgets

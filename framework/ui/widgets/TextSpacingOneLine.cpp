@@ -2,6 +2,8 @@
 
 #include "platform/core/SceneObject.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 namespace {
 
 using Engine::UIVertex;
@@ -96,3 +98,5 @@ void TextSpacingOneLine::ModifyTextSpacingAlign(std::vector<UIVertex>& vertices,
     first = false;
   }
 }
+
+}  // namespace ZEL::Core::UI::Widgets

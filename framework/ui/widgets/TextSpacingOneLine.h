@@ -11,6 +11,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UIText.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class TextSpacingOneLine : public Engine::ComponentOf<TextSpacingOneLine>, public Engine::IMeshModifier {
  public:
   enum class Align { Left, Center, Right };
@@ -43,3 +45,5 @@ class TextSpacingOneLine : public Engine::ComponentOf<TextSpacingOneLine>, publi
   std::shared_ptr<Engine::Text> _refText;
   float _textSpacing = 0.0f;
 };
+
+}  // namespace ZEL::Core::UI::Widgets

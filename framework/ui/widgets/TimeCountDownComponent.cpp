@@ -2,6 +2,8 @@
 
 #include "platform/core/FrameDriver.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 namespace {
 // Callbacks run from a copy: one may Init or Dispose the component, which
 // replaces the stored callback while it runs.
@@ -70,3 +72,5 @@ void TimeCountDownComponent::Update() {
     Call(OnActionOnSecondPass, timeCount);
   }
 }
+
+}  // namespace ZEL::Core::UI::Widgets

@@ -16,6 +16,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
+namespace ZEL::Core::UI::Widgets {
+
 class TimeCountDownComponent : public Engine::ComponentOf<TimeCountDownComponent> {
  public:
   TimeCountDownComponent() = default;
@@ -54,3 +56,5 @@ class TimeCountDownComponent : public Engine::ComponentOf<TimeCountDownComponent
  protected:
   void Update() override;
 };
+
+}  // namespace ZEL::Core::UI::Widgets

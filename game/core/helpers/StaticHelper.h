@@ -26,7 +26,9 @@
 #include "game/core/common/GameKeys.h"
 #include "platform/tasks/Task.h"
 
+namespace ZEL::Core::UI::Widgets {
 class TimeCountDownComponent;
+}
 
 namespace Engine {
 class Image;
@@ -145,11 +147,11 @@ class StaticHelper {
 
   // ---- timers ----
   // A new object "Temp Timer-" + name with a countdown started on it.
-  static TimeCountDownComponent* CreateTimer(float timeCountDown, bool isUnscaledDeltaTime,
+  static ZEL::Core::UI::Widgets::TimeCountDownComponent* CreateTimer(float timeCountDown, bool isUnscaledDeltaTime,
                                              std::function<void(Engine::SceneObject*)> onComplete,
                                              std::function<void(float)> onSecondPass, const std::string& timerName);
   // The same with a per-frame report.
-  static TimeCountDownComponent* CreateTimerRebackMilliSeconds(float timeCountDown, bool isUnscaledDeltaTime,
+  static ZEL::Core::UI::Widgets::TimeCountDownComponent* CreateTimerRebackMilliSeconds(float timeCountDown, bool isUnscaledDeltaTime,
                                                                std::function<void(Engine::SceneObject*)> onComplete,
                                                                std::function<void(float)> onFramePass,
                                                                const std::string& timerName);

@@ -168,7 +168,7 @@ void PlotEffectUnLockWeapon::DoEffect(PlotEffectInput& input) {
     const std::string name = item != nullptr ? item->Name() : std::string();
     const int quality = item != nullptr ? static_cast<int>(item->Quality()) : 0;
     GameScreens::ShowToast("解锁灵异物品" +
-                           ZEL::Core::Extensions::RichTextExtension::Color(name, ColorString::GetColorStringByQuality(quality)));
+                           ZEL::Core::Extensions::RichTextExtension::Color(name, ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(quality)));
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/singleton/SingletonCreator.h"
+#include "platform/core/FrameDriver.h"
 
 namespace App::Runtime::Seams {
 
@@ -10,11 +10,7 @@ namespace {
 
 std::shared_ptr<IBattleScreen>& Current() {
   static std::shared_ptr<IBattleScreen> screen;
-  static const bool hooked = [] {
-    ZEL::Singleton::SingletonCreator::OnWorldReset([] { screen.reset(); });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { screen.reset(); });
   return screen;
 }
 

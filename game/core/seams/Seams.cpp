@@ -2,6 +2,7 @@
 
 #include "framework/singleton/SingletonCreator.h"
 #include "framework/ui/core/UIManager.h"
+#include "platform/core/FrameDriver.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
 
@@ -30,11 +31,7 @@ struct Installed {
 
 Installed& Current() {
   static Installed installed;
-  static const bool hooked = [] {
-    ZEL::Singleton::SingletonCreator::OnWorldReset([] { installed = Installed{}; });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { installed = Installed{}; });
   return installed;
 }
 

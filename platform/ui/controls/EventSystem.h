@@ -40,7 +40,6 @@
 // (no frame needs to pass). TapPath taps the centre of an object's rect
 // through the raycast, so a covered object is not reached, and reports what
 // was hit and clicked.
-#include "platform/ui/CanvasRaycastFilter.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,6 +51,7 @@
 #include "platform/core/Log.h"
 #include "platform/math/Math.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/CanvasRaycastFilter.h"
 
 namespace Engine {
 
@@ -288,9 +288,6 @@ class ITextInputHandler : public virtual IEventSystemHandler {
   virtual void OnTextInput(TextInputEventData& eventData) = 0;
 };
 
-// A component that limits where the graphics at or below its object can be
-// hit (a mask, an alpha test). Asked for every hit candidate below it, up to
-// and including the first canvas that overrides sorting.
 // ---------------------------------------------------------------------------
 // Sending events
 

@@ -52,14 +52,14 @@ std::set<std::int32_t> Ids(const Table& table, Fn key) {
 }  // namespace
 
 TEST(GrowthTables, RowClassesCarryTheTypeIdsOfTheirSchemaNames) {
-  EXPECT_EQ(cfg::GeneralSoul::SoulBaseCfg::__ID__, -141741139);
-  EXPECT_EQ(cfg::GeneralSoul::SoulTalentCfg::__ID__, 1173815602);
-  EXPECT_EQ(cfg::SoulUpLevelCfg::__ID__, 2038644846);
-  EXPECT_EQ(cfg::TalentWelkinLevelType::__ID__, -1313409120);
-  EXPECT_EQ(cfg::TalentWelkinPlotType::__ID__, 484908217);
-  EXPECT_EQ(cfg::Role::AttrCfg::__ID__, cfg::TypeIdOf(u"Role.AttrCfg"));
-  EXPECT_EQ(cfg::Immortal::ImmortalCfg::__ID__, cfg::TypeIdOf(u"Immortal.ImmortalCfg"));
-  EXPECT_EQ(cfg::Partners::PartnerDefine::__ID__, cfg::TypeIdOf(u"Partners.PartnerDefine"));
+  EXPECT_EQ(cfg::GeneralSoul::SoulBaseCfg::kTypeId, -141741139);
+  EXPECT_EQ(cfg::GeneralSoul::SoulTalentCfg::kTypeId, 1173815602);
+  EXPECT_EQ(cfg::SoulUpLevelCfg::kTypeId, 2038644846);
+  EXPECT_EQ(cfg::TalentWelkinLevelType::kTypeId, -1313409120);
+  EXPECT_EQ(cfg::TalentWelkinPlotType::kTypeId, 484908217);
+  EXPECT_EQ(cfg::Role::AttrCfg::kTypeId, cfg::TypeIdOf(u"Role.AttrCfg"));
+  EXPECT_EQ(cfg::Immortal::ImmortalCfg::kTypeId, cfg::TypeIdOf(u"Immortal.ImmortalCfg"));
+  EXPECT_EQ(cfg::Partners::PartnerDefine::kTypeId, cfg::TypeIdOf(u"Partners.PartnerDefine"));
 }
 
 TEST(GrowthTables, TalentGraphConditionsArePolymorphic) {
@@ -68,9 +68,9 @@ TEST(GrowthTables, TalentGraphConditionsArePolymorphic) {
   const cfg::ByteBuffer bytes = EncodeEntry("talentwelkin", R"([{"ID": 7, "Type": [
       {"$type": "TalentWelkinPlotType", "Difficult": 2},
       {"$type": "TalentWelkinLevelType", "Level": 15}], "NextIDList": [8]}])");
-  auto plot = FiveByteInt(cfg::TalentWelkinPlotType::__ID__);
+  auto plot = FiveByteInt(cfg::TalentWelkinPlotType::kTypeId);
   plot.push_back(2);
-  auto level = FiveByteInt(cfg::TalentWelkinLevelType::__ID__);
+  auto level = FiveByteInt(cfg::TalentWelkinLevelType::kTypeId);
   level.push_back(15);
   const std::size_t at = Find(bytes, plot);
   ASSERT_NE(at, std::string::npos);

@@ -114,11 +114,11 @@ TEST(PlotConditionRow, ReadsEveryFieldInPackOrder) {
 }
 
 TEST(PlotConditionEffect, TypeIdsAndKindValues) {
-  EXPECT_EQ(PlotConditionDefine::__ID__, -602266872);
-  EXPECT_EQ(PlotEffectDefine::__ID__, -1497952358);
-  EXPECT_EQ(cfg::Role::AttrReq::__ID__, 2038496117);
-  EXPECT_EQ(cfg::Plot::CountFilter::__ID__, -1978226726);
-  EXPECT_EQ(cfg::Plot::CountFilterReq::__ID__, -2106043804);
+  EXPECT_EQ(PlotConditionDefine::kTypeId, -602266872);
+  EXPECT_EQ(PlotEffectDefine::kTypeId, -1497952358);
+  EXPECT_EQ(cfg::Role::AttrReq::kTypeId, 2038496117);
+  EXPECT_EQ(cfg::Plot::CountFilter::kTypeId, -1978226726);
+  EXPECT_EQ(cfg::Plot::CountFilterReq::kTypeId, -2106043804);
   EXPECT_EQ(static_cast<int>(cfg::PlotConditionType::TALENTREQ), 1);
   EXPECT_EQ(static_cast<int>(cfg::PlotConditionType::NOTRRIGERPLOT), 8);
   EXPECT_EQ(static_cast<int>(cfg::PlotConditionType::ASIGNATTRREQ), 12);

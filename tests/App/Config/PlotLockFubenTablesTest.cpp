@@ -19,16 +19,16 @@ using cfg::PlotLockWeaponType;
 namespace {
 
 // A lock row with one condition of each subtype, written field by field.
-cfg::ByteBuffer LockRowBytes(std::int32_t firstTypeId = PlotLockAttrPlotType::__ID__) {
+cfg::ByteBuffer LockRowBytes(std::int32_t firstTypeId = PlotLockAttrPlotType::kTypeId) {
   ConfigWriter w;
   w.WriteInt(10036);  // ID
   w.WriteSize(3);     // Type
   w.WriteInt(firstTypeId);
   w.WriteInt(14);     //   Type: LYB
   w.WriteInt(5);      //   Value
-  w.WriteInt(PlotLockPassPlotType::__ID__);
+  w.WriteInt(PlotLockPassPlotType::kTypeId);
   w.WriteInt(10023);  //   PlotId
-  w.WriteInt(PlotLockWeaponType::__ID__);
+  w.WriteInt(PlotLockWeaponType::kTypeId);
   w.WriteInt(200102);  //  WeaponId
   w.WriteString("需要先解锁灵异物品“引魂铃”");  // LockDesc
   return w.Take();
@@ -37,9 +37,9 @@ cfg::ByteBuffer LockRowBytes(std::int32_t firstTypeId = PlotLockAttrPlotType::__
 }  // namespace
 
 TEST(PlotLock, PolymorphicConditionsRoundTrip) {
-  EXPECT_EQ(PlotLockAttrPlotType::__ID__, -1801992008);
-  EXPECT_EQ(PlotLockPassPlotType::__ID__, -1694354728);
-  EXPECT_EQ(PlotLockWeaponType::__ID__, 1904096866);
+  EXPECT_EQ(PlotLockAttrPlotType::kTypeId, -1801992008);
+  EXPECT_EQ(PlotLockPassPlotType::kTypeId, -1694354728);
+  EXPECT_EQ(PlotLockWeaponType::kTypeId, 1904096866);
 
   ConfigReader r(LockRowBytes());
   const PlotLockCfg lock(r);
@@ -55,7 +55,7 @@ TEST(PlotLock, PolymorphicConditionsRoundTrip) {
   EXPECT_EQ(attr->Value(), 5);
   EXPECT_EQ(pass->PlotId(), 10023);
   EXPECT_EQ(weapon->WeaponId(), 200102);
-  EXPECT_EQ(weapon->GetTypeId(), PlotLockWeaponType::__ID__);
+  EXPECT_EQ(weapon->GetTypeId(), PlotLockWeaponType::kTypeId);
 
   // Bytes: each element writes its subtype's id before its fields.
   ConfigWriter w;
@@ -74,7 +74,7 @@ TEST(PlotLock, PolymorphicConditionsRoundTrip) {
 }
 
 TEST(PlotLock, UnknownConditionTypeFailsTheRow) {
-  for (std::int32_t id : {0, cfg::TypeIdOf(u"PlotLockType"), cfg::FubenDefine::__ID__}) {
+  for (std::int32_t id : {0, cfg::TypeIdOf(u"PlotLockType"), cfg::FubenDefine::kTypeId}) {
     ConfigReader r(LockRowBytes(id));
     EXPECT_THROW(PlotLockCfg{r}, cfg::PackFormatError) << id;
   }

@@ -127,9 +127,9 @@ TEST(PlotRow, ReadsEveryFieldInPackOrder) {
 }
 
 TEST(PlotRow, TypeIdsOfThePlotRecords) {
-  EXPECT_EQ(PlotDefine::__ID__, 1729717545);
-  EXPECT_EQ(cfg::Weight::__ID__, -1707725160);
-  EXPECT_EQ(cfg::Plot::Hurt::__ID__, -523095812);
+  EXPECT_EQ(PlotDefine::kTypeId, 1729717545);
+  EXPECT_EQ(cfg::Weight::kTypeId, -1707725160);
+  EXPECT_EQ(cfg::Plot::Hurt::kTypeId, -523095812);
   EXPECT_EQ(static_cast<int>(cfg::TypeEvent::TreasureDrawCard), 0);
   EXPECT_EQ(static_cast<int>(cfg::TypeEvent::Union), 6);
   EXPECT_EQ(static_cast<int>(cfg::TypeEvent::PlotKill), 18);

@@ -26,15 +26,15 @@ TEST(TypeId, HashOfTheSchemaName) {
 }
 
 TEST(TypeId, GeneratedClassesCarryTheirIds) {
-  EXPECT_EQ(cfg::item::Simple::__ID__, -1846526707);
-  EXPECT_EQ(cfg::Role::AddAttr::__ID__, 1564226746);
-  EXPECT_EQ(cfg::RewardWeight::__ID__, 2006872743);
-  EXPECT_EQ(cfg::Plot::PlotDefine::__ID__, 1729717545);
-  EXPECT_EQ(cfg::VerticalDefine::__ID__, -1899886351);
-  EXPECT_EQ(cfg::GeneralSoul::SoulBaseCfg::__ID__, -141741139);
-  EXPECT_EQ(cfg::MallItemCfg::__ID__, -1714009219);
-  EXPECT_EQ(cfg::Lucky::LuckyItemCfg::__ID__, 1635537359);
-  EXPECT_EQ(cfg::AdBox::BoxRewardCfg::__ID__, 248190704);
+  EXPECT_EQ(cfg::item::Simple::kTypeId, -1846526707);
+  EXPECT_EQ(cfg::Role::AddAttr::kTypeId, 1564226746);
+  EXPECT_EQ(cfg::RewardWeight::kTypeId, 2006872743);
+  EXPECT_EQ(cfg::Plot::PlotDefine::kTypeId, 1729717545);
+  EXPECT_EQ(cfg::VerticalDefine::kTypeId, -1899886351);
+  EXPECT_EQ(cfg::GeneralSoul::SoulBaseCfg::kTypeId, -141741139);
+  EXPECT_EQ(cfg::MallItemCfg::kTypeId, -1714009219);
+  EXPECT_EQ(cfg::Lucky::LuckyItemCfg::kTypeId, 1635537359);
+  EXPECT_EQ(cfg::AdBox::BoxRewardCfg::kTypeId, 248190704);
   EXPECT_EQ(cfg::Role::AddAttr().GetTypeId(), 1564226746);
 }
 

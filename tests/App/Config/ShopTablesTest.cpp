@@ -34,21 +34,21 @@ TEST(ShopTables, RowClassesCarryTheTypeIdsOfTheirSchemaNames) {
     std::int32_t id, expected;
     const char* name;
   } cases[] = {
-      {cfg::Mall::CollectMallCfg::__ID__, -1546516416, "CollectMallCfg"},
-      {cfg::Mall::LingYuMallCfg::__ID__, 761588036, "LingYuMallCfg"},
-      {cfg::Mall::LimitedMallCfg::__ID__, 1095972304, "LimitedMallCfg"},
-      {cfg::Mall::CardMallCfg::__ID__, -422703194, "CardMallCfg"},
-      {cfg::Mall::MysteryCardMallCfg::__ID__, 1073236955, "MysteryCardMallCfg"},
-      {cfg::MallItemCfg::__ID__, -1714009219, "MallItemCfg"},
-      {cfg::Mall::ProductCfg::__ID__, 447166735, "ProductCfg"},
-      {cfg::Mall::RechargeCfg::__ID__, -1617830045, "RechargeCfg"},
-      {cfg::ImprovePackageCfg::__ID__, 499883958, "ImprovePackageCfg"},
-      {cfg::Lucky::LuckyPoolCfg::__ID__, -875811802, "LuckyPoolCfg"},
-      {cfg::Lucky::LuckyItemCfg::__ID__, 1635537359, "LuckyItemCfg"},
-      {cfg::AdBox::AdBoxSettingCfg::__ID__, 1745001782, "AdBoxSettingCfg"},
-      {cfg::AdBox::BoxRewardCfg::__ID__, 248190704, "BoxRewardCfg"},
-      {cfg::Gift::FirstTimeGiftCfg::__ID__, 1347330485, "FirstTimeGiftCfg"},
-      {cfg::Gift::GiftBtnContentCfg::__ID__, -860378087, "GiftBtnContentCfg"},
+      {cfg::Mall::CollectMallCfg::kTypeId, -1546516416, "CollectMallCfg"},
+      {cfg::Mall::LingYuMallCfg::kTypeId, 761588036, "LingYuMallCfg"},
+      {cfg::Mall::LimitedMallCfg::kTypeId, 1095972304, "LimitedMallCfg"},
+      {cfg::Mall::CardMallCfg::kTypeId, -422703194, "CardMallCfg"},
+      {cfg::Mall::MysteryCardMallCfg::kTypeId, 1073236955, "MysteryCardMallCfg"},
+      {cfg::MallItemCfg::kTypeId, -1714009219, "MallItemCfg"},
+      {cfg::Mall::ProductCfg::kTypeId, 447166735, "ProductCfg"},
+      {cfg::Mall::RechargeCfg::kTypeId, -1617830045, "RechargeCfg"},
+      {cfg::ImprovePackageCfg::kTypeId, 499883958, "ImprovePackageCfg"},
+      {cfg::Lucky::LuckyPoolCfg::kTypeId, -875811802, "LuckyPoolCfg"},
+      {cfg::Lucky::LuckyItemCfg::kTypeId, 1635537359, "LuckyItemCfg"},
+      {cfg::AdBox::AdBoxSettingCfg::kTypeId, 1745001782, "AdBoxSettingCfg"},
+      {cfg::AdBox::BoxRewardCfg::kTypeId, 248190704, "BoxRewardCfg"},
+      {cfg::Gift::FirstTimeGiftCfg::kTypeId, 1347330485, "FirstTimeGiftCfg"},
+      {cfg::Gift::GiftBtnContentCfg::kTypeId, -860378087, "GiftBtnContentCfg"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.id, c.expected) << c.name;
 }

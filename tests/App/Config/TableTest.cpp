@@ -158,7 +158,7 @@ TEST(Polymorphic, ListElementWithUnknownIdFails) {
   w.WriteSize(1);
   w.WriteInt(9);  // ID
   w.WriteSize(2);
-  w.WriteInt(cfgtest::PlotLockPassPlotType::__ID__);
+  w.WriteInt(cfgtest::PlotLockPassPlotType::kTypeId);
   w.WriteInt(1001);
   w.WriteInt(0);  // no subtype has id 0
   ConfigReader r(w.Take());

@@ -6,6 +6,7 @@
 #include "framework/architecture/Architecture.h"
 #include "framework/architecture/ZELArchitecture.h"
 #include "platform/Engine.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 using namespace ZEL::Architecture;
@@ -71,13 +72,12 @@ class GameArchitecture : public Architecture<GameArchitecture> {
   }
 };
 
-class ArchitectureFixture : public ::testing::Test {
+class ArchitectureFixture : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
     g_log.clear();
   }
-  void TearDown() override { FrameDriver::Reset(); }
 };
 
 TEST_F(ArchitectureFixture, FirstAccessRegistersThenInitialisesModelsThenSystems) {

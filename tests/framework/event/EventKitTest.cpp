@@ -8,6 +8,7 @@
 #include "framework/event/TypeEventSystem.h"
 #include "framework/event/UnregisterOnDestroyTrigger.h"
 #include "platform/Engine.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 using namespace ZEL::Event;
@@ -21,10 +22,8 @@ struct Listener {
   void OnPlain() { out->push_back(id); }
 };
 
-class EventKit : public ::testing::Test {
+class EventKit : public ZelTest::FreshWorld {
  protected:
-  void SetUp() override { FrameDriver::Reset(); }
-  void TearDown() override { FrameDriver::Reset(); }
   std::vector<std::string> calls;
 };
 

@@ -5,10 +5,11 @@
 
 #include "framework/extensions/ComponentExtension.h"
 #include "framework/extensions/EngineObjectExtension.h"
-#include "framework/extensions/ObjectExtension.h"
 #include "framework/extensions/SceneObjectExtension.h"
 #include "framework/extensions/TransformExtension.h"
 #include "platform/Engine.h"
+#include "platform/render/Renderers.h"
+#include "tests/support/FreshWorld.h"
 
 using namespace Engine;
 using namespace ZEL::Core::Extensions;
@@ -19,9 +20,8 @@ struct Marker : ComponentOf<Marker> {
   std::string tag;
 };
 
-class SceneExt : public ::testing::Test {
+class SceneExt : public ZelTest::FreshWorld {
  protected:
-  void SetUp() override { FrameDriver::Reset(); }
   void TearDown() override {
     Application::SetIsPlaying(true);
     FrameDriver::Reset();
@@ -186,60 +186,6 @@ TEST_F(SceneExt, DestroyAllChildrenIsDeferredWhilePlaying) {
   EXPECT_EQ(t->childCount(), 0);
 }
 
-struct ViewInfo {
-  std::string name;
-};
-struct Envelope {
-  virtual ~Envelope() = default;
-  int id = 0;
-};
-struct LoginEnvelope : Envelope {
-  std::string login;
-  const std::string& Login() const { return login; }
-  void SetLogin(const std::string& v) { login = v; }
-  std::string Readonly() const { return "r"; }
-};
-
-TEST(ObjectExtensionTest, NamedMembersOfRegisteredTypes) {
-  ObjectExtension::Define<Envelope>().Field("id", &Envelope::id).Attribute(ViewInfo{"EnvelopeView"});
-  ObjectExtension::Define<LoginEnvelope>()
-      .Base<Envelope>()
-      .Field("id", &LoginEnvelope::id)
-      .Property("Login", &LoginEnvelope::Login, &LoginEnvelope::SetLogin)
-      .Property("Readonly", &LoginEnvelope::Readonly);
-
-  LoginEnvelope env;
-  Envelope& asBase = env;  // lookups follow the run-time type
-  ObjectExtension::SetPropertyValue(asBase, "Login", std::string("req"));
-  EXPECT_EQ(env.login, "req");
-  EXPECT_EQ(ObjectExtension::GetPropertyValue<std::string>(asBase, "Login"), "req");
-  ObjectExtension::SetFieldValue(asBase, "id", 42);
-  EXPECT_EQ(ObjectExtension::GetFieldValue<int>(env, "id"), 42);
-
-  // Unknown names: nothing read, nothing written, nothing raised.
-  ObjectExtension::SetPropertyValue(env, "Nope", 1);
-  EXPECT_FALSE(ObjectExtension::GetFieldValue(env, "Nope").has_value());
-  EXPECT_EQ(ObjectExtension::GetPropertyValue<int>(env, "Nope"), std::nullopt);
-
-  try {
-    ObjectExtension::SetFieldValue(env, "id", std::string("x"));
-    FAIL();
-  } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("cannot be converted to type 'int'"), std::string::npos);
-  }
-  EXPECT_THROW(ObjectExtension::SetPropertyValue(env, "Readonly", std::string("w")), std::invalid_argument);
-  EXPECT_THROW(ObjectExtension::GetFieldValue<std::string>(env, "id"), std::invalid_argument);
-
-  const ViewInfo* info = ObjectExtension::GetAttribute<ViewInfo>(asBase);
-  ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->name, "EnvelopeView");  // inherited from the base
-  EXPECT_EQ(ObjectExtension::GetAttribute<int>(env), nullptr);
-}
-
-}  // namespace
-
-#include "platform/render/Renderers.h"
-
 TEST(SceneObjectExtensionParticles, DurationOfAnEffect) {
   FrameDriver::Reset();
   EXPECT_EQ(SceneObjectExtension::GetParticleSystemDuration(nullptr), 0.0f);
@@ -282,3 +228,5 @@ TEST(SceneObjectExtensionParticles, InactiveChildSystemsDoNotCount) {
   EXPECT_FLOAT_EQ(SceneObjectExtension::GetParticleSystemDuration(root.get()), 5.0f);
   FrameDriver::Reset();
 }
+
+}  // namespace

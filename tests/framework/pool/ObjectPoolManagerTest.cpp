@@ -4,6 +4,7 @@
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "tests/support/FreshWorld.h"
 
 namespace pool_manager_test {
 struct Request {
@@ -24,7 +25,7 @@ using Engine::Vector3;
 using pool_manager_test::Request;
 using ZEL::ObjectPool::ObjectPoolManager;
 
-class ObjectPoolManagerTest : public ::testing::Test {
+class ObjectPoolManagerTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     Engine::FrameDriver::Reset();
@@ -32,7 +33,6 @@ class ObjectPoolManagerTest : public ::testing::Test {
     _pools = ObjectPoolManager::Instance();
     Engine::FrameDriver::Step(0.02f);  // the manager starts: pools hang under it
   }
-  void TearDown() override { Engine::FrameDriver::Reset(); }
 
   std::shared_ptr<SceneObject> _template;
   ObjectPoolManager* _pools = nullptr;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/pool/FIFOCachingPool.h"
 #include "framework/pool/ObjectPool.h"
 #include "platform/core/Log.h"
 
@@ -12,7 +11,6 @@ namespace {
 using Engine::LogCapture;
 using Engine::LogType;
 using ZEL::ObjectPool::ObjectPool;
-using ZEL::ObjectPool::Caching::FIFOCachingPool;
 
 struct Request {
   int id = 0;
@@ -69,26 +67,6 @@ TEST(ObjectPoolTest, ForeignObjectsAreRefusedWithAWarning) {
   pool.Clear();
   EXPECT_EQ(pool.TotalCount(), 0);
   EXPECT_FALSE(pool.Recycle(handedOut));  // forgotten by the clear
-}
-
-TEST(FIFOCachingPoolTest, EvictsTheOldestAndHandsItToTheDestroyer) {
-  std::vector<std::string> destroyed;
-  FIFOCachingPool<std::string, int> cache(2, [&](const std::string& k, int& v) {
-    destroyed.push_back(k + "=" + std::to_string(v));
-  });
-  cache.Put("a", 1);
-  cache.Put("b", 2);
-  cache.Put("a", 10);  // replaced in place: "a" stays the oldest
-  cache.Put("c", 3);
-  EXPECT_EQ(destroyed, (std::vector<std::string>{"a=1", "a=10"}));
-  EXPECT_FALSE(cache.Get("a").has_value());
-  EXPECT_EQ(cache.Get("b"), 2);
-  EXPECT_EQ(cache.CurrentCount(), 2);
-  destroyed.clear();
-  cache.Clear();
-  EXPECT_EQ(destroyed, (std::vector<std::string>{"b=2", "c=3"}));
-  EXPECT_EQ(cache.CurrentCount(), 0);
-  EXPECT_THROW((FIFOCachingPool<int, int>(0)), std::out_of_range);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "tests/support/FreshWorld.h"
 
 namespace {
 
@@ -11,10 +12,8 @@ using Engine::SceneObject;
 using ZEL::ObjectPool::ObjectPool;
 using ZEL::ObjectPool::ObjectPoolTracer;
 
-class SceneObjectPoolTest : public ::testing::Test {
+class SceneObjectPoolTest : public ZelTest::FreshWorld {
  protected:
-  void SetUp() override { Engine::FrameDriver::Reset(); }
-  void TearDown() override { Engine::FrameDriver::Reset(); }
 
   std::unique_ptr<ObjectPool<SceneObject>> MakePool(int capacity) {
     return std::make_unique<ObjectPool<SceneObject>>(

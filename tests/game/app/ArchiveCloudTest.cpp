@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/game/core/storage/StorageTestSupport.h"
+#include "tests/support/game/StorageTestSupport.h"
 
 namespace {
 

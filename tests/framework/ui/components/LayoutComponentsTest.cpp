@@ -14,6 +14,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/UIText.h"
+#include "tests/support/FreshWorld.h"
 
 namespace {
 
@@ -22,13 +23,12 @@ using ZEL::Core::UI::Components::RectTransformSizeFitter;
 using ZEL::Core::UI::Components::SafeAreaAdapter;
 using ZEL::Core::UI::Components::UIOrder;
 
-class LayoutComponentsTest : public ::testing::Test {
+class LayoutComponentsTest : public ZelTest::FreshWorld {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
     ZEL::Core::UI::RegisterFrameworkUIComponents();
   }
-  void TearDown() override { FrameDriver::Reset(); }
 
   // A root canvas over the screen, scaled like the game's UI.
   RectTransform* MakeRoot(int width, int height) {

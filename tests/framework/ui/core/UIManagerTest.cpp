@@ -6,7 +6,7 @@
 #include "framework/ui/core/OnViewCreatedEvent.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/Image.h"
-#include "tests/framework/ui/core/ViewTestSupport.h"
+#include "tests/support/ViewTestSupport.h"
 
 namespace ViewTest {
 namespace {

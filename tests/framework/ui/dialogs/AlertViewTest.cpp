@@ -4,7 +4,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
-#include "tests/framework/ui/dialogs/DialogTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 
 namespace DialogTest {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/UIText.h"
-#include "tests/framework/ui/dialogs/DialogTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 
 namespace DialogTest {
 namespace {

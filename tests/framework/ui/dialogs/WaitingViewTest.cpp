@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/framework/ui/dialogs/DialogTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
 
 namespace DialogTest {
 namespace {

@@ -5,9 +5,11 @@
 
 #include "framework/ui/widgets/ButtonEffect.h"
 #include "platform/ui/controls/Button.h"
-#include "tests/platform/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace Engine;
+
+using namespace ZEL::Core::UI::Widgets;
 
 namespace {
 

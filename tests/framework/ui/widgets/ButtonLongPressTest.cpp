@@ -10,11 +10,13 @@
 #include "framework/ui/widgets/ButtonEffect.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/content/Template.h"
-#include "platform/ui/controls/UIControlsRegistration.h"
-#include "tests/platform/UITestSupport.h"
+#include "platform/EngineComponents.h"
+#include "tests/support/UITestSupport.h"
 
 using namespace Engine;
 using ZEL::Manager::UpdateManager;
+
+using namespace ZEL::Core::UI::Widgets;
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST_F(ButtonFixture, LongPressCountsGameTime) {
 }
 
 TEST_F(ButtonFixture, TemplatesSetTheButtonsUpAndClonesKeepTheirBindings) {
-  RegisterUIControlComponents();
+  RegisterEngineComponents();
   ButtonLongPress::RegisterComponentType();
   ButtonHelper::RegisterComponentType();
   ButtonEffect::RegisterComponentType();

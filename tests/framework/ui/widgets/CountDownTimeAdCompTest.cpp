@@ -6,7 +6,9 @@
 #include "framework/ui/widgets/CountDownTimeAdComp.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
-#include "tests/framework/ui/dialogs/DialogTestSupport.h"
+#include "tests/support/DialogTestSupport.h"
+
+using namespace ZEL::Core::UI::Widgets;
 
 namespace DialogTest {
 namespace {

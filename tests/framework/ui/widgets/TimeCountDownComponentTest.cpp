@@ -9,6 +9,8 @@
 
 using namespace Engine;
 
+using namespace ZEL::Core::UI::Widgets;
+
 namespace {
 
 class TimeCountDownTest : public ::testing::Test {

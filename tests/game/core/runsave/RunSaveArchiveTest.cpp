@@ -11,7 +11,7 @@
 #include "game/core/runsave/StorageRecordStore.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/core/userdata/UserDataManager.h"
-#include "tests/game/core/storage/StorageTestSupport.h"
+#include "tests/support/game/StorageTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/game/GameFixture.h"
 

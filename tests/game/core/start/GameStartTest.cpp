@@ -14,7 +14,7 @@
 #include "framework/ui/audio/AudioManager.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/storage/StorageManager.h"
-#include "tests/game/core/storage/StorageTestSupport.h"
+#include "tests/support/game/StorageTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/game/GameFixture.h"
 

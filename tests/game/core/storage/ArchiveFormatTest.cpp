@@ -7,7 +7,7 @@
 #include "game/core/storage/Rijndael256.h"
 #include "game/core/storage/StorageRegistration.h"
 #include "game/core/storage/StorageTypeNames.h"
-#include "tests/game/core/storage/StorageTestSupport.h"
+#include "tests/support/game/StorageTestSupport.h"
 
 namespace StorageTest {
 namespace {

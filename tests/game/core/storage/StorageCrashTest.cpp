@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/core/storage/StorageTestSupport.h"
+#include "tests/support/game/StorageTestSupport.h"
 
 namespace StorageTest {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "framework/extensions/ArgumentErrors.h"
-#include "tests/game/core/storage/StorageTestSupport.h"
+#include "tests/support/game/StorageTestSupport.h"
 
 namespace StorageTest {
 namespace {
