@@ -20,6 +20,7 @@
 
 namespace App::Runtime {
 
+using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::Extensions::RichTextExtension;
 

@@ -17,6 +17,8 @@
 
 namespace App::Runtime {
 
+using ZEL::Core::UI::Widgets::ColorString;
+using ZEL::Core::UI::Widgets::CellType;
 using ZEL::Core::Extensions::RichTextExtension;
 using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIViewRegistry;

@@ -28,6 +28,8 @@
 
 namespace App::Runtime {
 
+using ZEL::Core::UI::Widgets::ColorString;
+using ZEL::Core::UI::Widgets::CellType;
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::Extensions::RichTextExtension;
 

@@ -28,27 +28,27 @@ namespace App::Runtime {
 class TreasureModel;
 class CategoryWeaponsModel;
 
-class CellWeaponsModel : public ICellModel {
+class CellWeaponsModel : public ZEL::Core::UI::Widgets::ICellModel {
  public:
-  std::shared_ptr<ICategoryModel> ParentCategory() const override { return _parent.lock(); }
-  void SetParentCategory(std::shared_ptr<ICategoryModel> value) override { _parent = value; }
+  std::shared_ptr<ZEL::Core::UI::Widgets::ICategoryModel> ParentCategory() const override { return _parent.lock(); }
+  void SetParentCategory(std::shared_ptr<ZEL::Core::UI::Widgets::ICategoryModel> value) override { _parent = value; }
   int Id() const override { return _id; }
   void SetId(int value) override { _id = value; }
-  CellType Type() const override { return _type; }
-  void SetType(CellType value) override { _type = value; }
+  ZEL::Core::UI::Widgets::CellType Type() const override { return _type; }
+  void SetType(ZEL::Core::UI::Widgets::CellType value) override { _type = value; }
 
   std::int32_t WeaponsId = 0;
 
  private:
-  std::weak_ptr<ICategoryModel> _parent;
+  std::weak_ptr<ZEL::Core::UI::Widgets::ICategoryModel> _parent;
   int _id = 0;
-  CellType _type = CellType::VALID;
+  ZEL::Core::UI::Widgets::CellType _type = ZEL::Core::UI::Widgets::CellType::VALID;
 };
 
-class CategoryWeaponsModel : public ICategoryModel {
+class CategoryWeaponsModel : public ZEL::Core::UI::Widgets::ICategoryModel {
  public:
   int Count() const override { return static_cast<int>(items.size()); }
-  std::shared_ptr<ICellModel> operator[](int index) const override {
+  std::shared_ptr<ZEL::Core::UI::Widgets::ICellModel> operator[](int index) const override {
     return items.at(static_cast<std::size_t>(index));
   }
 

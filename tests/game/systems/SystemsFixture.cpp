@@ -1,6 +1,7 @@
 #include "tests/game/systems/SystemsFixture.h"
 
 #include "App/Config/Gen/Tables.h"
+#include "framework/ui/core/UIRegistration.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "platform/core/FrameDriver.h"
 #include "game/systems/SystemsRegistration.h"
@@ -199,6 +200,8 @@ void SystemsFixture::BuildConfig(GameTest::TestConfig& config) {
 
 void SystemsFixture::SetUp() {
   GameFixture::SetUp();
+  // Toasts build their template.
+  ZEL::Core::UI::RegisterFrameworkUIComponents();
   _accounts = std::make_shared<FakeAccountRecords>();
   App::Runtime::AccountRecords::SetCurrent(_accounts);
   App::Runtime::RegisterGameSystems();

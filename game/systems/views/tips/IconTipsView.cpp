@@ -10,6 +10,8 @@
 
 namespace App::Runtime::View {
 
+using ZEL::Core::UI::Widgets::ColorString;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using Engine::IsNull;
 using ZEL::Core::Extensions::ColorExtension;
 using ZEL::Core::Extensions::RichTextExtension;

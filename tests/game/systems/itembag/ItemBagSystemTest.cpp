@@ -67,7 +67,7 @@ TEST_F(ItemBagSystemTest, CategoriesSortByQualityThenCount) {
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0]->name, "灵异物");
   EXPECT_EQ(Ids(*one[0]), (std::vector<int>{kChain, kMirror, kSword}));
-  EXPECT_EQ(one[0]->items[0]->Type(), CellType::VALID);
+  EXPECT_EQ(one[0]->items[0]->Type(), ZEL::Core::UI::Widgets::CellType::VALID);
   EXPECT_EQ(one[0]->items[0]->ParentCategory(), one[0]);
 
   auto all = Bag().GetBagItemCategories(0, 2, {"恶灵", "灵异物", "灵媒", "灵烛"});

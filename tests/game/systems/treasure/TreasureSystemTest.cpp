@@ -205,7 +205,7 @@ TEST_F(TreasureCollectionTest, UnlockedFirstThenTheHigherLevel) {
   ASSERT_EQ(category.size(), 1u);
   ASSERT_EQ(category[0]->Count(), 4);
   EXPECT_EQ(category[0]->items[3]->Id(), 3);
-  EXPECT_EQ(category[0]->items[3]->Type(), CellType::VALID);
+  EXPECT_EQ(category[0]->items[3]->Type(), ZEL::Core::UI::Widgets::CellType::VALID);
 }
 
 }  // namespace
