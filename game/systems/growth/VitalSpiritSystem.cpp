@@ -28,17 +28,6 @@ std::int32_t ClampToInt32(std::int64_t v) {
   return static_cast<std::int32_t>(v);
 }
 
-// The level-change listener: one per system object, so it can be removed by
-// its key.
-Engine::Delegate<void(const VitalSpiritLevelChangeEvent&)> LevelChangeHandler(VitalSpiritSystem* system) {
-  return Engine::Delegate<void(const VitalSpiritLevelChangeEvent&)>::Keyed(
-      system, 1, [system](const VitalSpiritLevelChangeEvent&) { system->UpdateUnlockStatus(); });
-}
-
-ItemHasEvent::Callback ConversionHandler(VitalSpiritSystem* system) {
-  return ItemHasEvent::Callback(system, &VitalSpiritSystem::NewUpgrade);
-}
-
 struct DepthGuard {
   explicit DepthGuard(int& depth) : _depth(depth) { ++_depth; }
   ~DepthGuard() { --_depth; }
@@ -52,9 +41,10 @@ struct DepthGuard {
 }  // namespace
 
 VitalSpiritSystem::~VitalSpiritSystem() {
-  if (!_registered) return;
-  ItemHelper::UnRegisterOnValueChanged(ItemFlag::Soul, ConversionHandler(this));
-  TypeEventSystem::Global().Unregister<VitalSpiritLevelChangeEvent>(LevelChangeHandler(this));
+  // The inventory may be gone already (the end of the process): its listener
+  // only checks the token, and the event handle knows when its bus is gone.
+  _alive.reset();
+  if (_levelChange) _levelChange->Unregister();
 }
 
 void VitalSpiritSystem::OnInit() {
@@ -73,9 +63,16 @@ void VitalSpiritSystem::OnInit() {
   if (ItemHelper::GetItemHasEventByFlag(ItemFlag::Soul) == nullptr) {
     Engine::Debug::LogWarning("VitalSpiritSystem: no item carries the flag \"soul\"; experience is not converted");
   }
-  ItemHelper::RegisterOnValueChanged(ItemFlag::Soul, ConversionHandler(this));
-  TypeEventSystem::Global().Register<VitalSpiritLevelChangeEvent>(LevelChangeHandler(this));
-  _registered = true;
+  std::weak_ptr<bool> alive = _alive;
+  ItemHelper::RegisterOnValueChanged(
+      ItemFlag::Soul, ItemHasEvent::Callback::Keyed(this, 1, [this, alive](std::int32_t count) {
+        if (!alive.expired()) NewUpgrade(count);
+      }));
+  if (_levelChange) _levelChange->Unregister();
+  _levelChange = TypeEventSystem::Global().Register<VitalSpiritLevelChangeEvent>(
+      [this, alive](const VitalSpiritLevelChangeEvent&) {
+        if (!alive.expired()) UpdateUnlockStatus();
+      });
   UpdateUnlockStatus();
 }
 

@@ -18,10 +18,12 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "framework/architecture/Roles.h"
+#include "framework/event/Unregister.h"
 
 namespace App::Runtime {
 
@@ -75,7 +77,8 @@ class VitalSpiritSystem : public ZEL::Architecture::AbstractSystem {
   std::vector<std::pair<std::int32_t, std::int32_t>> _levelMap;
   int _depth = 0;
   bool _gainWhileConverting = false;
-  bool _registered = false;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::shared_ptr<ZEL::Event::IUnregister> _levelChange;
 };
 
 }  // namespace App::Runtime
