@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <type_traits>
 
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/content/Template.h"
 
@@ -69,6 +71,7 @@ struct LoaderState {
   std::vector<std::function<void()>> pending;  // completions due next frame
   std::uint64_t nextId = 1;
   FrameDriver::HookId hook = 0;
+  std::map<std::string, std::shared_ptr<SpriteAtlas>> templateAtlases;
 };
 
 LoaderState& State() {
@@ -106,17 +109,29 @@ bool SafeRelative(const std::string& file) {
 }
 
 std::string ReadFile(const fs::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path.string();
+  std::string why;
+  auto bytes = Files::ReadAll(path, &why);
+  if (!bytes) {
+    error = "cannot read " + path.string() + ": " + why;
     return {};
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return std::move(*bytes);
 }
 
 fs::path EntryPath(const ContentEntry& e) { return fs::path(ContentLoader::Root(e.root)) / e.file; }
+
+// Reads the file of an entry. Links are followed only while they stay inside
+// the entry's root: the catalogue never reaches a file outside its folders.
+std::string ReadEntryFile(const ContentEntry& e, std::string& error) {
+  const fs::path path = EntryPath(e);
+  if (!Files::IsInside(ContentLoader::Root(e.root), path)) {
+    std::error_code ec;
+    error = fs::exists(path, ec) ? "the file of key '" + e.key + "' (" + e.file + ") leads outside its folder"
+                                 : "cannot read " + path.string() + ": no such file";
+    return {};
+  }
+  return ReadFile(path, error);
+}
 
 float Number(const nlohmann::json& j, const char* key, float fallback) {
   auto it = j.find(key);
@@ -217,13 +232,13 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
   const std::string& kind = e.kind;
   auto fileText = [&]() -> std::string {
     if (e.file.empty()) return {};
-    return ReadFile(EntryPath(e), error);
+    return ReadEntryFile(e, error);
   };
   try {
     if (kind == "template" && want(static_cast<SceneObject*>(nullptr))) {
       std::string text = fileText();
       if (!error.empty()) return nullptr;
-      auto root = Template::Parse(text);
+      auto root = Template::Parse(text, EntryPath(e).string());
       root->SetName(e.key);
       return root;
     }
@@ -243,7 +258,7 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
       if (!e.file.empty()) {
         std::string text = fileText();
         if (!error.empty()) return nullptr;
-        j = nlohmann::json::parse(text);
+        j = ParseJson(text, EntryPath(e).string());
       }
       // An atlas with an image shares one texture among its sprites (their
       // rects are pixels of it, from its bottom-left corner).
@@ -334,28 +349,54 @@ bool ContentLoader::LoadCatalogue(const std::string& path) {
     Debug::LogError("content catalogue: " + error);
     return false;
   }
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
+  std::string parseError;
+  const auto doc = TryParseJson(text, path, &parseError);
+  if (!doc) {
+    Debug::LogError("content catalogue: " + parseError);
+    return false;
+  }
+  if (!doc->is_object() || !doc->contains("entries") || !(*doc)["entries"].is_array()) {
     Debug::LogError("content catalogue " + path + " is not a catalogue");
     return false;
   }
   std::map<std::string, ContentEntry> entries;
-  for (const auto& j : doc["entries"]) {
+  std::size_t index = 0;
+  for (const auto& j : (*doc)["entries"]) {
     ContentEntry e;
+    const std::string where = "content catalogue " + path + ": entry " + std::to_string(index++);
     if (!j.is_object() || !j.contains("key") || !j["key"].is_string() || !j.contains("kind") || !j["kind"].is_string()) {
-      Debug::LogError("content catalogue " + path + ": an entry needs a key and a kind: " + j.dump());
+      Debug::LogError(where + " needs a text \"key\" and a text \"kind\"");
       return false;
     }
     e.key = j["key"];
     e.kind = j["kind"];
-    e.file = j.value("file", "");
-    e.root = j.value("root", "content");
+    // Optional texts: absent gives the default, another kind of value is refused.
+    const auto text = [&](const char* name, const char* fallback, std::string& out) {
+      const auto it = j.find(name);
+      if (it == j.end()) {
+        out = fallback;
+        return true;
+      }
+      if (it->is_string()) {
+        out = it->get<std::string>();
+        return true;
+      }
+      Debug::LogError(where + " ('" + e.key + "'): \"" + name + "\" must be a text");
+      return false;
+    };
+    if (!text("file", "", e.file) || !text("root", "content", e.root)) return false;
     if (!e.file.empty() && !SafeRelative(e.file)) {
       Debug::LogError("content catalogue " + path + ": entry '" + e.key + "' names a file outside its folder");
       return false;
     }
-    for (const auto& l : j.value("labels", nlohmann::json::array()))
-      if (l.is_string()) e.labels.push_back(l);
+    if (const auto labels = j.find("labels"); labels != j.end()) {
+      if (!labels->is_array()) {
+        Debug::LogError(where + " ('" + e.key + "'): \"labels\" must be a list of texts");
+        return false;
+      }
+      for (const auto& l : *labels)
+        if (l.is_string()) e.labels.push_back(l);
+    }
     e.data = j;
     entries[e.key] = std::move(e);
   }
@@ -497,6 +538,24 @@ AsyncOperationHandle ContentLoader::CreateChainOperation(
   return op->Handle();
 }
 
+std::shared_ptr<Sprite> ContentLoader::TemplateSprite(const std::string& atlasAndSprite) {
+  const auto slash = atlasAndSprite.find('/');
+  if (slash == std::string::npos) return nullptr;
+  const std::string atlasKey = atlasAndSprite.substr(0, slash);
+  auto& atlases = State().templateAtlases;
+  auto it = atlases.find(atlasKey);
+  if (it == atlases.end()) {
+    std::shared_ptr<SpriteAtlas> atlas;
+    if (const ContentEntry* entry = FindEntry(atlasKey); entry != nullptr && entry->kind == "atlas") {
+      std::string error;
+      atlas = std::dynamic_pointer_cast<SpriteAtlas>(BuildAsset(*entry, std::type_index(typeid(SpriteAtlas)), error));
+      if (!error.empty()) Debug::LogError("content: " + error);
+    }
+    it = atlases.emplace(atlasKey, atlas).first;
+  }
+  return it->second ? it->second->GetSprite(atlasAndSprite.substr(slash + 1)) : nullptr;
+}
+
 std::vector<std::string> ContentLoader::LoadResourceLocations(const std::string& keyOrLabel) {
   EnsureCatalogue();
   std::vector<std::string> out;
@@ -515,12 +574,14 @@ AsyncOperationHandle ContentLoader::LoadSceneAsync(const std::string& key, LoadS
   State().pending.push_back([op, copy, key, mode] {
     if (copy && copy->kind == "scene" && !copy->file.empty() && !SceneManager::HasScene(key)) {
       std::string error;
-      const std::string text = ReadFile(EntryPath(*copy), error);
-      auto doc = nlohmann::json::parse(text, nullptr, false);
-      if (!error.empty() || doc.is_discarded()) {
-        op->Complete(nullptr, error.empty() ? "scene file of '" + key + "' is not JSON" : error);
+      const std::string text = ReadEntryFile(*copy, error);
+      std::optional<nlohmann::json> parsed;
+      if (error.empty()) parsed = TryParseJson(text, EntryPath(*copy).string(), &error);
+      if (!parsed) {
+        op->Complete(nullptr, error);
         return;
       }
+      auto doc = std::move(*parsed);
       SceneManager::RegisterScene(key, [doc](Scene&) {
         for (const auto& root : doc.value("roots", nlohmann::json::array())) {
           auto t = Template::Build(root);
@@ -551,6 +612,7 @@ void ContentLoader::Reset() {
   s.roots.clear();
   s.cache.clear();
   s.pending.clear();
+  s.templateAtlases.clear();
 }
 
 }  // namespace Engine

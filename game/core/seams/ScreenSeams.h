@@ -7,7 +7,7 @@
 // Without an implementation set, a caller logs a warning and does what it
 // would do had the screen not opened (each caller says
 // which). Tests and headless tools set doubles that run the continuations at
-// once (tests/support/game/HeadlessScreens.h).
+// once (HeadlessScreens in tests/support/game/RunDoubles.h).
 //
 // Main thread only. FrameDriver::Reset forgets every implementation (tests).
 #include <memory>

@@ -75,14 +75,14 @@ void GameFixture::SetUp() {
   App::Runtime::Seams::GameSystems::SetMall(_systems);
   App::Runtime::Seams::GameSystems::SetMystery(_systems);
   App::Runtime::Seams::GameSystems::SetPlotState(_systems);
-  _lifeReady = false;
+  _life.reset();
 }
 
 App::Runtime::GlobalUserData& GameFixture::Life() {
   auto* manager = App::Runtime::UserDataManager::Instance();
-  if (!_lifeReady) {
+  if (_life.lock() != manager->globalUserData) {
     manager->globalUserData->Init();
-    _lifeReady = true;
+    _life = manager->globalUserData;
   }
   return *manager->globalUserData;
 }

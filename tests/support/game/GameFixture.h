@@ -121,7 +121,7 @@ class GameFixture : public ::testing::Test {
   HeadlessScreens& Screens() { return *_screens; }
   FakeSystems& Systems() { return *_systems; }
   // The run state (UserDataManager's), initialised (GlobalUserData::Init)
-  // on first use in a test.
+  // on first use in a test and in each new world.
   App::Runtime::GlobalUserData& Life();
 
   // The view manager over the project's dialog templates (content/ui).
@@ -143,7 +143,8 @@ class GameFixture : public ::testing::Test {
   std::shared_ptr<FakeRecordStore> _records;
   std::shared_ptr<HeadlessScreens> _screens;
   std::shared_ptr<FakeSystems> _systems;
-  bool _lifeReady = false;
+  // The run state initialised in this test (a new world makes a new one).
+  std::weak_ptr<App::Runtime::GlobalUserData> _life;
   bool _ui = false;
 };
 
