@@ -13,6 +13,7 @@ struct Installed {
   std::shared_ptr<IUseItemDialog> useItem;
   std::shared_ptr<IGainsDialog> gains;
   std::shared_ptr<ISoulRunState> souls;
+  std::shared_ptr<IEquipmentRunState> equipment;
   std::shared_ptr<IImmortalRunState> immortal;
   std::shared_ptr<IMallRewards> mall;
   std::shared_ptr<IMysteryRewards> mystery;
@@ -40,6 +41,10 @@ IGainsDialog* GameScreens::GainsDialog() { return Current().gains.get(); }
 
 void GameSystems::SetSouls(std::shared_ptr<ISoulRunState> souls) { Current().souls = std::move(souls); }
 ISoulRunState* GameSystems::Souls() { return Current().souls.get(); }
+void GameSystems::SetEquipment(std::shared_ptr<IEquipmentRunState> equipment) {
+  Current().equipment = std::move(equipment);
+}
+IEquipmentRunState* GameSystems::Equipment() { return Current().equipment.get(); }
 void GameSystems::SetImmortal(std::shared_ptr<IImmortalRunState> immortal) { Current().immortal = std::move(immortal); }
 IImmortalRunState* GameSystems::Immortal() { return Current().immortal.get(); }
 void GameSystems::SetMall(std::shared_ptr<IMallRewards> mall) { Current().mall = std::move(mall); }

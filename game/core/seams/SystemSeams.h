@@ -33,6 +33,25 @@ class ISoulRunState {
   virtual void ClearLifeSouls() = 0;
 };
 
+// The equipment of a life as the battle and the plot effects reach it
+// (FuLuModel, TreasureModel). Without it: no candle, every item locked,
+// unlocks go nowhere.
+class IEquipmentRunState {
+ public:
+  virtual ~IEquipmentRunState() = default;
+  // The equipped spirit candle's id, -1 when none (the battle plays its
+  // effect and sends UseFuluEvent with it).
+  virtual std::int32_t EquippedFuLuId() = 0;
+  // The equipped candle's value of the attribute, after the candles' own
+  // store (FuLuModel.GetValueByAttrType); 0 without a candle.
+  virtual std::int32_t GetFuLuValue(AttrType type) = 0;
+  // The paranormal item is unlocked (TreasureModel.IsUnLockById): plot
+  // locks and weighted item rewards read it.
+  virtual bool IsTreasureUnlocked(std::int32_t id) = 0;
+  // Unlocks it and saves the account record (TreasureModel.AddUnLockById).
+  virtual void UnlockTreasure(std::int32_t id) = 0;
+};
+
 // The immortal path of a life (ImmortalSystem).
 class IImmortalRunState {
  public:
@@ -79,6 +98,8 @@ class GameSystems {
 
   static void SetSouls(std::shared_ptr<ISoulRunState> souls);
   static ISoulRunState* Souls();
+  static void SetEquipment(std::shared_ptr<IEquipmentRunState> equipment);
+  static IEquipmentRunState* Equipment();
   static void SetImmortal(std::shared_ptr<IImmortalRunState> immortal);
   static IImmortalRunState* Immortal();
   static void SetMall(std::shared_ptr<IMallRewards> mall);

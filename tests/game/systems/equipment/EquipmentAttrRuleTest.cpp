@@ -26,6 +26,11 @@ class EquipmentAttrRuleTest : public GameTest::GameFixture {
     xy->SetActOnSystemsStatus(3);
     config.Add<cfg::Role::Attr>(xy);
     config.Add<cfg::Role::Attr>(GameTest::AttrRow(20, "学业百分比", AttrType::XYP));
+    // JJ shares ZL's bonus attribute.
+    auto jj = GameTest::AttrRow(13, "机警", AttrType::JJ);
+    jj->SetActOnSystemsKey(AttrType::ZLP);
+    jj->SetActOnSystemsStatus(2);
+    config.Add<cfg::Role::Attr>(jj);
   }
   void SetUp() override {
     GameFixture::SetUp();
@@ -100,6 +105,15 @@ TEST_F(EquipmentAttrRuleTest, SoulFormGivesEachBonusToTheFirstAttributeNamingIt)
   // ZS names ZSP, which holds nothing: unchanged; the two ZL-like rows share ZLP.
   auto zl2 = EquipmentAttrRule::ApplySoulBonus({{AttrType::ZS, 7}, {AttrType::ZL, 7}}, souls);
   EXPECT_EQ(zl2, (AttrDict{{AttrType::ZS, 7}, {AttrType::ZL, 10}}));
+
+  // Two attributes naming ZLP: only the first is raised (the equipment form raises both).
+  EXPECT_EQ(EquipmentAttrRule::ApplySoulBonus({{AttrType::JJ, 7}, {AttrType::ZL, 7}}, souls),
+            (AttrDict{{AttrType::JJ, 10}, {AttrType::ZL, 7}}));
+  AllAttrsCtrl own2;
+  own2.Init(App::Runtime::StaticHelper::AttrKeyListToAttrCfgList({AttrType::ZLP}));
+  own2.AddValue(AttrType::ZLP, 50, "Talent", true);
+  EXPECT_EQ(EquipmentAttrRule::ApplyOwnBonus({{AttrType::JJ, 7}, {AttrType::ZL, 7}}, own2),
+            (AttrDict{{AttrType::JJ, 10}, {AttrType::ZL, 10}}));
 
   souls.AddValue(AttrType::ZSP, 100, "Talent", true);
   souls.AddValue(AttrType::WLP, 3, "Talent", true);
