@@ -71,22 +71,22 @@ void TanlentAttrNode::RemoveEffect() {
 }
 
 void TanlentAttrGF::Init(std::int32_t parentCfgId, std::int32_t lvl) {
-  _allAttrsCtrl = TalentTreeTargets::EquipmentAttrs(TreeType::GFTREE);
+  _allAttrsCtrl = System() == nullptr ? nullptr : System()->EquipmentAttrs(TreeType::GFTREE);
   TanlentAttrNode::Init(parentCfgId, lvl);
 }
 
 void TanlentAttrZF::Init(std::int32_t parentCfgId, std::int32_t lvl) {
-  _allAttrsCtrl = TalentTreeTargets::EquipmentAttrs(TreeType::ZFTREE);
+  _allAttrsCtrl = System() == nullptr ? nullptr : System()->EquipmentAttrs(TreeType::ZFTREE);
   TanlentAttrNode::Init(parentCfgId, lvl);
 }
 
 void TanlentAttrFL::Init(std::int32_t parentCfgId, std::int32_t lvl) {
-  _allAttrsCtrl = TalentTreeTargets::EquipmentAttrs(TreeType::FLTREE);
+  _allAttrsCtrl = System() == nullptr ? nullptr : System()->EquipmentAttrs(TreeType::FLTREE);
   TanlentAttrNode::Init(parentCfgId, lvl);
 }
 
 void TanlentAttrDY::Init(std::int32_t parentCfgId, std::int32_t lvl) {
-  _allAttrsCtrl = TalentTreeTargets::EquipmentAttrs(TreeType::DYTREE);
+  _allAttrsCtrl = System() == nullptr ? nullptr : System()->EquipmentAttrs(TreeType::DYTREE);
   TanlentAttrNode::Init(parentCfgId, lvl);
 }
 

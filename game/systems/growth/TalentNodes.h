@@ -7,7 +7,7 @@
 // level's totals) in one attribute set under "TT_{node id}":
 //   TanlentAttrGF, TanlentAttrZF, TanlentAttrFL, TanlentAttrDY  the own sets
 //       of the paranormal items, mediums, spirit candles and elixirs
-//       (TalentTreeTargets.h);
+//       (TalentTreeSystem::EquipmentAttrs);
 //   TanlentAttrDYDiscount  as TanlentAttrDY, and marks itself the elixir
 //       discount node of the draw-card shop;
 //   TanlentAttrRole  the hero's store, written again at every life start

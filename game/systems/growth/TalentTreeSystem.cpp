@@ -12,6 +12,11 @@
 #include "game/systems/growth/TalentNodes.h"
 #include "game/systems/growth/TalentTreeModel.h"
 #include "game/systems/growth/TalentTreeTargets.h"
+#include "game/systems/common/RunState.h"
+#include "game/systems/consumable/ConsumableModel.h"
+#include "game/systems/fulu/FuLuModel.h"
+#include "game/systems/treasure/TreasureModel.h"
+#include "game/systems/zhenfa/ZhenFaModel.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime {
@@ -219,8 +224,27 @@ bool TalentTreeSystem::CheckTalentNodeIsActive(std::int32_t id) const {
   return node != nullptr && node->Lvl() > 0;
 }
 
+AllAttrsCtrl* TalentTreeSystem::EquipmentAttrs(TreeType type) const {
+  if (TalentTreeTargets::HasEquipmentAttrs()) return TalentTreeTargets::EquipmentAttrs(type);
+  switch (type) {
+    case TreeType::GFTREE:
+      if (auto* m = ModelOf<TreasureModel>(*this)) return &m->GetAttrsCtrl();
+      break;
+    case TreeType::ZFTREE:
+      if (auto* m = ModelOf<ZhenFaModel>(*this)) return &m->GetAttrsCtrl();
+      break;
+    case TreeType::FLTREE:
+      if (auto* m = ModelOf<FuLuModel>(*this)) return &m->GetAttrsCtrl();
+      break;
+    case TreeType::DYTREE:
+      if (auto* m = ModelOf<ConsumableModel>(*this)) return &m->GetAttrsCtrl();
+      break;
+  }
+  return nullptr;
+}
+
 void TalentTreeSystem::ShowAttrsInfo(TreeType talentTreeType) const {
-  const AllAttrsCtrl* store = TalentTreeTargets::EquipmentAttrs(talentTreeType);
+  const AllAttrsCtrl* store = EquipmentAttrs(talentTreeType);
   if (store == nullptr) return;
   for (const auto& entry : store->AllAttrs()) {
     Engine::Debug::Log(StaticHelper::GetAttrNameByType(entry.Type));

@@ -22,6 +22,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/architecture/Roles.h"
 #include "framework/event/EasyEvent.h"
+#include "game/core/attrs/AllAttrsCtrl.h"
 #include "game/systems/growth/TalentNode.h"
 
 namespace App::Runtime {
@@ -75,6 +76,10 @@ class TalentTreeSystem : public ZEL::Architecture::AbstractSystem {
   // The active elixir-discount node's current level row, or none.
   const ::cfg::TalentTreeUpgradeCfg* GetDanyaoDiscountTalentCfg() const;
   bool CheckTalentNodeIsActive(std::int32_t id) const;
+  // The own attribute set of the tree's equipment model (TreasureModel,
+  // ZhenFaModel, FuLuModel, ConsumableModel), or the one put in place
+  // (TalentTreeTargets); none when neither is there.
+  AllAttrsCtrl* EquipmentAttrs(TreeType type) const;
   // Developer aid: logs the attribute set of the tree's equipment model.
   void ShowAttrsInfo(TreeType talentTreeType) const;
 

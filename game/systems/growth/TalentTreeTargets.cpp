@@ -21,6 +21,8 @@ TalentTreeTargets::Provider& Installed() {
 
 void TalentTreeTargets::SetEquipmentAttrs(Provider provider) { Installed() = std::move(provider); }
 
+bool TalentTreeTargets::HasEquipmentAttrs() { return static_cast<bool>(Installed()); }
+
 AllAttrsCtrl* TalentTreeTargets::EquipmentAttrs(::cfg::TalentTreeType type) {
   const auto& provider = Installed();
   return provider ? provider(type) : nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 // The attribute sets the talent-tree nodes write into: the own sets of the
 // four equipment models (TreasureModel, ZhenFaModel, FuLuModel and
-// ConsumableModel, each its AttrsCtrl) and the hero's store of the current
-// life. The equipment models fill in their part at start-up
-// (SetEquipmentAttrs); until they do, the equipment nodes have no set and
-// write nothing.
+// ConsumableModel, each its AttrsCtrl; TalentTreeSystem::EquipmentAttrs
+// finds them in its architecture) and the hero's store of the current life.
+// Tests and tools may put other sets in place of the models'
+// (SetEquipmentAttrs).
 //
 // Main thread only. A world reset forgets the provider.
 #include <functional>
@@ -20,10 +20,12 @@ class TalentTreeTargets {
 
   TalentTreeTargets() = delete;
 
-  // GFTREE: the paranormal items' set, ZFTREE the mediums', FLTREE the
-  // spirit candles', DYTREE the elixirs'. None: no equipment sets.
+  // In place of the models' sets: GFTREE the paranormal items' set, ZFTREE
+  // the mediums', FLTREE the spirit candles', DYTREE the elixirs'. None: the
+  // models' own.
   static void SetEquipmentAttrs(Provider provider);
-  // The set of that tree's equipment model, or none.
+  static bool HasEquipmentAttrs();
+  // The set put in place for that tree, or none.
   static AllAttrsCtrl* EquipmentAttrs(::cfg::TalentTreeType type);
   // The hero's store of the current life, or none.
   static AllAttrsCtrl* HeroAttrs();

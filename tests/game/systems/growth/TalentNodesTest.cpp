@@ -11,10 +11,15 @@
 #include "game/core/common/GameKeys.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/systems/SystemsRegistration.h"
+#include "game/systems/consumable/ConsumableModel.h"
+#include "game/systems/fulu/FuLuModel.h"
 #include "game/systems/growth/GrowthEvents.h"
 #include "game/systems/growth/TalentNodes.h"
 #include "game/systems/growth/TalentTreeSystem.h"
 #include "game/systems/growth/TalentTreeTargets.h"
+#include "game/systems/treasure/TreasureModel.h"
+#include "game/systems/zhenfa/ZhenFaModel.h"
 #include "platform/device/Screen.h"
 #include "tests/game/systems/growth/GrowthFixture.h"
 #include "tests/game/systems/growth/TalentTreeRows.h"
@@ -285,6 +290,34 @@ TEST_F(TalentNodesTest, ALifeStartGrantsAParanormalItemOnThePlayScreen) {
   TypeEventSystem::Global().Send(LifeStartEvent{});
   EXPECT_EQ(Play().gains.size(), 6u);
   EXPECT_EQ(Notices().alerts.size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// The same nodes over the equipment models themselves.
+class TalentNodesOnModelsTest : public TalentNodesTest {
+ protected:
+  void SetUp() override {
+    TalentNodesTest::SetUp();
+    App::Runtime::TalentTreeTargets::SetEquipmentAttrs(nullptr);
+    App::Runtime::RegisterGameSystems();
+  }
+  static int Contribution(AllAttrsCtrl& set, AttrType type, int node) {
+    return set.GetAttrCtrl(type)->Attrs().Get("TT_" + std::to_string(node));
+  }
+};
+
+TEST_F(TalentNodesOnModelsTest, AttributeNodesWriteIntoTheEquipmentModels) {
+  TalentTreeSystem& trees = Trees({{12, 1}, {22, 1}, {32, 1}, {46, 1}});
+  EXPECT_EQ(Contribution(Model<App::Runtime::TreasureModel>().GetAttrsCtrl(), AttrType::SuperAddP, 12), 4);
+  EXPECT_EQ(Contribution(Model<App::Runtime::ZhenFaModel>().GetAttrsCtrl(), AttrType::SuperAddP, 22), 3);
+  EXPECT_EQ(Contribution(Model<App::Runtime::FuLuModel>().GetAttrsCtrl(), AttrType::TS, 32), 6);
+  EXPECT_EQ(Contribution(Model<App::Runtime::ConsumableModel>().GetAttrsCtrl(), AttrType::SuperAddP, 46), 2);
+  EXPECT_EQ(trees.EquipmentAttrs(Tree::GFTREE), &Model<App::Runtime::TreasureModel>().GetAttrsCtrl());
+  trees.Reset(Tree::GFTREE);
+  EXPECT_EQ(Model<App::Runtime::TreasureModel>().GetAttrsCtrl().GetAttrValue(AttrType::SuperAddP), 0);
 }
 
 }  // namespace
