@@ -31,6 +31,8 @@ inline void EnableSystemsUi(const std::vector<int>& largePictures = {}) {
   nlohmann::json frames = nlohmann::json::array();
   for (const char* prefix : {"ItemFrame_1_", "ItemFrame_2_", "Ty_Frame_1_", "Piece_1_"})
     for (int q = 1; q <= 4; ++q) frames.push_back({{"name", prefix + std::to_string(q)}, {"width", 8}, {"height", 8}});
+  // The sample template's panel and button (stand-in views are built from it).
+  for (const char* name : {"Panel_Popup", "Btn_Common"}) frames.push_back({{"name", name}, {"width", 8}, {"height", 8}});
   Engine::ContentLoader::AddEntry({"CommonAtlas", "atlas", "", "content", {}, {{"sprites", frames}}});
   Engine::ContentLoader::AddEntry(
       {"ItemAtlas", "atlas", "", "content", {}, {{"sprites", {{{"name", "gui_xinniang"}, {"width", 8}, {"height", 8}}}}}});
