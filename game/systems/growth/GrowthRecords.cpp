@@ -1,4 +1,5 @@
 #include "game/systems/growth/GrowthRecords.h"
+#include "platform/core/FrameDriver.h"
 
 #include "framework/singleton/SingletonCreator.h"
 #include "game/core/storage/StorageManager.h"
@@ -30,11 +31,7 @@ class StoreRecords final : public GrowthRecords {
 
 std::shared_ptr<GrowthRecords>& Installed() {
   static std::shared_ptr<GrowthRecords> records;
-  static const bool hooked = [] {
-    ZEL::Singleton::SingletonCreator::OnWorldReset([] { records.reset(); });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { records.reset(); });
   return records;
 }
 

@@ -1,4 +1,5 @@
 #include "game/systems/growth/GrowthScreens.h"
+#include "platform/core/FrameDriver.h"
 
 #include <utility>
 
@@ -50,11 +51,7 @@ struct Installed {
 
 Installed& Current() {
   static Installed installed;
-  static const bool hooked = [] {
-    ZEL::Singleton::SingletonCreator::OnWorldReset([] { installed = Installed{}; });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { installed = Installed{}; });
   return installed;
 }
 

@@ -1,4 +1,5 @@
 #include "game/systems/growth/ImmortalSystem.h"
+#include "platform/core/FrameDriver.h"
 
 #include <algorithm>
 #include <utility>
@@ -48,11 +49,7 @@ class RunStatePlot final : public IImmortalPlot {
 
 std::shared_ptr<IImmortalPlot>& InstalledPlot() {
   static std::shared_ptr<IImmortalPlot> plot;
-  static const bool hooked = [] {
-    ZEL::Singleton::SingletonCreator::OnWorldReset([] { plot.reset(); });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { plot.reset(); });
   return plot;
 }
 
@@ -263,10 +260,10 @@ std::string ImmortalSystem::GetGainsString() const {
       const auto* talent = TalentRow(gains[i]);
       const std::string desc = talent == nullptr ? std::string() : talent->AttrDesc();
       const auto quality = talent == nullptr ? ::cfg::TypeQuality::B : talent->Quality();
-      text += stages[i]->Stage() + "：" + RichTextExtension::Color(desc, ColorString::GetColorStringByQuality(quality));
+      text += stages[i]->Stage() + "：" + RichTextExtension::Color(desc, ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(quality));
       text += "\n";
     } else {
-      text += RichTextExtension::Color(stages[i]->Stage() + "：随机天赋", ColorString::grayColor);
+      text += RichTextExtension::Color(stages[i]->Stage() + "：随机天赋", ZEL::Core::UI::Widgets::ColorString::grayColor);
       if (i + 1 < stages.size()) text += "\n";
     }
   }

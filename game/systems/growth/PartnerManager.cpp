@@ -1,4 +1,5 @@
 #include "game/systems/growth/PartnerManager.h"
+#include "platform/core/FrameDriver.h"
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
@@ -18,11 +19,7 @@ constexpr AttrType kPrefilled[] = {
 
 PartnerManager& PartnerManager::Instance() {
   static std::unique_ptr<PartnerManager> instance;
-  static const bool hooked = [] {
-    ZEL::Singleton::SingletonCreator::OnWorldReset([] { instance.reset(); });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { instance.reset(); });
   if (!instance) instance.reset(new PartnerManager());
   return *instance;
 }

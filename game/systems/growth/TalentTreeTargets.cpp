@@ -1,4 +1,5 @@
 #include "game/systems/growth/TalentTreeTargets.h"
+#include "platform/core/FrameDriver.h"
 
 #include <utility>
 
@@ -10,11 +11,7 @@ namespace App::Runtime {
 namespace {
 TalentTreeTargets::Provider& Installed() {
   static TalentTreeTargets::Provider provider;
-  static const bool hooked = [] {
-    ZEL::Singleton::SingletonCreator::OnWorldReset([] { provider = nullptr; });
-    return true;
-  }();
-  (void)hooked;
+  static const Engine::ResetHook reset([] { provider = nullptr; });
   return provider;
 }
 }  // namespace

@@ -143,6 +143,16 @@ class FakeStore : public App::Runtime::Seams::IEquipmentAttrs {
   App::Runtime::AllAttrsCtrl attrs;
 };
 
+// A candle store without a candle equipped.
+class FakeCandleStore : public App::Runtime::Seams::ICandleRunState {
+ public:
+  App::Runtime::AllAttrsCtrl* AttrsCtrl() override { return &attrs; }
+  bool IsHasFuLu() override { return false; }
+  std::int32_t EquippedFuLuId() override { return -1; }
+  std::int32_t GetValueByAttrType(App::Runtime::AttrType) override { return 0; }
+  App::Runtime::AllAttrsCtrl attrs;
+};
+
 // The standard configuration with periods 1001 (凡人), 1002 (通灵), talents
 // 3001/3002 (each softens a loss of 真身, 3003 raises a gain of 智力), the
 // paranormal items 200101 (青铜古镜, A, LockStatus 1) and 200102 (引魂铃, S),
@@ -169,7 +179,7 @@ class EngineFixture : public GameTest::GameFixture {
   std::shared_ptr<RecordingToasts> toasts = std::make_shared<RecordingToasts>();
   std::shared_ptr<FakeEquipment> equipment = std::make_shared<FakeEquipment>();
   std::shared_ptr<FakeStore> medium = std::make_shared<FakeStore>();
-  std::shared_ptr<FakeStore> candle = std::make_shared<FakeStore>();
+  std::shared_ptr<FakeCandleStore> candle = std::make_shared<FakeCandleStore>();
 
  private:
   bool _storageReady = false;

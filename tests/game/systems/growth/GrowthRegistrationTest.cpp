@@ -26,8 +26,8 @@ TEST_F(GrowthRegistrationTest, ModelsSystemsRecordsAndTheRunSaveTakeTheirPlaces)
   const auto& entries = QXArchitecture::RegisteredEntries();
   const std::vector<std::string> expected = {
       "PartnerModel",   "ImmortalModel",     "VitalSpiritModel", "TalentTreeModel",  "TalentWelkinModel",
-      "PartnerSystem",  "ImmortalSystem",    "VitalSpiritSystem", "GameStorageSystem", "TalentTreeSystem",
-      "TalentWelkinSystem",
+      "PartnerSystem",  "ImmortalSystem",    "BattleSystem",     "VitalSpiritSystem", "GameStorageSystem",
+      "TalentTreeSystem", "TalentWelkinSystem",
   };
   EXPECT_EQ(entries, expected);
 
