@@ -161,6 +161,10 @@ bool ParseRemoteCatalogue(std::string bytes, RemoteCatalogue& out, std::string& 
         return false;
       }
       RemoteFile file{e.file, size->get<std::uint64_t>(), Lower(hash->get<std::string>())};
+      if (file.size == 0 && file.sha256 != Sha256Hex("")) {
+        error = "content entry '" + e.key + "' is an empty file with the hash of another";
+        return false;
+      }
       auto [it, fresh] = cat.files.emplace(file.path, file);
       if (!fresh && (it->second.size != file.size || it->second.sha256 != file.sha256)) {
         error = "the content catalogue gives the file '" + file.path + "' two sizes or hashes";

@@ -171,7 +171,8 @@ Task<Plan> MakePlan(CataloguePtr target, std::vector<RemoteFile> files) {
     for (const auto& [path, f] : cur->files) sources.emplace(f.sha256, (folder / path).string());
   }
   const std::string staging = (StagingFolder(target->hash) / "files").string();
-  co_return co_await Tasks::RunOnThreadPool([files = std::move(files), sources = std::move(sources), staging] {
+  // A named job: g++ 12 destroys a capturing temporary twice inside co_await.
+  auto job = [files = std::move(files), sources = std::move(sources), staging] {
     Plan plan;
     for (const auto& f : files) {
       const std::string dest = staging + "/" + f.path;
@@ -188,13 +189,15 @@ Task<Plan> MakePlan(CataloguePtr target, std::vector<RemoteFile> files) {
       plan.bytes += static_cast<std::int64_t>(f.size);
     }
     return plan;
-  });
+  };
+  Plan plan = co_await Tasks::RunOnThreadPool(std::move(job));
+  co_return plan;
 }
 
 // Links (or copies) the unchanged files and makes the empty ones; the error,
 // or empty.
 Task<std::string> Materialise(Plan plan) {
-  co_return co_await Tasks::RunOnThreadPool([plan = std::move(plan)]() -> std::string {
+  auto job = [plan = std::move(plan)]() -> std::string {
     std::error_code ec;
     for (const auto& [source, dest] : plan.links) {
       fs::create_directories(fs::path(dest).parent_path(), ec);
@@ -213,7 +216,9 @@ Task<std::string> Materialise(Plan plan) {
       if (!out) return "cannot write " + dest;
     }
     return {};
-  });
+  };
+  std::string error = co_await Tasks::RunOnThreadPool(std::move(job));
+  co_return error;
 }
 
 // Renames the staged version into place, names it in `current` and puts
@@ -258,7 +263,7 @@ struct DownloadStatus {
   WebRequest current;
 
   std::int64_t Downloaded() const {
-    const auto running = current.IsValid() && !current.isDone() ? static_cast<std::int64_t>(current.downloadedBytes()) : 0;
+    const auto running = current.IsValid() ? static_cast<std::int64_t>(current.downloadedBytes()) : 0;
     return std::min(total, finished + running);
   }
   float Fraction() const {
@@ -278,9 +283,9 @@ Task<bool> Fetch(RemoteFile f, std::string destination, std::shared_ptr<Download
     WebRequestOptions options;
     options.maxBytes = static_cast<std::size_t>(f.size);
     WebRequest request = WebRequest::Get(FileUrl(f.path), options);
+    // Counted while it runs and while its bytes are checked.
     status->current = request;
     co_await request;
-    status->current = {};
     if (request.result() != WebRequestResult::Success) {
       why = request.error();
     } else {
@@ -300,9 +305,11 @@ Task<bool> Fetch(RemoteFile f, std::string destination, std::shared_ptr<Download
           co_return false;
         }
         status->finished += static_cast<std::int64_t>(f.size);
+        status->current = {};
         co_return true;
       }
     }
+    status->current = {};
     Debug::LogWarning("content update: '" + f.path + "' refused: " + why + " (attempt " + std::to_string(attempt) +
                       " of " + std::to_string(kAttempts) + ")");
   }
