@@ -85,6 +85,18 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The content's integrity rests on the catalogue the server hands out, so
+// the server is reached over https, or over plain http on this machine only.
+bool IsAcceptedServer(const std::string& url) {
+  const std::string lower = Lower(url);
+  if (lower.rfind("https://", 0) == 0) return true;
+  if (lower.rfind("http://", 0) != 0) return false;
+  const std::string rest = lower.substr(7);
+  const std::string host = rest.substr(0, rest.find_first_of("/?#"));
+  const std::string name = host.rfind("[::1]", 0) == 0 ? "[::1]" : host.substr(0, host.find(':'));
+  return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+}
+
 bool ReadSmallFile(const fs::path& path, std::size_t limit, std::string& out) {
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
@@ -485,6 +497,11 @@ Task<ResManager::CheckUpdateResult> ResManager::CheckUpdate() {
   const std::string base = ContentServerUrl();
   if (base.empty()) {
     result.error = "no content server address is set";
+    Debug::LogError("content update: " + result.error);
+    co_return result;
+  }
+  if (!IsAcceptedServer(base)) {
+    result.error = "the content server address must be https, or http on this machine: " + base;
     Debug::LogError("content update: " + result.error);
     co_return result;
   }

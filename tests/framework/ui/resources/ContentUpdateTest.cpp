@@ -266,6 +266,19 @@ TEST_F(ContentUpdateTest, RefusedCataloguesLeaveTheCacheAsItWas) {
   }
 }
 
+TEST_F(ContentUpdateTest, TheServerIsHttpsOrOnThisMachine) {
+  for (const char* url : {"http://cdn.example.com/content", "ftp://127.0.0.1/content", "http://127.0.0.1.evil.test/c",
+                          "file:///tmp/content"}) {
+    ResManager::SetContentServerUrl(url);
+    const auto check = Await(ResManager::CheckUpdate());
+    EXPECT_FALSE(check.succeeded) << url;
+    EXPECT_NE(check.error.find("must be https"), std::string::npos) << check.error;
+  }
+  ResManager::SetContentServerUrl("");
+  ::unsetenv("QX_SERVER_URL");
+  EXPECT_EQ(Await(ResManager::CheckUpdate()).error, "no content server address is set");
+}
+
 TEST_F(ContentUpdateTest, DownloadedTemplatesBuildOnlyRegisteredComponents) {
   RegisterUIGraphicsComponents();
   server.PutFile("ui/Good.json", R"({"name":"Good","components":[{"type":"RectTransform"}]})");
