@@ -22,6 +22,7 @@
 #include "framework/ui/resources/ResManager.h"
 #include "framework/utils/FileUtil.h"
 #include "platform/core/Application.h"
+#include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebRequest.h"
 
@@ -50,9 +51,22 @@ struct UpdateState {
   std::map<std::string, std::optional<ContentEntry>> replaced;
 };
 
+void ClearUpdateState();
+
 UpdateState& U() {
   static UpdateState u;
+  static const bool hooked = [] {
+    FrameDriver::AddResetListener(ClearUpdateState);
+    return true;
+  }();
+  (void)hooked;
   return u;
+}
+
+void ClearUpdateState() {
+  U() = UpdateState{};
+  ResManager::ProgressEvent = nullptr;
+  ResManager::CompletionEvent = nullptr;
 }
 
 // One check or download at a time.
@@ -640,10 +654,6 @@ Task<bool> ResManager::DownloadAssets(std::vector<std::string> keys, bool showPe
   co_return ok;
 }
 
-void ResManager::ResetContentUpdate() {
-  U() = UpdateState{};
-  ProgressEvent = nullptr;
-  CompletionEvent = nullptr;
-}
+void ResManager::ResetContentUpdate() { ClearUpdateState(); }
 
 }  // namespace ZEL::Manager

@@ -398,9 +398,10 @@ TEST_F(ContentUpdateTest, ProgressTextsInMegabytesOrPercent) {
     EXPECT_EQ(texts.front(), c.showPercent ? "0%" : "0.00MB/10.00MB");
     EXPECT_EQ(fractions.front(), 0.0f);
     paced.Allow(c.allowed);
-    for (int i = 0; i < 2000 && texts.back() != c.midway; ++i) Step();
+    const float midway = static_cast<float>(static_cast<double>(c.allowed) / (10u << 20));
+    for (int i = 0; i < 2000 && fractions.back() != midway; ++i) Step();
+    EXPECT_EQ(fractions.back(), midway);
     EXPECT_EQ(texts.back(), c.midway);
-    EXPECT_FLOAT_EQ(fractions.back(), static_cast<float>(static_cast<double>(c.allowed) / (10u << 20)));
     paced.Allow(10u << 20);
     EXPECT_TRUE(Await(std::move(download)));
     EXPECT_EQ(completions, std::vector<bool>{true});
