@@ -24,10 +24,20 @@ bool IsSecretField(const FieldDescriptor* field) {
          field->type() != FieldDescriptor::TYPE_BYTES && names.count(field->name()) > 0;
 }
 
+// JSON text quoting; C1 controls (U+0080..U+009F), which JSON allows raw but
+// a terminal may obey, are escaped too.
 void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
-  for (char ch : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     const auto c = static_cast<unsigned char>(ch);
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(text[++i]));
+      out += buf;
+      continue;
+    }
     switch (ch) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

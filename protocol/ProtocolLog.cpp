@@ -1,5 +1,7 @@
 #include "protocol/ProtocolLog.h"
 
+#include "protocol/TextRules.h"
+
 #include <iostream>
 #include <mutex>
 
@@ -41,7 +43,7 @@ void Log(LogLevel level, std::string_view line) {
   if (sink) {
     sink(level, line);
   } else {
-    std::cerr << "[protocol " << LevelName(level) << "] " << line << '\n';
+    std::cerr << "[protocol " << LevelName(level) << "] " << EscapeControls(line) << '\n';
   }
 }
 

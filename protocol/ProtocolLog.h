@@ -1,6 +1,7 @@
 #pragma once
 // Where the protocol helpers write their log lines. The shell points this at
-// its own log; tests capture it. Default: standard error.
+// its own log; tests capture it. Default: standard error, one line per
+// message with its control characters escaped.
 #include <functional>
 #include <string_view>
 

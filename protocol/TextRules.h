@@ -35,5 +35,9 @@ std::vector<std::string_view> SplitAtAny(std::string_view utf8, Predicate isSepa
 }
 // Splits at every `separator`; empty pieces are kept.
 std::vector<std::string_view> SplitKeepEmpty(std::string_view text, char separator);
+// The text fit for one log line or a terminal: control characters (C0, DEL,
+// C1) and bytes that are not UTF-8 become visible escapes ("\n", "\x1b",
+// "\u009b", "\xff"); the rest stays as it is.
+std::string EscapeControls(std::string_view utf8);
 
 }  // namespace ZEL::Protocol

@@ -6,6 +6,9 @@
 #include <map>
 #include <sstream>
 
+#include "App/Config/Table.h"
+#include "platform/core/JsonReader.h"
+
 namespace cfg {
 
 std::string JsonContext::Where() const {
@@ -182,15 +185,16 @@ ByteBuffer BuildPackFromSources(const std::filesystem::path& sourceDir, std::spa
     if (!codec) throw JsonSourceError(where + ": no table reads an entry named \"" + name + "\"");
     Json source;
     try {
-      source = Json::parse(ReadTextFile(file));
-    } catch (const Json::parse_error& e) {
-      throw JsonSourceError(where + ": not valid JSON: " + e.what());
+      source = Engine::ParseOrderedJson(ReadTextFile(file), where);
+    } catch (const Engine::JsonReadError& e) {
+      throw JsonSourceError(e.what());
     }
     JsonContext ctx(where);
     ByteBuffer bytes = codec->encode(source, ctx);
     try {
       ConfigReader check(bytes);
       codec->decode(check);
+      RequireAllRead(check);
     } catch (const PackFormatError& e) {
       throw JsonSourceError(where + ": " + e.Detail());
     }
@@ -215,7 +219,9 @@ Json DumpPack(const ConfigPack& pack, std::span<const EntryCodec> codecs, const 
   const auto dumpOne = [&](const PackEntry& entry, const EntryCodec& codec) {
     try {
       ConfigReader reader = entry.Reader();
-      out[entry.name] = codec.decode(reader);
+      Json rows = codec.decode(reader);
+      RequireAllRead(reader);
+      out[entry.name] = std::move(rows);
     } catch (PackFormatError& e) {
       if (e.Entry().empty()) e.SetEntry(entry.name);
       throw;

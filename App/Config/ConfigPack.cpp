@@ -70,6 +70,9 @@ ConfigPack ConfigPack::Parse(SharedBytes bytes) {
   pack._bytes = bytes;
   ContainerCursor in(bytes ? *bytes : kEmpty);
   const std::int32_t count = in.ReadInt32("the header");
+  if (count < 0) {
+    throw PackFormatError(Kind::NegativeListCount, "negative entry count " + std::to_string(count) + " in the header");
+  }
   in.ReadInt32("the header");  // second header word: not used
   for (std::int32_t i = 0; i < count; ++i) {
     const std::size_t nameLength = in.ReadNameLength();
@@ -94,6 +97,12 @@ ConfigPack ConfigPack::Parse(SharedBytes bytes) {
       throw PackFormatError(Kind::DuplicateEntry, "two entries named \"" + entry.name + "\"");
     }
     pack._entries.push_back(std::move(entry));
+  }
+  // A count lower than the entries present leaves them here too.
+  if (in.Left() > 0) {
+    throw PackFormatError(Kind::TrailingBytes, std::to_string(in.Left()) + " byte(s) after the last of the " +
+                                                   std::to_string(count) + " entries the header declares, at offset " +
+                                                   std::to_string(in.Pos()));
   }
   return pack;
 }

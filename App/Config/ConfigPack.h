@@ -26,8 +26,9 @@ struct PackEntry {
 class ConfigPack {
  public:
   // Splits `bytes` into entries. Raises PackFormatError when the container is
-  // cut short, a name's length prefix is malformed, a length is negative, an
-  // entry runs past the end of the pack or two entries share a name.
+  // cut short, the entry count or a length is negative, a name's length prefix
+  // is malformed, an entry runs past the end of the pack, two entries share a
+  // name, or bytes follow the last entry the header counts.
   static ConfigPack Parse(SharedBytes bytes);
 
   // The entries in pack order.

@@ -31,6 +31,7 @@ const char* PackFormatError::KindName(Kind kind) {
     case Kind::NegativeEntryLength: return "NegativeEntryLength";
     case Kind::DuplicateEntry: return "DuplicateEntry";
     case Kind::MissingEntry: return "MissingEntry";
+    case Kind::TrailingBytes: return "TrailingBytes";
   }
   return "?";
 }

@@ -11,7 +11,7 @@ class PackFormatError : public std::exception {
  public:
   enum class Kind {
     ReadPastEnd,         // a value needs more bytes than the entry has left
-    NegativeListCount,   // a list count below zero
+    NegativeListCount,   // a list, row or entry count below zero
     UnknownTypeId,       // a polymorphic value whose id no subtype has
     OneRowCount,         // the one-row table holds another count than 1
     DuplicateKey,        // two rows of one table share a key
@@ -20,6 +20,7 @@ class PackFormatError : public std::exception {
     NegativeEntryLength, // an entry declares a negative length
     DuplicateEntry,      // two entries share a name
     MissingEntry,        // a table's entry is not in the pack
+    TrailingBytes,       // bytes after the last entry, or left unread at the end of an entry
   };
 
   PackFormatError(Kind kind, std::string detail);

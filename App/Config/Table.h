@@ -62,7 +62,7 @@ class KeyedTable : public TableBase {
   explicit KeyedTable(std::string_view registryKey) : _registryKey(registryKey) {}
   // Reads the row count (not bounded by the bytes left: each row reads its
   // own bytes and fails at the end), then the rows. Nothing is reserved by
-  // the count. Two rows with one key fail the load.
+  // the count. A negative count, or two rows with one key, fail the load.
   KeyedTable(ConfigReader& buf, std::string_view registryKey);
 
   // Every row under its key, enumerated in pack order.
@@ -100,6 +100,10 @@ class KeyedTable : public TableBase {
 template <class K, class R, class KeyFn>
 KeyedTable<K, R, KeyFn>::KeyedTable(ConfigReader& buf, std::string_view registryKey) : _registryKey(registryKey) {
   std::int32_t count = buf.ReadSize();
+  if (count < 0) {
+    throw PackFormatError(PackFormatError::Kind::NegativeListCount,
+                          "table " + std::string(_registryKey) + ": negative row count " + std::to_string(count));
+  }
   for (std::int32_t index = 0; count > 0; --count, ++index) {
     R* row = _dataList.emplace_back(std::make_shared<R>(buf)).get();
     if (!_dataMap.Insert(KeyFn::Of(*row), row)) {
@@ -196,13 +200,26 @@ void OneRowTable<R>::TranslateText(const Translator& translator) {
 // reader over that entry.
 using EntryLoader = std::function<ConfigReader(const std::string& entryName)>;
 
-// Reads table T from its entry and registers it. A format failure is tagged
-// with the entry's name on its way out.
+// Raises PackFormatError (TrailingBytes) when the reader has bytes left: a
+// table that stops short of the end of its entry has read something else
+// than was written (a wrong count, another schema).
+inline void RequireAllRead(const ConfigReader& reader) {
+  if (reader.Size() > 0) {
+    throw PackFormatError(PackFormatError::Kind::TrailingBytes,
+                          std::to_string(reader.Size()) + " byte(s) left unread at the end, from offset " +
+                              std::to_string(reader.Position()));
+  }
+}
+
+// Reads table T from its entry (all of it) and registers it. A format
+// failure is tagged with the entry's name on its way out.
 template <class T>
 void LoadTable(const EntryLoader& loader, TableMap& registry, std::unique_ptr<T>& slot) {
   try {
     ConfigReader reader = loader(std::string(T::EntryName));
-    slot = std::make_unique<T>(reader);
+    auto table = std::make_unique<T>(reader);
+    RequireAllRead(reader);
+    slot = std::move(table);
   } catch (PackFormatError& e) {
     if (e.Entry().empty()) e.SetEntry(T::EntryName);
     throw;

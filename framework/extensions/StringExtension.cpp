@@ -11,6 +11,7 @@
 #include "framework/extensions/ArrayExtension.h"
 #include "framework/utils/Base64.h"
 #include "platform/core/Application.h"
+#include "platform/input/Clipboard.h"
 #include "platform/math/Random.h"
 #include "platform/text/Text.h"
 
@@ -700,5 +701,9 @@ bool StringExtension::EqualsIgnoreCase(std::string_view a, std::string_view b) {
   }
   return i == a.size() && j == b.size();
 }
+
+void StringExtension::SystemCopy(std::string_view text) { Engine::Clipboard::SetText(text); }
+
+std::string StringExtension::SystemPaste() { return Engine::Clipboard::GetText(); }
 
 }  // namespace ZEL::Core::Extensions

@@ -172,6 +172,12 @@ struct StringExtension {
   // Two bytes per UTF-16 code unit, low byte first, no byte-order mark.
   static std::vector<std::uint8_t> ToBytes(std::string_view text);
 
+  // ---- Clipboard ----------------------------------------------------------
+  // Puts the text on the system clipboard (the desktop's with a window open).
+  static void SystemCopy(std::string_view text);
+  // The system clipboard's current text.
+  static std::string SystemPaste();
+
   // Parses a member name of an enumeration, ignoring case, with the names
   // given: one name, a comma-separated list of names (their values OR-ed, as
   // flags) or a whole number. On failure value becomes T{} and the result is

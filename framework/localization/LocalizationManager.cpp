@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 namespace ZEL::Core::Localization::Runtime {
@@ -136,8 +137,14 @@ Dictionary LocalizationManager::LoadJsonFile(const std::string& filePath) {
   if (!Open(filePath, in)) return d;
   std::stringstream text;
   text << in.rdbuf();
-  auto json = nlohmann::json::parse(text.str(), nullptr, false);
-  if (json.is_discarded() || !json.is_object() || !json.contains("items") || !json["items"].is_array()) {
+  std::string error;
+  const auto parsed = Engine::TryParseJson(text.str(), filePath, &error);
+  if (!parsed) {
+    Engine::Debug::LogError("Not a language file: " + error);
+    return d;
+  }
+  const nlohmann::json& json = *parsed;
+  if (!json.is_object() || !json.contains("items") || !json["items"].is_array()) {
     Engine::Debug::LogError("Not a language file: " + filePath);
     return d;
   }

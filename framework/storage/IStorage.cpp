@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 namespace ZEL::Core::Storage {
@@ -21,8 +22,8 @@ nlohmann::json IStorage::Decode(const std::string& filename, const std::vector<s
   if (bytes.size() < sizeof kHeader || !std::equal(std::begin(kHeader), std::end(kHeader), bytes.begin()))
     throw Corrupt(filename, "it is not a stored value of this format");
   try {
-    return nlohmann::json::from_cbor(bytes.begin() + sizeof kHeader, bytes.end());
-  } catch (const nlohmann::json::exception& e) {
+    return Engine::ParseCbor(std::span(bytes).subspan(sizeof kHeader), "the stored value");
+  } catch (const Engine::JsonReadError& e) {
     throw Corrupt(filename, e.what());
   }
 }

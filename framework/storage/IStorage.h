@@ -59,7 +59,7 @@ class IStorage : public Architecture::IUtility {
     const nlohmann::json json = Decode(filename, *bytes);
     try {
       return json.get<T>();
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {  // the library's errors and those of T's own from_json
       throw Corrupt(filename, e.what());
     }
   }

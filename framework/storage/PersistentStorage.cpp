@@ -1,11 +1,10 @@
 #include "framework/storage/PersistentStorage.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "framework/utils/FileUtil.h"
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace ZEL::Core::Storage {
@@ -51,11 +50,10 @@ std::optional<std::vector<std::uint8_t>> PersistentStorage::ReadRecord(const std
   const std::string path = GetFullPath(filename);
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) throw Corrupt(filename, "the file could not be opened");
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw Corrupt(filename, "the file could not be read");
-  return bytes;
+  std::string error;
+  const auto bytes = Engine::Files::ReadAll(path, &error);
+  if (!bytes) throw Corrupt(filename, "the file could not be read (" + error + ")");
+  return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 }  // namespace ZEL::Core::Storage

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "framework/utils/SecurityUtil.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace ZEL::Core::Utils {
@@ -106,7 +107,7 @@ void SyncFolder(const fs::path& target) {
 bool Write(const std::string& filePath, std::span<const std::uint8_t> content, bool verify) {
   try {
     if (filePath.empty()) throw std::invalid_argument("Empty path name is not legal.");
-    const fs::path target(filePath);
+    const fs::path target = Engine::Files::WriteTarget(filePath);  // through a link: the linked file
     TempFile temp(target);
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {

@@ -4,11 +4,13 @@
 //
 // Every write goes to a temporary file in the same folder, is flushed and
 // synchronised to the storage device, and is then renamed over the target;
-// the folder is synchronised after the rename. A failure at any step (bad
-// path, missing folder, no access, disk full, an I/O error) removes the
-// temporary file, leaves any earlier file untouched, logs one exception entry
-// and returns false. Folders are never created. Text is written as its UTF-8
-// bytes, without a byte-order mark.
+// the folder is synchronised after the rename. When the path is a symbolic
+// link, the file it names is the one replaced (in its own folder) and the
+// link stays. A failure at any step (bad path, missing folder, no access,
+// disk full, an I/O error) removes the temporary file, leaves any earlier
+// file untouched, logs one exception entry and returns false. Folders are
+// never created. Text is written as its UTF-8 bytes, without a byte-order
+// mark.
 //
 // The WithMD5 forms read the temporary file back and compare its MD5 with
 // that of the content before the rename, so a true result means the file at

@@ -1,43 +1,46 @@
 // The game's program: boots the engine layer, loads the configuration pack
 // through the resource manager, then runs the start of the application (the
 // splash, the loader, the entry screen, the login and the game scene's load)
-// against the game server, runs frames and reports what came up. Headless
-// runs step a fixed 60 Hz clock; windowed runs are paced.
+// against the game server, runs frames and reports what came up.
 //
-// With no renderer nobody sits at the screen: a headless player accepts the
-// agreement, presses the entry screen's start button and logs in as a
-// visitor, and each step of the start is printed.
+// Headless (the default without a display, or --headless) nobody sits at the
+// screen: a headless player accepts the agreement, presses the entry
+// screen's start button and logs in as a visitor, each step of the start is
+// printed, and a fixed 60 Hz clock is stepped. Windowed, the screens are
+// drawn and used with the mouse, paced to the target frame rate until the
+// window closes or --frames frames have run; --screenshot FILE writes the
+// window after the frames as a PNG. --sample-view runs the older
+// demonstration instead (a sample screen opened, printed and closed).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
-#include "App/Config/ConfigManager.h"
-#include "App/Config/Gen/Tables.h"
 #include "framework/manager/PersistentManager.h"
-#include "framework/ui/resources/SpriteAtlasBindingManager.h"
 #include "framework/ui/core/UIManager.h"
-#include "framework/ui/core/UIRegistration.h"
-#include "platform/ui/controls/Button.h"
-#include "platform/Engine.h"
-#include "platform/ui/controls/EventSystem.h"
-#include "platform/ui/UIText.h"
-#include "platform/ui/UITreeDump.h"
+#include "framework/ui/dialogs/AlertViewParam.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
+#include "game/app/SampleApp.h"
+#include "platform/Engine.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/render/Display.h"
+#include "platform/ui/UITreeDump.h"
+#include "platform/ui/controls/EventSystem.h"
 #include "shell/loader/Loader.h"
 #include "shell/loader/StartReport.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/views/ShellViews.h"
-#include <thread>
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: game [--headless] [--frames N] [--server URL] [--sample-view]\n");
+  std::fprintf(stderr,
+               "usage: game [--headless] [--frames N] [--server URL] [--screenshot FILE] [--size WIDTHxHEIGHT] "
+               "[--sample-view]\n");
   return 2;
 }
 
@@ -51,63 +54,19 @@ class Heartbeat : public Engine::ComponentOf<Heartbeat> {
 };
 
 using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
-using ZEL::Core::UI::UIViewParam;
-
-class SampleViewParam : public UIViewParam {
- public:
-  std::string content;
-};
-
-// A popup with a title, a text and a close button (content/ui/SampleView.json).
-class SampleView : public UIView {
- protected:
-  void OnCreate() override {
-    UIView::OnCreate();
-    Engine::Transform* close = ViewObject()->transform()->Find("Panel/Close");
-    auto* button = close != nullptr ? close->sceneObject()->GetComponent<Engine::Button>() : nullptr;
-    if (button == nullptr) return;
-    std::weak_ptr<UIView> self = weak_from_this();
-    button->onClick().AddListener(Engine::Delegate<void()>([self] {
-      if (auto view = self.lock(); view != nullptr && view->Controller() != nullptr) view->Close();
-    }));
-  }
-  void OnShow() override {
-    auto param = ParamAs<SampleViewParam>();
-    Engine::Transform* content = ViewObject()->transform()->Find("Panel/Content");
-    if (param != nullptr && content != nullptr)
-      if (auto* text = content->sceneObject()->GetComponent<Engine::Text>()) text->SetText(param->content);
-  }
-};
-
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Steps frames until `done` holds; false when it never did.
-template <class F>
-bool StepUntil(F done, int limit) {
-  for (int i = 0; i < limit && !done(); ++i) Engine::FrameDriver::Step(kFrame);
-  return done();
-}
-
-// Opens the sample view, prints the UI tree, taps its close button and
-// prints the tree again once the view has closed.
-bool RunSampleView() {
+// Headless: prints the UI tree, taps the close button and prints the tree
+// again once the view has closed.
+bool TapThroughSampleView() {
   UIManager* ui = UIManager::Instance();
-  if (ui == nullptr) return false;
-  auto param = std::make_shared<SampleViewParam>();
-  param->content = "视图管理器打开了这个示例视图。";
-  auto open = ui->OpenView<SampleView>(param);
-  if (!StepUntil([&] { return open.IsCompleted(); }, 600) || !open.IsSucceeded() || open.Result() == nullptr) {
-    std::printf("sample view: did not open\n");
-    return false;
-  }
   auto top = ui->GetTopView();
   std::printf("sample view: opened, top view %s\n", top != nullptr ? top->Name().c_str() : "(none)");
   std::printf("UI tree:\n%s", Engine::UITreeDump::Dump(*ui->UIRoot()).c_str());
-
   const auto tap = Engine::EventSystem::TapPath("UIManager/UIRoot/SafeArea/SampleView/Panel/Close");
   std::printf("tap: %s\n", tap.clickedPath.empty() ? "(nothing)" : tap.clickedPath.c_str());
-  const bool closed = StepUntil([&] { return ui->GetViews<SampleView>() == nullptr; }, 600);
+  const bool closed =
+      Game::App::StepUntil([&] { return ui->GetViews<Game::App::SampleView>() == nullptr; }, 600);
   std::printf("sample view: %s, top view %s\n", closed ? "closed" : "still open",
               ui->GetTopView() != nullptr ? ui->GetTopView()->Name().c_str() : "(none)");
   Engine::UITreeDumpOptions options;
@@ -116,61 +75,77 @@ bool RunSampleView() {
   return closed;
 }
 
-// Finds the content folders from the program's place (build/bin/game), so
-// the game runs from any working folder; the settings in the environment win.
-void LocateContent() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  if (ec) return;
-  if (std::getenv("QX_GENERATED_DIR") == nullptr) Engine::ContentLoader::SetRoot("generated", (bin / ".." / "content").string());
-  if (std::getenv("QX_CONTENT_DIR") == nullptr && !fs::exists("content/catalogue.json"))
-    Engine::Application::SetDataPath((bin / ".." / ".." / "content").lexically_normal().string());
+// Windowed sample: once the sample view is closed, an alert offers to open
+// it again or to quit.
+void OfferReopen() {
+  static bool asking = false;
+  static Engine::Task<void> alert;
+  UIManager* ui = UIManager::Instance();
+  if (asking || ui == nullptr || ui->GetViews<Game::App::SampleView>() != nullptr) return;
+  asking = true;
+  auto param = std::make_shared<ZEL::App::Views::AlertViewParam>();
+  param->title = "示例";
+  param->content = "示例视图已关闭。再打开一次吗？";
+  param->btnConfirmText = "再次打开";
+  param->btnCancelText = "退出";
+  param->btnConfirmCallback = [] {
+    asking = false;
+    auto p = std::make_shared<Game::App::SampleViewParam>();
+    p->content = Game::App::kSampleText;
+    UIManager::Instance()->OpenView<Game::App::SampleView>(p).Forget();
+  };
+  param->btnCancelCallback = [] { Engine::Application::Quit(); };
+  alert = ZEL::App::Views::UIManagerExtension::ShowAlert(ui, param);
 }
 
-// Loads every configuration table and says what came up.
-bool LoadConfiguration() {
-  using ZEL::App::Config::ConfigManager;
-  auto init = ConfigManager::InitAsync();
-  StepUntil([&] { return init.IsCompleted(); }, 600);
-  if (!init.IsSucceeded()) {
-    std::printf("configuration: not loaded (%s)\n", ConfigManager::LastError().c_str());
-    return false;
-  }
-  auto& tables = ConfigManager::Tables();
-  std::printf("configuration: %zu plots in the first chapter, %zu items, %zu attributes\n",
-              tables.Plot_1_1().DataList().size(), tables.Item().DataList().size(), tables.Attr().DataList().size());
+bool ParseSize(const char* text, int& w, int& h) {
+  char* end = nullptr;
+  const long a = std::strtol(text, &end, 10);
+  if (end == text || (*end != 'x' && *end != 'X')) return false;
+  const char* second = end + 1;
+  const long b = std::strtol(second, &end, 10);
+  if (end == second || *end != '\0' || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
   return true;
 }
 
-// The start of the application with a headless player. True once the login
-// has loaded the game scene.
-bool RunApplicationStart(const std::optional<std::string>& server) {
+// What the steps of the start reported that a player acts on.
+struct StartSeen {
+  bool agreementShown = false;
+  bool loginShown = false;
+};
+
+// Sets up the shell and starts the start of the application; every step is
+// printed. None when the shell cannot be set up.
+std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationStart(
+    const std::optional<std::string>& server, StartSeen& seen) {
   using namespace ZEL::App;
-  using ZEL::Core::UI::UIManager;
-  // The player acts on what the steps report: a screen is up once its step
-  // says so.
-  static bool agreementShown = false;
-  static bool loginShown = false;
-  Scenes::StartReport::SetListener([](const std::string& step, const std::string& detail) {
+  Scenes::StartReport::SetListener([&seen](const std::string& step, const std::string& detail) {
     std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
     std::fflush(stdout);
-    if (step == "agreement" && detail.rfind("shown", 0) == 0) agreementShown = true;
-    if (step == "login" && detail == "login screen shown") loginShown = true;
+    if (step == "agreement" && detail.rfind("shown", 0) == 0) seen.agreementShown = true;
+    if (step == "login" && detail == "login screen shown") seen.loginShown = true;
   });
   Scenes::ShellOptions options;
   options.serverOverride = server;
   const auto setup = Scenes::Shell::Setup(options);
   if (!setup.ok) {
     std::printf("shell: %s\n", setup.error.c_str());
-    return false;
+    return std::nullopt;
   }
   Login::LoginSystem::SetSceneLoader([](const std::string& name) {
     Engine::SceneManager::LoadScene(name);
     std::printf("scene: %s loaded (the game's start-up comes with the game core)\n", name.c_str());
   });
+  return Scenes::AppStart::Run();
+}
 
-  auto start = Scenes::AppStart::Run();
+// The headless player: taps through the agreement, the entry screen and the
+// login screen as the steps show them. True once the login has loaded the
+// game scene.
+bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, const StartSeen& seen) {
+  using namespace ZEL::App;
   bool agreed = false, started = false, chose = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   auto tap = [](const char* who, const std::string& path) {
@@ -197,7 +172,7 @@ bool RunApplicationStart(const std::optional<std::string>& server) {
         continue;
       }
     }
-    if (!agreed && agreementShown) {
+    if (!agreed && seen.agreementShown) {
       agreed = true;
       tap("accepts the agreement", safeArea + "AgreementView/Panel/Buttons/BtnConfirm");
       continue;
@@ -211,7 +186,7 @@ bool RunApplicationStart(const std::optional<std::string>& server) {
       tap("presses 开始游戏", safeArea + "EntryView/" + ZEL::App::Views::ShellViewPaths::kEntryStart);
       continue;
     }
-    if (started && !chose && loginShown) {
+    if (started && !chose && seen.loginShown) {
       chose = true;
       tap("chooses 游客登录", safeArea + "LoginView/" + ZEL::App::Views::ShellViewPaths::kLoginVisitor);
     }
@@ -228,16 +203,23 @@ bool RunApplicationStart(const std::optional<std::string>& server) {
 int main(int argc, char** argv) {
   bool headless = false;
   bool sampleView = false;
-  int frames = 3;
+  int frames = -1;
+  std::string screenshot;
   std::optional<std::string> server;
+  Engine::DisplayOptions window;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) {
       headless = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       char* end = nullptr;
       const long n = std::strtol(argv[++i], &end, 10);
-      if (end == argv[i] || *end != '\0' || n < 0) return Usage();
+      if (end == argv[i] || *end != '\0' || n < 0 || n > 100000000) return Usage();
       frames = static_cast<int>(n);
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      screenshot = argv[++i];
+      if (screenshot.empty()) return Usage();
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      if (!ParseSize(argv[++i], window.width, window.height)) return Usage();
     } else if (std::strcmp(argv[i], "--sample-view") == 0) {
       sampleView = true;
     } else if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
@@ -255,33 +237,78 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (const char* server = std::getenv("QX_SERVER_URL"); server != nullptr && *server != '\0') {
-    std::printf("game server: %s\n", server);
+  if (!screenshot.empty() && headless) {
+    std::fprintf(stderr, "game: --screenshot needs a window; leave out --headless\n");
+    return 2;
   }
-  if (!headless) {
-    std::printf("no renderer in this build: running headless\n");
-    headless = true;
+  if (const char* url = std::getenv("QX_SERVER_URL"); url != nullptr && *url != '\0') {
+    std::printf("game server: %s\n", url);
   }
 
   using namespace Engine;
-  LocateContent();
-  // Start-up hooks, before the first scene.
-  ZEL::Manager::PersistentManager::OnInitialized();
-  ZEL::Manager::SpriteAtlasBindingManager::OnInitialized();
-  Scene* scene = SceneManager::LoadScene("Boot");
+  Game::App::LocateContent();
+  if (!headless) {
+    std::string error;
+    if (Display::Open(window, &error)) {
+      std::printf("window: %dx%d, %s renderer, font %s\n", Screen::width(), Screen::height(),
+                  Display::stats().renderer.c_str(), Display::fontFile().empty() ? "(none)" : Display::fontFile().c_str());
+      std::string audioError;
+      std::printf("sound: %s\n", AudioDevice::Open(&audioError) ? "on" : ("simulated (" + audioError + ")").c_str());
+    } else if (!screenshot.empty()) {
+      std::fprintf(stderr, "game: --screenshot needs a window, and none could be opened: %s\n", error.c_str());
+      return 1;
+    } else {
+      std::printf("no display (%s): running headless\n", error.c_str());
+      headless = true;
+    }
+  }
+
+  Game::App::Boot();
+  Scene* scene = SceneManager::GetActiveScene();
   auto* beat = ZEL::Manager::PersistentManager::Instance()->sceneObject()->AddComponent<Heartbeat>();
+  const bool configOk = Game::App::LoadConfiguration();
+  bool runOk = true;
+  StartSeen seen;
+  std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> start;
 
-  ZEL::Core::UI::RegisterFrameworkUIComponents();
-  ZEL::Core::UI::UIViewRegistry::Register<SampleView>();
-  const bool configOk = LoadConfiguration();
-  const bool sampleOk = !sampleView || RunSampleView();
-  const bool startOk = sampleView || RunApplicationStart(server);
+  if (sampleView) {
+    runOk = Game::App::OpenSampleView();
+    if (!runOk) std::printf("sample view: did not open\n");
+    if (headless) runOk = runOk && TapThroughSampleView();
+    else if (screenshot.empty()) FrameDriver::AddHook(FramePhase::AfterUpdate, [] { OfferReopen(); });
+  } else {
+    start = BeginApplicationStart(server, seen);
+    runOk = start.has_value();
+    if (runOk && headless) runOk = PlayApplicationStart(*start, seen);
+  }
 
-  FrameDriver::Run(frames, !headless);
+  if (headless) {
+    FrameDriver::Run(frames < 0 ? 3 : frames, false);
+  } else {
+    const int run = frames >= 0 ? frames : (screenshot.empty() ? 0 : 30);
+    const int before = Time::frameCount();
+    const double began = Time::realtimeSinceStartupAsDouble();
+    FrameDriver::Run(run, true);
+    const double seconds = Time::realtimeSinceStartupAsDouble() - began;
+    const int ran = Time::frameCount() - before;
+    std::printf("frame rate: %.1f fps over %d frames (drawing %.2f ms a frame, %d graphics, %d draw calls)\n",
+                seconds > 0 ? ran / seconds : 0.0, ran, Display::stats().lastFrameMs, Display::stats().graphicsDrawn,
+                Display::stats().drawCalls);
+    if (!screenshot.empty()) {
+      std::string error;
+      if (!Display::SaveScreenshot(screenshot, &error)) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 1;
+      }
+      std::printf("screenshot: %s\n", screenshot.c_str());
+    }
+  }
 
   std::printf("scene: %s, roots: %d (+%zu kept)\n", scene->name().c_str(), scene->rootCount(),
               SceneManager::LoadedScenes().back()->GetRootObjects().size());
   std::printf("frames: %d, updates: %d, time: %.3f s\n", Time::frameCount(), beat->frames, Time::time());
   std::printf("persistent data: %s\n", Application::persistentDataPath().c_str());
-  return configOk && sampleOk && startOk ? 0 : 1;
+  AudioDevice::Close();
+  Display::Close();
+  return configOk && runOk ? 0 : 1;
 }

@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/FrameDriver.h"
 
 namespace Engine {
+
+namespace {
+AudioOutput*& Output() {
+  static AudioOutput* output = nullptr;
+  return output;
+}
+}  // namespace
+
+AudioOutput* AudioOutput::current() { return Output(); }
+void AudioOutput::SetCurrent(AudioOutput* output) { Output() = output; }
 
 AudioSource::AudioSource(const AudioSource& other)
     : ComponentOf<AudioSource>(other),
@@ -20,13 +31,22 @@ AudioSource::AudioSource(const AudioSource& other)
       _priority(other._priority) {}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+  if (auto* out = AudioOutput::current(); out != nullptr && (_playing || !_oneShots.empty())) out->Stop(this);
   _playing = false;
   _paused = false;
   _time = 0.0f;
   _clip = std::move(clip);
 }
 
-void AudioSource::SetVolume(float value) { _volume = std::clamp(value, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float value) {
+  _volume = std::clamp(value, 0.0f, 1.0f);
+  if (auto* out = AudioOutput::current()) out->SetVolume(this, _mute ? 0.0f : _volume);
+}
+
+void AudioSource::SetMute(bool value) {
+  _mute = value;
+  if (auto* out = AudioOutput::current()) out->SetVolume(this, _mute ? 0.0f : _volume);
+}
 void AudioSource::SetPitch(float value) { _pitch = std::clamp(value, -3.0f, 3.0f); }
 void AudioSource::SetSpatialBlend(float value) { _spatialBlend = std::clamp(value, 0.0f, 1.0f); }
 void AudioSource::SetPriority(int value) { _priority = std::clamp(value, 0, 256); }
@@ -43,25 +63,34 @@ void AudioSource::Play() {
   if (_playing) _time = 0.0f;
   _playing = true;
   _paused = false;
+  if (auto* out = AudioOutput::current()) out->Play(this, *_clip, _loop, _mute ? 0.0f : _volume);
 }
 
 void AudioSource::Pause() {
-  if (_playing || !_oneShots.empty()) _paused = true;
+  if (!_playing && _oneShots.empty()) return;
+  _paused = true;
+  if (auto* out = AudioOutput::current()) out->Pause(this, true);
 }
 
-void AudioSource::UnPause() { _paused = false; }
+void AudioSource::UnPause() {
+  if (!_paused) return;
+  _paused = false;
+  if (auto* out = AudioOutput::current()) out->Pause(this, false);
+}
 
 void AudioSource::Stop() {
+  if (auto* out = AudioOutput::current(); out != nullptr && (_playing || !_oneShots.empty())) out->Stop(this);
   _playing = false;
   _paused = false;
   _time = 0.0f;
   _oneShots.clear();
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float /*volumeScale*/) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
   if (clip == nullptr || !isActiveAndEnabled()) return;
   const float length = clip->length();
   _paused = false;
+  if (auto* out = AudioOutput::current()) out->PlayOneShot(this, *clip, (_mute ? 0.0f : _volume) * volumeScale);
   _oneShots.push_back({std::move(clip), length});
 }
 

@@ -31,7 +31,7 @@ class AudioSource final : public ComponentOf<AudioSource> {
   float pitch() const { return _pitch; }
   void SetPitch(float value);  // clamped to -3..3
   bool mute() const { return _mute; }
-  void SetMute(bool value) { _mute = value; }
+  void SetMute(bool value);
   bool loop() const { return _loop; }
   void SetLoop(bool value) { _loop = value; }
   bool playOnAwake() const { return _playOnAwake; }

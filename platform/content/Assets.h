@@ -1,6 +1,9 @@
 #pragma once
 // Asset kinds the content loader hands out. Headless: images and sounds are
 // described by their sizes and lengths, which is all the game reads of them.
+// An asset made from a file names it (sourceFile): the window backend draws
+// textures and plays clips from there; without one it draws nothing of the
+// texture and plays the clip only in simulation.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +17,12 @@ namespace Engine {
 class Asset : public Object {
  public:
   using Object::Object;
+  // The file the asset was read from (a path the loader resolved), or "".
+  const std::string& sourceFile() const { return _sourceFile; }
+  void SetSourceFile(std::string path) { _sourceFile = std::move(path); }
+
+ private:
+  std::string _sourceFile;
 };
 
 // Raw bytes or text (the configuration pack, settings files).

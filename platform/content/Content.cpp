@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <type_traits>
 
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/content/Template.h"
 
@@ -67,6 +71,7 @@ struct LoaderState {
   std::vector<std::function<void()>> pending;  // completions due next frame
   std::uint64_t nextId = 1;
   FrameDriver::HookId hook = 0;
+  std::map<std::string, std::shared_ptr<SpriteAtlas>> templateAtlases;
 };
 
 LoaderState& State() {
@@ -104,26 +109,100 @@ bool SafeRelative(const std::string& file) {
 }
 
 std::string ReadFile(const fs::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path.string();
+  std::string why;
+  auto bytes = Files::ReadAll(path, &why);
+  if (!bytes) {
+    error = "cannot read " + path.string() + ": " + why;
     return {};
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return std::move(*bytes);
 }
 
 fs::path EntryPath(const ContentEntry& e) { return fs::path(ContentLoader::Root(e.root)) / e.file; }
+
+// Reads the file of an entry. Links are followed only while they stay inside
+// the entry's root: the catalogue never reaches a file outside its folders.
+std::string ReadEntryFile(const ContentEntry& e, std::string& error) {
+  const fs::path path = EntryPath(e);
+  if (!Files::IsInside(ContentLoader::Root(e.root), path)) {
+    std::error_code ec;
+    error = fs::exists(path, ec) ? "the file of key '" + e.key + "' (" + e.file + ") leads outside its folder"
+                                 : "cannot read " + path.string() + ": no such file";
+    return {};
+  }
+  return ReadFile(path, error);
+}
 
 float Number(const nlohmann::json& j, const char* key, float fallback) {
   auto it = j.find(key);
   return it != j.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-std::shared_ptr<Sprite> SpriteFrom(const nlohmann::json& j, const std::string& name) {
+// The pixel size in a PNG file's header; false when the file is no PNG.
+bool PngSize(const fs::path& path, int& width, int& height) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!std::equal(kSignature, kSignature + 8, head) || std::string(reinterpret_cast<char*>(head + 12), 4) != "IHDR")
+    return false;
+  const auto be32 = [&](int at) {
+    return (static_cast<std::uint32_t>(head[at]) << 24) | (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+           (static_cast<std::uint32_t>(head[at + 2]) << 8) | static_cast<std::uint32_t>(head[at + 3]);
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+// The length in seconds of a PCM WAV file; 0 when it cannot be told.
+float WavLength(const fs::path& path) {
+  std::string error;
+  const std::string bytes = ReadFile(path, error);
+  if (!error.empty() || bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+    return 0.0f;
+  const auto le32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  std::uint32_t byteRate = 0;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id = bytes.substr(at, 4);
+    const std::uint32_t size = le32(at + 4);
+    if (id == "fmt " && size >= 16 && at + 8 + 16 <= bytes.size()) byteRate = le32(at + 8 + 8);
+    if (id == "data") {
+      const std::uint64_t available = bytes.size() - (at + 8);
+      return byteRate > 0 ? static_cast<float>(std::min<std::uint64_t>(size, available)) / static_cast<float>(byteRate)
+                          : 0.0f;
+    }
+    at += 8 + static_cast<std::size_t>(size) + (size & 1u);
+  }
+  return 0.0f;
+}
+
+// A texture read from an image file inside the entry's root: its size from
+// the file's header unless the entry gives one.
+std::shared_ptr<Texture2D> FileTexture(const ContentEntry& e, const std::string& file, const std::string& name,
+                                       const nlohmann::json& j) {
+  if (!SafeRelative(file)) throw std::runtime_error("the texture file '" + file + "' lies outside its folder");
+  const fs::path path = fs::path(ContentLoader::Root(e.root)) / file;
+  int w = static_cast<int>(Number(j, "textureWidth", 0)), h = static_cast<int>(Number(j, "textureHeight", 0));
+  if ((w <= 0 || h <= 0) && !PngSize(path, w, h)) throw std::runtime_error("cannot read the image " + path.string());
+  auto texture = std::make_shared<Texture2D>(name, w, h);
+  texture->SetSourceFile(path.string());
+  return texture;
+}
+
+// A sprite of an entry or atlas; `shared` is the atlas's texture, if any.
+std::shared_ptr<Sprite> SpriteFrom(const nlohmann::json& j, const std::string& name,
+                                   const std::shared_ptr<Texture2D>& shared = nullptr) {
   const float w = Number(j, "width", 0), h = Number(j, "height", 0);
-  auto texture = std::make_shared<Texture2D>(j.value("texture", name), static_cast<int>(w), static_cast<int>(h));
+  auto texture = shared != nullptr ? shared
+                                   : std::make_shared<Texture2D>(j.value("texture", name), static_cast<int>(w),
+                                                                 static_cast<int>(h));
   const Rect rect{Number(j, "x", 0), Number(j, "y", 0), w, h};
   Vector4 border{};
   if (auto b = j.find("border"); b != j.end() && b->is_array() && b->size() == 4)
@@ -132,19 +211,34 @@ std::shared_ptr<Sprite> SpriteFrom(const nlohmann::json& j, const std::string& n
                                   Number(j, "pixelsPerUnit", 100), border);
 }
 
+// The sprite of a sprite or texture entry: the whole image of its file, or
+// the size the entry gives.
+std::shared_ptr<Sprite> EntrySprite(const ContentEntry& e) {
+  if (e.file.empty()) return SpriteFrom(e.data, e.key);
+  auto texture = FileTexture(e, e.file, e.key, e.data);
+  nlohmann::json j = e.data;
+  if (!j.contains("width")) j["width"] = texture->width();
+  if (!j.contains("height")) j["height"] = texture->height();
+  return SpriteFrom(j, e.key, texture);
+}
+
 // Builds the asset of an entry as the asked type; sets `error` on failure.
 std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, std::string& error) {
-  const auto want = [&](auto* tag) { return type == std::type_index(typeid(*tag)); };
+  // The type the caller asked for; the tag is a typed null pointer, never
+  // dereferenced (typeid of *null throws for classes that are not final).
+  const auto want = [&](auto* tag) {
+    return type == std::type_index(typeid(std::remove_pointer_t<decltype(tag)>));
+  };
   const std::string& kind = e.kind;
   auto fileText = [&]() -> std::string {
     if (e.file.empty()) return {};
-    return ReadFile(EntryPath(e), error);
+    return ReadEntryFile(e, error);
   };
   try {
     if (kind == "template" && want(static_cast<SceneObject*>(nullptr))) {
       std::string text = fileText();
       if (!error.empty()) return nullptr;
-      auto root = Template::Parse(text);
+      auto root = Template::Parse(text, EntryPath(e).string());
       root->SetName(e.key);
       return root;
     }
@@ -153,24 +247,39 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
       if (!error.empty()) return nullptr;
       return std::make_shared<TextAsset>(e.key, std::move(bytes));
     }
-    if ((kind == "sprite" || kind == "texture") && want(static_cast<Sprite*>(nullptr))) return SpriteFrom(e.data, e.key);
-    if ((kind == "sprite" || kind == "texture") && want(static_cast<Texture2D*>(nullptr)))
+    if ((kind == "sprite" || kind == "texture") && want(static_cast<Sprite*>(nullptr))) return EntrySprite(e);
+    if ((kind == "sprite" || kind == "texture") && want(static_cast<Texture2D*>(nullptr))) {
+      if (!e.file.empty()) return FileTexture(e, e.file, e.key, e.data);
       return std::make_shared<Texture2D>(e.key, static_cast<int>(Number(e.data, "width", 0)),
                                          static_cast<int>(Number(e.data, "height", 0)));
+    }
     if (kind == "atlas" && want(static_cast<SpriteAtlas*>(nullptr))) {
       nlohmann::json j = e.data;
       if (!e.file.empty()) {
         std::string text = fileText();
         if (!error.empty()) return nullptr;
-        j = nlohmann::json::parse(text);
+        j = ParseJson(text, EntryPath(e).string());
       }
+      // An atlas with an image shares one texture among its sprites (their
+      // rects are pixels of it, from its bottom-left corner).
+      std::shared_ptr<Texture2D> texture;
+      if (auto image = j.find("image"); image != j.end() && image->is_string())
+        texture = FileTexture(e, image->get<std::string>(), e.key, j);
       std::vector<std::shared_ptr<Sprite>> sprites;
-      for (const auto& s : j.value("sprites", nlohmann::json::array())) sprites.push_back(SpriteFrom(s, s.value("name", "")));
+      for (const auto& s : j.value("sprites", nlohmann::json::array()))
+        sprites.push_back(SpriteFrom(s, s.value("name", ""), texture));
       return std::make_shared<SpriteAtlas>(e.key, std::move(sprites));
     }
-    if (kind == "audio" && want(static_cast<AudioClip*>(nullptr)))
-      return std::make_shared<AudioClip>(e.key, Number(e.data, "length", 0), static_cast<int>(Number(e.data, "frequency", 44100)),
-                                         static_cast<int>(Number(e.data, "channels", 2)));
+    if (kind == "audio" && want(static_cast<AudioClip*>(nullptr))) {
+      std::string file;
+      if (!e.file.empty()) file = EntryPath(e).string();
+      float length = Number(e.data, "length", 0);
+      if (length <= 0.0f && !file.empty()) length = WavLength(file);
+      auto clip = std::make_shared<AudioClip>(e.key, length, static_cast<int>(Number(e.data, "frequency", 44100)),
+                                              static_cast<int>(Number(e.data, "channels", 2)));
+      clip->SetSourceFile(file);
+      return clip;
+    }
   } catch (const std::exception& ex) {
     error = "broken content for key '" + e.key + "': " + ex.what();
     return nullptr;
@@ -240,28 +349,54 @@ bool ContentLoader::LoadCatalogue(const std::string& path) {
     Debug::LogError("content catalogue: " + error);
     return false;
   }
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
+  std::string parseError;
+  const auto doc = TryParseJson(text, path, &parseError);
+  if (!doc) {
+    Debug::LogError("content catalogue: " + parseError);
+    return false;
+  }
+  if (!doc->is_object() || !doc->contains("entries") || !(*doc)["entries"].is_array()) {
     Debug::LogError("content catalogue " + path + " is not a catalogue");
     return false;
   }
   std::map<std::string, ContentEntry> entries;
-  for (const auto& j : doc["entries"]) {
+  std::size_t index = 0;
+  for (const auto& j : (*doc)["entries"]) {
     ContentEntry e;
+    const std::string where = "content catalogue " + path + ": entry " + std::to_string(index++);
     if (!j.is_object() || !j.contains("key") || !j["key"].is_string() || !j.contains("kind") || !j["kind"].is_string()) {
-      Debug::LogError("content catalogue " + path + ": an entry needs a key and a kind: " + j.dump());
+      Debug::LogError(where + " needs a text \"key\" and a text \"kind\"");
       return false;
     }
     e.key = j["key"];
     e.kind = j["kind"];
-    e.file = j.value("file", "");
-    e.root = j.value("root", "content");
+    // Optional texts: absent gives the default, another kind of value is refused.
+    const auto text = [&](const char* name, const char* fallback, std::string& out) {
+      const auto it = j.find(name);
+      if (it == j.end()) {
+        out = fallback;
+        return true;
+      }
+      if (it->is_string()) {
+        out = it->get<std::string>();
+        return true;
+      }
+      Debug::LogError(where + " ('" + e.key + "'): \"" + name + "\" must be a text");
+      return false;
+    };
+    if (!text("file", "", e.file) || !text("root", "content", e.root)) return false;
     if (!e.file.empty() && !SafeRelative(e.file)) {
       Debug::LogError("content catalogue " + path + ": entry '" + e.key + "' names a file outside its folder");
       return false;
     }
-    for (const auto& l : j.value("labels", nlohmann::json::array()))
-      if (l.is_string()) e.labels.push_back(l);
+    if (const auto labels = j.find("labels"); labels != j.end()) {
+      if (!labels->is_array()) {
+        Debug::LogError(where + " ('" + e.key + "'): \"labels\" must be a list of texts");
+        return false;
+      }
+      for (const auto& l : *labels)
+        if (l.is_string()) e.labels.push_back(l);
+    }
     e.data = j;
     entries[e.key] = std::move(e);
   }
@@ -408,6 +543,24 @@ AsyncOperationHandle ContentLoader::CreateChainOperation(
   return op->Handle();
 }
 
+std::shared_ptr<Sprite> ContentLoader::TemplateSprite(const std::string& atlasAndSprite) {
+  const auto slash = atlasAndSprite.find('/');
+  if (slash == std::string::npos) return nullptr;
+  const std::string atlasKey = atlasAndSprite.substr(0, slash);
+  auto& atlases = State().templateAtlases;
+  auto it = atlases.find(atlasKey);
+  if (it == atlases.end()) {
+    std::shared_ptr<SpriteAtlas> atlas;
+    if (const ContentEntry* entry = FindEntry(atlasKey); entry != nullptr && entry->kind == "atlas") {
+      std::string error;
+      atlas = std::dynamic_pointer_cast<SpriteAtlas>(BuildAsset(*entry, std::type_index(typeid(SpriteAtlas)), error));
+      if (!error.empty()) Debug::LogError("content: " + error);
+    }
+    it = atlases.emplace(atlasKey, atlas).first;
+  }
+  return it->second ? it->second->GetSprite(atlasAndSprite.substr(slash + 1)) : nullptr;
+}
+
 std::vector<std::string> ContentLoader::LoadResourceLocations(const std::string& keyOrLabel) {
   EnsureCatalogue();
   std::vector<std::string> out;
@@ -426,12 +579,14 @@ AsyncOperationHandle ContentLoader::LoadSceneAsync(const std::string& key, LoadS
   State().pending.push_back([op, copy, key, mode] {
     if (copy && copy->kind == "scene" && !copy->file.empty() && !SceneManager::HasScene(key)) {
       std::string error;
-      const std::string text = ReadFile(EntryPath(*copy), error);
-      auto doc = nlohmann::json::parse(text, nullptr, false);
-      if (!error.empty() || doc.is_discarded()) {
-        op->Complete(nullptr, error.empty() ? "scene file of '" + key + "' is not JSON" : error);
+      const std::string text = ReadEntryFile(*copy, error);
+      std::optional<nlohmann::json> parsed;
+      if (error.empty()) parsed = TryParseJson(text, EntryPath(*copy).string(), &error);
+      if (!parsed) {
+        op->Complete(nullptr, error);
         return;
       }
+      auto doc = std::move(*parsed);
       SceneManager::RegisterScene(key, [doc](Scene&) {
         for (const auto& root : doc.value("roots", nlohmann::json::array())) {
           auto t = Template::Build(root);
@@ -462,6 +617,7 @@ void ContentLoader::Reset() {
   s.roots.clear();
   s.cache.clear();
   s.pending.clear();
+  s.templateAtlases.clear();
 }
 
 }  // namespace Engine

@@ -13,7 +13,7 @@
 // (AudioClip with "length"), scene (a JSON list of root templates).
 // Keys are looked up, never joined into paths; entry files must be relative
 // paths inside their root ("content" by default, "generated" for files the
-// build makes).
+// build makes), and stay inside it once symbolic links are resolved.
 //
 // Loads complete asynchronously, at the start of the next frame. One
 // operation is shared per key and asset type, counted by acquisitions, and
@@ -132,6 +132,11 @@ class ContentLoader {
   static AsyncOperationHandle CreateChainOperation(
       std::type_index type, const AsyncOperationHandle& dependency,
       std::function<AsyncOperationHandle(const AsyncOperationHandle&)> next);
+
+  // A sprite named "Atlas/Sprite" (an atlas entry's key and a sprite in it),
+  // built at once (templates name sprites so); none when there is no such
+  // atlas or sprite. The atlases stay built until Reset.
+  static std::shared_ptr<Sprite> TemplateSprite(const std::string& atlasAndSprite);
 
   // Keys of the entries with the label (or the key itself when it is one).
   static std::vector<std::string> LoadResourceLocations(const std::string& keyOrLabel);

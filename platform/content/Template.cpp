@@ -1,5 +1,6 @@
 #include "platform/content/Template.h"
 
+#include "platform/core/JsonReader.h"
 #include "platform/ui/controls/UIControlsRegistration.h"
 #include "platform/ui/UIGraphicsRegistration.h"
 
@@ -126,9 +127,13 @@ SceneObject* TemplateContext::Resolve(std::string_view path) const {
 
 namespace {
 
-void BuildObject(const Json& node, SceneObject& o, const std::string& path, TemplateContext& ctx,
+void BuildObject(const Json& node, SceneObject& o, const std::string& path, int depth, TemplateContext& ctx,
                  const std::function<void(const std::string&)>& setPath) {
   if (!node.is_object()) Bad(path + ": an object must be a JSON object");
+  if (depth > Template::kMaxDepth) {
+    const std::string where = path.size() > 200 ? path.substr(0, 200) + "..." : path;
+    Bad(where + ": objects nest deeper than " + std::to_string(Template::kMaxDepth) + " levels");
+  }
   for (const auto& [key, value] : node.items()) {
     if (key == "name" || key == "components" || key == "children") continue;
     if (key == "active") {
@@ -174,7 +179,7 @@ void BuildObject(const Json& node, SceneObject& o, const std::string& path, Temp
       if (childNode.is_object() && childNode.contains("name")) name = TemplateValue::String(childNode["name"]);
       auto child = SceneObject::CreateDetached(name);
       child->SetParent(&o, false);
-      BuildObject(childNode, *child, path + "/" + name, ctx, setPath);
+      BuildObject(childNode, *child, path + "/" + name, depth + 1, ctx, setPath);
     }
   }
 }
@@ -190,15 +195,16 @@ std::shared_ptr<SceneObject> Template::Build(const Json& document) {
   auto root = SceneObject::CreateDetached(name);
   TemplateContext ctx;
   ctx._root = root.get();
-  BuildObject(document, *root, name, ctx, [&ctx](const std::string& p) { ctx._currentPath = p; });
+  BuildObject(document, *root, name, 1, ctx, [&ctx](const std::string& p) { ctx._currentPath = p; });
   for (auto& fn : ctx._deferred) fn();
   return root;
 }
 
-std::shared_ptr<SceneObject> Template::Parse(std::string_view json) {
-  Json doc = Json::parse(json.begin(), json.end(), nullptr, false);
-  if (doc.is_discarded()) Bad("the template is not valid JSON");
-  return Build(doc);
+std::shared_ptr<SceneObject> Template::Parse(std::string_view json, const std::string& source) {
+  std::string error;
+  const auto doc = TryParseJson(json, source, &error);
+  if (!doc) Bad(error);
+  return Build(*doc);
 }
 
 }  // namespace Engine

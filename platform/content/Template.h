@@ -9,7 +9,8 @@
 //   }
 //
 // Only component types in the ComponentRegistry are built, and only their
-// registered fields are set; any other key is refused with the object's path.
+// registered fields are set; any other key is refused with the object's path,
+// and so is a tree nested deeper than Template::kMaxDepth objects.
 // The result is a detached tree (an asset): clone it into a scene with
 // Instantiate.
 #include <memory>
@@ -22,8 +23,13 @@ namespace Engine {
 
 class Template {
  public:
-  // Builds the tree; throws TemplateError naming the path of the fault.
-  static std::shared_ptr<SceneObject> Parse(std::string_view json);
+  // Scene objects nest at most this deep (the root is level 1): far more
+  // than any screen needs, and a bound on the builder's recursion.
+  static constexpr int kMaxDepth = 128;
+
+  // Builds the tree; throws TemplateError naming the path of the fault
+  // (and `source`, the file, when the text is not JSON).
+  static std::shared_ptr<SceneObject> Parse(std::string_view json, const std::string& source = "the template");
   static std::shared_ptr<SceneObject> Build(const Json& document);
 };
 

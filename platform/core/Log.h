@@ -1,9 +1,13 @@
 #pragma once
 // The engine's log. Every message goes to the current sink (standard error by
-// default); tests install a capture and assert on what was logged.
+// default); tests install a capture and assert on what was logged. The
+// standard-error sink writes each message as one line, its control
+// characters escaped: texts from a pack, a file or a server cannot forge log
+// lines or send terminal sequences.
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -13,6 +17,12 @@ class Object;
 enum class LogType { Log, Warning, Error, Exception, Assert };
 
 const char* LogTypeName(LogType type);
+
+// The text made safe for one line of a log or a terminal: line breaks, ESC
+// and the other control characters (C0, DEL and C1) become visible escapes
+// ("\n", "\x1b", "\u009b"), and so do bytes that are not UTF-8 ("\xff").
+// Everything else, Chinese text included, stays as it is.
+std::string EscapeControls(std::string_view text);
 
 struct LogEntry {
   LogType type = LogType::Log;

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <variant>
@@ -17,7 +17,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 namespace Engine {
@@ -38,13 +40,29 @@ Json FloatToJson(float f) {
   return static_cast<double>(f);
 }
 
+// Numbers outside the range of the stored kind are corruption, never clamped
+// or wrapped: the store must not rewrite a value the player did not change.
 float FloatFromJson(const Json& j) {
-  if (j.is_number()) return static_cast<float>(j.get<double>());
+  if (j.is_number()) {
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+      throw std::out_of_range("the float value " + j.dump() + " is out of the range of a float");
+    return static_cast<float>(d);
+  }
   const std::string s = j.get<std::string>();
   if (s == "nan") return std::nanf("");
   if (s == "inf") return INFINITY;
   if (s == "-inf") return -INFINITY;
   throw std::invalid_argument("bad float value \"" + s + "\"");
+}
+
+int IntFromJson(const Json& j) {
+  const bool inRange =
+      (j.is_number_unsigned() && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) ||
+      (j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+       j.get<std::int64_t>() <= std::numeric_limits<int>::max());
+  if (!inRange) throw std::out_of_range("the int value " + j.dump() + " is not a whole number in the range of an int");
+  return static_cast<int>(j.get<std::int64_t>());
 }
 
 bool IsJsonText(const std::string& text) {
@@ -99,32 +117,41 @@ std::string Serialise(const std::map<std::string, Value>& values) {
   return Json{{"version", kFormatVersion}, {"entries", entries}}.dump(1);
 }
 
-std::map<std::string, Value> Parse(const std::string& text) {
-  const Json root = Json::parse(text);
+Value EntryValue(const Json& entry) {
+  if (!entry.is_object() || entry.size() != 1) throw std::invalid_argument("not an entry of one value");
+  if (entry.contains("int")) return IntFromJson(entry["int"]);
+  if (entry.contains("float")) return FloatFromJson(entry["float"]);
+  if (entry.contains("string")) return entry["string"].get<std::string>();
+  if (entry.contains("stringHex")) return FromHex(entry["stringHex"].get<std::string>());
+  throw std::invalid_argument("no value of a known kind");
+}
+
+std::map<std::string, Value> Parse(const std::string& text, const std::string& source) {
+  const Json root = ParseJson(text, source);
   if (!root.is_object() || root.value("version", 0) != kFormatVersion || !root.contains("entries") ||
       !root["entries"].is_object())
     throw std::invalid_argument("not a preference store of this version");
   std::map<std::string, Value> values;
   for (const auto& [key, entry] : root["entries"].items()) {
-    if (!entry.is_object() || entry.size() != 1) throw std::invalid_argument("bad entry \"" + key + "\"");
-    if (entry.contains("int")) {
-      values[key] = entry["int"].get<int>();
-    } else if (entry.contains("float")) {
-      values[key] = FloatFromJson(entry["float"]);
-    } else if (entry.contains("string")) {
-      values[key] = entry["string"].get<std::string>();
-    } else if (entry.contains("stringHex")) {
-      values[key] = FromHex(entry["stringHex"].get<std::string>());
-    } else {
-      throw std::invalid_argument("bad entry \"" + key + "\"");
+    try {
+      values[key] = EntryValue(entry);
+    } catch (const std::exception& e) {
+      throw std::invalid_argument("bad entry \"" + key + "\": " + e.what());
     }
   }
   return values;
 }
 
-// Writes the whole file through a synchronised temporary file and a rename.
+// Writes the whole file through a synchronised temporary file and a rename;
+// through a symbolic link, the linked file is replaced and the link stays.
 // Returns an error text, empty on success.
-std::string WriteAtomically(const fs::path& path, const std::string& data) {
+std::string WriteAtomically(const fs::path& file, const std::string& data) {
+  fs::path path;
+  try {
+    path = Files::WriteTarget(file);
+  } catch (const fs::filesystem_error& e) {
+    return e.what();
+  }
   const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return std::strerror(errno);
@@ -221,11 +248,11 @@ class Store {
     _loaded = true;
     std::error_code ec;
     if (!fs::exists(_path, ec)) return;
-    std::ifstream in(_path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-      if (in.bad()) throw std::runtime_error("read error");
-      _values = Parse(text);
+      std::string error;
+      const auto text = Files::ReadAll(_path, &error);
+      if (!text) throw std::runtime_error(error);
+      _values = Parse(*text, _path.string());
     } catch (const std::exception& e) {
       fs::path aside = _path.string() + ".corrupt";
       for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = _path.string() + ".corrupt." + std::to_string(n);

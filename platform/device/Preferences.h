@@ -9,7 +9,8 @@
 // written at the end of the frame in which they were made, by Save, and at
 // exit; every write goes to a temporary file that is synchronised and then
 // renamed over the old one, so the file is always either the old store or
-// the new one.
+// the new one. When the file is a symbolic link, the file it names is the
+// one replaced, and the link stays.
 //
 // A store file that cannot be read is reported as an error and moved aside
 // to "preferences.json.corrupt" (never overwritten); the store then starts

@@ -40,9 +40,20 @@ bool FontMetric::IsZeroWidth(char32_t cp) {
          cp == 0xFEFF;
 }
 
+namespace {
+FontMetric& DefaultSlot() {
+  static FontMetric metric = FontMetric::standard;
+  return metric;
+}
+}  // namespace
+
+const FontMetric& FontMetric::Default() { return DefaultSlot(); }
+void FontMetric::SetDefault(const FontMetric& metric) { DefaultSlot() = metric; }
+
 float FontMetric::AdvanceEm(char32_t cp) const {
   if (cp == U'\t') return tabAdvance;
   if (IsZeroWidth(cp)) return 0.0f;
+  if (glyphs != nullptr) return glyphs->AdvanceEm(cp);
   return IsFullWidth(cp) ? fullWidthAdvance : halfWidthAdvance;
 }
 

@@ -18,6 +18,12 @@
 //
 // The font style changes no figure: bold and italic text measures like normal
 // text (the style is still carried to the renderer with every character).
+//
+// A real font plugs in through `glyphs`: the advances of printing characters
+// then come from it (tabs and zero-width characters keep the rules above),
+// and the vertical figures are the font's. The window backend installs such
+// a metric as the default of new text elements (SetDefault) when it opens
+// with a font; headless runs and tests keep the standard metric.
 #include <cstdint>
 #include <string_view>
 
@@ -32,7 +38,16 @@ constexpr bool HasStyle(FontStyle style, FontStyle flag) {
   return (static_cast<std::uint8_t>(style) & static_cast<std::uint8_t>(flag)) != 0;
 }
 
+// Per-character advances of a real font, in em. Sources live as long as the
+// process (metrics refer to them by pointer).
+class GlyphMetricSource {
+ public:
+  virtual ~GlyphMetricSource() = default;
+  virtual float AdvanceEm(char32_t cp) const = 0;
+};
+
 struct FontMetric {
+  const GlyphMetricSource* glyphs = nullptr;  // none: the fixed advances below
   float fullWidthAdvance = 1.0f;  // em, CJK and full-width characters
   float halfWidthAdvance = 0.5f;  // em, every other printing character and the space
   float tabAdvance = 2.0f;        // em
@@ -43,6 +58,10 @@ struct FontMetric {
 
   // The standard metric above.
   static const FontMetric standard;
+  // The metric new text elements take: the standard one unless a backend set
+  // another. Set it before the UI is built; texts made earlier keep theirs.
+  static const FontMetric& Default();
+  static void SetDefault(const FontMetric& metric);
 
   // Advance in em of one code point (see the table above).
   float AdvanceEm(char32_t cp) const;

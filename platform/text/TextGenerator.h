@@ -149,6 +149,10 @@ class TextGenerator {
   float GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings);
   float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings);
 
+  // The text and settings of the last Populate (what the quads show).
+  const std::string& text() const { return _text; }
+  const TextGenerationSettings& settings() const { return _settings; }
+
   const std::vector<TextVertex>& verts() const { return _verts; }
   const std::vector<TextCharInfo>& characters() const { return _characters; }
   const std::vector<TextLineInfo>& lines() const { return _lines; }

@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/Content.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Mask.h"
@@ -63,7 +64,8 @@ std::shared_ptr<Sprite> SpriteFromJson(const Json& v) {
   if (v.is_string()) {
     const std::string name = v.get<std::string>();
     auto& resolve = SpriteResolver();
-    std::shared_ptr<Sprite> s = resolve ? resolve(name) : nullptr;
+    // Without a resolver of its own, "Atlas/Sprite" names a sprite of a catalogue atlas.
+    std::shared_ptr<Sprite> s = resolve ? resolve(name) : ContentLoader::TemplateSprite(name);
     if (!s) throw TemplateError("no sprite named '" + name + "'");
     return s;
   }

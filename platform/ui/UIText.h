@@ -92,7 +92,7 @@ class Text : public ComponentOf<Text, Graphic>, public ILayoutElement {
 
  private:
   std::string _text;
-  FontMetric _font = FontMetric::standard;
+  FontMetric _font = FontMetric::Default();
   int _fontSize = 14;
   FontStyle _fontStyle = FontStyle::Normal;
   TextAlignment _alignment = TextAlignment::UpperLeft;

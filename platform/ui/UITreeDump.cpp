@@ -10,6 +10,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/core/SceneObject.h"
@@ -30,19 +31,15 @@ std::string Number(float v) {
   return s;
 }
 
+// Texts come from content and servers: quotes and backslashes escaped, and
+// control characters, so a dump line stays one line of plain text.
 std::string Quoted(const std::string& text) {
-  std::string out = "\"";
+  std::string out;
   for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
   }
-  return out + "\"";
+  return "\"" + EscapeControls(out) + "\"";
 }
 
 // The bounds of the rect's corners in the root's local space.
@@ -90,7 +87,7 @@ std::string UITreeDump::TypeName(const Component& component) {
 }
 
 std::string UITreeDumpLine::ToString() const {
-  std::string s = path + " [";
+  std::string s = EscapeControls(path) + " [";
   for (std::size_t i = 0; i < types.size(); ++i) s += (i ? ", " : "") + types[i];
   s += "]";
   if (rect)

@@ -6,17 +6,6 @@
 
 namespace ZEL::App::Services {
 
-namespace {
-std::shared_ptr<IAd>& CurrentAd() {
-  static std::shared_ptr<IAd> current;
-  return current;
-}
-
-}  // namespace
-
-std::shared_ptr<IAd> IAd::Current() { return CurrentAd(); }
-void IAd::SetCurrent(std::shared_ptr<IAd> ad) { CurrentAd() = std::move(ad); }
-
 Engine::Task<void> TopOnAd::Play(std::weak_ptr<TopOnAd> weak, std::size_t index, double seconds, bool fails,
                                  RewardCallback onReward) {
   co_await Engine::Tasks::Delay(static_cast<float>(seconds), Engine::TimeMode::Realtime);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/tasks/Task.h"
-#include "shell/services/IAd.h"
+#include "framework/services/IAd.h"
 #include "shell/settings/AppPreferences.h"
 
 namespace ZEL::App::Services {

@@ -5,6 +5,7 @@
 
 #include "platform/content/Content.h"
 #include "platform/Engine.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
-    dir = fs::temp_directory_path() / ("content-test-" + std::to_string(::getpid()));
+    dir = _tmp.Path();
     fs::create_directories(dir / "ui");
     Write("ui/Card.json", R"({"name":"Card","children":[{"name":"Title"}]})");
     Write("pack.bytes", std::string("\x01\x02\x00\x03", 4));
@@ -29,9 +30,9 @@ class ContentTest : public ::testing::Test {
   }
   void TearDown() override {
     FrameDriver::Reset();
-    fs::remove_all(dir);
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
+  ZelTest::TempDir _tmp;
   fs::path dir;
 };
 

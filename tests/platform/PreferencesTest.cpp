@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ std::string Read(const fs::path& p) {
 class PreferencesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _folder = fs::temp_directory_path() / ("zel-prefs-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_folder);
+    _folder = _tmp.Path();
     fs::create_directories(_folder / "a");
     fs::create_directories(_folder / "b");
     Use("a");
@@ -38,13 +37,13 @@ class PreferencesTest : public ::testing::Test {
   void TearDown() override {
     Preferences::Reload();
     Application::SetPersistentDataPath("");
-    fs::remove_all(_folder);
   }
   void Use(const char* sub) {
     Application::SetPersistentDataPath((_folder / sub).string());
   }
   fs::path File(const char* sub) const { return _folder / sub / "preferences.json"; }
 
+  ZelTest::TempDir _tmp;
   fs::path _folder;
 };
 

@@ -20,6 +20,11 @@ TEST(Printable, ShowsFieldsInOrderWithEnumNames) {
             R"({"result":{"errCode":"ErrorCode_Fail","errMsg":"失败 \"x\""},)"
             R"("GetAllProductsResp":{"ProductDataList":[{"cents":600},{}]}})");
 
+  // Texts from a server never carry terminal controls through: C0, DEL and C1 escaped.
+  Result hostile;
+  hostile.set_errmsg("a\x1b[2J\nb\x7f\xc2\x9b" "c");
+  EXPECT_EQ(PrintableForm(hostile), R"({"errMsg":"a\u001b[2J\nb\u007f\u009bc"})");
+
   Result unlisted;
   unlisted.set_errcode(static_cast<ErrorCode>(42));
   EXPECT_EQ(PrintableForm(unlisted), R"({"errCode":42})");

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "protocol/SigningKey.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -13,17 +14,15 @@ namespace fs = std::filesystem;
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() /
-           ("protocol-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    _dir = _tmp.Path();
     fs::create_directories(_dir);
   }
-  void TearDown() override { fs::remove_all(_dir); }
   fs::path Write(const std::string& text) {
     const fs::path path = _dir / "protocol.json";
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
+  ZelTest::TempDir _tmp;
   fs::path _dir;
 };
 
@@ -72,6 +71,16 @@ TEST_F(SettingsFile, BadSettingsAreErrorsThatNeverShowTheValue) {
   const auto fromEnv = LoadSigningKey(Write(R"({"redeemSigningKey": "TestKeyForRedeemSigning1"})"), badEnv);
   EXPECT_FALSE(fromEnv.key);  // no silent fall-back to the file
   EXPECT_EQ(fromEnv.error.find("tooShortSecret"), std::string::npos);
+}
+
+TEST_F(SettingsFile, DeeplyNestedOrOddSettingsAreErrors) {
+  const auto deep = LoadSigningKey(Write(R"({"other":)" + std::string(100000, '[') + "}"), kNoEnvironment);
+  EXPECT_FALSE(deep.key);
+  EXPECT_NE(deep.error.find("is not a JSON object"), std::string::npos) << deep.error;
+  fs::create_directory(_dir / "folder.json");
+  const auto folder = LoadSigningKey(_dir / "folder.json", kNoEnvironment);
+  EXPECT_FALSE(folder.key);
+  EXPECT_FALSE(folder.error.empty());
 }
 
 TEST(ShippedSettings, DefaultKeyLoads) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/utils/FileUtil.h"
 #include "game/core/storage/Archive.h"
 #include "game/core/storage/ArchiveCipher.h"
@@ -84,7 +86,10 @@ int Decode(const std::string& file) {
   const auto cipher = Cipher();
   if (!cipher) return kUsage;
   const auto plain = cipher->Open(Bytes(*bytes));
-  if (!plain) {
+  // The cipher has no check of its own: with another password the padding of
+  // the garbage looks right about one time in 256, so the text must also be
+  // the JSON an archive is.
+  if (!plain || !nlohmann::json::accept(*plain)) {
     std::fprintf(stderr, "archive: %s does not decode (damaged, not an archive, or another password)\n",
                  file.c_str());
     return kUndecodable;

@@ -3,7 +3,7 @@
 // named) as one JSON object on standard output: entry name to its rows, each
 // entry decoded by its own table's schema. A broken pack, or a named entry
 // that is missing, gives an error on standard error and a non-zero exit.
-#include <fstream>
+// Control characters from the pack (entry names, texts) are printed escaped.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +11,35 @@
 #include "App/Config/ConfigJson.h"
 #include "App/Config/ConfigPack.h"
 #include "App/Config/Gen/Json.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+// The library escapes C0 controls in JSON texts but writes DEL and the C1
+// controls (U+0080..U+009F) raw; a terminal may obey those. They occur only
+// inside texts, where a \u escape means the same.
+std::string EscapeRawControls(const std::string& json) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const auto c = static_cast<unsigned char>(json[i]);
+    const auto next = i + 1 < json.size() ? static_cast<unsigned char>(json[i + 1]) : 0;
+    if (c == 0x7F || (c == 0xC2 && next >= 0x80 && next < 0xA0)) {
+      const unsigned cp = c == 0x7F ? c : next;
+      out += "\\u00";
+      out += kHex[cp >> 4];
+      out += kHex[cp & 15];
+      i += c == 0xC2;
+    } else {
+      out += json[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -19,20 +48,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) throw std::runtime_error(std::string("cannot open \"") + argv[1] + "\"");
-    auto bytes = std::make_shared<cfg::ByteBuffer>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error(std::string("cannot read \"") + argv[1] + "\"");
+    std::string why;
+    const auto file = Engine::Files::ReadAll(argv[1], &why);
+    if (!file) throw std::runtime_error("cannot read it: " + why);
+    auto bytes = std::make_shared<cfg::ByteBuffer>(file->begin(), file->end());
     const cfg::ConfigPack pack = cfg::ConfigPack::Parse(std::move(bytes));
     const std::vector<std::string> names(argv + 2, argv + argc);
     std::vector<std::string> skipped;
     const cfg::Json out = cfg::DumpPack(pack, cfg::EntryCodecs(), names, &skipped);
-    std::cout << out.dump(2, ' ', false, cfg::Json::error_handler_t::replace) << '\n';
-    for (const auto& name : skipped) std::cerr << "cfgdump: note: no table reads the entry \"" << name << "\"\n";
+    std::cout << EscapeRawControls(out.dump(2, ' ', false, cfg::Json::error_handler_t::replace)) << '\n';
+    for (const auto& name : skipped)
+      std::cerr << "cfgdump: note: no table reads the entry \"" << Engine::EscapeControls(name) << "\"\n";
     std::cout.flush();
     return std::cout ? 0 : 1;
   } catch (const std::exception& e) {
-    std::cerr << "cfgdump: error: " << argv[1] << ": " << e.what() << '\n';
+    std::cerr << "cfgdump: error: " << Engine::EscapeControls(argv[1]) << ": " << Engine::EscapeControls(e.what())
+              << '\n';
     return 1;
   }
 }

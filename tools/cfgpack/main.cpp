@@ -11,6 +11,7 @@
 
 #include "App/Config/ConfigJson.h"
 #include "App/Config/Gen/Json.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const std::exception& e) {
-    std::cerr << "cfgpack: error: " << e.what() << '\n';
+    // The texts of a source may hold control characters: printed escaped.
+    std::cerr << "cfgpack: error: " << Engine::EscapeControls(e.what()) << '\n';
     return 1;
   }
 }

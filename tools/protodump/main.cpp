@@ -3,11 +3,13 @@
 // file of raw bytes and prints its printable form, with tokens and archive
 // bytes redacted. Exit codes: 0 decoded, 1 not a valid message, 2 usage or
 // unreadable file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,31 @@
 #include "protocol/Printable.h"
 
 namespace {
+
+// Reads the whole file (a pipe too, as `cat` would); the reason on failure.
+std::string ReadAll(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return "it is a folder";
+  }
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return std::strerror(err);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return {};
+}
 
 int Usage() {
   std::cerr << "usage: protodump --client|--server FILE\n"
@@ -39,14 +66,9 @@ int main(int argc, char** argv) {
   }
 
   const std::string path = argv[2];
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "protodump: cannot read " << path << ": " << std::strerror(errno) << '\n';
-    return 2;
-  }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    std::cerr << "protodump: cannot read " << path << '\n';
+  std::string bytes;
+  if (const std::string why = ReadAll(path, bytes); !why.empty()) {
+    std::cerr << "protodump: cannot read " << path << ": " << why << '\n';
     return 2;
   }
 

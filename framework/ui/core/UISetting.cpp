@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/content/Template.h"
 
@@ -50,9 +51,9 @@ std::string UISetting::ResourcePath() {
 std::shared_ptr<UISetting> UISetting::Parse(const std::string& json) {
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::invalid_argument(std::string("not JSON: ") + e.what());
+    doc = Engine::ParseJson(json, "the UI settings");
+  } catch (const Engine::JsonReadError& e) {
+    throw std::invalid_argument(e.what());
   }
   if (!doc.is_object()) throw std::invalid_argument("the settings are not a JSON object");
   auto setting = std::make_shared<UISetting>();

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include <openssl/crypto.h>
+
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/StringExtension.h"
 #include "framework/pool/ObjectPoolManager.h"
@@ -327,8 +329,13 @@ Engine::Task<void> StorageManager::WriteData(bool uploadNow) {
 
   WriteOutcome outcome;
   try {
-    outcome = co_await Engine::Tasks::RunOnThreadPool(
-        [&] { return SealAndWrite(*gate, *files, *cipher, paths, text, progress); });
+    outcome = co_await Engine::Tasks::RunOnThreadPool([&] {
+      WriteOutcome result = SealAndWrite(*gate, *files, *cipher, paths, text, progress);
+      // The worker outlives the cipher library's own clean-up at exit:
+      // hand back its per-thread state now, or it is lost then.
+      OPENSSL_thread_stop();
+      return result;
+    });
   } catch (const std::exception& e) {
     outcome.error = e.what();
   }

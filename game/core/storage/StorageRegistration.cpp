@@ -1,6 +1,8 @@
 #include "game/core/storage/StorageRegistration.h"
 
 #include "game/core/items/ItemsData.h"
+#include "game/core/runsave/GlobalStorageSaveData.h"
+#include "game/core/userdata/PlotUserData.h"
 #include "game/core/storage/StorageModel.h"
 #include "game/core/storage/StorageTypeNames.h"
 
@@ -9,6 +11,8 @@ namespace ZEL::App::Storage {
 void RegisterStorageModels() {
   // One line per record of the game core; records of the systems above
   // register from their own start-up code.
+  RegisterStorageModel<::App::Runtime::GlobalStorageSaveData>(StorageTypeNames::GlobalStorageSaveData);
+  RegisterStorageModel<::App::Runtime::PlotUserData>(StorageTypeNames::PlotUserData);
   RegisterStorageModel<::App::Runtime::ItemsData>(StorageTypeNames::ItemsData);
 }
 

@@ -197,10 +197,11 @@ class PointerEventData : public BaseEventData {
 };
 
 // Text typed into the selected object (an input field): either a piece of
-// text or one editing key.
+// text or one editing key. Copy, Cut and Paste go through the clipboard
+// (Clipboard); SelectAll selects the whole text.
 class TextInputEventData : public BaseEventData {
  public:
-  enum class Key { None, Backspace, Delete, Left, Right, Home, End, Return, KeypadEnter, Escape, Tab };
+  enum class Key { None, Backspace, Delete, Left, Right, Home, End, Return, KeypadEnter, Escape, Tab, Copy, Cut, Paste, SelectAll };
   TextInputEventData(EventSystem* eventSystem, std::string text, Key key)
       : BaseEventData(eventSystem), _text(std::move(text)), _key(key) {}
   const std::string& text() const { return _text; }

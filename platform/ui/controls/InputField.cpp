@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Clipboard.h"
 #include "platform/ui/Graphic.h"
 #include "platform/text/Text.h"
 
@@ -495,6 +496,21 @@ void InputField::OnTextInput(TextInputEventData& eventData) {
       DeactivateInputField();
       break;
     case Key::Tab:
+      break;
+    case Key::Copy:
+    case Key::Cut: {
+      // A password is never put on the clipboard.
+      if (_caret == _selectFocus || _inputType == InputType::Password) break;
+      const int lo = std::min(_caret, _selectFocus), hi = std::max(_caret, _selectFocus);
+      Clipboard::SetText(Utf16::ToUtf8(_text.substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo))));
+      if (eventData.key() == Key::Cut && !_readOnly) Backspace();
+      break;
+    }
+    case Key::Paste:
+      for (char32_t c : CodePoints(Utf16::ToUtf16(Clipboard::GetText()))) Append(c);
+      break;
+    case Key::SelectAll:
+      SelectAll();
       break;
   }
   eventData.Use();

@@ -9,6 +9,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/resources/ResManager.h"
 #include "platform/Engine.h"
+#include "tests/support/TempDir.h"
 
 using ZEL::App::Config::ConfigManager;
 namespace fs = std::filesystem;
@@ -20,7 +21,7 @@ class ConfigManagerAsyncTest : public ::testing::Test {
   void SetUp() override {
     Engine::FrameDriver::Reset();
     ConfigManager::Reset();
-    dir = fs::temp_directory_path() / ("config-async-" + std::to_string(::getpid()));
+    dir = _tmp.Path();
     fs::create_directories(dir);
     Engine::ContentLoader::SetRoot("content", dir.string());
     Engine::ContentLoader::SetRoot("generated", (fs::current_path() / "build" / "content").string());
@@ -28,7 +29,6 @@ class ConfigManagerAsyncTest : public ::testing::Test {
   void TearDown() override {
     ConfigManager::Reset();
     Engine::FrameDriver::Reset();
-    fs::remove_all(dir);
   }
   void Catalogue(const std::string& file) {
     std::ofstream(dir / "catalogue.json")
@@ -38,6 +38,7 @@ class ConfigManagerAsyncTest : public ::testing::Test {
   static void Run(Engine::Task<void>& t) {
     for (int i = 0; i < 10 && !t.IsCompleted(); ++i) Engine::FrameDriver::Step(0.016f);
   }
+  ZelTest::TempDir _tmp;
   fs::path dir;
 };
 

@@ -30,9 +30,7 @@ TEST(ConfigPack, SplitsNamedEntriesInPlace) {
   EXPECT_EQ(p.Find("ABC"), nullptr);  // names compare exactly
   EXPECT_EQ(p.Entries()[0].owner.get(), pack.get());  // no copy of the bytes
 
-  for (const auto& count : {Bytes({0, 0, 0, 0, 0, 0, 0, 0}), Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0})}) {
-    EXPECT_TRUE(ConfigPack::Parse(Shared(count)).Entries().empty());
-  }
+  EXPECT_TRUE(ConfigPack::Parse(Shared(Bytes({0, 0, 0, 0, 0, 0, 0, 0}))).Entries().empty());
 }
 
 TEST(ConfigPack, LongNamesUseMultiByteLengthPrefixes) {
@@ -65,6 +63,12 @@ TEST(ConfigPack, BrokenContainers) {
       {"duplicate entry",
        Bytes({0x02, 0, 0, 0, 0, 0, 0, 0, 0x01, 'a', 0x00, 0, 0, 0, 0x01, 'a', 0x00, 0, 0, 0}),
        Kind::DuplicateEntry},
+      {"negative entry count", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}), Kind::NegativeListCount},
+      {"bytes after the last entry", Bytes({0x01, 0, 0, 0, 0, 0, 0, 0, 0x01, 'a', 0x00, 0, 0, 0, 0x00}),
+       Kind::TrailingBytes},
+      {"count lower than the entries",
+       Bytes({0x01, 0, 0, 0, 0, 0, 0, 0, 0x01, 'a', 0x00, 0, 0, 0, 0x01, 'b', 0x00, 0, 0, 0}),
+       Kind::TrailingBytes},
   };
   for (const auto& c : cases) {
     try {

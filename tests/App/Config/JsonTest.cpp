@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "App/Config/ConfigJson.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/App/Config/Gen/Json.h"
 #include "tests/App/Config/Gen/Tables.h"
 
 using cfg::Json;
-using cfgtest_support::TempDir;
+using ZelTest::TempDir;
 
 namespace {
 
@@ -119,5 +119,15 @@ TEST(ConfigJson, SourcesThatDoNotFitAreRejectedWithTheirPlace) {
     } catch (const cfg::JsonSourceError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+  TempDir deep;  // nested far past any real source
+  deep.Write("activity.json", std::string(100000, '[') + std::string(100000, ']'));
+  try {
+    PackOf(deep);
+    ADD_FAILURE() << "a deep source: no error";
+  } catch (const cfg::JsonSourceError& e) {
+    EXPECT_NE(std::string(e.what()).find("activity.json: arrays and objects nest deeper than 512 levels"),
+              std::string::npos)
+        << e.what();
   }
 }

@@ -84,21 +84,27 @@ TEST(KeyedTable, ManyRowsStayFindable) {
 }
 
 TEST(KeyedTable, EmptyAndBrokenCounts) {
-  for (const auto& bytes : {Bytes({0x00}), Bytes({0xF0, 0xFF, 0xFF, 0xFF, 0xFF})}) {
-    ConfigReader r(bytes);
+  {
+    ConfigReader r(Bytes({0x00}));
     const cfgtest::Activity table(r);
     EXPECT_TRUE(table.DataList().empty());
     EXPECT_TRUE(table.DataMap().empty());
     EXPECT_EQ(table.GetOrDefault(0), nullptr);
     EXPECT_THROW(table.Get(0), std::out_of_range);
   }
+  // A negative count (-1) fails as a negative list count does.
+  ConfigReader negative(Bytes({0xF0, 0xFF, 0xFF, 0xFF, 0xFF}));
+  const PackFormatError n = Failure([&] { cfgtest::Activity t(negative); });
+  EXPECT_EQ(n.GetKind(), PackFormatError::Kind::NegativeListCount);
+  EXPECT_NE(std::string(n.what()).find("negative row count -1"), std::string::npos) << n.what();
   // A count above the rows present fails at the end of the bytes.
   auto bytes = ActivityRows({1, 2});
   bytes[0] = 3;
   ConfigReader r(bytes);
   EXPECT_EQ(Failure([&] { cfgtest::Activity t(r); }).GetKind(), PackFormatError::Kind::ReadPastEnd);
 
-  // Bytes after the last row are ignored.
+  // Bytes after the last row are left to the reader (loading a table from a
+  // pack refuses them).
   auto extra = ActivityRows({1});
   extra.push_back(0x42);
   ConfigReader e(extra);
@@ -297,4 +303,17 @@ TEST(Registry, FormatErrorsNameTheirEntry) {
   EXPECT_EQ(e.GetKind(), PackFormatError::Kind::ReadPastEnd);
   EXPECT_EQ(e.Entry(), "activity");
   EXPECT_NE(std::string(e.what()).find("\"activity\""), std::string::npos);
+}
+
+TEST(Registry, BytesLeftUnreadAtTheEndOfAnEntryFailItsLoad) {
+  auto rows = ActivityRows({1});
+  rows.push_back(0x42);
+  std::vector<std::pair<std::string, cfg::ByteBuffer>> entries = {{"activity", rows}};
+  const cfg::ConfigPack pack = cfg::ConfigPack::Parse(cfgtest_support::Pack(entries));
+  cfgtest::Tables tables;
+  const PackFormatError e = Failure([&] { tables.Load([&](const std::string& n) { return pack.Reader(n); }); });
+  EXPECT_EQ(e.GetKind(), PackFormatError::Kind::TrailingBytes);
+  EXPECT_EQ(e.Entry(), "activity");
+  EXPECT_NE(std::string(e.what()).find("1 byte(s) left unread"), std::string::npos) << e.what();
+  EXPECT_EQ(tables.TableByKey("Activity"), nullptr);
 }

@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "App/Config/ConfigJson.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 using cfg::Json;
-using cfgtest_support::ReadFile;
-using cfgtest_support::TempDir;
+using ZelTest::ReadFile;
+using ZelTest::TempDir;
 
 namespace {
 
@@ -119,4 +119,77 @@ TEST(PackTools, ErrorsGoToStandardErrorWithANonZeroExit) {
 
   EXPECT_EQ(Execute(dir, std::string(CFGDUMP_EXE)).exitCode, 2);
   EXPECT_EQ(Execute(dir, std::string(CFGPACK_EXE) + " onlyone").exitCode, 2);
+}
+
+TEST(PackTools, DumpRefusesPacksThatDoNotAddUp) {
+  TempDir dir;
+  // "vertical" is the one-row table: a count of 1 and its row.
+  const auto good = dir.Path() / "good.bytes";
+  dir.Write("src/vertical.json", "{}");
+  ASSERT_EQ(Execute(dir, std::string(CFGPACK_EXE) + " " + Quote(dir.Path() / "src") + " " + Quote(good)).exitCode, 0);
+  const std::string bytes = ReadFile(good);
+  const cfg::ConfigPack parsed = cfg::ConfigPack::Parse(std::make_shared<cfg::ByteBuffer>(bytes.begin(), bytes.end()));
+  cfg::ConfigReader row = parsed.Reader("vertical");
+  cfg::ByteBuffer longer(parsed.Entries()[0].owner->begin() + parsed.Entries()[0].offset,
+                         parsed.Entries()[0].owner->begin() + parsed.Entries()[0].offset + row.Length());
+  longer.push_back(0);
+  cfg::PackWriter writer;
+  writer.AddEntry("vertical", longer);
+  const cfg::ByteBuffer unread = writer.Finish();
+  const struct {
+    const char* what;
+    std::string pack;
+    const char* error;
+  } cases[] = {
+      {"bytes left in an entry", std::string(unread.begin(), unread.end()),
+       "entry \"vertical\": 1 byte(s) left unread at the end"},
+      {"negative entry count", std::string("\xff\xff\xff\xff\0\0\0\0", 8), "negative entry count -1"},
+      {"bytes after the last entry", bytes + "x", "1 byte(s) after the last of the 1 entries"},
+      {"count lower than the entries", std::string("\0\0\0\0", 4) + bytes.substr(4), "after the last of the 0 entries"},
+  };
+  for (const auto& c : cases) {
+    const auto pack = dir.Write("bad.bytes", c.pack);
+    const ToolRun run = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack));
+    EXPECT_EQ(run.exitCode, 1) << c.what;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.what;
+  }
+  std::filesystem::create_directory(dir.Path() / "folder");
+  const ToolRun folder = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(dir.Path() / "folder"));
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
+}
+
+TEST(PackTools, DumpPrintsControlCharactersEscaped) {
+  TempDir dir;
+  dir.Write("src/vertical.json", "{}");
+  dir.Write("src/item_item.json", "[{\"ID\": 1, \"Name\": \"a\\u001b[2J\\u007f\\u009bb\"}]");
+  const auto good = dir.Path() / "good.bytes";
+  ASSERT_EQ(Execute(dir, std::string(CFGPACK_EXE) + " " + Quote(dir.Path() / "src") + " " + Quote(good)).exitCode, 0);
+  const std::string bytes = ReadFile(good);
+  const cfg::ConfigPack parsed = cfg::ConfigPack::Parse(std::make_shared<cfg::ByteBuffer>(bytes.begin(), bytes.end()));
+  cfg::PackWriter writer;
+  for (const auto& e : parsed.Entries()) {
+    writer.AddEntry(e.name, cfg::ByteBuffer(e.owner->begin() + e.offset, e.owner->begin() + e.offset + e.length));
+  }
+  writer.AddEntry("x\x1b[31m\n[error] forged", cfg::ByteBuffer{});  // no table reads it
+  const auto pack = dir.Write("hostile.bytes", [&] {
+    const cfg::ByteBuffer b = writer.Finish();
+    return std::string(b.begin(), b.end());
+  }());
+  const ToolRun run = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(pack));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "cfgdump: note: no table reads the entry \"x\\x1b[31m\\n[error] forged\"\n");
+  EXPECT_NE(run.out.find(R"("Name": "a\u001b[2J\u007f\u009bb")"), std::string::npos) << run.out;
+  EXPECT_EQ(Json::parse(run.out)["item_item"][0]["Name"], "a\x1b[2J\x7f\xc2\x9b" "b");
+
+  // An error naming an entry: one line, escaped.
+  cfg::PackWriter twice;
+  twice.AddEntry("dup\x1b", cfg::ByteBuffer{});
+  twice.AddEntry("dup\x1b", cfg::ByteBuffer{});
+  const cfg::ByteBuffer dup = twice.Finish();
+  const auto dupPack = dir.Write("dup.bytes", std::string(dup.begin(), dup.end()));
+  const ToolRun bad = Execute(dir, std::string(CFGDUMP_EXE) + " " + Quote(dupPack));
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.err.find("two entries named \"dup\\x1b\""), std::string::npos) << bad.err;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/math/Random.h"
 #include "platform/text/Text.h"
+#include "tests/support/TempDir.h"
 
 using namespace ZEL::Core::Extensions;
 using SE = StringExtension;
@@ -150,12 +151,11 @@ TEST(StringExtension, Paths) {
   Engine::Application::SetDataPath(savedData);
   EXPECT_EQ(Catch<ArgumentNullError>([] { SE::ToAssetPath(""); }).ParamName(), "fullPathOfAsset");
 
-  const auto root = std::filesystem::temp_directory_path() / ("zel-ext-" + SE::GenerateRandomString(10));
-  const auto nested = root / "a" / "修仙";
+  const ZelTest::TempDir root;
+  const auto nested = root.Path() / "a" / "修仙";
   SE::EnsureDirectoryExistence(nested.string());
   EXPECT_TRUE(std::filesystem::is_directory(nested));
   SE::EnsureDirectoryExistence(nested.string());  // already there: fine
-  std::filesystem::remove_all(root);
   EXPECT_EQ(Catch<ArgumentNullError>([] { SE::EnsureDirectoryExistence(""); }).ParamName(), "directoryPath");
 }
 

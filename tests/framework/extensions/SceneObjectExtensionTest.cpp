@@ -263,3 +263,22 @@ TEST(SceneObjectExtensionParticles, DurationOfAnEffect) {
   EXPECT_FLOAT_EQ(SceneObjectExtension::GetParticleSystemDuration(effect(false, 1).get()), 3.0f);
   FrameDriver::Reset();
 }
+
+TEST(SceneObjectExtensionParticles, InactiveChildSystemsDoNotCount) {
+  FrameDriver::Reset();
+  auto root = SceneObject::Create("Effect");
+  auto* own = root->AddComponent<ParticleSystem>();
+  own->SetLoop(false);
+  own->SetDuration(1);
+  auto hidden = SceneObject::Create("Hidden");
+  hidden->SetParent(root.get());
+  hidden->AddComponent<ParticleSystem>()->SetLoop(false);  // 5 s, but inactive
+  hidden->SetActive(false);
+  auto looping = SceneObject::Create("Looping");
+  looping->SetParent(root.get());
+  looping->AddComponent<ParticleSystem>()->SetDuration(9);  // loops: never lengthens
+  EXPECT_FLOAT_EQ(SceneObjectExtension::GetParticleSystemDuration(root.get()), 1.0f);
+  hidden->SetActive(true);
+  EXPECT_FLOAT_EQ(SceneObjectExtension::GetParticleSystemDuration(root.get()), 5.0f);
+  FrameDriver::Reset();
+}

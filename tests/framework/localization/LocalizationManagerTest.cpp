@@ -5,6 +5,7 @@
 
 #include "framework/localization/LocalizationManager.h"
 #include "platform/core/Log.h"
+#include "tests/support/TempDir.h"
 
 using namespace ZEL::Core::Localization::Runtime;
 using Engine::SystemLanguage;
@@ -16,20 +17,19 @@ class LocalizationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _oldDataPath = Engine::Application::dataPath();
-    _dir = fs::temp_directory_path() / ("zel_loc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    _dir = _tmp.Path();
     fs::create_directories(_dir / "ZEL.Core/Localization/Examples");
     Engine::Application::SetDataPath(_dir.string());
   }
   void TearDown() override {
     Engine::Application::SetDataPath(_oldDataPath);
-    fs::remove_all(_dir);
   }
   std::string Write(const std::string& name, const std::string& text) {
     auto path = (_dir / "ZEL.Core/Localization/Examples" / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
+  ZelTest::TempDir _tmp;
   fs::path _dir;
   std::string _oldDataPath;
 };

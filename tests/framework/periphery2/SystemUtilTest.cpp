@@ -10,6 +10,7 @@
 #include "framework/utils/NetUtil.h"
 #include "framework/utils/ProcessUtil.h"
 #include "platform/Engine.h"
+#include "tests/support/TempDir.h"
 
 using namespace ZEL::Core::Utils;
 using ZEL::Utils::ByteUtil;
@@ -38,13 +39,12 @@ TEST(CoreCompat, ConvertsInOrder) {
 class SystemUtilFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("sysutil-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    dir = _tmp.Path();
     fs::create_directories(dir / "src" / "sub");
     for (const char* f : {"a.meta", "a.META", "a.meta.txt", "b.txt"}) std::ofstream(dir / "src" / f) << f;
     std::ofstream(dir / "src" / "sub" / "c.txt") << "c";
   }
-  void TearDown() override { fs::remove_all(dir); }
+  ZelTest::TempDir _tmp;
   fs::path dir;
 };
 

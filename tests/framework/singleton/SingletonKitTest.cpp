@@ -198,7 +198,9 @@ TEST_F(KitFixture, PersistentKeepsTheFirstAndReplaceableTheNewest) {
   EXPECT_TRUE(IsNull(second));
   EXPECT_EQ(Keeper::Instance(), first);
 
-  Newest* old = Newest::Instance();
+  // Held by a shared pointer: the replaced manager is released at the end
+  // of the frame that destroys it.
+  auto old = Share(Newest::Instance());
   FrameDriver::Step(0.5f);
   auto later = SceneObject::Create("Later");
   auto* young = later->AddComponent<Newest>();

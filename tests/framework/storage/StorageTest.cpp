@@ -12,7 +12,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/device/Preferences.h"
-#include "tests/framework/utils_file/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace storage_test {
 
@@ -55,7 +55,7 @@ using ZEL::Core::Storage::StorageCorruptError;
 
 class StorageTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::Application::SetPersistentDataPath(_dir.path().string()); }
+  void SetUp() override { Engine::Application::SetPersistentDataPath(_dir.Path().string()); }
   void TearDown() override {
     Engine::Preferences::Reload();
     Engine::Application::SetPersistentDataPath("");
@@ -69,7 +69,7 @@ class StorageTest : public ::testing::Test {
     return v;
   }
 
-  ZelTest::TempFolder _dir;
+  ZelTest::TempDir _dir;
   const Record _record{"修士", 12, {0.5, 1e300}, {{"1001", 3}, {"剑", 1}}};
 };
 
@@ -100,7 +100,7 @@ TEST_F(StorageTest, StoredValuesSurviveARestart) {
 
 TEST_F(StorageTest, PersistentPathsStayInsideUserData) {
   PersistentStorage files;
-  EXPECT_EQ(files.GetFullPath("save"), (_dir.path() / "UserData" / "save").string());
+  EXPECT_EQ(files.GetFullPath("save"), (_dir.Path() / "UserData" / "save").string());
   EXPECT_EQ(PlayerPrefsStorage().GetFullPath("save"), "");
   for (const std::string& bad : {std::string("../prefs"), std::string("a/b"), std::string(".."), std::string("."),
                                  std::string(""), std::string("a\\b"), std::string("/etc/passwd"),
@@ -111,7 +111,7 @@ TEST_F(StorageTest, PersistentPathsStayInsideUserData) {
     EXPECT_THROW(files.Delete(bad), std::invalid_argument) << bad;
     EXPECT_THROW(files.FileExists(bad), std::invalid_argument) << bad;
   }
-  EXPECT_FALSE(fs::exists(_dir.path() / "prefs"));
+  EXPECT_FALSE(fs::exists(_dir.Path() / "prefs"));
 }
 
 TEST_F(StorageTest, CorruptRecordsAreReportedAndKept) {
@@ -151,8 +151,8 @@ TEST_F(StorageTest, AFailedSerializeKeepsTheOldValue) {
     EXPECT_EQ(storage->Deserialize<Record>("rec"), _record) << name;
   }
   // "UserData" blocked by a plain file: the write fails and says so.
-  fs::remove_all(_dir.path() / "UserData");
-  std::ofstream(_dir.path() / "UserData") << "x";
+  fs::remove_all(_dir.Path() / "UserData");
+  std::ofstream(_dir.Path() / "UserData") << "x";
   LogCapture log;
   EXPECT_FALSE(PersistentStorage().Serialize("rec", _record));
   EXPECT_EQ(log.Entries().size(), 1u);

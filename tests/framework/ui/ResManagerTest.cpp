@@ -5,6 +5,7 @@
 
 #include "framework/ui/resources/ResManager.h"
 #include "platform/Engine.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 using ZEL::Manager::ResManager;
@@ -16,7 +17,7 @@ class ResManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
-    dir = fs::temp_directory_path() / ("resmanager-test-" + std::to_string(::getpid()));
+    dir = _tmp.Path();
     fs::create_directories(dir);
     std::ofstream(dir / "Card.json") << R"({"name":"Card","children":[{"name":"Title"}]})";
     std::ofstream(dir / "Bad.json") << R"({"name":"Bad","components":[{"type":"NotAComponent"}]})";
@@ -29,13 +30,13 @@ class ResManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     FrameDriver::Reset();
-    fs::remove_all(dir);
   }
   template <class T>
   T Run(Task<T> t) {
     for (int i = 0; i < 10 && !t.IsCompleted(); ++i) FrameDriver::Step(0.016f);
     return t.Result();
   }
+  ZelTest::TempDir _tmp;
   fs::path dir;
 };
 

@@ -11,7 +11,7 @@
 #include "framework/utils/FileUtil.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
-#include "tests/framework/utils_file/TempFolder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using Engine::LogCapture;
 using Engine::LogType;
 using ZEL::Core::Utils::FileUtil;
 using ZelTest::ReadFile;
-using ZelTest::TempFolder;
+using ZelTest::TempDir;
 
 using WriteForm = std::function<bool(const std::string&, const std::string&)>;
 
@@ -39,7 +39,7 @@ const std::vector<std::pair<const char*, WriteForm>>& Forms() {
 
 TEST(FileUtilTest, EveryFormReplacesTheWholeFileAndLeavesNothingElse) {
   for (const auto& [name, write] : Forms()) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir / "save.bin";
     LogCapture log;
     for (const std::string& content : {std::string("第一版 first"), std::string("2"), std::string(),
@@ -53,7 +53,7 @@ TEST(FileUtilTest, EveryFormReplacesTheWholeFileAndLeavesNothingElse) {
 }
 
 TEST(FileUtilTest, KeepsThePermissionsOfTheFileItReplaces) {
-  TempFolder dir;
+  TempDir dir;
   const std::string path = dir / "prefs";
   ASSERT_TRUE(FileUtil::WriteFile(path, "a"));
   ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
@@ -64,16 +64,16 @@ TEST(FileUtilTest, KeepsThePermissionsOfTheFileItReplaces) {
 }
 
 TEST(FileUtilTest, MissingFolderOrBadPathFailsWithOneLogEntry) {
-  TempFolder dir;
+  TempDir dir;
   for (const auto& [name, write] : Forms()) {
-    for (const std::string& path : {dir / "missing/save.bin", std::string(), dir.path().string()}) {
+    for (const std::string& path : {dir / "missing/save.bin", std::string(), dir.Path().string()}) {
       LogCapture log;
       EXPECT_FALSE(write(path, "data")) << name << " " << path;
       ASSERT_EQ(log.Entries().size(), 1u) << name << " " << path;
       EXPECT_EQ(log.Entries()[0].type, LogType::Exception);
     }
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
   EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -99,7 +99,7 @@ class FileSizeLimit {
 };
 
 TEST(FileUtilTest, AWriteThatFailsMidwayLeavesTheOldFileWhole) {
-  TempFolder dir;
+  TempDir dir;
   const std::string path = dir / "save.bin";
   const std::string old = "the previous good archive";
   ASSERT_TRUE(FileUtil::WriteFile(path, old));
@@ -142,7 +142,7 @@ Task<bool> AwaitWrite(Task<bool> write, std::thread::id* resumedOn) {
 
 TEST(FileUtilAsyncTest, WritesOnAWorkerAndCompletesOnTheMainThread) {
   Engine::FrameDriver::Reset();
-  TempFolder dir;
+  TempDir dir;
   const std::string path = dir / "archive.bin";
   const std::string text = "存档 \U0001F600";
   const std::vector<std::uint8_t> bytes(100'000, 0x5A);

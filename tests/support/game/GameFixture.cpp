@@ -1,7 +1,15 @@
 #include "tests/support/game/GameFixture.h"
 
 #include "App/Config/ConfigManager.h"
+#include "framework/services/IAd.h"
+#include "framework/ui/core/UIRegistration.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/resources/ResManager.h"
 #include "framework/utils/TimeUtil.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/userdata/UserDataManager.h"
+#include "platform/content/Content.h"
+#include "platform/device/Screen.h"
 #include "game/core/common/GameRandom.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
@@ -54,9 +62,47 @@ void GameFixture::SetUp() {
   ItemHelper::Init();
   _store->saveRequests = 0;
   _store->uploadRequests = 0;
+
+  _records = std::make_shared<FakeRecordStore>();
+  App::Runtime::IRecordStore::SetCurrent(_records);
+  _screens = std::make_shared<HeadlessScreens>();
+  App::Runtime::Seams::GameScreens::SetFlow(_screens);
+  App::Runtime::Seams::GameScreens::SetUseItemDialog(_screens);
+  App::Runtime::Seams::GameScreens::SetGainsDialog(_screens);
+  _systems = std::make_shared<FakeSystems>();
+  App::Runtime::Seams::GameSystems::SetSouls(_systems);
+  App::Runtime::Seams::GameSystems::SetImmortal(_systems);
+  App::Runtime::Seams::GameSystems::SetMall(_systems);
+  App::Runtime::Seams::GameSystems::SetMystery(_systems);
+  App::Runtime::Seams::GameSystems::SetPlotState(_systems);
+  _life.reset();
+}
+
+App::Runtime::GlobalUserData& GameFixture::Life() {
+  auto* manager = App::Runtime::UserDataManager::Instance();
+  if (_life.lock() != manager->globalUserData) {
+    manager->globalUserData->Init();
+    _life = manager->globalUserData;
+  }
+  return *manager->globalUserData;
+}
+
+void GameFixture::EnableUi() {
+  Engine::ContentLoader::Reset();
+  ZEL::Manager::ResManager::Reset();
+  Engine::Screen::SetResolution(1080, 2160);
+  ZEL::Core::UI::RegisterFrameworkUIComponents();
+  ZEL::App::Views::RegisterDialogViews();
+  _ui = true;
 }
 
 void GameFixture::TearDown() {
+  App::Runtime::IRecordStore::SetCurrent(nullptr);
+  App::Runtime::QXArchitecture::ResetProviders();
+  ZEL::App::Services::IAd::SetCurrent(nullptr);
+  StaticHelper::ResetPause();
+  StaticHelper::SetNetworkReachability(nullptr);
+  Engine::Time::SetTimeScale(1.0f);
   ItemHelper::SetStore(nullptr);
   StaticHelper::SetHeroAttrsSource(nullptr);
   StaticHelper::uid.clear();
@@ -64,6 +110,12 @@ void GameFixture::TearDown() {
   Engine::FrameDriver::Reset();
   ConfigManager::Reset();
   TimeUtil::SetDeviceClock(nullptr);
+  ZEL::App::Views::WaitingView::ReleaseAllRequests();
+  if (_ui) {
+    Engine::ContentLoader::Reset();
+    ZEL::Manager::ResManager::Reset();
+    _ui = false;
+  }
 }
 
 void GameFixture::Reload() {
@@ -71,6 +123,12 @@ void GameFixture::Reload() {
   _heroAttrs = std::make_unique<App::Runtime::AllAttrsCtrl>();
   _heroAttrs->Init(ConfigManager::Tables().Attr().DataList());
   ItemHelper::Init();
+  _systems = std::make_shared<FakeSystems>();
+  App::Runtime::Seams::GameSystems::SetSouls(_systems);
+  App::Runtime::Seams::GameSystems::SetImmortal(_systems);
+  App::Runtime::Seams::GameSystems::SetMall(_systems);
+  App::Runtime::Seams::GameSystems::SetMystery(_systems);
+  App::Runtime::Seams::GameSystems::SetPlotState(_systems);
 }
 
 void GameFixture::SeedRandom(int seed) {

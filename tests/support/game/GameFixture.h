@@ -15,6 +15,13 @@
 //     EXPECT_EQ(events.Count(), 1u);
 //   }
 //
+// It also installs doubles of the run records of the save store
+// (Records()), of the screens (Screens(), headless: continuations run at
+// once) and of the systems above the game core (Systems()), and resets the
+// architecture's providers, the ad service and the pause counter after each
+// test. Tests that open real dialogs (alerts, the waiting spinner) call
+// EnableUi() first. Life() is the run state, initialised on first use.
+//
 // Everything it sets is process state of the test program only (no files),
 // so test programs may run side by side.
 #include <gtest/gtest.h>
@@ -27,6 +34,8 @@
 #include "game/core/attrs/AllAttrsCtrl.h"
 #include "game/core/items/IItemStore.h"
 #include "platform/math/Random.h"
+#include "game/core/userdata/GlobalUserData.h"
+#include "tests/support/game/RunDoubles.h"
 #include "tests/support/game/TestConfig.h"
 
 namespace GameTest {
@@ -108,12 +117,35 @@ class GameFixture : public ::testing::Test {
   // A store over every Attr row, used for the attribute names.
   App::Runtime::AllAttrsCtrl& HeroAttrs() { return *_heroAttrs; }
 
+  FakeRecordStore& Records() { return *_records; }
+  HeadlessScreens& Screens() { return *_screens; }
+  FakeSystems& Systems() { return *_systems; }
+  // The run state (UserDataManager's), initialised (GlobalUserData::Init)
+  // on first use in a test and in each new world.
+  App::Runtime::GlobalUserData& Life();
+
+  // The view manager over the project's dialog templates (content/ui).
+  void EnableUi();
+  // Runs frames until the task completes (at most `limit`).
+  template <class T>
+  T Await(Engine::Task<T> task, int limit = 300) {
+    for (int i = 0; i < limit && !task.IsCompleted(); ++i) Pump();
+    EXPECT_TRUE(task.IsCompleted());
+    return task.Result();
+  }
+
  private:
   TestConfig _config;
   std::shared_ptr<Engine::RandomGenerator> _random;
   TestClock _clock;
   std::shared_ptr<FakeItemStore> _store;
   std::unique_ptr<App::Runtime::AllAttrsCtrl> _heroAttrs;
+  std::shared_ptr<FakeRecordStore> _records;
+  std::shared_ptr<HeadlessScreens> _screens;
+  std::shared_ptr<FakeSystems> _systems;
+  // The run state initialised in this test (a new world makes a new one).
+  std::weak_ptr<App::Runtime::GlobalUserData> _life;
+  bool _ui = false;
 };
 
 }  // namespace GameTest

@@ -8,6 +8,7 @@
 #include "framework/ui/audio/AudioResources.h"
 #include "framework/ui/resources/ResManager.h"
 #include "platform/Engine.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 using ZEL::Core::Audio::AudioFetcher;
@@ -26,9 +27,7 @@ class AudioManagerTest : public ::testing::Test {
   void SetUp() override {
     FrameDriver::Reset();
     ResManager::Reset();
-    folder = fs::temp_directory_path() / ("zel-audio-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
+    folder = _tmp.Path();
     fs::create_directories(folder);
     Application::SetPersistentDataPath(folder.string());
     Preferences::Reload();
@@ -50,7 +49,6 @@ class AudioManagerTest : public ::testing::Test {
     AudioFetcher::SetFetcher(nullptr);
     Preferences::Reload();
     Application::SetPersistentDataPath("");
-    fs::remove_all(folder);
   }
   // The manager, set up.
   AudioManager* Manager() {
@@ -69,6 +67,7 @@ class AudioManagerTest : public ::testing::Test {
   std::shared_ptr<AudioClip> Clip(const char* name, float length = 30.0f) {
     return std::make_shared<AudioClip>(name, length);
   }
+  ZelTest::TempDir _tmp;
   fs::path folder;
 };
 

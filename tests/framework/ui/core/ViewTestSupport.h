@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "platform/device/Screen.h"
+#include "tests/support/TempDir.h"
 
 namespace ViewTest {
 
@@ -129,7 +130,7 @@ class ViewFixture : public ::testing::Test {
     UIViewRegistry::Register<QuickView>();
     UIViewRegistry::Register<AnimatedPopupView>();
 
-    dir = std::filesystem::temp_directory_path() / ("views-test-" + std::to_string(::getpid()));
+    dir = _tmp.Path();
     std::filesystem::create_directories(dir);
     const std::map<std::string, std::string> controllers = {
         {"PanelView", R"({})"},
@@ -188,7 +189,6 @@ class ViewFixture : public ::testing::Test {
     FrameDriver::Reset();
     ContentLoader::Reset();
     ZEL::Manager::ResManager::Reset();
-    std::filesystem::remove_all(dir);
   }
 
   // A panel in the middle with a node for subviews.
@@ -235,6 +235,7 @@ class ViewFixture : public ::testing::Test {
     return c != nullptr && c->canvas->enabled();
   }
 
+  ZelTest::TempDir _tmp;
   std::filesystem::path dir;
   UIManager* ui = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "framework/ui/resources/ResManager.h"
 #include "platform/Engine.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 using ZEL::Manager::IsGuidText;
@@ -22,7 +23,7 @@ class LabelLoadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
-    dir = fs::temp_directory_path() / ("labels-test-" + std::to_string(::getpid()));
+    dir = _tmp.Path();
     fs::create_directories(dir);
     std::ofstream(dir / "Card.json") << R"({"name":"Card"})";
     std::ofstream(dir / "Bad.json") << R"({"name":"Bad","components":[{"type":"NotAComponent"}]})";
@@ -39,13 +40,13 @@ class LabelLoadingTest : public ::testing::Test {
   }
   void TearDown() override {
     FrameDriver::Reset();
-    fs::remove_all(dir);
   }
   std::vector<AsyncOperationHandle> Run(const std::shared_ptr<ZEL::Manager::LoadAssetsByLabelOperation>& op) {
     for (int i = 0; i < 10 && !op->IsDone(); ++i) FrameDriver::Step(0.016f);
     EXPECT_TRUE(op->Succeeded());
     return op->Completion().Result();
   }
+  ZelTest::TempDir _tmp;
   fs::path dir;
   std::vector<std::string> loaded;
 };

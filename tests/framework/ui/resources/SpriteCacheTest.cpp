@@ -7,6 +7,7 @@
 #include "framework/ui/resources/ResManager.h"
 #include "framework/ui/resources/SpriteAtlasBindingManager.h"
 #include "platform/Engine.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 using ZEL::Manager::AssetLoadError;
@@ -21,7 +22,7 @@ class SpriteCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
-    dir = fs::temp_directory_path() / ("sprite-cache-test-" + std::to_string(::getpid()));
+    dir = _tmp.Path();
     fs::create_directories(dir);
     std::ofstream(dir / "catalogue.json") << R"({"entries":[
       {"key":"Icons","kind":"atlas","sprites":[{"name":"gem","width":64,"height":64},{"name":"coin","width":32,"height":32}]},
@@ -32,13 +33,13 @@ class SpriteCacheTest : public ::testing::Test {
   }
   void TearDown() override {
     FrameDriver::Reset();
-    fs::remove_all(dir);
   }
   template <class T>
   T Run(Task<T> t) {
     for (int i = 0; i < 10 && !t.IsCompleted(); ++i) FrameDriver::Step(0.016f);
     return t.Result();
   }
+  ZelTest::TempDir _tmp;
   fs::path dir;
 };
 

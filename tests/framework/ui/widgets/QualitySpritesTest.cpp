@@ -7,6 +7,7 @@
 #include "framework/ui/widgets/ColorString.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "platform/Engine.h"
+#include "tests/support/TempDir.h"
 
 using namespace Engine;
 using ZEL::Manager::ResManager;
@@ -18,7 +19,7 @@ class QualitySpritesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
-    dir = fs::temp_directory_path() / ("quality-sprites-test-" + std::to_string(::getpid()));
+    dir = _tmp.Path();
     fs::create_directories(dir);
     nlohmann::json sprites = nlohmann::json::array();
     for (const char* prefix : {"ItemFrame_1_", "ItemFrame_2_", "Ty_Frame_1_", "Piece_1_"})
@@ -32,7 +33,6 @@ class QualitySpritesTest : public ::testing::Test {
   }
   void TearDown() override {
     FrameDriver::Reset();
-    fs::remove_all(dir);
   }
   template <class T>
   T Run(Task<T> t) {
@@ -43,6 +43,7 @@ class QualitySpritesTest : public ::testing::Test {
     auto s = Run(std::move(t));
     return s ? s->name() : "<none>";
   }
+  ZelTest::TempDir _tmp;
   fs::path dir;
 };
 

@@ -204,11 +204,14 @@ TEST(ArchiveCipher, SealsAsSaltIvAndRijndaelOfTheDerivedKey) {
   EXPECT_EQ(cipher.Open(a), plain);
   EXPECT_EQ(cipher.Open(b), plain);
 
-  // Too short, cut, or another password: nothing.
+  // Too short or cut: nothing. Another password never gives the text back;
+  // the format carries no check of its own, so about one time in 256 the
+  // padding of the wrong plain text happens to look right and garbage comes
+  // out (the store then refuses it as JSON).
   EXPECT_FALSE(cipher.Open(std::vector<std::uint8_t>(a.begin(), a.begin() + 95)));
   EXPECT_FALSE(cipher.Open(std::vector<std::uint8_t>(a.begin(), a.end() - 1)));
   const ArchiveCipher other(*ArchivePassword::FromText("Another-Password-0123456789abcde"));
-  EXPECT_FALSE(other.Open(a));
+  EXPECT_NE(other.Open(a), std::optional<std::string>(plain));
 }
 
 TEST(ArchivePassword, SettingsAndEnvironment) {

@@ -1,6 +1,10 @@
 #pragma once
-// Rewarded video ads, as the game asks for them. The game's architecture
-// registers the current ad service as its utility (IAd::Current()).
+// Rewarded video ads, as the game asks for them. The build's ad service is
+// set at start-up (SetCurrent); the game's architecture registers it as its
+// IAd utility, and the rewarded-ad gate plays every ad through it.
+//
+//   IAd::SetCurrent(std::make_shared<TopOnAd>());
+//   ad->ShowVideoAd([](bool rewarded) { ... }, "", "广告点3");
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +23,7 @@ class IAd : public ZEL::Architecture::IUtility {
   virtual void ShowVideoAd(RewardCallback onReward, std::string placementId, std::string adName,
                            std::function<void()> onPlay = {}, std::function<void()> onClick = {}) = 0;
 
-  // The ad service of this build (set at start-up; none before).
+  // The ad service of this build; none until one is set.
   static std::shared_ptr<IAd> Current();
   static void SetCurrent(std::shared_ptr<IAd> ad);
 };

@@ -1,0 +1,98 @@
+#pragma once
+// What the game core's run state asks of the systems built above it (souls,
+// the immortal path, the mall, the idle lab) and of the plot engine, as
+// small interfaces those fill in when they come up (GameSystems::SetSouls
+// etc., from their initialisation). Without an implementation set, the run
+// state behaves as in a build without that system: no souls' store to
+// write, nothing to reset, no extra reward weight, no lab rewards, no plot
+// mode, dungeon or event.
+//
+// Main thread only. FrameDriver::Reset forgets every implementation (tests).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "App/Config/Gen/Types.h"
+#include "game/core/attrs/AllAttrsCtrl.h"
+#include "game/core/common/PlotType.h"
+
+namespace App::Runtime::Seams {
+
+// The souls of a life (GeneralSoulModel, GeneralSoulSystem).
+class ISoulRunState {
+ public:
+  virtual ~ISoulRunState() = default;
+  // The souls' attribute store (GeneralSoulModel.AttrsCtrl).
+  virtual AllAttrsCtrl* SoulAttrsCtrl() = 0;
+  // Recomputes the souls' base attributes into the hero's store
+  // (GeneralSoulSystem.RefreshBaseAttr), after every talent effect change.
+  virtual void RefreshBaseAttr() = 0;
+  // Forgets the life's souls: their base attributes
+  // (GeneralSoulSystem.tempBaseAttrsDict) and stars
+  // (GeneralSoulModel.CharacterSoulsDict).
+  virtual void ClearLifeSouls() = 0;
+};
+
+// The immortal path of a life (ImmortalSystem).
+class IImmortalRunState {
+ public:
+  virtual ~IImmortalRunState() = default;
+  // ImmortalSystem.ResetImmortalData.
+  virtual void ResetImmortalData() = 0;
+};
+
+// The mall's part in reward draws (MallSystem).
+class IMallRewards {
+ public:
+  virtual ~IMallRewards() = default;
+  // The extra weight of quality SS in the reward draws at the end of a life.
+  virtual std::int32_t GetAddRewardWeights() = 0;
+};
+
+// The idle lab's rewards of a mystery run (MysteryModel, MysterySystem).
+class IMysteryRewards {
+ public:
+  virtual ~IMysteryRewards() = default;
+  // MysteryModel.CurDifficult.
+  virtual std::int32_t CurDifficult() = 0;
+  // The difficulty is in MysteryModel.PassDifficultList.
+  virtual bool IsDifficultPassed(std::int32_t difficulty) = 0;
+  // MysterySystem.GetPassRewardListByDifficult.
+  virtual std::vector<::cfg::item::Simple> GetPassRewardListByDifficult(std::int32_t difficulty) = 0;
+};
+
+// What the run state reads of the plot engine (PlotManager).
+class IPlotState {
+ public:
+  virtual ~IPlotState() = default;
+  // The mode of the life; 0 until a run sets it.
+  virtual std::int32_t PlotType() = 0;
+  // The life is inside a dungeon.
+  virtual bool IsInFuben() = 0;
+  // The current plot carries an event.
+  virtual bool IsCurPlotHasEvent() = 0;
+};
+
+class GameSystems {
+ public:
+  GameSystems() = delete;
+
+  static void SetSouls(std::shared_ptr<ISoulRunState> souls);
+  static ISoulRunState* Souls();
+  static void SetImmortal(std::shared_ptr<IImmortalRunState> immortal);
+  static IImmortalRunState* Immortal();
+  static void SetMall(std::shared_ptr<IMallRewards> mall);
+  static IMallRewards* Mall();
+  static void SetMystery(std::shared_ptr<IMysteryRewards> mystery);
+  static IMysteryRewards* Mystery();
+  static void SetPlotState(std::shared_ptr<IPlotState> plot);
+  static IPlotState* PlotState();
+
+  // The souls' store, or none.
+  static AllAttrsCtrl* SoulAttrs() {
+    ISoulRunState* s = Souls();
+    return s == nullptr ? nullptr : s->SoulAttrsCtrl();
+  }
+};
+
+}  // namespace App::Runtime::Seams

@@ -1,0 +1,725 @@
+#include "platform/render/sdl/SdlUIRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/text/RichText.h"
+#include "platform/text/Text.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/UIText.h"
+
+namespace Engine::Sdl {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Color Tinted(Color32 c, Color tint, float alpha) {
+  return SDL_Color{Channel(c.r / 255.0f * tint.r), Channel(c.g / 255.0f * tint.g), Channel(c.b / 255.0f * tint.b),
+                   Channel(c.a / 255.0f * alpha)};
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect r;
+  if (SDL_IntersectRect(&a, &b, &r) == SDL_TRUE) return r;
+  return SDL_Rect{0, 0, 0, 0};
+}
+
+SDL_FPoint Add(SDL_FPoint a, SDL_FPoint b, float k) { return SDL_FPoint{a.x + b.x * k, a.y + b.y * k}; }
+
+bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Four vertices that make an upright rectangle with one colour, its texture
+// coordinates running along its edges: the rectangle, the texture
+// coordinates at its top-left and bottom-right corners. The software
+// renderer copies such rectangles much faster than it fills triangles.
+bool UprightQuad(const SDL_Vertex* v, SDL_FRect& dst, SDL_FPoint& uvTopLeft, SDL_FPoint& uvBottomRight) {
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  int corners = 0;
+  const SDL_Vertex* tl = nullptr;
+  const SDL_Vertex* br = nullptr;
+  const SDL_Vertex* tr = nullptr;
+  const SDL_Vertex* bl = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    const bool left = Near(v[i].position.x, x0), right = Near(v[i].position.x, x1);
+    const bool top = Near(v[i].position.y, y0), bottom = Near(v[i].position.y, y1);
+    if (!(left || right) || !(top || bottom) || !SameColor(v[i].color, v[0].color)) return false;
+    const SDL_Vertex** slot = left ? (top ? &tl : &bl) : (top ? &tr : &br);
+    if (*slot != nullptr) return false;
+    *slot = &v[i];
+    ++corners;
+  }
+  if (corners != 4 || x1 - x0 < 0.01f || y1 - y0 < 0.01f) return false;
+  // The texture runs along the edges: left corners share u, top corners share v.
+  if (!Near(tl->tex_coord.x, bl->tex_coord.x) || !Near(tr->tex_coord.x, br->tex_coord.x) ||
+      !Near(tl->tex_coord.y, tr->tex_coord.y) || !Near(bl->tex_coord.y, br->tex_coord.y))
+    return false;
+  dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+  uvTopLeft = tl->tex_coord;
+  uvBottomRight = br->tex_coord;
+  return true;
+}
+
+}  // namespace
+
+SDL_FPoint UIRenderer::Projector::operator()(Vector3 world) const {
+  if (!camera) return SDL_FPoint{world.x, targetHeight - world.y};
+  const Vector3 local = inverseRotation * (world - position);
+  const float halfY = orthographic ? halfHeight : local.z * halfHeight;
+  const float halfX = halfY * aspect;
+  const float nx = halfX != 0.0f ? local.x / halfX : 0.0f;
+  const float ny = halfY != 0.0f ? local.y / halfY : 0.0f;
+  const float x = pixels.x + (nx + 1.0f) * 0.5f * pixels.width;
+  const float y = pixels.y + (ny + 1.0f) * 0.5f * pixels.height;
+  return SDL_FPoint{x, targetHeight - y};
+}
+
+UIRenderer::UIRenderer(SDL_Renderer* renderer, FontFace* face) : _renderer(renderer), _face(face) {
+  if (_face != nullptr) _glyphs = std::make_unique<GlyphCache>(renderer, *_face);
+  SDL_RendererInfo info;
+  _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+UIRenderer::~UIRenderer() {
+  for (auto& [key, baked] : _baked) SDL_FreeSurface(baked.surface);
+  for (auto& [texture, source] : _sources) {
+    if (source.owned) SDL_FreeSurface(source.plain);
+    if (source.encoded != nullptr) SDL_FreeSurface(source.encoded);
+  }
+  for (auto& [path, texture] : _textures)
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+}
+
+std::size_t UIRenderer::BakeHash::operator()(const BakeKey& k) const {
+  std::size_t h = std::hash<const void*>()(k.source);
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip, static_cast<int>(k.color)})
+    h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+  return h;
+}
+
+const UIRenderer::Source* UIRenderer::SourceOf(SDL_Texture* texture) {
+  auto it = _sources.find(texture);
+  if (it != _sources.end()) return it->second.plain != nullptr ? &it->second : nullptr;
+  // A glyph page: its mirror in memory.
+  if (_glyphs)
+    for (int i = 0; i < _glyphs->pageCount(); ++i)
+      if (_glyphs->Page(i) == texture) return &(_sources[texture] = Source{_glyphs->PageSurface(i), nullptr, false});
+  return nullptr;
+}
+
+void UIRenderer::Blit(SDL_Surface* surface, const SDL_Rect* src, SDL_Rect dst) {
+  // The renderer sets the surface's clip for its own drawing: ours again.
+  SDL_SetClipRect(_target, _clipOn ? &_clip : nullptr);
+  SDL_BlitSurface(surface, src, _target, &dst);
+}
+
+SDL_Surface* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color color) {
+  const Uint32 packed = (static_cast<Uint32>(color.a) << 24) | (static_cast<Uint32>(color.r) << 16) |
+                        (static_cast<Uint32>(color.g) << 8) | color.b;
+  const BakeKey key{source, src.x, src.y, src.w, src.h, w, h, 0, packed};
+  auto it = _baked.find(key);
+  if (it != _baked.end()) {
+    it->second.lastUsed = _frame;
+    return it->second.surface;
+  }
+  const Source* from = nullptr;
+  if (source != nullptr && (from = SourceOf(source)) == nullptr) return nullptr;
+  SDL_Surface* baked = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (baked == nullptr) return nullptr;
+  ++_bakes;
+  if (from == nullptr) {
+    SDL_FillRect(baked, nullptr, packed);
+  } else {
+    SDL_FillRect(baked, nullptr, 0);
+    SDL_Surface* plain = from->plain;
+    SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(plain, color.r, color.g, color.b);
+    SDL_SetSurfaceAlphaMod(plain, color.a);
+    SDL_Rect from_ = src, all{0, 0, w, h};
+    SDL_BlitScaled(plain, &from_, baked, &all);
+    SDL_SetSurfaceColorMod(plain, 255, 255, 255);
+    SDL_SetSurfaceAlphaMod(plain, 255);
+  }
+  SDL_SetSurfaceBlendMode(baked, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceRLE(baked, 1);
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+  _baked.emplace(key, Baked{baked, _frame, bytes});
+  _bakedBytes += bytes;
+  return baked;
+}
+
+void UIRenderer::TrimBaked() {
+  constexpr std::size_t kBudget = 128u << 20;
+  constexpr std::uint64_t kIdleFrames = 120;
+  if (_bakedBytes <= kBudget && _frame % 30 != 0) return;
+  for (auto it = _baked.begin(); it != _baked.end();) {
+    const bool idle = _frame - it->second.lastUsed > kIdleFrames;
+    const bool over = _bakedBytes > kBudget && it->second.lastUsed != _frame;
+    if (idle || over) {
+      SDL_FreeSurface(it->second.surface);
+      _bakedBytes -= it->second.bytes;
+      it = _baked.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* UIRenderer::TextureFor(const Texture2D* texture) {
+  if (texture == nullptr || texture->sourceFile().empty()) return nullptr;
+  const std::string& path = texture->sourceFile();
+  auto it = _textures.find(path);
+  if (it != _textures.end()) return it->second;
+  SDL_Texture* t = nullptr;
+  if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+    SDL_Surface* plain = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (plain != nullptr) t = SDL_CreateTextureFromSurface(_renderer, plain);
+    if (t != nullptr && _software) {
+      SDL_Surface* encoded = SDL_DuplicateSurface(plain);
+      if (encoded != nullptr) {
+        SDL_SetSurfaceBlendMode(encoded, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(encoded, 1);
+      }
+      _sources[t] = Source{plain, encoded, true};
+    } else if (plain != nullptr) {
+      SDL_FreeSurface(plain);
+    }
+  }
+  if (t == nullptr) {
+    Debug::LogWarning("window: cannot load the image " + path + ": " + IMG_GetError());
+  } else {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  }
+  _textures.emplace(path, t);
+  return t;
+}
+
+bool UIRenderer::ScreenRect(const Matrix4x4& toWorld, const Rect& local, const Projector& p, SDL_Rect& out) const {
+  const Vector3 corners[4] = {{local.xMin(), local.yMin(), 0}, {local.xMin(), local.yMax(), 0},
+                              {local.xMax(), local.yMax(), 0}, {local.xMax(), local.yMin(), 0}};
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const Vector3& c : corners) {
+    const SDL_FPoint s = p(toWorld.MultiplyPoint(c));
+    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+  }
+  if (!(x1 > x0) || !(y1 > y0)) {
+    out = SDL_Rect{0, 0, 0, 0};
+    return true;
+  }
+  const int l = static_cast<int>(std::floor(x0 + 0.5f)), t = static_cast<int>(std::floor(y0 + 0.5f));
+  const int r = static_cast<int>(std::floor(x1 + 0.5f)), b = static_cast<int>(std::floor(y1 + 0.5f));
+  out = SDL_Rect{l, t, std::max(0, r - l), std::max(0, b - t)};
+  return true;
+}
+
+void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
+  if (!o->activeInHierarchy()) return;
+  const Transform* t = o->transform();
+  in.toWorld = in.toWorld * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+  // One pass over the components: canvas, groups, masks, graphics.
+  Graphic* graphics[8];
+  Kind kinds[8];
+  int graphicCount = 0;
+  const Mask* mask = nullptr;
+  const RectMask2D* rectMask = nullptr;
+  for (const auto& c : o->components()) {
+    Component* component = c.get();
+    if (component == t) continue;  // every object has one; spare it the casts
+    Graphic* g = nullptr;
+    Kind kind = Kind::Other;
+    if (auto* image = dynamic_cast<Image*>(component)) {
+      g = image, kind = Kind::Image;
+    } else if (auto* text = dynamic_cast<Text*>(component)) {
+      g = text, kind = Kind::Text;
+    } else if (auto* raw = dynamic_cast<RawImage*>(component)) {
+      g = raw, kind = Kind::RawImage;
+    } else {
+      g = dynamic_cast<Graphic*>(component);
+    }
+    if (g != nullptr) {
+      if (graphicCount < 8) graphics[graphicCount] = g, kinds[graphicCount++] = kind;
+    } else if (auto* canvas = dynamic_cast<Canvas*>(component)) {
+      if (!canvas->enabled()) return;  // a disabled canvas draws nothing below it
+      in.sorting = canvas->sortingCanvas();
+    } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+      if (group->enabled()) in.alpha = group->ignoreParentGroups() ? group->alpha() : in.alpha * group->alpha();
+    } else if (auto* m = dynamic_cast<Mask*>(component)) {
+      mask = m;
+    } else if (auto* r = dynamic_cast<RectMask2D*>(component)) {
+      rectMask = r;
+    }
+  }
+  // A mask that does not show its graphic hides the graphic on its object.
+  const bool hideGraphics = mask != nullptr && mask->MaskEnabled() && !mask->showMaskGraphic();
+  for (int i = 0; i < graphicCount; ++i) {
+    Graphic* g = graphics[i];
+    if (!g->isActiveAndEnabled()) continue;
+    const int depth = walk.depth++;
+    const float alpha = in.alpha * g->canvasRendererColor().a;
+    if (!(alpha * g->color().a > 0.0f) || (hideGraphics && g == mask->graphic())) continue;
+    if (in.clipped && (in.clip.w <= 0 || in.clip.h <= 0)) continue;
+    Entry e;
+    e.graphic = g;
+    e.kind = kinds[i];
+    e.projector = walk.projector;
+    e.cameraRank = walk.cameraRank;
+    e.layer = in.sorting != nullptr ? SortingLayer::GetLayerValueFromID(in.sorting->sortingLayerID()) : 0;
+    e.order = in.sorting != nullptr ? in.sorting->sortingOrder() : 0;
+    e.root = walk.root;
+    e.depth = depth;
+    e.clipped = in.clipped;
+    e.clip = in.clip;
+    e.alpha = alpha;
+    e.toWorld = in.toWorld;
+    _entries.push_back(e);
+  }
+  // Masks clip what lies below them.
+  const Projector& p = _projectors[static_cast<std::size_t>(walk.projector)];
+  const auto clipBy = [&](const Rect& local) {
+    SDL_Rect screen;
+    ScreenRect(in.toWorld, local, p, screen);
+    in.clip = in.clipped ? Intersect(in.clip, screen) : screen;
+    in.clipped = true;
+  };
+  if (mask != nullptr && mask->MaskEnabled() && mask->rectTransform() != nullptr) clipBy(mask->rectTransform()->rect());
+  if (rectMask != nullptr && rectMask->isActiveAndEnabled() && rectMask->rectTransform() != nullptr) clipBy(rectMask->clipRect());
+  for (const auto& child : o->children()) Walk(child.get(), walk, in);
+}
+
+void UIRenderer::Draw(int width, int height, SDL_Surface* target) {
+  ++_frame;
+  _target = _software ? target : nullptr;
+  TrimBaked();
+  _graphicsDrawn = 0;
+  _drawCalls = 0;
+  Canvas::ForceUpdateCanvases();
+
+  // The background: the colour of the lowest camera that clears to one.
+  Color background{0.0f, 0.0f, 0.0f, 1.0f};
+  for (Camera* c : Camera::allCameras())
+    if (c->clearFlags() == CameraClearFlags::SolidColor || c->clearFlags() == CameraClearFlags::Skybox) {
+      background = c->backgroundColor();
+      break;
+    }
+  _projectors.clear();
+  _entries.clear();
+  int rootIndex = 0;
+  for (Canvas* canvas : Canvas::ActiveCanvases()) {
+    if (!canvas->isRootCanvas() || !canvas->isActiveAndEnabled()) continue;
+    Projector p;
+    p.targetHeight = static_cast<float>(height);
+    const Camera* camera = canvas->renderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->eventCamera();
+    if (canvas->renderMode() == RenderMode::WorldSpace && camera == nullptr) continue;
+    if (camera != nullptr) {
+      const Transform* t = camera->transform();
+      p.camera = true;
+      p.inverseRotation = Quaternion::Inverse(t->rotation());
+      p.position = t->position();
+      p.orthographic = camera->orthographic();
+      p.halfHeight = p.orthographic ? camera->orthographicSize()
+                                    : std::tan(camera->fieldOfView() * Mathf::Deg2Rad * 0.5f);
+      p.aspect = camera->aspect();
+      p.pixels = camera->pixelRect();
+    }
+    _projectors.push_back(p);
+    WalkState walk;
+    walk.projector = static_cast<int>(_projectors.size()) - 1;
+    // Overlay canvases draw above every camera's.
+    walk.cameraRank = camera != nullptr ? camera->depth() : 1e30f;
+    walk.root = rootIndex++;
+    Inherited in;
+    const Transform* parent = canvas->transform()->parent();
+    in.toWorld = parent != nullptr ? parent->localToWorldMatrix() : Matrix4x4::identity;
+    // Groups above the root canvas fade it too.
+    const SceneObject* above = canvas->sceneObject()->parent();
+    in.alpha = above != nullptr ? CanvasGroup::EffectiveAlpha(above) : 1.0f;
+    in.clip = SDL_Rect{0, 0, width, height};
+    Walk(canvas->sceneObject(), walk, in);
+  }
+  std::stable_sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.cameraRank != b.cameraRank) return a.cameraRank < b.cameraRank;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.root != b.root) return a.root < b.root;
+    return a.depth < b.depth;
+  });
+  // Plain fills over the whole target at the bottom (a dimming mask over an
+  // empty screen) fold into the background: one clear instead of blending
+  // every pixel.
+  std::size_t first = 0;
+  float r = background.r, gr = background.g, b = background.b;
+  for (; first < _entries.size(); ++first) {
+    Color fill;
+    if (!FullScreenFill(_entries[first], width, height, fill)) break;
+    r = r * (1.0f - fill.a) + fill.r * fill.a;
+    gr = gr * (1.0f - fill.a) + fill.g * fill.a;
+    b = b * (1.0f - fill.a) + fill.b * fill.a;
+    ++_graphicsDrawn;
+  }
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  _clipOn = false;
+  if (_target != nullptr) {
+    SDL_RenderFlush(_renderer);
+    SDL_SetClipRect(_target, nullptr);
+    SDL_FillRect(_target, nullptr, SDL_MapRGB(_target->format, Channel(r), Channel(gr), Channel(b)));
+  } else {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(r), Channel(gr), Channel(b), 255);
+    SDL_RenderClear(_renderer);
+  }
+  for (std::size_t i = first; i < _entries.size(); ++i) DrawGraphic(_entries[i]);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  _clipOn = false;
+}
+
+bool UIRenderer::FullScreenFill(const Entry& e, int width, int height, Color& fill) {
+  Graphic* g = e.graphic;
+  if (e.clipped && (e.clip.x > 0 || e.clip.y > 0 || e.clip.x + e.clip.w < width || e.clip.y + e.clip.h < height))
+    return false;
+  if (e.kind == Kind::Text || e.kind == Kind::RawImage) return false;
+  if (e.kind == Kind::Image && TextureFor(static_cast<Image*>(g)->mainTexture().get()) != nullptr) return false;
+  const Mesh& mesh = g->mesh();
+  if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
+  const Projector& p = _projectors[static_cast<std::size_t>(e.projector)];
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = p(e.toWorld.MultiplyPoint(mesh.vertices[static_cast<std::size_t>(i)].position));
+    v[i].color = Tinted(mesh.vertices[static_cast<std::size_t>(i)].color, g->canvasRendererColor(), e.alpha);
+    v[i].tex_coord = SDL_FPoint{0, 0};
+  }
+  SDL_FRect dst;
+  SDL_FPoint uv0, uv1;
+  if (!UprightQuad(v, dst, uv0, uv1)) return false;
+  if (dst.x > 0.5f || dst.y > 0.5f || dst.x + dst.w < static_cast<float>(width) - 0.5f ||
+      dst.y + dst.h < static_cast<float>(height) - 0.5f)
+    return false;
+  fill = Color{v[0].color.r / 255.0f, v[0].color.g / 255.0f, v[0].color.b / 255.0f, v[0].color.a / 255.0f};
+  return true;
+}
+
+void UIRenderer::SetClip(const Entry& e) {
+  if (!e.clipped) {
+    if (_clipOn) SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipOn = false;
+    return;
+  }
+  if (_clipOn && SDL_RectEquals(&_clip, &e.clip)) return;
+  _clip = e.clip;
+  _clipOn = true;
+  SDL_RenderSetClipRect(_renderer, &_clip);
+}
+
+void UIRenderer::Geometry(SDL_Texture* texture) {
+  if (_verts.empty() || _indices.empty()) return;
+  if (CollectRectangles(texture)) {
+    DrawPieces();
+    return;
+  }
+  SDL_RenderGeometry(_renderer, texture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
+                     static_cast<int>(_indices.size()));
+  if (_target != nullptr) SDL_RenderFlush(_renderer);  // before the next copy goes straight on
+  ++_drawCalls;
+}
+
+bool UIRenderer::CollectRectangles(SDL_Texture* texture) {
+  // Quads as graphics make them: four vertices each, triangles (0, 1, 2) and (2, 3, 0).
+  const std::size_t quads = _verts.size() / 4;
+  if (_verts.size() % 4 != 0 || _indices.size() != quads * 6) return false;
+  for (std::size_t q = 0; q < quads; ++q) {
+    const int b = static_cast<int>(4 * q);
+    const int* i = &_indices[6 * q];
+    if (i[0] != b || i[1] != b + 1 || i[2] != b + 2 || i[3] != b + 2 || i[4] != b + 3 || i[5] != b) return false;
+  }
+  int tw = 0, th = 0;
+  if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const std::size_t start = _pieces.size();
+  for (std::size_t q = 0; q < quads; ++q) {
+    Piece piece{texture, SDL_Rect{0, 0, 0, 0}, SDL_FRect{}, _verts[4 * q].color, 0};
+    SDL_FPoint uv0, uv1;
+    if (!UprightQuad(&_verts[4 * q], piece.dst, uv0, uv1)) {
+      _pieces.resize(start);
+      return false;
+    }
+    if (piece.color.a == 0) continue;
+    if (texture != nullptr) {
+      const auto px = [](float v, int size) { return static_cast<int>(std::lround(v * static_cast<float>(size))); };
+      const int u0 = px(std::min(uv0.x, uv1.x), tw), u1 = px(std::max(uv0.x, uv1.x), tw);
+      const int v0 = px(std::min(uv0.y, uv1.y), th), v1 = px(std::max(uv0.y, uv1.y), th);
+      piece.src = SDL_Rect{u0, v0, u1 - u0, v1 - v0};
+      if (piece.src.w <= 0 || piece.src.h <= 0) continue;
+      piece.flip = (uv0.x > uv1.x ? SDL_FLIP_HORIZONTAL : 0) | (uv0.y > uv1.y ? SDL_FLIP_VERTICAL : 0);
+    }
+    _pieces.push_back(piece);
+  }
+  return true;
+}
+
+namespace {
+SDL_Rect Whole(const SDL_FRect& r) {
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+}  // namespace
+
+void UIRenderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& fdst, SDL_Color color, int flip) {
+  ++_drawCalls;
+  if (_target != nullptr && flip == 0) {
+    // Whole pixels: copies of the same size blend fastest.
+    const SDL_Rect dst = Whole(fdst);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (texture == nullptr && color.a == 255) {
+      SDL_SetClipRect(_target, _clipOn ? &_clip : nullptr);
+      SDL_Rect area = dst;
+      SDL_FillRect(_target, &area, SDL_MapRGB(_target->format, color.r, color.g, color.b));
+      return;
+    }
+    const Source* from = texture != nullptr ? SourceOf(texture) : nullptr;
+    if (texture == nullptr || from != nullptr) {
+      if (from != nullptr && from->encoded != nullptr && Plain(color) && src.w == dst.w && src.h == dst.h) {
+        Blit(from->encoded, &src, dst);
+      } else if (SDL_Surface* baked = Bake(texture, src, dst.w, dst.h, color)) {
+        Blit(baked, nullptr, dst);
+      }
+      return;
+    }
+  }
+  if (_target != nullptr) SDL_RenderSetClipRect(_renderer, _clipOn ? &_clip : nullptr);
+  if (texture == nullptr) {
+    SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(_renderer, &fdst);
+  } else {
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(_renderer, texture, &src, &fdst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+  if (_target != nullptr) SDL_RenderFlush(_renderer);
+}
+
+void UIRenderer::DrawPieces() {
+  if (_pieces.empty()) return;
+  const auto each = [this] {
+    for (const Piece& p : _pieces) DrawPiece(p.texture, p.src, p.dst, p.color, p.flip);
+    _pieces.clear();
+  };
+  if (_target == nullptr || _pieces.size() < 3) return each();
+  // The whole, from one copy: its box, and a key of everything that makes it.
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+  for (const Piece& p : _pieces) {
+    if (p.flip != 0 || (p.texture != nullptr && SourceOf(p.texture) == nullptr)) return each();
+    const SDL_Rect d = Whole(p.dst);
+    x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x + d.w), y1 = std::max(y1, d.y + d.h);
+  }
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > (1ll << 21)) return each();
+  std::uint64_t hash = 1469598103934665603ull;
+  const auto mix = [&hash](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
+  for (const Piece& p : _pieces) {
+    const SDL_Rect d = Whole(p.dst);
+    mix(reinterpret_cast<std::uintptr_t>(p.texture));
+    mix((static_cast<std::uint64_t>(static_cast<Uint32>(p.src.x)) << 32) | static_cast<Uint32>(p.src.y));
+    mix((static_cast<std::uint64_t>(static_cast<Uint32>(p.src.w)) << 32) | static_cast<Uint32>(p.src.h));
+    mix((static_cast<std::uint64_t>(static_cast<Uint32>(d.x - x0)) << 32) | static_cast<Uint32>(d.y - y0));
+    mix((static_cast<std::uint64_t>(static_cast<Uint32>(d.w)) << 32) | static_cast<Uint32>(d.h));
+    mix((static_cast<Uint32>(p.color.a) << 24) | (static_cast<Uint32>(p.color.r) << 16) |
+        (static_cast<Uint32>(p.color.g) << 8) | p.color.b);
+  }
+  const BakeKey key{nullptr, static_cast<int>(hash >> 32), static_cast<int>(hash & 0xFFFFFFFFu),
+                    static_cast<int>(_pieces.size()), -1, w, h, 0, 0};
+  SDL_Surface* composite = nullptr;
+  if (auto it = _baked.find(key); it != _baked.end()) {
+    it->second.lastUsed = _frame;
+    composite = it->second.surface;
+  } else if ((composite = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
+    ++_bakes;
+    SDL_FillRect(composite, nullptr, 0);
+    // Pieces do not overlap (slices, glyph boxes): each is copied as it is,
+    // its alpha included, so edges keep their colour.
+    for (const Piece& p : _pieces) {
+      SDL_Rect d = Whole(p.dst);
+      d.x -= x0;
+      d.y -= y0;
+      const Uint32 packed = (static_cast<Uint32>(p.color.a) << 24) | (static_cast<Uint32>(p.color.r) << 16) |
+                            (static_cast<Uint32>(p.color.g) << 8) | p.color.b;
+      if (p.texture == nullptr) {
+        SDL_FillRect(composite, &d, packed);
+        continue;
+      }
+      SDL_Surface* plain = SourceOf(p.texture)->plain;
+      SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
+      SDL_SetSurfaceColorMod(plain, p.color.r, p.color.g, p.color.b);
+      SDL_SetSurfaceAlphaMod(plain, p.color.a);
+      SDL_Rect from = p.src;
+      if (from.w == d.w && from.h == d.h) {
+        SDL_BlitSurface(plain, &from, composite, &d);
+      } else {
+        SDL_BlitScaled(plain, &from, composite, &d);
+      }
+      SDL_SetSurfaceColorMod(plain, 255, 255, 255);
+      SDL_SetSurfaceAlphaMod(plain, 255);
+    }
+    SDL_SetSurfaceBlendMode(composite, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(composite, 1);
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    _baked.emplace(key, Baked{composite, _frame, bytes});
+    _bakedBytes += bytes;
+  }
+  _pieces.clear();
+  if (composite == nullptr) return;
+  Blit(composite, nullptr, SDL_Rect{x0, y0, w, h});
+  ++_drawCalls;
+}
+
+void UIRenderer::DrawGraphic(const Entry& e) {
+  Graphic* g = e.graphic;
+  const Mesh& mesh = g->mesh();
+  if (mesh.vertices.empty() || mesh.indices.empty()) return;
+  SetClip(e);
+  const Matrix4x4& toWorld = e.toWorld;
+  const Color tint = g->canvasRendererColor();
+  const float alpha = e.alpha;
+  const Projector& p = _projectors[static_cast<std::size_t>(e.projector)];
+  ++_graphicsDrawn;
+
+  if (e.kind == Kind::Text) {
+    DrawText(*static_cast<Text*>(g), e, toWorld, tint, alpha);
+    return;
+  }
+  SDL_Texture* texture = nullptr;
+  if (e.kind == Kind::Image) {
+    texture = TextureFor(static_cast<Image*>(g)->mainTexture().get());
+  } else if (e.kind == Kind::RawImage) {
+    texture = TextureFor(static_cast<RawImage*>(g)->mainTexture().get());
+  }
+  _verts.clear();
+  _indices.clear();
+  _verts.reserve(mesh.vertices.size());
+  for (const UIVertex& v : mesh.vertices) {
+    SDL_Vertex out;
+    out.position = p(toWorld.MultiplyPoint(v.position));
+    out.color = Tinted(v.color, tint, alpha);
+    out.tex_coord = SDL_FPoint{v.uv0.x, 1.0f - v.uv0.y};  // textures run top-down here
+    _verts.push_back(out);
+  }
+  const int count = static_cast<int>(_verts.size());
+  for (int i : mesh.indices)
+    if (i >= 0 && i < count) _indices.push_back(i);
+  _indices.resize(_indices.size() - _indices.size() % 3);
+  Geometry(texture);
+}
+
+void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, Color tint, float alpha) {
+  if (!_glyphs) return;
+  const Mesh& mesh = text.mesh();
+  const TextGenerator& gen = text.cachedTextGenerator();
+  const std::vector<TextCharInfo>& chars = gen.characters();
+  const std::size_t m = chars.size();
+  const std::size_t quads = mesh.vertices.size() / 4;
+  if (m == 0 || quads == 0) return;
+
+  // The character of every UTF-16 unit (0 for units that draw no glyph).
+  const std::string& source = gen.text();
+  _units.clear();
+  static thread_local RichText::TagParser parser;
+  const std::vector<RichText::Tag>* tags = nullptr;
+  if (gen.settings().richText) tags = &parser.Parse(source);
+  std::size_t nextTag = 0;
+  for (std::size_t pos = 0; pos < source.size();) {
+    if (tags != nullptr && nextTag < tags->size() && (*tags)[nextTag].begin == pos) {
+      const RichText::Tag& tag = (*tags)[nextTag++];
+      for (std::size_t q = tag.begin; q < tag.end;) {
+        const char32_t cp = Utf16::DecodeUtf8(source, q);
+        _units.push_back(0);
+        if (cp >= 0x10000) _units.push_back(0);
+      }
+      pos = tag.end;
+      continue;
+    }
+    const char32_t cp = Utf16::DecodeUtf8(source, pos);
+    _units.push_back(cp);
+    if (cp >= 0x10000) _units.push_back(0);
+  }
+
+  const Projector& p = _projectors[static_cast<std::size_t>(e.projector)];
+  const FontMetric& metric = text.font();
+  const float box = metric.ascent + metric.descent;
+  const float ppu = text.pixelsPerUnit();
+  for (auto& batch : _pageBatches) {
+    batch.first.clear();
+    batch.second.clear();
+  }
+  const bool repeated = quads % m == 0;
+  for (std::size_t k = 0; k < quads; ++k) {
+    const std::size_t unit = repeated ? k % m : k;
+    if (unit >= m || unit >= _units.size()) continue;
+    const TextCharInfo& ci = chars[unit];
+    const char32_t cp = _units[unit];
+    if (!ci.drawn || cp == 0 || box <= 0.0f) continue;
+    const float size = ci.fontSize * ppu;  // the glyph's pixels at the canvas's scale
+    const int px = std::max(1, static_cast<int>(std::lround(size)));
+    const GlyphSlot& slot = _glyphs->Get(cp, px, ci.style);
+    if (slot.page < 0) continue;
+    const UIVertex* q = &mesh.vertices[4 * k];
+    const SDL_FPoint tl = p(toWorld.MultiplyPoint(q[0].position));
+    const SDL_FPoint tr = p(toWorld.MultiplyPoint(q[1].position));
+    const SDL_FPoint bl = p(toWorld.MultiplyPoint(q[3].position));
+    const float cellH = box * size;
+    SDL_FPoint ey{(bl.x - tl.x) / cellH, (bl.y - tl.y) / cellH};
+    SDL_FPoint ex = ci.charWidth > 0.01f ? SDL_FPoint{(tr.x - tl.x) / ci.charWidth, (tr.y - tl.y) / ci.charWidth}
+                                         : SDL_FPoint{ey.y, -ey.x};
+    const float f = size / static_cast<float>(px);
+    const float x0 = static_cast<float>(slot.left) * f;
+    const float y0 = metric.ascent * size + static_cast<float>(slot.top) * f;
+    const float w = static_cast<float>(slot.rect.w) * f, h = static_cast<float>(slot.rect.h) * f;
+    const SDL_FPoint origin = Add(Add(tl, ex, x0), ey, y0);
+    const SDL_FPoint corners[4] = {origin, Add(origin, ex, w), Add(Add(origin, ex, w), ey, h), Add(origin, ey, h)};
+    const float size0 = static_cast<float>(GlyphCache::kPageSize);
+    const float u0 = static_cast<float>(slot.rect.x) / size0, v0 = static_cast<float>(slot.rect.y) / size0;
+    const float u1 = static_cast<float>(slot.rect.x + slot.rect.w) / size0;
+    const float v1 = static_cast<float>(slot.rect.y + slot.rect.h) / size0;
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const SDL_Color color = Tinted(q[0].color, tint, alpha);
+    if (_pageBatches.size() <= static_cast<std::size_t>(slot.page)) _pageBatches.resize(static_cast<std::size_t>(slot.page) + 1);
+    auto& [verts, indices] = _pageBatches[static_cast<std::size_t>(slot.page)];
+    const int base = static_cast<int>(verts.size());
+    for (int i = 0; i < 4; ++i) verts.push_back(SDL_Vertex{corners[i], color, uv[i]});
+    for (int i : {0, 1, 2, 2, 3, 0}) indices.push_back(base + i);
+  }
+  for (std::size_t page = 0; page < _pageBatches.size(); ++page) {
+    auto& [verts, indices] = _pageBatches[page];
+    if (indices.empty()) continue;
+    _verts.swap(verts);
+    _indices.swap(indices);
+    SDL_Texture* texture = _glyphs->Page(static_cast<int>(page));
+    if (!CollectRectangles(texture)) {  // turned glyphs: triangles
+      SDL_RenderGeometry(_renderer, texture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
+                         static_cast<int>(_indices.size()));
+      if (_target != nullptr) SDL_RenderFlush(_renderer);
+      ++_drawCalls;
+    }
+    _verts.swap(verts);
+    _indices.swap(indices);
+  }
+  DrawPieces();
+}
+
+}  // namespace Engine::Sdl

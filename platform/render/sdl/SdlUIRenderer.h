@@ -1,0 +1,170 @@
+#pragma once
+// Draws the UI canvases with an SDL renderer (see Display.h for what is
+// drawn and in which order).
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/sdl/SdlFont.h"
+
+namespace Engine {
+class Camera;
+class Canvas;
+class Graphic;
+class SceneObject;
+class Text;
+class Texture2D;
+}  // namespace Engine
+
+namespace Engine::Sdl {
+
+class UIRenderer {
+ public:
+  // `face` may be none: texts are then not drawn.
+  UIRenderer(SDL_Renderer* renderer, FontFace* face);
+  ~UIRenderer();
+  UIRenderer(const UIRenderer&) = delete;
+  UIRenderer& operator=(const UIRenderer&) = delete;
+
+  // Clears the target and draws every canvas; width and height are the
+  // target's pixels (the screen). With the software renderer, `target` is
+  // the surface it draws on: copies then go straight onto it.
+  void Draw(int width, int height, SDL_Surface* target = nullptr);
+
+  int graphicsDrawn() const { return _graphicsDrawn; }
+  int drawCalls() const { return _drawCalls; }
+  std::uint64_t glyphsRasterised() const { return _glyphs ? _glyphs->rasterised() : 0; }
+  int glyphPages() const { return _glyphs ? _glyphs->pageCount() : 0; }
+  // Copies made at their size and tint (software renderer), since the start.
+  std::uint64_t bakes() const { return _bakes; }
+
+ private:
+  // World points to target pixels (origin top-left) for one root canvas.
+  struct Projector {
+    bool camera = false;
+    Quaternion inverseRotation = Quaternion::identity;
+    Vector3 position;
+    bool orthographic = true;
+    float halfHeight = 1.0f;  // orthographic: half the view's height; perspective: tan(fov / 2)
+    float aspect = 1.0f;
+    Rect pixels;
+    float targetHeight = 0.0f;
+    SDL_FPoint operator()(Vector3 world) const;
+  };
+
+  enum class Kind : std::uint8_t { Other, Image, RawImage, Text };
+  struct Entry {
+    Graphic* graphic = nullptr;
+    Kind kind = Kind::Other;
+    int projector = 0;
+    float cameraRank = 0.0f;
+    int layer = 0;
+    int order = 0;
+    int root = 0;
+    int depth = 0;
+    bool clipped = false;
+    SDL_Rect clip{};
+    float alpha = 1.0f;  // of the canvas groups above
+    Matrix4x4 toWorld;
+  };
+
+  struct WalkState {
+    int projector = 0;
+    float cameraRank = 0.0f;
+    int root = 0;
+    int depth = 0;
+  };
+
+  // What the walk carries down the tree.
+  struct Inherited {
+    Matrix4x4 toWorld;
+    float alpha = 1.0f;
+    const Canvas* sorting = nullptr;  // the canvas whose sorting applies
+    bool clipped = false;
+    SDL_Rect clip{};
+  };
+  void Walk(SceneObject* o, WalkState& walk, Inherited in);
+  bool ScreenRect(const Matrix4x4& toWorld, const Rect& local, const Projector& p, SDL_Rect& out) const;
+  void SetClip(const Entry& e);
+  // The entry is one plain quad over the whole target: its colour.
+  bool FullScreenFill(const Entry& e, int width, int height, Color& fill);
+  void DrawGraphic(const Entry& e);
+  void DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, Color tint, float alpha);
+  SDL_Texture* TextureFor(const Texture2D* texture);
+  // Draws _verts/_indices: as rectangles when they are upright quads, else as triangles.
+  void Geometry(SDL_Texture* texture);
+  // Adds _verts/_indices to _pieces when they are upright quads; false (and
+  // nothing added) otherwise.
+  bool CollectRectangles(SDL_Texture* texture);
+  // Draws _pieces and empties it. With the software renderer, a graphic of
+  // several pieces (a sliced image, a text) is drawn from one copy of the
+  // whole, made once while it looks the same.
+  void DrawPieces();
+  void DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color color, int flip);
+
+  SDL_Renderer* _renderer;
+  FontFace* _face;
+  std::unique_ptr<GlyphCache> _glyphs;
+  std::unordered_map<std::string, SDL_Texture*> _textures;  // by file; none when it failed
+  std::vector<Projector> _projectors;
+  std::vector<Entry> _entries;
+  std::vector<SDL_Vertex> _verts;
+  std::vector<int> _indices;
+  std::vector<std::pair<std::vector<SDL_Vertex>, std::vector<int>>> _pageBatches;
+  std::vector<char32_t> _units;
+  struct Piece {
+    SDL_Texture* texture;  // none: a plain fill
+    SDL_Rect src;
+    SDL_FRect dst;
+    SDL_Color color;
+    int flip;
+  };
+  std::vector<Piece> _pieces;
+
+  // The software renderer blends plain copies fast, but scaled or tinted
+  // ones, and translucent fills, several times slower; run-length encoded
+  // surfaces blend fastest of all. So with the software renderer, pieces
+  // are drawn from copies made once at their size and tint (and whole
+  // graphics of several pieces from one copy), encoded, and kept while in use.
+  struct BakeKey {
+    SDL_Texture* source;
+    int sx, sy, sw, sh, w, h, flip;
+    Uint32 color;
+    friend bool operator==(const BakeKey&, const BakeKey&) = default;
+  };
+  struct BakeHash {
+    std::size_t operator()(const BakeKey& k) const;
+  };
+  struct Baked {
+    SDL_Surface* surface = nullptr;
+    std::uint64_t lastUsed = 0;
+    std::size_t bytes = 0;
+  };
+  SDL_Surface* Bake(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color color);
+  // The pixels of a texture in memory: as loaded, and encoded for copies.
+  struct Source {
+    SDL_Surface* plain = nullptr;
+    SDL_Surface* encoded = nullptr;  // owned; none for glyph pages (they grow)
+    bool owned = false;
+  };
+  const Source* SourceOf(SDL_Texture* texture);
+  void Blit(SDL_Surface* surface, const SDL_Rect* src, SDL_Rect dst);
+  std::unordered_map<SDL_Texture*, Source> _sources;
+  SDL_Surface* _target = nullptr;  // direct drawing (software renderer), this frame
+  void TrimBaked();
+  bool _software = false;
+  std::unordered_map<BakeKey, Baked, BakeHash> _baked;
+  std::size_t _bakedBytes = 0;
+  std::uint64_t _frame = 0;
+  std::uint64_t _bakes = 0;
+  bool _clipOn = false;
+  SDL_Rect _clip{};
+  int _graphicsDrawn = 0;
+  int _drawCalls = 0;
+};
+
+}  // namespace Engine::Sdl
