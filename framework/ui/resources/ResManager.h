@@ -34,6 +34,14 @@
 // installed version stays in effect. Downloaded entries read their files
 // from the cache through the loader's root "remote" and take the place of
 // entries with the same key.
+//
+// The loader's update step:
+//   ResManager::SetContentServerUrl(server + "/content");
+//   ResManager::ProgressEvent = [bar](float f, const std::string& text) { ... };
+//   auto check = co_await ResManager::CheckUpdate();
+//   if (!check.succeeded)      offer a retry, or go on with what is cached
+//   else if (check.hasUpdate)  (on mobile data ask first: check.size + "MB")
+//     if (!co_await ResManager::DownloadAssets(check.keys))  offer a retry
 #include <cstdint>
 #include <functional>
 #include <map>
