@@ -53,6 +53,7 @@ PLATFORM = {
     "device": ["core"],
     "input": ["core"],
     "physics": ["core", "content", "render"],  # colliders come from templates; rays from cameras
+    "net": ["core", "tasks", "content", "audio"],  # fetched images and clips become assets
     # The window backend draws and feeds everything above: it sits on top.
     "render/sdl": ["render", "ui/controls", "audio", "input", "text", "device"],
 }
