@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 
 #include <httplib.h>
@@ -64,6 +66,23 @@ void Respond(httplib::Response& response, int status, const ServerMessage& messa
 
 std::string ErrorCodeName(const ServerMessage& reply) {
   return Protocol::ToText(reply.result().errcode());
+}
+
+// A requested path for the log: control bytes and non-ASCII as escapes, so
+// a request cannot forge log lines.
+std::string LoggablePath(const std::string& path) {
+  std::string out;
+  for (const char c : path.substr(0, 200)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f) {
+      out += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", u);
+      out += escaped;
+    }
+  }
+  return path.size() > 200 ? out + "..." : out;
 }
 
 bool IsPrivate(const fs::path& file) {
@@ -161,6 +180,8 @@ std::unique_ptr<GameServer> GameServer::Open(ServerOptions options, std::string&
     error = e.what();
     return nullptr;
   }
+  if (!server->_options.remoteContentDir.empty())
+    server->_content = std::make_unique<ContentShelf>(server->_options.remoteContentDir);
   ServiceSettings settings{*server->_options.signingKey, server->_adminToken, server->_options.payDelayMs, 50,
                            server->_options.clock};
   server->_service = std::make_unique<Service>(std::move(settings), std::move(catalog), std::move(stores));
@@ -236,6 +257,8 @@ void GameServer::Install() {
     }
   });
 
+  InstallContent();
+
   // Refusals of the HTTP layer itself (oversize body, unknown route, bad
   // request line) still answer with a protobuf reply.
   http.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -263,6 +286,49 @@ void GameServer::Install() {
     }
     Respond(res, 500, _service->MakeResultReply(ErrorCode_Exception, "服务器内部错误"));
     Log(req.method + " " + req.path + " -> 500 (" + what + ")");
+  });
+}
+
+void GameServer::InstallContent() {
+  auto& http = *_http;
+  auto answer = [this](const httplib::Request& req, httplib::Response& res, const ContentShelf::Reply& reply) {
+    res.status = reply.status;
+    if (reply.status == 200 && !reply.file.empty()) {
+      auto in = std::make_shared<std::ifstream>(reply.file, std::ios::binary);
+      const std::size_t size = static_cast<std::size_t>(reply.size);
+      res.set_content_provider(size, "application/octet-stream",
+                               [in, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 char buffer[64 * 1024];
+                                 const std::size_t n = std::min(length, sizeof buffer);
+                                 in->seekg(static_cast<std::streamoff>(offset));
+                                 in->read(buffer, static_cast<std::streamsize>(n));
+                                 // A file that shrank while being sent ends the reply short.
+                                 if (static_cast<std::size_t>(in->gcount()) != n || offset + n > size) return false;
+                                 return sink.write(buffer, n);
+                               });
+    } else if (reply.status == 200) {
+      res.set_content(reply.body, "application/octet-stream");
+    } else {
+      res.set_content(reply.body, "text/plain; charset=utf-8");
+    }
+    if (reply.status >= 500) Log("GET " + LoggablePath(req.path) + " -> " + std::to_string(reply.status) + " " + reply.body);
+    else if (!_options.quiet) Log("GET " + LoggablePath(req.path) + " -> " + std::to_string(reply.status));
+  };
+  auto none = [](httplib::Response& res) {
+    res.status = 404;
+    res.set_content("no downloadable content on this server", "text/plain; charset=utf-8");
+  };
+  http.Get("/content/catalogue.hash", [this, answer, none](const httplib::Request& req, httplib::Response& res) {
+    if (!_content) return none(res);
+    answer(req, res, _content->CatalogueHash());
+  });
+  http.Get("/content/catalogue.json", [this, answer, none](const httplib::Request& req, httplib::Response& res) {
+    if (!_content) return none(res);
+    answer(req, res, _content->Catalogue());
+  });
+  http.Get(R"(/content/files/(.+))", [this, answer, none](const httplib::Request& req, httplib::Response& res) {
+    if (!_content) return none(res);
+    answer(req, res, _content->File(req.matches[1].str()));
   });
 }
 

@@ -4,7 +4,9 @@
 // and the administrative token (admin-token, owner-only). POSTs under
 // "/api/v1/" carry protobuf envelopes; the archive download is a GET. Every
 // refusal, of the HTTP layer too (oversize or unreadable body, unknown path),
-// answers with a ServerMessage whose `result` says why.
+// answers with a ServerMessage whose `result` says why. The downloadable
+// content (catalogue and files, ContentShelf.h) is a GET under "/content/"
+// that answers plain text when it refuses.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include "protocol/SigningKey.h"
+#include "server/ContentShelf.h"
 #include "server/Service.h"
 
 
@@ -34,6 +37,9 @@ inline constexpr std::size_t kDefaultMaxBodyBytes = 4 * 1024 * 1024;
 struct ServerOptions {
   int port = 0;  // 0: any free port
   std::filesystem::path dataDir;
+  // The downloadable content (ContentShelf.h), served under "/content/";
+  // empty: none (those requests answer 404).
+  std::filesystem::path remoteContentDir;
   std::optional<Protocol::SigningKey> signingKey;
   std::int64_t payDelayMs = 0;
   std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
@@ -73,11 +79,13 @@ class GameServer {
  private:
   explicit GameServer(ServerOptions options);
   void Install();
+  void InstallContent();
   void Log(std::string_view line) const;
 
   ServerOptions _options;
   std::string _adminToken;
   std::unique_ptr<Service> _service;
+  std::unique_ptr<ContentShelf> _content;
   std::unique_ptr<HttpServer> _http;
   std::thread _thread;
   int _port = 0;

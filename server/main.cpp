@@ -39,7 +39,8 @@ int Usage(const char* why = nullptr) {
                "                  [--threads N] [--verbose | --quiet]\n"
                "  --port N        port on 127.0.0.1 (default 0: any free port, printed on the first line)\n"
                "  --data DIR      the server's data folder (default: beside the player's data, <data>-server)\n"
-               "  --content DIR   content folder with settings/protocol.json (the redeem signing key)\n"
+               "  --content DIR   content folder: settings/protocol.json (the redeem signing key) and\n"
+               "                  remote/ (the downloadable content, served under /content/)\n"
                "  --pay-delay MS  how long the simulated payment provider takes (default 0)\n"
                "  --threads N     request threads, one per open connection (default 64)\n"
                "  --verbose       log every request and reply in printable form\n"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     return kExitSettings;
   }
   options.signingKey = key.key;
+  options.remoteContentDir = content / "remote";
 
   // Signals are taken by one watcher thread; every other thread blocks them.
   sigset_t stopSignals;

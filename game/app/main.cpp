@@ -29,6 +29,7 @@
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
 #include "game/core/storage/StorageManager.h"
+#include "game/systems/SystemsRegistration.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
@@ -162,7 +163,9 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     std::printf("scene: %s loaded\n", name.c_str());
     if (name != "Playground") return;
     // The game scene's one behaviour: the game's start-up, with the server's
-    // copy of the archive.
+    // copy of the archive. The systems' records, models and views are
+    // registered before the save store and the architecture come up.
+    ::App::Runtime::RegisterGameSystems();
     Storage::StorageManager::SetCloud(
         std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), Cloud::ShellCloudOptions()));
     g_gameStart = std::make_shared<::App::Runtime::GameStart>(

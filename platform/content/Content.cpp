@@ -420,6 +420,11 @@ void ContentLoader::AddEntry(ContentEntry entry) {
   State().entries[entry.key] = std::move(entry);
 }
 
+void ContentLoader::RemoveEntry(const std::string& key) {
+  EnsureCatalogue();
+  State().entries.erase(key);
+}
+
 const ContentEntry* ContentLoader::FindEntry(const std::string& key) {
   EnsureCatalogue();
   auto& e = State().entries;

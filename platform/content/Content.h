@@ -97,6 +97,8 @@ class ContentLoader {
   static bool LoadCatalogue(const std::string& path);
   // Adds or replaces one entry (tests and tools).
   static void AddEntry(ContentEntry entry);
+  // Takes one entry out (a content update puts back what it replaced).
+  static void RemoveEntry(const std::string& key);
   static const ContentEntry* FindEntry(const std::string& key);
   static std::vector<std::string> Keys();
   // The folders files are read from.

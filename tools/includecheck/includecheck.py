@@ -33,14 +33,9 @@ TOP = {
     "game/guide": ["shell"],
     "server": ["protocol", "framework"],
     "game/app": ["game/guide"],
-    "tools": ["game/app", "server"],
+    "tools": ["game/guide", "server"],
     "benchmarks": ["game/app", "server"],
     "tests/support": ["game/guide", "server"],
-}
-
-# What a test folder may include beyond its source folder's allowance.
-TESTS_ALSO = {
-    "tests/shell": ["server"],  # end-to-end runs against the local server
 }
 
 # The folders inside platform/ and what each may include. Files directly in
@@ -50,16 +45,17 @@ PLATFORM = {
     "core": ["math"],
     "text": ["math"],
     "tasks": ["core"],
-    "content": ["core", "tasks", "text"],  # text: a font carries its metric
+    "content": ["core", "tasks", "text"],  # text: font assets carry a metric
     "render": ["core", "content", "device"],  # device: the screen a camera draws on
     "ui": ["core", "render", "text", "content"],
-    "ui/controls": ["ui", "input"],
+    "ui/controls": ["ui", "input"],  # input: pointers, keys and the clipboard
     "audio": ["core", "content"],  # content: clips are loaded assets
     "device": ["core"],
     "input": ["core"],
-    "physics": ["core", "content", "render"],  # render: rays from a camera
-    # The window backend draws the UI, plays the sound and feeds the input.
-    "render/sdl": ["ui/controls", "audio"],
+    "physics": ["core", "content", "render"],  # colliders come from templates; rays from cameras
+    "net": ["core", "tasks", "content", "audio"],  # fetched images and clips become assets
+    # The window backend draws and feeds everything above: it sits on top.
+    "render/sdl": ["render", "ui/controls", "audio", "input", "text", "device"],
 }
 
 SOURCE_ENDINGS = (".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
@@ -85,6 +81,8 @@ def top_folder(path):
         inner = top_folder("/".join(parts[1:]))
         if parts[1] == "support":
             return "tests/support"
+        if parts[1] == "window":  # the window test drives the game's sample program
+            return "tests/game/app"
         return "tests/" + inner if inner is not None else None
     for n in (2, 1):
         candidate = "/".join(parts[:n])
@@ -111,7 +109,8 @@ def allowed_top(source, target):
         mirrored = source[len("tests/"):]
         if target in ("tests/support", source):
             return True
-        if any(target in closure(TOP, extra) for extra in TESTS_ALSO.get(source, [])):
+        # Client tests may run against the real local server.
+        if target == "server":
             return True
         return target in closure(TOP, mirrored)
     return target in closure(TOP, source)

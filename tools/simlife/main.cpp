@@ -38,6 +38,7 @@
 #include "game/core/runsave/GlobalStorageSaveData.h"
 #include "game/core/runsave/IRecordStore.h"
 #include "game/core/userdata/UserDataManager.h"
+#include "platform/core/FrameDriver.h"
 #include "platform/math/Random.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +136,26 @@ class MemoryRecords : public IRecordStore, public IItemStore {
   int saves = 0;
 };
 
+// One JSON object per line, written as {"key": value, "key": value}.
+std::string JsonLine(const nlohmann::ordered_json& object) {
+  std::string line = "{";
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (it != object.begin()) line += ", ";
+    line += nlohmann::json(it.key()).dump() + ": ";
+    if (it->is_array()) {
+      line += "[";
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        if (i > 0) line += ", ";
+        line += (*it)[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      }
+      line += "]";
+    } else {
+      line += it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+  }
+  return line + "}";
+}
+
 std::string Joined(const std::vector<std::string>& parts, const char* separator) {
   std::string out;
   for (const auto& p : parts) {
@@ -152,13 +173,22 @@ void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
     j["plot"] = step.line.plot != nullptr ? nlohmann::ordered_json(plotId) : nlohmann::ordered_json(nullptr);
     j["text"] = step.line.text;
     j["effects"] = step.effects;
-    std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::printf("%s\n", JsonLine(j).c_str());
   } else {
     std::string text = step.line.text;
     if (!step.line.attrText.empty()) text += step.line.attrText;
     std::printf("%3d  %-6d %s%s%s\n", step.year, plotId, text.c_str(), step.effects.empty() ? "" : "  | ",
                 Joined(step.effects, ", ").c_str());
   }
+}
+
+// Ends the world: pending tasks (a sound still loading) and the managers go.
+void Shutdown() {
+  Engine::FrameDriver::Reset();
+  ItemHelper::SetStore(nullptr);
+  IRecordStore::SetCurrent(nullptr);
+  GameRandom::SetGenerator(nullptr);
+  ConfigManager::Reset();
 }
 
 }  // namespace
@@ -210,6 +240,7 @@ int main(int argc, char** argv) {
   auto made = plots->MakeFullPlot();
   if (!made.IsCompleted() || made.Status() != Engine::TaskStatus::Succeeded) {
     std::fprintf(stderr, "simlife: the plot tables could not be prepared\n");
+    Shutdown();
     return kBadInput;
   }
 
@@ -237,13 +268,15 @@ int main(int argc, char** argv) {
     j["end"] = end;
     j["years"] = years;
     j["detail"] = driver->EndDetail();
-    std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::printf("%s\n", JsonLine(j).c_str());
   } else {
     std::printf("end: %s after %d years (%s)\n", end, years, driver->EndDetail().c_str());
   }
   std::fflush(stdout);
   driver->Uninstall();
   const auto outcome = driver->GetOutcome();
+  driver.reset();
+  Shutdown();
   return outcome == HeadlessPlayDriver::Outcome::Stalled || outcome == HeadlessPlayDriver::Outcome::StepLimit
              ? kStalled
              : kDone;

@@ -6,8 +6,11 @@
 // Register, or else to an "audio" entry of the content catalogue keyed
 // "Resources/" + path (the clip is made from the entry's "length").
 //
-// Web downloads: this build makes no network use. A download goes to the
-// fetcher set with SetFetcher; without one it fails with a clear error.
+// Web downloads go to the fetcher set with SetFetcher; without one they fail
+// with a clear error. WebFetcher() is the real one (WebAudioFetcher.cpp):
+// http and https only, TLS verification on, the reply bounded to a size,
+// the clip decoded from Ogg Vorbis or WAV.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +48,10 @@ class AudioFetcher {
   static void SetFetcher(Fetch fetch);
   static bool HasFetcher();
   static Engine::Task<AudioDownload> Download(std::string url, Engine::AudioType type);
+
+  static constexpr std::size_t kDefaultMaxDownloadBytes = 32u << 20;
+  // Downloads over web requests; a reply longer than `maxBytes` fails.
+  static Fetch WebFetcher(std::size_t maxBytes = kDefaultMaxDownloadBytes);
 };
 
 }  // namespace ZEL::Core::Audio

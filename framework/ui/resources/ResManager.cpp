@@ -347,6 +347,7 @@ void ResManager::Reset() {
   s.onLoadFail.Clear();
   s.onUnloaded.Clear();
   ResetSprites();
+  ResetContentUpdate();
 }
 
 }  // namespace ZEL::Manager

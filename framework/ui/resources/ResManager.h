@@ -18,6 +18,31 @@
 // cache uses an atlas it holds the atlas's key once; the cached sprites are
 // destroyed when the atlas is released, so nobody may keep using them after
 // unloading it.
+//
+// Content updates (ResManagerUpdate.cpp): downloadable content is described
+// by a remote catalogue (RemoteCatalogue.h) at the content server:
+//   <url>/catalogue.hash   the catalogue's SHA-256
+//   <url>/catalogue.json   the catalogue
+//   <url>/files/<file>     each file it names
+// CheckUpdate compares the hash with the version in the cache, takes a
+// changed catalogue only when it matches its hash, and reports what the
+// update would download; DownloadAssets downloads into a staging folder,
+// checks every file against its size and hash, and swaps the new version in
+// at once (the folder of the version in effect is named in one file written
+// atomically). The cache lives under the persistent data folder
+// (CatalogCachePath) and is never cleared by a check: offline, the last
+// installed version stays in effect. Downloaded entries read their files
+// from the cache through the loader's root "remote" and take the place of
+// entries with the same key.
+//
+// The loader's update step:
+//   ResManager::SetContentServerUrl(server + "/content");
+//   ResManager::ProgressEvent = [bar](float f, const std::string& text) { ... };
+//   auto check = co_await ResManager::CheckUpdate();
+//   if (!check.succeeded)      offer a retry, or go on with what is cached
+//   else if (check.hasUpdate)  (on mobile data ask first: check.size + "MB")
+//     if (!co_await ResManager::DownloadAssets(check.keys))  offer a retry
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -177,6 +202,51 @@ class ResManager {
                                              bool activateOnLoad = true, int priority = 100);
   static bool UnloadSceneAsync(const std::string& sceneName);
 
+  // ---- content updates ----
+  // What CheckUpdate found. `succeeded` is false when the server could not
+  // be asked, or its catalogue was refused (retried while it did not match
+  // its hash); the cache is then left as it was, and stays in effect.
+  struct CheckUpdateResult {
+    bool succeeded = false;
+    bool hasUpdate = false;
+    std::string size;               // ByteToM of the bytes to download; empty without an update
+    std::vector<std::string> keys;  // the keys to download; none without an update
+    std::string error;
+  };
+  // Raised once per frame while DownloadAssets runs: the downloaded share
+  // (0..1) and the text ("1.25MB/10.00MB", or "37%" with showPercent).
+  // Assigned, not added to: a new handler replaces the old one.
+  inline static std::function<void(float, const std::string&)> ProgressEvent;
+  // Raised once when DownloadAssets ends: true when it succeeded.
+  inline static std::function<void(bool)> CompletionEvent;
+
+  // Installs the cached version (when it is whole) if that has not been done
+  // in this run; true when a downloaded version is in effect. CheckUpdate
+  // calls it first.
+  static bool ApplyCachedContent();
+  // Asks the content server whether the catalogue changed. A changed
+  // catalogue whose files are all on the device already (size 0) is
+  // installed at once and reported as no update.
+  static Engine::Task<CheckUpdateResult> CheckUpdate();
+  // Bytes still to download for the keys, against the catalogue found by
+  // the last CheckUpdate (else the one in effect); -1 without a catalogue.
+  static Engine::Task<std::int64_t> GetDownloadSize(std::vector<std::string> keys);
+  // Downloads the files of the keys (each retried on a failure or a hash
+  // mismatch), then installs the new catalogue once all its files are in.
+  // True on success; CompletionEvent carries the same.
+  static Engine::Task<bool> DownloadAssets(std::vector<std::string> keys, bool showPercent = false);
+  // Removes the cache folder and every downloaded entry.
+  static void DeleteCatalogCache();
+  // Megabytes with two decimals, as the size and progress texts show them.
+  static std::string ByteToM(std::int64_t bytes);
+  // The content server's address (".../content"); by default the game
+  // server's (QX_SERVER_URL) + "/content".
+  static void SetContentServerUrl(std::string url);
+  static std::string ContentServerUrl();
+  // The pause between two attempts at a download (real time; default 1 s).
+  static void SetRetryDelay(float seconds);
+  static std::string CatalogCachePath();
+
   // Forgets every table and handler (with the frame driver reset, for tests).
   static void Reset();
 
@@ -209,6 +279,7 @@ class ResManager {
                                                     const std::shared_ptr<Engine::SpriteAtlas>& atlas);
   static void DestroyAllSprite(const std::string& key);
   static void ResetSprites();
+  static void ResetContentUpdate();
   static void CheckRuntimeKey(const AssetReference& ref);
   static HandleTable& LoadedTable();
   static void HoldKey(const std::string& key);

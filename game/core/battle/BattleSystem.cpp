@@ -26,12 +26,10 @@ std::int32_t HeroFinal(AttrType type) {
   return manager->globalUserData->AllAttrsCtrl.GetFinalAttrValue(type);
 }
 
-// The spirit candles' reduction of a kind (0 without candles).
+// The equipped spirit candle's reduction of a kind (0 without a candle).
 float CandleValue(AttrType type) {
-  Seams::IEquipmentAttrs* candle = Seams::GameSystems::Candle();
-  if (candle == nullptr) return 0.0f;
-  AllAttrsCtrl* attrs = candle->AttrsCtrl();
-  return attrs == nullptr ? 0.0f : static_cast<float>(attrs->GetFinalAttrValue(type));
+  Seams::ICandleRunState* candle = Seams::GameSystems::Candle();
+  return candle == nullptr ? 0.0f : static_cast<float>(candle->GetValueByAttrType(type));
 }
 
 const ::cfg::Plot::Hurt* FirstHurt(const ::cfg::Plot::PlotDefine& plot) {

@@ -97,9 +97,9 @@ Engine::Task<void> ResumeStoredLife() {
   if (Seams::IScreenFlow* after = Seams::GameScreens::Flow()) after->CloseMainCityView();
 }
 
-TimeCountDownComponent* NewTimer(const std::string& timerName) {
+ZEL::Core::UI::Widgets::TimeCountDownComponent* NewTimer(const std::string& timerName) {
   auto object = Engine::SceneObject::Create("Temp Timer-" + timerName);
-  return object->AddComponent<TimeCountDownComponent>();
+  return object->AddComponent<ZEL::Core::UI::Widgets::TimeCountDownComponent>();
 }
 
 }  // namespace
@@ -309,20 +309,20 @@ void StaticHelper::PlayClickSound() { PlaySound("SFX/Interactive1.mp3"); }
 
 // ---- timers ----
 
-TimeCountDownComponent* StaticHelper::CreateTimer(float timeCountDown, bool isUnscaledDeltaTime,
+ZEL::Core::UI::Widgets::TimeCountDownComponent* StaticHelper::CreateTimer(float timeCountDown, bool isUnscaledDeltaTime,
                                                   std::function<void(Engine::SceneObject*)> onComplete,
                                                   std::function<void(float)> onSecondPass,
                                                   const std::string& timerName) {
-  TimeCountDownComponent* timer = NewTimer(timerName);
+  ZEL::Core::UI::Widgets::TimeCountDownComponent* timer = NewTimer(timerName);
   if (timer != nullptr) timer->Init(timeCountDown, isUnscaledDeltaTime, std::move(onComplete), std::move(onSecondPass));
   return timer;
 }
 
-TimeCountDownComponent* StaticHelper::CreateTimerRebackMilliSeconds(float timeCountDown, bool isUnscaledDeltaTime,
+ZEL::Core::UI::Widgets::TimeCountDownComponent* StaticHelper::CreateTimerRebackMilliSeconds(float timeCountDown, bool isUnscaledDeltaTime,
                                                                     std::function<void(Engine::SceneObject*)> onComplete,
                                                                     std::function<void(float)> onFramePass,
                                                                     const std::string& timerName) {
-  TimeCountDownComponent* timer = NewTimer(timerName);
+  ZEL::Core::UI::Widgets::TimeCountDownComponent* timer = NewTimer(timerName);
   if (timer != nullptr) {
     timer->InitSecondsOnFrameCallBack(timeCountDown, isUnscaledDeltaTime, std::move(onComplete), std::move(onFramePass));
   }

@@ -5,12 +5,14 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
+#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/battle/BattleSystem.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/plot/PlotEvents.h"
 #include "game/core/plot/PlotLockManager.h"
 #include "game/core/plot/PlotManager.h"
+#include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/core/userdata/UserDataManager.h"
 
@@ -59,6 +61,8 @@ void HeadlessPlayDriver::Uninstall() {
   if (Seams::BattleScreens::Get() == static_cast<Seams::IBattleScreen*>(this)) Seams::BattleScreens::Set(nullptr);
   if (_plotChange) _plotChange->Unregister();
   _plotChange.reset();
+  if (_periodChange) _periodChange->Unregister();
+  _periodChange.reset();
 }
 
 bool HeadlessPlayDriver::SetUpNewLife(std::int32_t chapterId, std::optional<std::int32_t> difficulty) {
@@ -91,6 +95,10 @@ bool HeadlessPlayDriver::SetUpNewLife(std::int32_t chapterId, std::optional<std:
 void HeadlessPlayDriver::Begin(bool isCache) {
   (void)isCache;
   PlotManager* plots = PlotManager::Instance();
+  if (!_periodChange) {
+    _periodChange = UserDataManager::Instance()->globalUserData->PromotionCtrl().periodChangeEvent.Register(
+        {this, &HeadlessPlayDriver::OnPeriodChange});
+  }
   const std::size_t before = _steps.size();
   plots->Init();
   const PlotDefine* first = plots->GetBeginPlot();
@@ -138,6 +146,12 @@ void HeadlessPlayDriver::OnPlotChange(const PlotDefine* plot) {
   _effects.clear();
   _steps.push_back(std::move(step));
   if (OnStep) OnStep(_steps.back());
+}
+
+void HeadlessPlayDriver::OnPeriodChange() {
+  const auto* period = UserDataManager::Instance()->globalUserData->PromotionCtrl().CurPeriodDefine();
+  Record("境界:" + (period != nullptr ? period->Name() : std::string()));
+  if (auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>()) storage->SaveData();
 }
 
 void HeadlessPlayDriver::Record(std::string effect) { _effects.push_back(std::move(effect)); }

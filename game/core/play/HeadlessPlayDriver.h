@@ -77,8 +77,9 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
   // "origin". False (nothing changed) for a chapter without a row.
   static bool SetUpNewLife(std::int32_t chapterId, std::optional<std::int32_t> difficulty);
 
-  // The play screen opens: Init, then the first plot (a resumed life shows
-  // its saved plot again).
+  // The play screen opens: from now on a period change is reported and
+  // saves the run (as on the play screen); then Init, and the first plot (a
+  // resumed life shows its saved plot again).
   void Begin(bool isCache);
   // One tap: a pending answer of a screen, or the engine's next step.
   void Next();
@@ -130,10 +131,12 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
 
  private:
   void OnPlotChange(const PlotDefine* plot);
+  void OnPeriodChange();
   void Record(std::string effect);
   void End(Outcome outcome, std::string detail);
 
   std::shared_ptr<ZEL::Event::IUnregister> _plotChange;
+  std::shared_ptr<ZEL::Event::IUnregister> _periodChange;
   std::function<void()> _pending;
   std::vector<std::string> _effects;
   std::vector<Step> _steps;

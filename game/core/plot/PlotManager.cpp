@@ -430,8 +430,8 @@ void PlotManager::DoEffect(const PlotDefine& plot) {
   for (std::size_t i = 0; i < effects.size(); ++i) {
     const auto* row = table.GetOrDefault(effects[i]);
     if (row == nullptr) {
-      PlotDiagnostics::DataFault("plot " + std::to_string(plot.ID()) + ": effect " + std::to_string(effects[i]) +
-                                 " has no row; skipped");
+      PlotDiagnostics::DataFault("plotEffectDefine is null, id is " + std::to_string(effects[i]) + " (plot " +
+                                 std::to_string(plot.ID()) + "); skipped");
       continue;
     }
     PlotEffect* kind = GetEffectOrAdd(row->Type());

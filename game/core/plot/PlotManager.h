@@ -228,6 +228,12 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   // The table in use (the run's main table, or its dungeon table inside a
   // dungeon); none before Init.
   const App::Runtime::Plot* Plot() const { return _plot; }
+  // The run's main table and its dungeon plot table; none before a table
+  // was selected.
+  const App::Runtime::Plot* MainPlot() const {
+    return _plotType == PLOTTYPE::PlotType2 ? _mysteryPlot.get() : _selectMainPlot.get();
+  }
+  const App::Runtime::Plot* DungeonPlot() const { return _selectFubenPlot.get(); }
   // The id of the plot restored from the save still to be shown; -1 for a
   // new life, 0 once it has been shown or for a save without one.
   std::int32_t RestoredPlotId() const { return _plotDefineID; }

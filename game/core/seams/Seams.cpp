@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "framework/ui/core/UIManager.h"
+#include "platform/core/FrameDriver.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
 #include "platform/core/FrameDriver.h"
@@ -23,7 +24,7 @@ struct Installed {
   std::shared_ptr<IPlotState> plot;
   std::shared_ptr<ITreasureRunState> treasure;
   std::shared_ptr<IEquipmentAttrs> medium;
-  std::shared_ptr<IEquipmentAttrs> candle;
+  std::shared_ptr<ICandleRunState> candle;
   std::shared_ptr<ITalentTreeState> talentTree;
   std::shared_ptr<IPartnerState> partner;
 };
@@ -72,8 +73,8 @@ void GameSystems::SetTreasure(std::shared_ptr<ITreasureRunState> t) { Current().
 ITreasureRunState* GameSystems::Treasure() { return Current().treasure.get(); }
 void GameSystems::SetMedium(std::shared_ptr<IEquipmentAttrs> m) { Current().medium = std::move(m); }
 IEquipmentAttrs* GameSystems::Medium() { return Current().medium.get(); }
-void GameSystems::SetCandle(std::shared_ptr<IEquipmentAttrs> c) { Current().candle = std::move(c); }
-IEquipmentAttrs* GameSystems::Candle() { return Current().candle.get(); }
+void GameSystems::SetCandle(std::shared_ptr<ICandleRunState> c) { Current().candle = std::move(c); }
+ICandleRunState* GameSystems::Candle() { return Current().candle.get(); }
 void GameSystems::SetTalentTree(std::shared_ptr<ITalentTreeState> t) { Current().talentTree = std::move(t); }
 ITalentTreeState* GameSystems::TalentTree() { return Current().talentTree.get(); }
 void GameSystems::SetPartner(std::shared_ptr<IPartnerState> p) { Current().partner = std::move(p); }

@@ -88,6 +88,19 @@ class IEquipmentAttrs {
   virtual AllAttrsCtrl* AttrsCtrl() = 0;
 };
 
+// The spirit candle of a life (FuLuModel): its attribute store for the
+// plot effects and the equipped candle's values for the battle.
+class ICandleRunState : public IEquipmentAttrs {
+ public:
+  // Some candle slot holds a candle (FuLuModel.IsHasFuLu).
+  virtual bool IsHasFuLu() = 0;
+  // The equipped candle's id, -1 without one (UseFuluEvent carries it).
+  virtual std::int32_t EquippedFuLuId() = 0;
+  // The equipped candle's value of the attribute after the candles' own
+  // store (FuLuModel.GetValueByAttrType); 0 without a candle.
+  virtual std::int32_t GetValueByAttrType(AttrType type) = 0;
+};
+
 // The talent tree (TalentTreeSystem).
 class ITalentTreeState {
  public:
@@ -134,8 +147,8 @@ class GameSystems {
   static ITreasureRunState* Treasure();
   static void SetMedium(std::shared_ptr<IEquipmentAttrs> medium);
   static IEquipmentAttrs* Medium();
-  static void SetCandle(std::shared_ptr<IEquipmentAttrs> candle);
-  static IEquipmentAttrs* Candle();
+  static void SetCandle(std::shared_ptr<ICandleRunState> candle);
+  static ICandleRunState* Candle();
   static void SetTalentTree(std::shared_ptr<ITalentTreeState> tree);
   static ITalentTreeState* TalentTree();
   static void SetPartner(std::shared_ptr<IPartnerState> partner);

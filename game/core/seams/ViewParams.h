@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIViewParam.h"
 
 namespace App::Runtime {
@@ -49,6 +50,16 @@ class UseItemViewParam : public ZEL::Core::UI::UIViewParam {
   std::function<void()> ActionCancel;
 };
 
+// One row of the rewards dialog: an item, its count and its quality (0
+// where a caller leaves it unset, which sorts below every quality).
+struct ItemGainsData {
+  std::int32_t itemID = 0;
+  std::int32_t itemCount = 0;
+  ::cfg::TypeQuality quality{};
+
+  friend bool operator==(const ItemGainsData&, const ItemGainsData&) = default;
+};
+
 // The rewards dialog: lists items (ids without an Item row are skipped),
 // adds them to the inventory when IsAddItems, sorts them by quality
 // (highest first) when IsSort, and calls CallBack once when it closes.
@@ -58,7 +69,8 @@ class GainsDialogViewParam : public ZEL::Core::UI::UIViewParam {
   std::vector<std::pair<std::int32_t, std::int32_t>> items;
   std::function<void()> CallBack;
   bool IsAddItems = true;
-  std::vector<std::pair<std::int32_t, std::int32_t>> RewardList;
+  // Rows given ready-made, shown before those of `items`.
+  std::vector<ItemGainsData> RewardList;
   bool IsSort = true;
 };
 

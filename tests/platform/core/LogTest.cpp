@@ -6,8 +6,24 @@
 
 #include "platform/Engine.h"
 
+using namespace Engine;
+
 namespace {
 
+TEST(Log, CaptureSeesLevelsAndContext) {
+  FrameDriver::Reset();
+  auto o = SceneObject::Create("Ctx");
+  LogCapture log;
+  Debug::Log("hello");
+  Debug::LogWarning("careful", o.get());
+  EXPECT_EQ(log.Count(LogType::Log), 1u);
+  ASSERT_EQ(log.Count(LogType::Warning), 1u);
+  auto w = log.Entries()[1];
+  EXPECT_EQ(w.message, "careful");
+  EXPECT_EQ(w.contextName, "Ctx");
+  EXPECT_EQ(w.context.Get(), o.get());
+  FrameDriver::Reset();
+}
 TEST(Log, EscapeControlsLeavesOnePrintableLine) {
   const struct {
     std::string in, out;
@@ -34,21 +50,6 @@ TEST(Log, TheStandardErrorSinkWritesOneLinePerMessage) {
   Engine::LogCapture capture;  // what a capture sees is the message as given
   Engine::Debug::LogWarning("a\nb");
   EXPECT_EQ(capture.Entries().at(0).message, "a\nb");
-}
-
-TEST(Log, CaptureSeesLevelsAndContext) {
-  Engine::FrameDriver::Reset();
-  auto o = Engine::SceneObject::Create("Ctx");
-  Engine::LogCapture log;
-  Engine::Debug::Log("hello");
-  Engine::Debug::LogWarning("careful", o.get());
-  EXPECT_EQ(log.Count(Engine::LogType::Log), 1u);
-  ASSERT_EQ(log.Count(Engine::LogType::Warning), 1u);
-  auto w = log.Entries()[1];
-  EXPECT_EQ(w.message, "careful");
-  EXPECT_EQ(w.contextName, "Ctx");
-  EXPECT_EQ(w.context.Get(), o.get());
-  Engine::FrameDriver::Reset();
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ void HeadlessScreens::CancelQuestion() {
 void HeadlessScreens::Show(std::shared_ptr<View::GainsDialogViewParam> param) {
   gains.push_back(param);
   if (param->IsAddItems) {
+    for (const auto& row : param->RewardList) ItemHelper::AddItem(row.itemID, row.itemCount, true);
     for (const auto& [id, count] : param->items) {
       if (ItemHelper::GetItemCfg(id) != nullptr) ItemHelper::AddItem(id, count, true);
     }

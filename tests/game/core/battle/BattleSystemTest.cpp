@@ -3,6 +3,8 @@
 // battles through a screen double, and a multi battle saved and resumed.
 #include <gtest/gtest.h>
 
+#include "game/core/seams/SystemSeams.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -248,6 +250,23 @@ TEST_F(BattleSystemTest, SpecialDamageShowsItsKindAndCandlesReduce) {
   battle.BattleFinish();
   battle.StartFighting(magic);
   EXPECT_EQ(screen->hurts.back().kind, cfg::HurtType::LL);
+}
+
+// The equipped candle's value of a kind, as its system gives it.
+class FakeCandle : public App::Runtime::Seams::ICandleRunState {
+ public:
+  App::Runtime::AllAttrsCtrl* AttrsCtrl() override { return nullptr; }
+  bool IsHasFuLu() override { return true; }
+  std::int32_t EquippedFuLuId() override { return 400101; }
+  std::int32_t GetValueByAttrType(AttrType type) override { return type == AttrType::WLI ? 25 : 0; }
+};
+
+TEST_F(BattleSystemTest, TheEquippedCandleReducesItsKind) {
+  Hero(AttrType::ZS, 20);  // tolerance 100
+  App::Runtime::Seams::GameSystems::SetCandle(std::make_shared<FakeCandle>());
+  battle.StartFighting(BattlePlot(9, 100, 40, AttrType::NU, 0, {70, 71, 72}));
+  ASSERT_EQ(screen->popups.size(), 1u);
+  EXPECT_EQ(screen->popups[0].ultimatelyBattleData.realFinalHurt, 75 + 40);  // physical 100 x 0.75
 }
 
 TEST_F(BattleSystemTest, MultiBattleAddsUpAndEndsOnTheLastFight) {

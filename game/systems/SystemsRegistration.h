@@ -1,0 +1,20 @@
+#pragma once
+// What the game's systems bring at start-up, before the save store starts
+// and before the first QXArchitecture::Interface():
+//   - their account records (WeaponsData, GeneralSoulData) with the save
+//     store;
+//   - their models and systems at their places in QXArchitecture's tables
+//     (each system registers its model with the per-run save when it
+//     initialises);
+//   - their views (the rewards dialog, the item tooltips) with the view
+//     registry, and the rewards dialog behind the game core's screen seam.
+// The souls stand behind the game core's soul seam once their system has
+// initialised.
+//
+// Calling it again registers the same again (tests call it after each
+// world reset).
+namespace App::Runtime {
+
+void RegisterGameSystems();
+
+}  // namespace App::Runtime

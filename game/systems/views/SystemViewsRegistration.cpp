@@ -1,0 +1,58 @@
+#include "game/systems/views/SystemViewsRegistration.h"
+
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "game/systems/views/gains/GainsDialogView.h"
+#include "game/systems/views/gains/ItemGainsHolder.h"
+#include "game/systems/views/gains/ItemGainsScrollView.h"
+#include "game/systems/views/tips/CommonItemTipView.h"
+#include "game/systems/views/tips/IconTipsView.h"
+#include "game/systems/views/widgets/UIGradient.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIViewRegistry;
+
+namespace {
+
+void DefineComponents() {
+  UIGradient::Register();
+  ItemGainsHolder::Register();
+  ItemGainsScrollView::Register();
+  UIController::Define<GainsDialogViewController>("GainsDialogViewController")
+      .Reference("itemGainsScrollView", &GainsDialogViewController::itemGainsScrollView)
+      .Reference("sureButton", &GainsDialogViewController::sureButton);
+  UIController::Define<CommonItemTipViewController>("CommonItemTipViewController")
+      .Reference("mainPanel", &CommonItemTipViewController::mainPanel)
+      .Reference("name", &CommonItemTipViewController::name)
+      .Reference("IconBg", &CommonItemTipViewController::IconBg)
+      .Reference("Icon", &CommonItemTipViewController::Icon)
+      .Reference("desc", &CommonItemTipViewController::desc)
+      .Reference("hasNum", &CommonItemTipViewController::hasNum)
+      .Reference("suiPianImage", &CommonItemTipViewController::suiPianImage)
+      .Reference("Bg", &CommonItemTipViewController::Bg);
+  UIController::Define<IconTipsViewController>("IconTipsViewController")
+      .Reference("CloseBtn", &IconTipsViewController::CloseBtn)
+      .Reference("Icon", &IconTipsViewController::Icon)
+      .Reference("Name", &IconTipsViewController::Name)
+      .Reference("Gradient", &IconTipsViewController::Gradient);
+}
+
+void RegisterViews() {
+  UIViewRegistry::Register<GainsDialogView>();
+  UIViewRegistry::Register<CommonItemTipView>();
+  UIViewRegistry::Register<IconTipsView>();
+}
+
+}  // namespace
+
+void RegisterSystemViews() {
+  static const bool registered = [] {
+    DefineComponents();
+    RegisterViews();
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace App::Runtime::View
