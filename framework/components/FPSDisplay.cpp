@@ -50,7 +50,7 @@ void FPSDisplay::Start() {
   if (auto font = Engine::Resources::GetBuiltinResource<Engine::Font>("Arial.ttf")) text->SetFont(font->metric());
   text->SetSupportRichText(false);
   text->SetRaycastTarget(false);
-  _text = Engine::Share(text);
+  _text = text;
 }
 
 void FPSDisplay::Update() {

@@ -15,6 +15,7 @@
 
 #include "framework/localization/LocalizationManager.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/content/Font.h"
 
 namespace ZEL::Localization::Runtime {
@@ -62,7 +63,7 @@ class LocalizationObject : public Engine::ComponentOf<LocalizationObject> {
 
  private:
   Engine::Ref<LocalizationFont> _localizationFont;
-  std::weak_ptr<ZEL::Core::Localization::Runtime::LocalizationManager> _manager;
+  Engine::Ref<ZEL::Core::Localization::Runtime::LocalizationManager> _manager;
 };
 
 }  // namespace ZEL::Localization::Runtime

@@ -128,13 +128,11 @@ void StaticHelper::UnLoadRoleSprite(const std::string& key) {
   ZEL::Manager::ResManager::Unload(CombineCharacterPath(key));
 }
 
-void StaticHelper::SetIconSprite(std::weak_ptr<Engine::Image> image, std::string name) {
-  if (name.empty()) return;
-  if (auto alive = image.lock(); !alive || Engine::IsNull(alive)) return;
-  [](std::weak_ptr<Engine::Image> target, std::string key) -> Engine::Task<void> {
+void StaticHelper::SetIconSprite(Engine::Ref<Engine::Image> image, std::string name) {
+  if (name.empty() || !image) return;
+  [](Engine::Ref<Engine::Image> target, std::string key) -> Engine::Task<void> {
     auto sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(std::move(key));
-    auto alive = target.lock();
-    if (sprite && alive && !Engine::IsNull(alive)) alive->SetSprite(std::move(sprite));
+    if (Engine::Image* alive = target.Get(); sprite && alive != nullptr) alive->SetSprite(std::move(sprite));
   }(std::move(image), CombineCharacterPath(name))
       .Forget();
 }
