@@ -257,7 +257,7 @@ void ResManager::InstantiateAsync(const std::string& key, Vector3 position, Quat
                                   std::function<void(std::shared_ptr<SceneObject>)> callback) {
   AsyncOperationHandle h;
   TryInstantiateAsync(key, position, rotation, parent, h);
-  h.OnCompleted([h, callback] {
+  h.OnCompleted([callback](const AsyncOperationHandle& h) {
     auto result = std::dynamic_pointer_cast<SceneObject>(h.Result());
     if (h.IsValid()) ContentLoader::Release(h);
     if (callback) callback(result);

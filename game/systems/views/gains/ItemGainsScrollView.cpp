@@ -17,12 +17,11 @@ void ItemGainsScrollView::SetItems(std::shared_ptr<Rows> items) {
 }
 
 Engine::Task<void> ItemGainsScrollView::Apply(Engine::Ref<ItemGainsScrollView> self, std::shared_ptr<Rows> items) {
-  if (ItemGainsScrollView* grid = self.Get(); grid != nullptr && !grid->_initialized) {
-    co_await Engine::Tasks::WaitUntil([self] {
-      ItemGainsScrollView* g = self.Get();
-      return g == nullptr || g->_initialized;
-    });
-  }
+  const auto started = [self] {
+    ItemGainsScrollView* g = self.Get();
+    return g == nullptr || g->_initialized;
+  };
+  if (!started()) co_await Engine::Tasks::WaitUntil(started);
   ItemGainsScrollView* grid = self.Get();
   if (grid == nullptr) co_return;
   grid->_data = items ? std::move(items) : std::make_shared<Rows>();
