@@ -12,12 +12,14 @@
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/systems/fulu/FuLuSystem.h"
 #include "game/systems/itembag/ItemBagSystem.h"
+#include "game/systems/lucky/LuckySystem.h"
 #include "game/systems/records/AccountRecords.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/systems/treasure/TreasureModel.h"
 #include "game/systems/treasure/TreasureSystem.h"
 #include "game/systems/views/SystemViewsRegistration.h"
+#include "game/systems/views/dialogs/UseItemView.h"
 #include "game/systems/views/gains/GainsDialogView.h"
 #include "game/systems/zhenfa/ZhenFaModel.h"
 #include "game/systems/zhenfa/ZhenFaSystem.h"
@@ -53,9 +55,11 @@ void RegisterGameSystems() {
   QXArchitecture::ProvideSystem<ZhenFaSystem>("ZhenFaSystem");
   QXArchitecture::ProvideSystem<FuLuSystem>("FuLuSystem");
   QXArchitecture::ProvideSystem<ConsumableSystem>("ConsumableSystem");
+  RegisterLucky();
 
   View::RegisterSystemViews();
   Seams::GameScreens::SetGainsDialog(std::make_shared<GainsDialogScreen>());
+  Seams::GameScreens::SetUseItemDialog(std::make_shared<View::UseItemDialogScreen>());
 }
 
 }  // namespace App::Runtime
