@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/utils/TimeUtil.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/activity/ActivityModel.h"
+#include "game/systems/adbox/AdBoxRules.h"
+#include "game/systems/adbox/AdBoxState.h"
+#include "tests/support/game/GameFixture.h"
+
+namespace {
+
+using App::Runtime::ActivityModel;
+using App::Runtime::AdBoxResetEvent;
+using App::Runtime::AdBoxRules;
+using App::Runtime::AdBoxState;
+using App::Runtime::ItemHelper;
+using App::Runtime::WatchBoxAdSucEvent;
+using cfg::AdBox::ADBoxType;
+using ZEL::App::Config::ConfigManager;
+using ZEL::Core::Utils::LocalTimeZone;
+using Dict = std::map<std::int32_t, std::int32_t>;
+using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+constexpr std::int32_t kGold = 4005001;
+constexpr std::int32_t kLingYu = 4005004;
+constexpr std::int32_t kActivity = 10000;
+constexpr std::int32_t kCoolDown = 60;
+// 2024-03-02 00:00 in UTC+8 (the clock starts at 2024-03-01 20:00 there).
+constexpr std::int32_t kMidnightCst = 1709308800;
+
+// The mall's record fields and its save, as the mall model keeps them.
+struct Owner {
+  std::int32_t last = 0;
+  std::int32_t reset = 0;
+  Dict left;
+  int saves = 0;
+};
+
+class AdBoxTest : public GameTest::GameFixture {
+ protected:
+  void BuildConfig(GameTest::TestConfig& config) override {
+    auto box = [&](std::int32_t id, ADBoxType type, std::int32_t ui, std::int32_t perDay, std::int32_t draws) {
+      auto row = std::make_shared<cfg::AdBox::AdBoxSettingCfg>();
+      row->SetID(id);
+      row->SetType(type);
+      row->SetUIType(ui);
+      row->SetDayWatchTimes(perDay);
+      row->SetGetTimes(draws);
+      row->SetTotalWeight(999);  // replaced at start
+      config.Add<cfg::AdBox::AdBoxSetting>(row);
+    };
+    box(1, ADBoxType::LingYu, 1, 3, 1);
+    box(2, ADBoxType::Universal, 1, 3, 2);
+    box(3, ADBoxType::Weapon, 2, 2, 1);
+    auto reward = [](std::int32_t id, std::int32_t item, std::int32_t num, std::int32_t weight) {
+      auto row = std::make_shared<cfg::AdBox::BoxRewardCfg>();
+      row->SetID(id);
+      row->SetItemID(item);
+      row->SetRewardNum(num);
+      row->SetWeight(weight);
+      return row;
+    };
+    config.Add<cfg::AdBox::LingYuBoxReward>(reward(1, kLingYu, 10, 1));
+    config.Add<cfg::AdBox::LingYuBoxReward>(reward(2, kGold, 100, 3));
+    // The same item twice: one entry with both counts.
+    config.Add<cfg::AdBox::UniversalReward>(reward(1, kGold, 5, 1));
+    config.Add<cfg::AdBox::UniversalReward>(reward(2, kGold, 5, 3));
+    // Weights that sum to 0: the box opens and gives nothing.
+    config.Add<cfg::AdBox::WeaponReward>(reward(1, kGold, 1, 0));
+    config.Vertical().SetWatchBoxADCD(kCoolDown);
+
+    auto activity = std::make_shared<cfg::ActivityCfg>();
+    activity->SetID(kActivity);
+    activity->SetReward({1, 2});
+    activity->SetIsActive(true);
+    config.Add<cfg::Activity>(activity);
+  }
+  void SetUp() override {
+    GameFixture::SetUp();
+    LocalTimeZone::Set("CST-8");
+    _activities.LoadFrom(nullptr);
+  }
+  void TearDown() override {
+    AdBoxState::ClearCurrent();
+    ActivityModel::SetAdBoxCounts(nullptr);
+    LocalTimeZone::Set("");
+    GameFixture::TearDown();
+  }
+
+  // The mall model's start from the owner's record.
+  void Start() {
+    _state = std::make_shared<AdBoxState>();
+    _state->Attach(
+        [this] {
+          ++_owner.saves;
+          _state->StoreTo(_owner.last, _owner.reset, _owner.left);
+        },
+        &_activities);
+    _state->LoadFrom(_owner.last, _owner.reset, _owner.left);
+    _state->ApplyLoadDefaults();
+    _state->SaveData();
+    _state->InitAdBoxTotalWeight();
+    _state->UpdateBoxAdInfo();
+    _rules = AdBoxRules();
+    _rules.Attach(_state);
+  }
+  Dict Left() const { return _state->GetSafeBoxWatchAdLeftNumDict().ToMap(); }
+  static int Held(std::int32_t id) {
+    const auto* item = ItemHelper::GetItem(id);
+    return item == nullptr ? 0 : item->LeftNum();
+  }
+
+  Owner _owner;
+  ActivityModel _activities;
+  std::shared_ptr<AdBoxState> _state;
+  AdBoxRules _rules;
+};
+
+TEST_F(AdBoxTest, FirstStartFillsEveryBoxAndResetsAtTheNextLocalMidnight) {
+  Start();
+  EXPECT_EQ(Left(), (Dict{{1, 3}, {2, 3}, {3, 2}}));
+  EXPECT_EQ(_state->BoxAdResetTime, kMidnightCst);
+  EXPECT_EQ(_state->GetAllBoxCount() - _state->GetAllBoxCurWatchADResidueCount(), 0);
+  // The record holds the defaults; the activities count through the state.
+  EXPECT_EQ(_owner.left, (Dict{{1, 3}, {2, 3}, {3, 2}}));
+  EXPECT_EQ(_owner.reset, kMidnightCst);
+  EXPECT_EQ(_activities.TotalADTimes(), 0);
+  EXPECT_EQ(AdBoxState::Current(), _state);
+  // Every setting row's total weight is its table's sum, whatever was configured.
+  std::vector<std::int32_t> totals;
+  for (const auto& row : ConfigManager::Tables().AdBoxSetting().DataList()) totals.push_back(row->TotalWeight());
+  EXPECT_EQ(totals, (std::vector<std::int32_t>{4, 4, 0}));
+  EXPECT_EQ(_rules.GetRewardRemainingTime(), 6);  // UIType 1 only
+}
+
+TEST_F(AdBoxTest, DailyResetThresholds) {
+  struct Case {
+    const char* zone;
+    std::int32_t oldReset;
+    double now;
+    std::int32_t newReset;
+    bool refilled;
+  } cases[] = {
+      // Not due yet, and due only after the moment itself.
+      {"CST-8", kMidnightCst, kMidnightCst - 1.0, kMidnightCst, false},
+      {"CST-8", kMidnightCst, kMidnightCst + 0.0, kMidnightCst, false},
+      // Midnight passed: the following midnight, counts back.
+      {"CST-8", kMidnightCst, kMidnightCst + 1.0, kMidnightCst + 86400, true},
+      // Days overdue: one refill, the next midnight after now.
+      {"CST-8", kMidnightCst, kMidnightCst + 3 * 86400.0 + 5 * 3600, kMidnightCst + 4 * 86400, true},
+      // The new reset 12 hours or less after the old one (a change of
+      // zone): the moment moves, the counts stay.
+      {"UTC0", kMidnightCst + 28800 - 43200, kMidnightCst + 1.0, kMidnightCst + 28800, false},
+      {"UTC0", kMidnightCst + 28800 - 43201, kMidnightCst + 1.0, kMidnightCst + 28800, true},
+      {"EST5", kMidnightCst, kMidnightCst + 1.0, kMidnightCst + 13 * 3600, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " now " + std::to_string(c.now));
+    LocalTimeZone::Set(c.zone);
+    Clock().Set(c.now);
+    _owner = Owner{0, c.oldReset, Dict{{1, 0}, {2, 1}, {3, 0}}, 0};
+    _activities.Activity[kActivity] = 1;
+    _activities.IsDone = true;
+    const int activitySaves = _activities.SaveCount();
+    GameTest::EventRecorder<AdBoxResetEvent> resets;
+    Start();
+    EXPECT_EQ(_state->BoxAdResetTime, c.newReset);
+    EXPECT_EQ(_owner.reset, c.newReset);
+    EXPECT_EQ(Left(), c.refilled ? (Dict{{1, 3}, {2, 3}, {3, 2}}) : (Dict{{1, 0}, {2, 1}, {3, 0}}));
+    // A new day starts the activities again.
+    EXPECT_EQ(_activities.IsDone, !c.refilled);
+    EXPECT_EQ(_activities.Activity.at(kActivity), c.refilled ? 0 : 1);
+    EXPECT_EQ(_activities.SaveCount(), activitySaves + (c.refilled ? 1 : 0));
+    const bool moved = c.newReset != c.oldReset;
+    ASSERT_EQ(resets.Count(), moved ? 1u : 0u);
+    if (moved) {
+      EXPECT_EQ(resets.Last().BoxAdResetTime, c.newReset);
+      EXPECT_EQ(resets.Last().IsNewDay, c.refilled);
+    }
+  }
+}
+
+TEST_F(AdBoxTest, MidnightWhileRunningRefillsAtTheNextCheck) {
+  Start();
+  Clock().Set(kMidnightCst - 200);
+  ASSERT_TRUE(_rules.OnWatchBoxAdSuccess(ADBoxType::LingYu));
+  EXPECT_FALSE(_state->UpdateBoxAdInfo());
+  Clock().Set(kMidnightCst + 0.5);
+  EXPECT_TRUE(_state->UpdateBoxAdInfo());
+  EXPECT_EQ(_state->GetBoxADLeftNum(ADBoxType::LingYu), 3);
+  EXPECT_EQ(_state->BoxAdResetTime, kMidnightCst + 86400);
+  EXPECT_FALSE(_state->UpdateBoxAdInfo());
+}
+
+TEST_F(AdBoxTest, OpeningTakesOneCreditsTheDrawAndStartsTheSharedCoolDown) {
+  Start();
+  GameTest::EventRecorder<WatchBoxAdSucEvent> opened;
+  ASSERT_TRUE(_rules.CheckIsCanWatchBoxAd(ADBoxType::Universal));
+  const int saves = _owner.saves;
+  ASSERT_TRUE(_rules.OnWatchBoxAdSuccess(ADBoxType::Universal));
+  EXPECT_EQ(_state->GetBoxADLeftNum(ADBoxType::Universal), 2);
+  EXPECT_EQ(_owner.left.at(2), 2);
+  EXPECT_GT(_owner.saves, saves);
+  EXPECT_EQ(opened.Count(), 1u);
+  EXPECT_EQ(_activities.TotalADTimes(), 1);
+  // Two draws from weights 1 and 3 of one item: one entry with both counts,
+  // shown and credited by the rewards dialog.
+  ASSERT_EQ(Screens().gains.size(), 1u);
+  EXPECT_EQ(Screens().gains[0]->items, (Pairs{{kGold, 10}}));
+  EXPECT_TRUE(Screens().gains[0]->IsAddItems);
+  EXPECT_EQ(Held(kGold), 10);
+
+  for (auto type : {ADBoxType::LingYu, ADBoxType::Universal, ADBoxType::Weapon})
+    EXPECT_FALSE(_rules.CheckIsCanWatchBoxAd(type)) << static_cast<int>(type);
+  Clock().Advance(kCoolDown - 1);
+  EXPECT_FALSE(_rules.CheckIsCanWatchBoxAd(ADBoxType::LingYu));
+  Clock().Advance(1);
+  EXPECT_TRUE(_rules.CheckIsCanWatchBoxAd(ADBoxType::LingYu));
+  EXPECT_FALSE(_rules.CheckIsCanWatchBoxAd(ADBoxType::Gift));  // not configured
+
+  // Weights summing to 0: the opening is spent, nothing shown.
+  ASSERT_TRUE(_rules.OnWatchBoxAdSuccess(ADBoxType::Weapon));
+  EXPECT_EQ(_state->GetBoxADLeftNum(ADBoxType::Weapon), 1);
+  EXPECT_EQ(Screens().gains.size(), 1u);
+  EXPECT_EQ(opened.Count(), 2u);
+}
+
+TEST_F(AdBoxTest, AnOpeningIsRefusedWithoutOpeningsLeftOrWithinTheCoolDown) {
+  struct Case {
+    const char* what;
+    Dict left;
+    bool recentOpening;
+    ADBoxType type;
+    bool canWatch;  // the test before the ad
+  } cases[] = {
+      {"no opening left", {{1, 0}, {2, 3}}, false, ADBoxType::LingYu, false},
+      {"cool-down spent by another box during the ad", {{1, 3}, {2, 3}}, true, ADBoxType::LingYu, false},
+      {"type without counts", {{1, 3}, {2, 3}}, false, ADBoxType::Gift, false},
+      {"counts but no setting row", {{1, 3}, {4, 2}}, false, ADBoxType::Gift, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    _owner = Owner{0, kMidnightCst, c.left, 0};
+    Start();
+    if (c.recentOpening) _state->BoxLastWatchAdTime = AdBoxState::Now() - 10;
+    const Dict before = Left();
+    const std::int32_t last = _state->BoxLastWatchAdTime;
+    const int saves = _owner.saves;
+    GameTest::EventRecorder<WatchBoxAdSucEvent> opened;
+    EXPECT_EQ(_rules.CheckIsCanWatchBoxAd(c.type), c.canWatch);
+    EXPECT_FALSE(_rules.OnWatchBoxAdSuccess(c.type));
+    EXPECT_EQ(Left(), before);
+    EXPECT_EQ(_state->BoxLastWatchAdTime, last);
+    EXPECT_EQ(_owner.saves, saves);
+    EXPECT_EQ(opened.Count(), 0u);
+    EXPECT_TRUE(Screens().gains.empty());
+  }
+}
+
+TEST_F(AdBoxTest, DrawsFollowTheWeights) {
+  Start();
+  const auto* rows = AdBoxState::GetBoxRewardCfgListByType(ADBoxType::LingYu);
+  ASSERT_NE(rows, nullptr);
+  _rules.GetBoxReward(rows, 4, 4000);
+  // Weights 1 and 3: about a quarter of the draws give 灵玉.
+  const double lingYu = _rules.TempBoxRewards().Get(kLingYu) / 10.0;
+  const double gold = _rules.TempBoxRewards().Get(kGold) / 100.0;
+  EXPECT_EQ(lingYu + gold, 4000);
+  EXPECT_NEAR(lingYu / 4000, 0.25, 0.03);
+  // A total above the rows' sum: some draws give nothing.
+  _rules.GetBoxReward(rows, 8, 4000);
+  const double drawn = _rules.TempBoxRewards().Get(kLingYu) / 10.0 + _rules.TempBoxRewards().Get(kGold) / 100.0;
+  EXPECT_NEAR(drawn / 4000, 0.5, 0.03);
+  for (auto [total, times] : {std::pair{0, 5}, std::pair{4, 0}}) {
+    _rules.GetBoxReward(rows, total, times);
+    EXPECT_TRUE(_rules.TempBoxRewards().empty());
+  }
+  _rules.GetBoxReward(nullptr, 4, 3);
+  EXPECT_TRUE(_rules.TempBoxRewards().empty());
+}
+
+TEST_F(AdBoxTest, MultiOpeningWithCardsTakesFromTheFullestBoxFirst) {
+  struct Case {
+    Dict left;
+    std::int32_t amount;
+    Dict after;
+  } cases[] = {
+      // Counts 3, 3 and amount 4 take types 1, 2, 2, 1.
+      {{{1, 3}, {2, 3}, {3, 2}}, 4, {{1, 1}, {2, 1}, {3, 2}}},
+      // The type just taken from stays first among equals.
+      {{{1, 3}, {2, 2}, {3, 2}}, 2, {{1, 1}, {2, 2}, {3, 2}}},
+      {{{1, 2}, {2, 3}, {3, 2}}, 3, {{1, 1}, {2, 1}, {3, 2}}},
+      // All of them; more than there are; nothing.
+      {{{1, 3}, {2, 3}, {3, 2}}, 6, {{1, 0}, {2, 0}, {3, 2}}},
+      {{{1, 3}, {2, 3}, {3, 2}}, 7, {{1, 3}, {2, 3}, {3, 2}}},
+      {{{1, 3}, {2, 3}, {3, 2}}, 0, {{1, 3}, {2, 3}, {3, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("amount " + std::to_string(c.amount));
+    _owner = Owner{0, kMidnightCst, c.left, 0};
+    Start();
+    Screens().gains.clear();
+    GameTest::EventRecorder<WatchBoxAdSucEvent> opened;
+    _rules.ConsumeSkipAdCardForReward(c.amount);
+    EXPECT_EQ(Left(), c.after);
+    const bool any = c.after != c.left;
+    EXPECT_EQ(opened.Count(), any ? 1u : 0u);
+    ASSERT_EQ(Screens().gains.size(), any ? 1u : 0u);
+    if (any) {
+      EXPECT_EQ(_owner.left, c.after);
+      EXPECT_TRUE(_rules.TempBoxRewards().empty());
+    }
+  }
+}
+
+TEST_F(AdBoxTest, MultiOpeningOfEverythingGrantsOneDialogWithAllRewards) {
+  _owner = Owner{0, kMidnightCst, Dict{{1, 1}, {2, 2}, {3, 2}}, 0};
+  Start();
+  _rules.ConsumeSkipAdCardForReward(3);
+  EXPECT_EQ(Left(), (Dict{{1, 0}, {2, 0}, {3, 2}}));
+  ASSERT_EQ(Screens().gains.size(), 1u);
+  // One opening of type 1 (one draw) and two of type 2 (two draws each, 5 gold each).
+  std::int64_t gold = 0;
+  std::int64_t lingYu = 0;
+  for (const auto& [id, count] : Screens().gains[0]->items) (id == kGold ? gold : lingYu) += count;
+  EXPECT_TRUE((lingYu == 10 && gold == 20) || (lingYu == 0 && gold == 120)) << lingYu << " " << gold;
+  // No cool-down is stamped by cards.
+  EXPECT_EQ(_state->BoxLastWatchAdTime, 0);
+}
+
+TEST_F(AdBoxTest, CountsAndTheCoolDownSurviveARestart) {
+  Start();
+  ASSERT_TRUE(_rules.OnWatchBoxAdSuccess(ADBoxType::LingYu));
+  const std::int32_t stamped = _state->BoxLastWatchAdTime;
+  Start();  // the same record
+  EXPECT_EQ(_state->GetBoxADLeftNum(ADBoxType::LingYu), 2);
+  EXPECT_EQ(_state->BoxLastWatchAdTime, stamped);
+  EXPECT_FALSE(_rules.CheckIsCanWatchBoxAd(ADBoxType::Universal));
+}
+
+}  // namespace
