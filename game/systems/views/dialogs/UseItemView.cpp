@@ -56,7 +56,9 @@ void UseItemView::OnShow() {
   ++_version;
   _isShowOK = false;
   _showing = ShowAsync(std::static_pointer_cast<UseItemView>(shared_from_this()), _version);
-  _showing.Forget();
+  // Errors are logged; the view keeps its own handle for those who wait.
+  Engine::Task<void> running = _showing;
+  running.Forget();
 }
 
 Engine::Task<void> UseItemView::ShowAsync(std::weak_ptr<UseItemView> self, std::uint64_t version) {
@@ -127,6 +129,9 @@ void UseItemView::OnClose() {
   ++_version;  // a showing still loading stops
   actionCancel = nullptr;
   actionSure = nullptr;
+  // A dialog kept for reuse answers again only once its next showing is
+  // ready: a press before would close the next question unanswered.
+  _isShowOK = false;
 }
 
 namespace {

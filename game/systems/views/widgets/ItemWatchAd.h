@@ -8,7 +8,7 @@
 //
 //   itemWatchAd->Initilize([weak] { if (auto v = weak.lock()) v->Refresh(); });
 //
-// Templates: {"type": "ItemWatchAd", "objAdSign": "AdSign", "btnWacth": "."}.
+// Templates: {"type": "ItemWatchAd", "objAdSign": "Button/AdSign", "btnWacth": "Button"}.
 #include <functional>
 #include <memory>
 
