@@ -12,7 +12,9 @@
 
 #include "framework/storage/PlayerPrefs.h"
 #include "framework/ui/audio/AudioManager.h"
+#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/storage/StorageManager.h"
 #include "tests/support/game/StorageTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -121,6 +123,13 @@ TEST_F(GameStartTest, StepsInOrderWithTheProductRetry) {
   EXPECT_EQ(StaticHelper::uid, "12345");
   EXPECT_TRUE(StaticHelper::BredeemCode && StaticHelper::IsPay && StaticHelper::BmonthCard);
   EXPECT_FLOAT_EQ(ZEL::Core::Audio::AudioManager::Instance()->MusicVolume(), 0.85f);
+  // The start-up's own run-save participants, and the plot tables built.
+  std::vector<std::string_view> participants;
+  for (const auto& [name, op] : App::Runtime::QXArchitecture::Interface()
+                                    .GetSystem<App::Runtime::GameStorageSystem>()
+                                    ->Participants())
+    participants.push_back(name);
+  EXPECT_EQ(participants, (std::vector<std::string_view>{"UserDataManager", "PlotManager", "BattleSystem"}));
 }
 
 TEST_F(GameStartTest, ABoundAccountRecoversPurchasesAndKeepsItsVolume) {
