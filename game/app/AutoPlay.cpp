@@ -1,7 +1,6 @@
 #include "game/app/AutoPlay.h"
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -57,15 +56,6 @@ class Frames {
   const AutoPlayOptions& _options;
   int _count = 0;
 };
-
-std::string LineText(const HeadlessPlayDriver::Step& step) {
-  std::string text = step.line.text + step.line.attrText;
-  std::string effects;
-  for (const auto& e : step.effects) effects += (effects.empty() ? "" : ", ") + e;
-  char head[32];
-  std::snprintf(head, sizeof head, "%3d  %-6d ", step.year, step.line.plot != nullptr ? step.line.plot->ID() : 0);
-  return head + text + (effects.empty() ? "" : "  | " + effects);
-}
 
 bool EndsTheLife(Outcome outcome) {
   return outcome == Outcome::Success || outcome == Outcome::Death || outcome == Outcome::PlotKill ||
@@ -126,7 +116,7 @@ AutoPlaySummary PlayOneLife(const AutoPlayOptions& options) {
   driver->Install();
   driver->OnStep = [&](const HeadlessPlayDriver::Step& step) {
     ++summary.lines;
-    if (options.onLine) options.onLine(LineText(step));
+    if (options.onLine) options.onLine(HeadlessPlayDriver::LineText(step));
   };
   summary.resumed = storage->IsHasData();
   if (summary.resumed) {
