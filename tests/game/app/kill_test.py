@@ -101,9 +101,9 @@ class GameRun:
 
 
 def start_server(binary, data, content):
-    proc = subprocess.Popen([binary, "--port", "0", "--data", data, "--content", content, "--quiet"],
-                            stdout=subprocess.PIPE, stderr=open(os.path.join(data + "-log"), "w"),
-                            stdin=subprocess.DEVNULL)
+    with open(data + ".log", "w") as log:
+        proc = subprocess.Popen([binary, "--port", "0", "--data", data, "--content", content, "--quiet"],
+                                stdout=subprocess.PIPE, stderr=log, stdin=subprocess.DEVNULL)
     first = proc.stdout.readline().decode().strip()
     m = re.fullmatch(r"listening on 127\.0\.0\.1:(\d+)", first)
     if not m:
