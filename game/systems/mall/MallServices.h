@@ -8,7 +8,7 @@
 // Without a payment layer the mall knows no product (no pack is offered;
 // buying one shows the product alert) and no account.
 //
-// Main thread only.
+// Main thread only. FrameDriver::Reset forgets both (tests).
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "game/core/storage/StorageManager.h"
 #include "game/core/storage/StorageModel.h"
 #include "game/core/storage/StorageTypeNames.h"
+#include "platform/core/FrameDriver.h"
 
 namespace App::Runtime {
 
@@ -22,6 +23,8 @@ class SaveStore final : public MallStore {
 
 std::shared_ptr<MallStore>& Installed() {
   static std::shared_ptr<MallStore> store;
+  static const auto hook = Engine::FrameDriver::AddResetListener([] { store.reset(); });
+  (void)hook;
   return store;
 }
 

@@ -9,7 +9,7 @@
 // RegisterStorageModels registers MallModeData with the save store under its
 // type text; RegisterMall (MallSystem.h) calls it before the store starts.
 //
-// Main thread only.
+// Main thread only. FrameDriver::Reset goes back to the save store (tests).
 #include <memory>
 
 #include "game/systems/mall/MallModeData.h"

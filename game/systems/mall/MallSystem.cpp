@@ -17,6 +17,7 @@
 #include "game/core/seams/SystemSeams.h"
 #include "game/systems/mall/MallStore.h"
 #include "game/systems/user/UserSystem.h"
+#include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime {
@@ -71,6 +72,8 @@ struct MallServices {
 
 MallServices& Services() {
   static MallServices services;
+  static const auto hook = Engine::FrameDriver::AddResetListener([] { services = MallServices{}; });
+  (void)hook;
   return services;
 }
 
