@@ -25,11 +25,13 @@
 #include "framework/ui/dialogs/AlertViewParam.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "game/app/ArchiveCloud.h"
+#include "game/app/MallPayments.h"
 #include "game/app/SampleApp.h"
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/systems/SystemsRegistration.h"
+#include "game/systems/mall/MallSystem.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
@@ -166,6 +168,8 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     // copy of the archive. The systems' records, models and views are
     // registered before the save store and the architecture come up.
     ::App::Runtime::RegisterGameSystems();
+    ::App::Runtime::RegisterMall();
+    Scenes::InstallMallPayments();
     Storage::StorageManager::SetCloud(
         std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), Cloud::ShellCloudOptions()));
     g_gameStart = std::make_shared<::App::Runtime::GameStart>(
