@@ -37,6 +37,7 @@
 #include "platform/render/Display.h"
 #include "platform/ui/UITreeDump.h"
 #include "platform/ui/controls/EventSystem.h"
+#include "shell/loader/ContentUpdate.h"
 #include "shell/loader/Loader.h"
 #include "shell/loader/StartReport.h"
 #include "shell/login/LoginSystem.h"
@@ -160,6 +161,8 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     std::printf("shell: %s\n", setup.error.c_str());
     return std::nullopt;
   }
+  // The loader asks the game server's content shelf for new content.
+  Scenes::Loader::SetContentUpdateStep(Scenes::ContentUpdateStep());
   Login::LoginSystem::SetSceneLoader([](const std::string& name) {
     Engine::SceneManager::LoadScene(name);
     std::printf("scene: %s loaded\n", name.c_str());
@@ -210,6 +213,11 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, 
           c->btnConfirmText->text() == "退出游戏") {
         std::printf("alert: %s\n", c->txtContent->text().c_str());
         tap("presses 退出游戏", safeArea + "AlertView/Panel/Buttons/BtnConfirm");
+        continue;
+      }
+      if (c != nullptr && c->txtContent != nullptr && c->txtContent->text() == Scenes::kContentDownloadFailed) {
+        std::printf("alert: %s\n", c->txtContent->text().c_str());
+        tap("presses 跳过", safeArea + "AlertView/Panel/Buttons/BtnCancel");
         continue;
       }
     }
