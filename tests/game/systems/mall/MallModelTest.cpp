@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/seams/SystemSeams.h"
 #include "game/core/storage/RecordJson.h"
@@ -55,8 +56,16 @@ TEST_F(MallModelTest, TheRecordIsAStorageRecordWithItsArchiveKeysInOrder) {
 }
 
 TEST_F(MallModelTest, FirstStartSetsMidnightThenRegeneratesEveryShopOnTheGrid) {
+  auto box = std::make_shared<cfg::AdBox::AdBoxSettingCfg>();
+  box->SetID(1);
+  box->SetType(cfg::AdBox::ADBoxType::LingYu);
+  box->SetDayWatchTimes(3);
+  Config().Add<cfg::AdBox::AdBoxSetting>(box);
+  Reload();
   _model = std::make_unique<MallModel>();
   _model->LoadFrom(nullptr);
+  // Every ad box starts the day with its full count.
+  EXPECT_EQ(*_model->Record()->BoxWatchAdLeftNumDict, (std::map<std::int32_t, std::int32_t>{{1, 3}}));
   EXPECT_DOUBLE_EQ(_model->CollectMallRefreshTime, kMidnight);
   EXPECT_DOUBLE_EQ(_model->LingYuMallRefreshTime, kMidnight);
   EXPECT_DOUBLE_EQ(_model->LimitedMallRefreshTime, kMidnight);
