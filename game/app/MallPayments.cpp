@@ -61,7 +61,9 @@ MallSystem* Mall() {
   return ::App::Runtime::QXArchitecture::Interface().GetSystem<MallSystem>();
 }
 
-Engine::Task<bool> Credit(const Payment::GetRewardEvent& reward, const std::string& transactionId) {
+Engine::Task<bool> Credit(const Payment::GetRewardEvent& reward, const std::string& transactionIdRef) {
+  // Copied before the first wait: the caller's objects are not ours to keep.
+  const std::string transactionId = transactionIdRef;
   MallSystem* mall = Mall();
   if (mall == nullptr) {
     Engine::Debug::LogWarning("mall: not up to credit transaction " + transactionId);
