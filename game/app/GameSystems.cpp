@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "framework/event/Unregister.h"
+#include "game/app/MallPayments.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/systems/SystemsRegistration.h"
 #include "game/systems/activity/ActivityModel.h"
 #include "game/systems/growth/GrowthRegistration.h"
+#include "game/systems/mall/MallSystem.h"
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/systems/user/UserSystem.h"
 #include "shell/views/ShellViews.h"
@@ -30,6 +32,11 @@ constexpr Registration kRegistrations[] = {
     {"mystery lab", &RegisterMystery},
     {"user record", &RegisterUser},
     {"activities", &RegisterActivity},
+    {"mall and its payments",
+     [] {
+       RegisterMall();
+       ZEL::App::Scenes::InstallMallPayments();
+     }},
 };
 
 std::vector<std::shared_ptr<ZEL::Event::IUnregister>>& Listeners() {

@@ -13,6 +13,7 @@
 #include "App/Config/ConfigManager.h"
 #include "framework/event/TypeEventSystem.h"
 #include "game/app/AutoPlay.h"
+#include "game/app/MallPayments.h"
 #include "game/app/GameSystems.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
@@ -78,6 +79,7 @@ class GameSceneTest : public GameTest::GameFixture {
       Pump();
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
+    ZEL::App::Scenes::UninstallMallPayments();
     Engine::FrameDriver::Reset();
     GameFixture::TearDown();
   }
@@ -102,7 +104,7 @@ TEST_F(GameSceneTest, TheStartUpBringsUpEveryLandedSystem) {
   for (const char* name :
        {"ActivityModel", "PartnerModel", "GeneralSoulModel", "ImmortalModel", "VitalSpiritModel", "TreasureModel",
         "FetterModel", "ZhenFaModel", "FuLuModel", "TalentTreeModel", "ConsumableModel", "UserModel",
-        "TalentWelkinModel", "MysteryModel", "PartnerSystem", "GeneralSoulSystem", "FetterSystem", "ImmortalSystem",
+        "TalentWelkinModel", "MysteryModel", "MallModel", "MallSystem", "PartnerSystem", "GeneralSoulSystem", "FetterSystem", "ImmortalSystem",
         "BattleSystem", "TreasureSystem", "VitalSpiritSystem", "GameStorageSystem", "ItemBagSystem", "ZhenFaSystem",
         "FuLuSystem", "ConsumableSystem", "TalentTreeSystem", "ActivitySystem", "UserSystem", "TalentWelkinSystem",
         "MysterySystem"}) {
