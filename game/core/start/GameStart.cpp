@@ -108,6 +108,7 @@ Engine::Task<void> GameStart::OnStart() {
   ItemHelper::Init();
   UserDataManager::Instance()->globalUserData->Init();
   GameStorageSystemRegister();
+  _services->ArchitectureUp();
   UserDataManager::Instance()->globalUserData->ResetValue();
   co_await PlotManager::Instance()->MakeFullPlot();
   UserDataManager::Instance()->LoadPersistData();

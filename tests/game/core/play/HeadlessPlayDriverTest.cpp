@@ -121,6 +121,15 @@ TEST_F(HeadlessPlayDriverTest, ALifeTakesTheFirstOpenOptionBuysNothingAndEnds) {
   ASSERT_NE(chapters, nullptr);
   EXPECT_TRUE(chapters->GetPassedEndingDict().at(7));
   EXPECT_EQ(chapters->GetEndingIndexDict().at(7), 3);
+
+  HeadlessPlayDriver::Step line;
+  line.year = 3;
+  line.line.text = "雾";
+  line.line.attrText = "（金币+100）";
+  line.effects = {"金币+100", "选择:蒙头"};
+  EXPECT_EQ(HeadlessPlayDriver::LineText(line), "  3  0      雾（金币+100）  | 金币+100, 选择:蒙头");
+  line.effects.clear();
+  EXPECT_EQ(HeadlessPlayDriver::LineText(line), "  3  0      雾（金币+100）");
 }
 
 TEST_F(HeadlessPlayDriverTest, EachLineIsRecordedAsSeenAndTheRunSaved) {
