@@ -8,6 +8,7 @@
 #include "game/systems/SystemsRegistration.h"
 #include "game/systems/activity/ActivityModel.h"
 #include "game/systems/growth/GrowthRegistration.h"
+#include "game/systems/lucky/LuckySystem.h"
 #include "game/systems/mall/MallSystem.h"
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/systems/user/UserSystem.h"
@@ -32,6 +33,7 @@ constexpr Registration kRegistrations[] = {
     {"mystery lab", &RegisterMystery},
     {"user record", &RegisterUser},
     {"activities", &RegisterActivity},
+    {"card draw", &RegisterLucky},
     {"mall and its payments",
      [] {
        RegisterMall();

@@ -12,7 +12,6 @@
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/systems/fulu/FuLuSystem.h"
 #include "game/systems/itembag/ItemBagSystem.h"
-#include "game/systems/lucky/LuckySystem.h"
 #include "game/systems/records/AccountRecords.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
@@ -55,7 +54,6 @@ void RegisterGameSystems() {
   QXArchitecture::ProvideSystem<ZhenFaSystem>("ZhenFaSystem");
   QXArchitecture::ProvideSystem<FuLuSystem>("FuLuSystem");
   QXArchitecture::ProvideSystem<ConsumableSystem>("ConsumableSystem");
-  RegisterLucky();
 
   View::RegisterSystemViews();
   Seams::GameScreens::SetGainsDialog(std::make_shared<GainsDialogScreen>());

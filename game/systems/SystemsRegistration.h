@@ -8,8 +8,7 @@
 //     initialises);
 //   - their views (the rewards dialog, the item tooltips, the skip-ad
 //     question, the confirmation) with the view registry, and the rewards
-//     dialog and the skip-ad question behind the game core's screen seams;
-//   - the card draw (LuckyModel, LuckySystem).
+//     dialog and the skip-ad question behind the game core's screen seams.
 // The souls stand behind the game core's soul seam once their system has
 // initialised.
 //

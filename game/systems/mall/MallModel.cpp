@@ -6,6 +6,8 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/utils/TimeUtil.h"
+#include "framework/architecture/IArchitecture.h"
+#include "game/systems/activity/ActivityModel.h"
 #include "game/systems/mall/MallStore.h"
 
 namespace App::Runtime {
@@ -33,7 +35,13 @@ int NewVIP::GetRemainingDay() const {
 
 void MallModel::OnInit() {
   _safeBoxWatchAdLeftNumDict = std::make_shared<std::map<std::int32_t, std::int32_t>>();
+  // The activities come up before the mall (the architecture's order).
+  const ZEL::Architecture::Rule::IBelongToArchitecture& self = *this;
+  if (ZEL::Architecture::IArchitecture* a = self.GetArchitecture()) _activities = a->GetModel<ActivityModel>();
   LoadData();
+  InitAdBoxTotalWeight();
+  UpdateBoxAdInfo();
+  CountBoxesForActivities();
 }
 
 void MallModel::LoadData() { LoadFrom(MallStore::Current().GetMallModeData()); }

@@ -6,12 +6,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "App/Config/Gen/Types.h"
 #include "framework/architecture/Roles.h"
 #include "game/systems/mall/MallModeData.h"
 #include "game/systems/mall/MallTypes.h"
 
 namespace App::Runtime {
+
+class ActivityModel;
 
 class MallModel : public ZEL::Architecture::AbstractModel {
  public:
@@ -44,8 +48,44 @@ class MallModel : public ZEL::Architecture::AbstractModel {
   void SetBoxAdResetTime();
   // Every ad-box type back to its full daily count of openings.
   void ReSetBoxWatchAdLeftNumDict();
+
+  // ---- the ad boxes (game/systems/adbox/MallModelAdBoxes.cpp) ----
+  using BoxRewardRows = std::vector<std::shared_ptr<::cfg::AdBox::BoxRewardCfg>>;
+  // A reset more than 12 hours after the previous one is a new day (a
+  // shorter step is a change of time zone: the counts stay).
+  static constexpr std::int32_t kBoxNewDaySeconds = 43201;
+  // Every AdBoxSetting row's TotalWeight = the sum of its type's reward
+  // weights (0 for a type without a table); run by OnInit.
+  void InitAdBoxTotalWeight();
+  // The daily reset when it is due (now past BoxAdResetTime): the next
+  // local midnight after now becomes the reset time, the counts are refilled
+  // when that is a new day, the model saves, the activities start again on a
+  // new day, and AdBoxResetEvent is sent. True when a new day began. Run by
+  // OnInit, the open ad-box shop each second and the red dots' timer.
+  bool UpdateBoxAdInfo();
+  // BoxAdResetTime = the local midnight that ends t's local day.
+  void SetBoxAdResetTime(std::int32_t t);
+  // Openings left today; 0 for a type without counts.
+  std::int32_t GetBoxADLeftNum(::cfg::AdBox::ADBoxType type) const;
+  // The sum of DayWatchTimes over every AdBoxSetting row.
+  std::int32_t GetAllBoxCount() const;
+  // The sum of the openings left of every type.
+  std::int32_t GetAllBoxCurWatchADResidueCount() const;
+  // The type's reward rows, or none for a value without a table.
+  static const BoxRewardRows* GetBoxRewardCfgListByType(::cfg::AdBox::ADBoxType type);
+  // The first AdBoxSetting row of the type, or none.
+  static ::cfg::AdBox::AdBoxSettingCfg* GetAdBoxSettingByType(::cfg::AdBox::ADBoxType type);
+  // Only saves (nothing uses the bonus).
+  void SetSafeBoxWatchAdLeftNumDict(std::int32_t bonusTimes);
+  // The activities the daily reset starts again (OnInit takes the
+  // architecture's); none: nothing restarts.
+  void SetActivityModel(ActivityModel* activities) { _activities = activities; }
+  // Makes the ad-count activities count this model's boxes (OnInit does;
+  // the model's end stops it).
+  void CountBoxesForActivities();
   std::map<std::int32_t, std::int32_t>& GetSafeBoxWatchAdLeftNumDict() { return *_safeBoxWatchAdLeftNumDict; }
   void SetSafeBoxWatchAdLeftNumDict(std::int32_t type, std::int32_t left) { (*_safeBoxWatchAdLeftNumDict)[type] = left; }
+  ~MallModel() override;
 
   std::int32_t BoxLastWatchAdTime = 0;
   std::int32_t BoxAdResetTime = 0;
@@ -63,6 +103,7 @@ class MallModel : public ZEL::Architecture::AbstractModel {
  private:
   std::shared_ptr<MallModeData> _mallModeData;
   std::shared_ptr<std::map<std::int32_t, std::int32_t>> _safeBoxWatchAdLeftNumDict;
+  ActivityModel* _activities = nullptr;
 };
 
 // Now on the server-synchronised clock (unix seconds with the fraction),

@@ -27,6 +27,8 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/architecture/Roles.h"
 #include "framework/event/TypeEventSystem.h"
+#include "game/systems/adbox/AdBoxEvents.h"
+#include "game/systems/common/IntDict.h"
 #include "game/systems/mall/MallModel.h"
 #include "game/systems/mall/MallServices.h"
 #include "game/systems/mall/MallTypes.h"
@@ -102,6 +104,34 @@ class MallSystem : public ZEL::Architecture::AbstractSystem {
   // The extra percent of weight for quality SS in reward draws: none.
   std::int32_t GetAddRewardWeights() const { return 0; }
 
+  // ---- the ad boxes (game/systems/adbox/MallSystemAdBoxes.cpp) ----
+  // At least one opening left and the shared cool-down (WatchBoxADCD) passed
+  // since the last opening of any box.
+  bool CheckIsCanWatchBoxAd(::cfg::AdBox::ADBoxType type) const;
+  // One opening after a watched ad or a spent card: false, with nothing
+  // changed, for a type without counts, table or setting row, without an
+  // opening left, or within the cool-down (another box may have been opened
+  // while the ad played). Otherwise takes the opening, stamps the cool-down,
+  // draws the rewards, credits and shows them, saves and sends
+  // WatchBoxAdSucEvent.
+  bool OnWatchBoxAdSuccess(::cfg::AdBox::ADBoxType type);
+  // `times` weighted draws into the tally (emptied first): r uniform in
+  // [1, totalWeight] (GameRandom); the first row whose running weight sum
+  // reaches r gives its RewardNum of its item. A total of 0, or above the
+  // rows' sum, can draw nothing.
+  void GetBoxReward(const MallModel::BoxRewardRows* rows, std::int32_t totalWeight, std::int32_t times);
+  // Opens `amount` boxes of the shown kinds (UIType 1) at once, for skip-ad
+  // cards the caller has taken: nothing for an amount below 1 or above the
+  // openings left. The openings go one at a time to the type with the most
+  // left (the earlier among equals, the type just taken from staying
+  // first): counts 3 and 3 with amount 4 take types 1, 2, 2, 1. One rewards
+  // dialog with everything drawn; no cool-down.
+  void ConsumeSkipAdCardForReward(std::int32_t amount);
+  // The openings left of the shown kinds (UIType 1).
+  std::int32_t GetRewardRemainingTime() const;
+  // The tally of the last draw: item id to count, in order of first draw.
+  const IntDict& TempBoxRewards() const { return _tempBoxRewards; }
+
   // None: no payment layer (see MallServices.h); none for the screens goes
   // back to the view manager.
   static void SetPayment(std::shared_ptr<IMallPayment> payment);
@@ -118,6 +148,7 @@ class MallSystem : public ZEL::Architecture::AbstractSystem {
   std::vector<BeforeReward> _onBeforeReward;
   std::vector<AfterReward> _onReward;
   std::vector<std::shared_ptr<ZEL::Event::IUnregister>> _handles;
+  IntDict _tempBoxRewards;
 };
 
 // The mall's record with the save store, its model and system at their

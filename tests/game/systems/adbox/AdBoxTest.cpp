@@ -9,17 +9,22 @@
 #include "framework/utils/TimeUtil.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/activity/ActivityModel.h"
-#include "game/systems/adbox/AdBoxRules.h"
-#include "game/systems/adbox/AdBoxState.h"
+#include "game/systems/adbox/AdBoxEvents.h"
+#include "game/systems/mall/MallModel.h"
+#include "game/systems/mall/MallStore.h"
+#include "game/systems/mall/MallSystem.h"
+#include "tests/game/systems/mall/MallFixture.h"
 #include "tests/support/game/GameFixture.h"
 
 namespace {
 
 using App::Runtime::ActivityModel;
 using App::Runtime::AdBoxResetEvent;
-using App::Runtime::AdBoxRules;
-using App::Runtime::AdBoxState;
 using App::Runtime::ItemHelper;
+using App::Runtime::MallModeData;
+using App::Runtime::MallModel;
+using App::Runtime::MallStore;
+using App::Runtime::MallSystem;
 using App::Runtime::WatchBoxAdSucEvent;
 using cfg::AdBox::ADBoxType;
 using ZEL::App::Config::ConfigManager;
@@ -34,13 +39,14 @@ constexpr std::int32_t kCoolDown = 60;
 // 2024-03-02 00:00 in UTC+8 (the clock starts at 2024-03-01 20:00 there).
 constexpr std::int32_t kMidnightCst = 1709308800;
 
-// The mall's record fields and its save, as the mall model keeps them.
-struct Owner {
-  std::int32_t last = 0;
-  std::int32_t reset = 0;
-  Dict left;
-  int saves = 0;
-};
+// The mall's record with the ad boxes' fields.
+std::shared_ptr<MallModeData> Record(std::int32_t last, std::int32_t reset, Dict left) {
+  auto record = std::make_shared<MallModeData>();
+  record->BoxLastWatchAdTime = last;
+  record->BoxAdResetTime = reset;
+  *record->BoxWatchAdLeftNumDict = std::move(left);
+  return record;
+}
 
 class AdBoxTest : public GameTest::GameFixture {
  protected:
@@ -85,41 +91,50 @@ class AdBoxTest : public GameTest::GameFixture {
     GameFixture::SetUp();
     LocalTimeZone::Set("CST-8");
     _activities.LoadFrom(nullptr);
+    MallStore::SetCurrent(_store);
+    MallSystem::SetScreens(_screens);
   }
   void TearDown() override {
-    AdBoxState::ClearCurrent();
-    ActivityModel::SetAdBoxCounts(nullptr);
+    _rules.reset();
+    _state.reset();
+    MallSystem::SetScreens(nullptr);
+    MallStore::SetCurrent(nullptr);
     LocalTimeZone::Set("");
     GameFixture::TearDown();
   }
 
-  // The mall model's start from the owner's record.
+  // The mall model's start (as its OnInit) from the store's record, a
+  // first start without one, and the system over it.
   void Start() {
-    _state = std::make_shared<AdBoxState>();
-    _state->Attach(
-        [this] {
-          ++_owner.saves;
-          _state->StoreTo(_owner.last, _owner.reset, _owner.left);
-        },
-        &_activities);
-    _state->LoadFrom(_owner.last, _owner.reset, _owner.left);
-    _state->ApplyLoadDefaults();
-    _state->SaveData();
+    _rules.reset();
+    _state = std::make_unique<MallModel>();
+    _state->SetActivityModel(&_activities);
+    _state->LoadFrom(_store->record);
     _state->InitAdBoxTotalWeight();
     _state->UpdateBoxAdInfo();
-    _rules = AdBoxRules();
-    _rules.Attach(_state);
+    _state->CountBoxesForActivities();
+    _store->record = _state->Record();
+    _rules = std::make_unique<MallSystem>();
+    _rules->Attach(_state.get());
   }
-  Dict Left() const { return _state->GetSafeBoxWatchAdLeftNumDict().ToMap(); }
+  void Start(std::shared_ptr<MallModeData> record) {
+    _store->record = std::move(record);
+    Start();
+  }
+  Dict Left() const { return _state->GetSafeBoxWatchAdLeftNumDict(); }
+  Dict Saved() const { return *_store->record->BoxWatchAdLeftNumDict; }
+  int Saves() const { return static_cast<int>(_store->saves.size()); }
+  std::vector<std::shared_ptr<App::Runtime::View::GainsDialogViewParam>>& Gains() { return _screens->gains; }
   static int Held(std::int32_t id) {
     const auto* item = ItemHelper::GetItem(id);
     return item == nullptr ? 0 : item->LeftNum();
   }
 
-  Owner _owner;
+  std::shared_ptr<MallTest::FakeMallStore> _store = std::make_shared<MallTest::FakeMallStore>();
+  std::shared_ptr<MallTest::RecordingScreens> _screens = std::make_shared<MallTest::RecordingScreens>();
   ActivityModel _activities;
-  std::shared_ptr<AdBoxState> _state;
-  AdBoxRules _rules;
+  std::unique_ptr<MallModel> _state;
+  std::unique_ptr<MallSystem> _rules;
 };
 
 TEST_F(AdBoxTest, FirstStartFillsEveryBoxAndResetsAtTheNextLocalMidnight) {
@@ -128,15 +143,14 @@ TEST_F(AdBoxTest, FirstStartFillsEveryBoxAndResetsAtTheNextLocalMidnight) {
   EXPECT_EQ(_state->BoxAdResetTime, kMidnightCst);
   EXPECT_EQ(_state->GetAllBoxCount() - _state->GetAllBoxCurWatchADResidueCount(), 0);
   // The record holds the defaults; the activities count through the state.
-  EXPECT_EQ(_owner.left, (Dict{{1, 3}, {2, 3}, {3, 2}}));
-  EXPECT_EQ(_owner.reset, kMidnightCst);
+  EXPECT_EQ(Saved(), (Dict{{1, 3}, {2, 3}, {3, 2}}));
+  EXPECT_EQ(_store->record->BoxAdResetTime, kMidnightCst);
   EXPECT_EQ(_activities.TotalADTimes(), 0);
-  EXPECT_EQ(AdBoxState::Current(), _state);
   // Every setting row's total weight is its table's sum, whatever was configured.
   std::vector<std::int32_t> totals;
   for (const auto& row : ConfigManager::Tables().AdBoxSetting().DataList()) totals.push_back(row->TotalWeight());
   EXPECT_EQ(totals, (std::vector<std::int32_t>{4, 4, 0}));
-  EXPECT_EQ(_rules.GetRewardRemainingTime(), 6);  // UIType 1 only
+  EXPECT_EQ(_rules->GetRewardRemainingTime(), 6);  // UIType 1 only
 }
 
 TEST_F(AdBoxTest, DailyResetThresholds) {
@@ -164,14 +178,13 @@ TEST_F(AdBoxTest, DailyResetThresholds) {
     SCOPED_TRACE(std::string(c.zone) + " now " + std::to_string(c.now));
     LocalTimeZone::Set(c.zone);
     Clock().Set(c.now);
-    _owner = Owner{0, c.oldReset, Dict{{1, 0}, {2, 1}, {3, 0}}, 0};
     _activities.Activity[kActivity] = 1;
     _activities.IsDone = true;
     const int activitySaves = _activities.SaveCount();
     GameTest::EventRecorder<AdBoxResetEvent> resets;
-    Start();
+    Start(Record(0, c.oldReset, Dict{{1, 0}, {2, 1}, {3, 0}}));
     EXPECT_EQ(_state->BoxAdResetTime, c.newReset);
-    EXPECT_EQ(_owner.reset, c.newReset);
+    EXPECT_EQ(_store->record->BoxAdResetTime, c.newReset);
     EXPECT_EQ(Left(), c.refilled ? (Dict{{1, 3}, {2, 3}, {3, 2}}) : (Dict{{1, 0}, {2, 1}, {3, 0}}));
     // A new day starts the activities again.
     EXPECT_EQ(_activities.IsDone, !c.refilled);
@@ -189,7 +202,7 @@ TEST_F(AdBoxTest, DailyResetThresholds) {
 TEST_F(AdBoxTest, MidnightWhileRunningRefillsAtTheNextCheck) {
   Start();
   Clock().Set(kMidnightCst - 200);
-  ASSERT_TRUE(_rules.OnWatchBoxAdSuccess(ADBoxType::LingYu));
+  ASSERT_TRUE(_rules->OnWatchBoxAdSuccess(ADBoxType::LingYu));
   EXPECT_FALSE(_state->UpdateBoxAdInfo());
   Clock().Set(kMidnightCst + 0.5);
   EXPECT_TRUE(_state->UpdateBoxAdInfo());
@@ -201,33 +214,33 @@ TEST_F(AdBoxTest, MidnightWhileRunningRefillsAtTheNextCheck) {
 TEST_F(AdBoxTest, OpeningTakesOneCreditsTheDrawAndStartsTheSharedCoolDown) {
   Start();
   GameTest::EventRecorder<WatchBoxAdSucEvent> opened;
-  ASSERT_TRUE(_rules.CheckIsCanWatchBoxAd(ADBoxType::Universal));
-  const int saves = _owner.saves;
-  ASSERT_TRUE(_rules.OnWatchBoxAdSuccess(ADBoxType::Universal));
+  ASSERT_TRUE(_rules->CheckIsCanWatchBoxAd(ADBoxType::Universal));
+  const int saves = Saves();
+  ASSERT_TRUE(_rules->OnWatchBoxAdSuccess(ADBoxType::Universal));
   EXPECT_EQ(_state->GetBoxADLeftNum(ADBoxType::Universal), 2);
-  EXPECT_EQ(_owner.left.at(2), 2);
-  EXPECT_GT(_owner.saves, saves);
+  EXPECT_EQ(Saved().at(2), 2);
+  EXPECT_GT(Saves(), saves);
   EXPECT_EQ(opened.Count(), 1u);
   EXPECT_EQ(_activities.TotalADTimes(), 1);
   // Two draws from weights 1 and 3 of one item: one entry with both counts,
-  // shown and credited by the rewards dialog.
-  ASSERT_EQ(Screens().gains.size(), 1u);
-  EXPECT_EQ(Screens().gains[0]->items, (Pairs{{kGold, 10}}));
-  EXPECT_TRUE(Screens().gains[0]->IsAddItems);
+  // credited, then shown by the rewards dialog.
+  ASSERT_EQ(Gains().size(), 1u);
+  EXPECT_EQ(Gains()[0]->items, (Pairs{{kGold, 10}}));
+  EXPECT_FALSE(Gains()[0]->IsAddItems);
   EXPECT_EQ(Held(kGold), 10);
 
   for (auto type : {ADBoxType::LingYu, ADBoxType::Universal, ADBoxType::Weapon})
-    EXPECT_FALSE(_rules.CheckIsCanWatchBoxAd(type)) << static_cast<int>(type);
+    EXPECT_FALSE(_rules->CheckIsCanWatchBoxAd(type)) << static_cast<int>(type);
   Clock().Advance(kCoolDown - 1);
-  EXPECT_FALSE(_rules.CheckIsCanWatchBoxAd(ADBoxType::LingYu));
+  EXPECT_FALSE(_rules->CheckIsCanWatchBoxAd(ADBoxType::LingYu));
   Clock().Advance(1);
-  EXPECT_TRUE(_rules.CheckIsCanWatchBoxAd(ADBoxType::LingYu));
-  EXPECT_FALSE(_rules.CheckIsCanWatchBoxAd(ADBoxType::Gift));  // not configured
+  EXPECT_TRUE(_rules->CheckIsCanWatchBoxAd(ADBoxType::LingYu));
+  EXPECT_FALSE(_rules->CheckIsCanWatchBoxAd(ADBoxType::Gift));  // not configured
 
   // Weights summing to 0: the opening is spent, nothing shown.
-  ASSERT_TRUE(_rules.OnWatchBoxAdSuccess(ADBoxType::Weapon));
+  ASSERT_TRUE(_rules->OnWatchBoxAdSuccess(ADBoxType::Weapon));
   EXPECT_EQ(_state->GetBoxADLeftNum(ADBoxType::Weapon), 1);
-  EXPECT_EQ(Screens().gains.size(), 1u);
+  EXPECT_EQ(Gains().size(), 1u);
   EXPECT_EQ(opened.Count(), 2u);
 }
 
@@ -246,43 +259,42 @@ TEST_F(AdBoxTest, AnOpeningIsRefusedWithoutOpeningsLeftOrWithinTheCoolDown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    _owner = Owner{0, kMidnightCst, c.left, 0};
-    Start();
-    if (c.recentOpening) _state->BoxLastWatchAdTime = AdBoxState::Now() - 10;
+    Start(Record(0, kMidnightCst, c.left));
+    if (c.recentOpening) _state->BoxLastWatchAdTime = static_cast<std::int32_t>(Clock().Now()) - 10;
     const Dict before = Left();
     const std::int32_t last = _state->BoxLastWatchAdTime;
-    const int saves = _owner.saves;
+    const int saves = Saves();
     GameTest::EventRecorder<WatchBoxAdSucEvent> opened;
-    EXPECT_EQ(_rules.CheckIsCanWatchBoxAd(c.type), c.canWatch);
-    EXPECT_FALSE(_rules.OnWatchBoxAdSuccess(c.type));
+    EXPECT_EQ(_rules->CheckIsCanWatchBoxAd(c.type), c.canWatch);
+    EXPECT_FALSE(_rules->OnWatchBoxAdSuccess(c.type));
     EXPECT_EQ(Left(), before);
     EXPECT_EQ(_state->BoxLastWatchAdTime, last);
-    EXPECT_EQ(_owner.saves, saves);
+    EXPECT_EQ(Saves(), saves);
     EXPECT_EQ(opened.Count(), 0u);
-    EXPECT_TRUE(Screens().gains.empty());
+    EXPECT_TRUE(Gains().empty());
   }
 }
 
 TEST_F(AdBoxTest, DrawsFollowTheWeights) {
   Start();
-  const auto* rows = AdBoxState::GetBoxRewardCfgListByType(ADBoxType::LingYu);
+  const auto* rows = MallModel::GetBoxRewardCfgListByType(ADBoxType::LingYu);
   ASSERT_NE(rows, nullptr);
-  _rules.GetBoxReward(rows, 4, 4000);
+  _rules->GetBoxReward(rows, 4, 4000);
   // Weights 1 and 3: about a quarter of the draws give 灵玉.
-  const double lingYu = _rules.TempBoxRewards().Get(kLingYu) / 10.0;
-  const double gold = _rules.TempBoxRewards().Get(kGold) / 100.0;
+  const double lingYu = _rules->TempBoxRewards().Get(kLingYu) / 10.0;
+  const double gold = _rules->TempBoxRewards().Get(kGold) / 100.0;
   EXPECT_EQ(lingYu + gold, 4000);
   EXPECT_NEAR(lingYu / 4000, 0.25, 0.03);
   // A total above the rows' sum: some draws give nothing.
-  _rules.GetBoxReward(rows, 8, 4000);
-  const double drawn = _rules.TempBoxRewards().Get(kLingYu) / 10.0 + _rules.TempBoxRewards().Get(kGold) / 100.0;
+  _rules->GetBoxReward(rows, 8, 4000);
+  const double drawn = _rules->TempBoxRewards().Get(kLingYu) / 10.0 + _rules->TempBoxRewards().Get(kGold) / 100.0;
   EXPECT_NEAR(drawn / 4000, 0.5, 0.03);
   for (auto [total, times] : {std::pair{0, 5}, std::pair{4, 0}}) {
-    _rules.GetBoxReward(rows, total, times);
-    EXPECT_TRUE(_rules.TempBoxRewards().empty());
+    _rules->GetBoxReward(rows, total, times);
+    EXPECT_TRUE(_rules->TempBoxRewards().empty());
   }
-  _rules.GetBoxReward(nullptr, 4, 3);
-  EXPECT_TRUE(_rules.TempBoxRewards().empty());
+  _rules->GetBoxReward(nullptr, 4, 3);
+  EXPECT_TRUE(_rules->TempBoxRewards().empty());
 }
 
 TEST_F(AdBoxTest, MultiOpeningWithCardsTakesFromTheFullestBoxFirst) {
@@ -303,32 +315,30 @@ TEST_F(AdBoxTest, MultiOpeningWithCardsTakesFromTheFullestBoxFirst) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("amount " + std::to_string(c.amount));
-    _owner = Owner{0, kMidnightCst, c.left, 0};
-    Start();
-    Screens().gains.clear();
+    Start(Record(0, kMidnightCst, c.left));
+    Gains().clear();
     GameTest::EventRecorder<WatchBoxAdSucEvent> opened;
-    _rules.ConsumeSkipAdCardForReward(c.amount);
+    _rules->ConsumeSkipAdCardForReward(c.amount);
     EXPECT_EQ(Left(), c.after);
     const bool any = c.after != c.left;
     EXPECT_EQ(opened.Count(), any ? 1u : 0u);
-    ASSERT_EQ(Screens().gains.size(), any ? 1u : 0u);
+    ASSERT_EQ(Gains().size(), any ? 1u : 0u);
     if (any) {
-      EXPECT_EQ(_owner.left, c.after);
-      EXPECT_TRUE(_rules.TempBoxRewards().empty());
+      EXPECT_EQ(Saved(), c.after);
+      EXPECT_TRUE(_rules->TempBoxRewards().empty());
     }
   }
 }
 
 TEST_F(AdBoxTest, MultiOpeningOfEverythingGrantsOneDialogWithAllRewards) {
-  _owner = Owner{0, kMidnightCst, Dict{{1, 1}, {2, 2}, {3, 2}}, 0};
-  Start();
-  _rules.ConsumeSkipAdCardForReward(3);
+  Start(Record(0, kMidnightCst, Dict{{1, 1}, {2, 2}, {3, 2}}));
+  _rules->ConsumeSkipAdCardForReward(3);
   EXPECT_EQ(Left(), (Dict{{1, 0}, {2, 0}, {3, 2}}));
-  ASSERT_EQ(Screens().gains.size(), 1u);
+  ASSERT_EQ(Gains().size(), 1u);
   // One opening of type 1 (one draw) and two of type 2 (two draws each, 5 gold each).
   std::int64_t gold = 0;
   std::int64_t lingYu = 0;
-  for (const auto& [id, count] : Screens().gains[0]->items) (id == kGold ? gold : lingYu) += count;
+  for (const auto& [id, count] : Gains()[0]->items) (id == kGold ? gold : lingYu) += count;
   EXPECT_TRUE((lingYu == 10 && gold == 20) || (lingYu == 0 && gold == 120)) << lingYu << " " << gold;
   // No cool-down is stamped by cards.
   EXPECT_EQ(_state->BoxLastWatchAdTime, 0);
@@ -336,12 +346,12 @@ TEST_F(AdBoxTest, MultiOpeningOfEverythingGrantsOneDialogWithAllRewards) {
 
 TEST_F(AdBoxTest, CountsAndTheCoolDownSurviveARestart) {
   Start();
-  ASSERT_TRUE(_rules.OnWatchBoxAdSuccess(ADBoxType::LingYu));
+  ASSERT_TRUE(_rules->OnWatchBoxAdSuccess(ADBoxType::LingYu));
   const std::int32_t stamped = _state->BoxLastWatchAdTime;
-  Start();  // the same record
+  Start();  // from the record it saved
   EXPECT_EQ(_state->GetBoxADLeftNum(ADBoxType::LingYu), 2);
   EXPECT_EQ(_state->BoxLastWatchAdTime, stamped);
-  EXPECT_FALSE(_rules.CheckIsCanWatchBoxAd(ADBoxType::Universal));
+  EXPECT_FALSE(_rules->CheckIsCanWatchBoxAd(ADBoxType::Universal));
 }
 
 }  // namespace

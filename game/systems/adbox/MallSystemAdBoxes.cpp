@@ -1,21 +1,23 @@
-#include "game/systems/adbox/AdBoxRules.h"
-
+// The ad boxes' share of the mall's rules: can a box open, opening one,
+// the weighted draw and opening several with skip-ad cards.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/event/TypeEventSystem.h"
 #include "game/core/common/GameRandom.h"
-#include "game/core/seams/ScreenSeams.h"
-#include "game/core/seams/ViewParams.h"
-#include "platform/core/Log.h"
+#include "game/systems/adbox/AdBoxEvents.h"
+#include "game/systems/mall/MallSystem.h"
 
 namespace App::Runtime {
 
 using ::cfg::AdBox::ADBoxType;
 using ZEL::App::Config::ConfigManager;
+using ZEL::Event::TypeEventSystem;
 
 namespace {
 
@@ -36,40 +38,45 @@ std::vector<std::int32_t> ShownTypes() {
   return types;
 }
 
+std::vector<std::pair<std::int32_t, std::int32_t>> Pairs(const IntDict& d) { return {d.begin(), d.end()}; }
+
 }  // namespace
 
-bool AdBoxRules::CheckIsCanWatchBoxAd(ADBoxType type) const {
-  if (!_state) return false;
-  const std::int32_t* left = _state->GetSafeBoxWatchAdLeftNumDict().Find(static_cast<std::int32_t>(type));
-  if (left == nullptr || *left < 1) return false;
-  const std::int64_t since = static_cast<std::int64_t>(AdBoxState::Now()) - _state->BoxLastWatchAdTime;
+bool MallSystem::CheckIsCanWatchBoxAd(ADBoxType type) const {
+  if (_mallModel == nullptr) return false;
+  const auto& counts = _mallModel->GetSafeBoxWatchAdLeftNumDict();
+  const auto it = counts.find(static_cast<std::int32_t>(type));
+  if (it == counts.end() || it->second < 1) return false;
+  const std::int64_t since = static_cast<std::int64_t>(std::trunc(MallNow())) - _mallModel->BoxLastWatchAdTime;
   return since >= ConfigManager::Tables().Vertical().WatchBoxADCD();
 }
 
-bool AdBoxRules::OnWatchBoxAdSuccess(ADBoxType type) {
-  if (!_state) return false;
-  std::int32_t* left = _state->GetSafeBoxWatchAdLeftNumDict().Find(static_cast<std::int32_t>(type));
-  if (left == nullptr) return false;
-  const AdBoxState::RewardRows* rows = AdBoxState::GetBoxRewardCfgListByType(type);
-  const auto* setting = AdBoxState::GetSettingByType(type);
+bool MallSystem::OnWatchBoxAdSuccess(ADBoxType type) {
+  if (_mallModel == nullptr) return false;
+  auto& counts = _mallModel->GetSafeBoxWatchAdLeftNumDict();
+  const auto it = counts.find(static_cast<std::int32_t>(type));
+  if (it == counts.end()) return false;
+  const MallModel::BoxRewardRows* rows = MallModel::GetBoxRewardCfgListByType(type);
+  const auto* setting = MallModel::GetAdBoxSettingByType(type);
   if (rows == nullptr || setting == nullptr) return false;
   // The ad took its time: the box may have been used up, or another box
   // opened, meanwhile.
-  if (*left < 1 || !CheckIsCanWatchBoxAd(type)) return false;
-  --*left;
-  _state->BoxLastWatchAdTime = AdBoxState::Now();
+  if (it->second < 1 || !CheckIsCanWatchBoxAd(type)) return false;
+  --it->second;
+  _mallModel->BoxLastWatchAdTime = static_cast<std::int32_t>(std::trunc(MallNow()));
   GetBoxReward(rows, setting->TotalWeight(), setting->GetTimes());
-  OnGetReward(_tempBoxRewards);
-  _state->SaveData();
-  ZEL::Event::TypeEventSystem::Global().Send(WatchBoxAdSucEvent{});
+  onGetReward(Pairs(_tempBoxRewards));
+  _mallModel->SaveData();
+  TypeEventSystem::Global().Send(WatchBoxAdSucEvent{});
   return true;
 }
 
-void AdBoxRules::GetBoxReward(const AdBoxState::RewardRows* rows, std::int32_t totalWeight, std::int32_t times) {
+void MallSystem::GetBoxReward(const MallModel::BoxRewardRows* rows, std::int32_t totalWeight, std::int32_t times) {
   _tempBoxRewards.clear();
   if (rows == nullptr || rows->empty() || times < 1 || totalWeight < 1) return;
+  const int top = totalWeight == INT32_MAX ? INT32_MAX : totalWeight + 1;
   for (std::int32_t i = 0; i < times; ++i) {
-    const std::int64_t r = GameRandom::Range(1, totalWeight == INT32_MAX ? INT32_MAX : totalWeight + 1);
+    const std::int64_t r = GameRandom::Range(1, top);
     std::int64_t sum = 0;
     for (const auto& row : *rows) {
       if (!row) continue;
@@ -83,16 +90,16 @@ void AdBoxRules::GetBoxReward(const AdBoxState::RewardRows* rows, std::int32_t t
   }
 }
 
-void AdBoxRules::ConsumeSkipAdCardForReward(std::int32_t amount) {
-  if (!_state || amount < 1) return;
-  IntDict& counts = _state->GetSafeBoxWatchAdLeftNumDict();
+void MallSystem::ConsumeSkipAdCardForReward(std::int32_t amount) {
+  if (_mallModel == nullptr || amount < 1) return;
+  auto& counts = _mallModel->GetSafeBoxWatchAdLeftNumDict();
   const std::vector<std::int32_t> shown = ShownTypes();
-  // The shown types that have counts, in the map's order.
   struct Box {
     std::int32_t type;
     std::int32_t left;
     std::int32_t taken;
   };
+  // The shown types that have counts, in the map's order.
   std::vector<Box> order;
   std::int64_t sum = 0;
   for (const auto& [type, left] : counts) {
@@ -113,48 +120,33 @@ void AdBoxRules::ConsumeSkipAdCardForReward(std::int32_t amount) {
       ++order.front().taken;
     }
   }
-  for (const auto& box : order) counts.Set(box.type, box.left);
+  for (const auto& box : order) counts[box.type] = box.left;
 
   IntDict all;
   for (std::int32_t type : shown) {
-    const auto it = std::find_if(order.begin(), order.end(), [type](const Box& b) { return b.type == type; });
-    if (it == order.end() || it->taken < 1) continue;
+    const auto box = std::find_if(order.begin(), order.end(), [type](const Box& b) { return b.type == type; });
+    if (box == order.end() || box->taken < 1) continue;
     const auto boxType = static_cast<ADBoxType>(type);
-    const auto* setting = AdBoxState::GetSettingByType(boxType);
-    const auto* rows = AdBoxState::GetBoxRewardCfgListByType(boxType);
+    const auto* setting = MallModel::GetAdBoxSettingByType(boxType);
     if (setting == nullptr) continue;
-    for (std::int32_t n = 0; n < it->taken; ++n) {
+    const auto* rows = MallModel::GetBoxRewardCfgListByType(boxType);
+    for (std::int32_t n = 0; n < box->taken; ++n) {
       GetBoxReward(rows, setting->TotalWeight(), setting->GetTimes());
       for (const auto& [id, count] : _tempBoxRewards) AddTo(all, id, count);
     }
   }
   if (all.empty()) return;
-  OnGetReward(all);
-  _state->SaveData();
+  onGetReward(Pairs(all));
+  _mallModel->SaveData();
   _tempBoxRewards.clear();
-  ZEL::Event::TypeEventSystem::Global().Send(WatchBoxAdSucEvent{});
+  TypeEventSystem::Global().Send(WatchBoxAdSucEvent{});
 }
 
-std::int32_t AdBoxRules::GetRewardRemainingTime() const {
-  if (!_state) return 0;
+std::int32_t MallSystem::GetRewardRemainingTime() const {
+  if (_mallModel == nullptr) return 0;
   std::int64_t sum = 0;
-  for (std::int32_t type : ShownTypes()) sum += _state->GetBoxADLeftNum(static_cast<ADBoxType>(type));
+  for (std::int32_t type : ShownTypes()) sum += _mallModel->GetBoxADLeftNum(static_cast<ADBoxType>(type));
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
-void AdBoxRules::OnGetReward(const IntDict& rewards) {
-  if (rewards.empty()) return;
-  if (_onReward) {
-    _onReward(rewards);
-    return;
-  }
-  auto param = std::make_shared<View::GainsDialogViewParam>();
-  for (const auto& [id, count] : rewards) param->items.emplace_back(id, count);
-  if (auto* dialog = Seams::GameScreens::GainsDialog()) {
-    dialog->Show(std::move(param));
-  } else {
-    Engine::Debug::LogWarning("AdBoxRules: no rewards dialog; the box's rewards are not shown or credited");
-  }
 }
 
 }  // namespace App::Runtime
