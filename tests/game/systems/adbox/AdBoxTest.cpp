@@ -7,6 +7,7 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/utils/TimeUtil.h"
+#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/activity/ActivityModel.h"
 #include "game/systems/adbox/AdBoxEvents.h"
@@ -352,6 +353,30 @@ TEST_F(AdBoxTest, CountsAndTheCoolDownSurviveARestart) {
   EXPECT_EQ(_state->GetBoxADLeftNum(ADBoxType::LingYu), 2);
   EXPECT_EQ(_state->BoxLastWatchAdTime, stamped);
   EXPECT_FALSE(_rules->CheckIsCanWatchBoxAd(ADBoxType::Universal));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdBoxTest, TheMallsStartAppliesADueResetThatTheActivitiesCount) {
+  _store->record = Record(0, kMidnightCst, Dict{{1, 0}, {2, 0}, {3, 0}});
+  Clock().Set(kMidnightCst + 10);
+  App::Runtime::RegisterActivity();
+  App::Runtime::RegisterMall();
+  auto& a = App::Runtime::QXArchitecture::Interface();
+  auto* mall = a.GetModel<MallModel>();
+  ASSERT_NE(mall, nullptr);
+  EXPECT_EQ(mall->GetSafeBoxWatchAdLeftNumDict(), (Dict{{1, 3}, {2, 3}, {3, 2}}));
+  EXPECT_EQ(mall->BoxAdResetTime, kMidnightCst + 86400);
+  std::vector<std::int32_t> totals;
+  for (const auto& row : ConfigManager::Tables().AdBoxSetting().DataList()) totals.push_back(row->TotalWeight());
+  EXPECT_EQ(totals, (std::vector<std::int32_t>{4, 4, 0}));
+  auto* activities = a.GetModel<ActivityModel>();
+  ASSERT_NE(activities, nullptr);
+  EXPECT_EQ(activities->TotalADTimes(), 0);
+  ASSERT_TRUE(a.GetSystem<MallSystem>()->OnWatchBoxAdSuccess(ADBoxType::LingYu));
+  EXPECT_EQ(activities->TotalADTimes(), 1);
 }
 
 }  // namespace
