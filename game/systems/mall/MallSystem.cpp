@@ -17,6 +17,7 @@
 #include "game/core/seams/SystemSeams.h"
 #include "game/systems/mall/MallStore.h"
 #include "game/systems/user/UserSystem.h"
+#include "game/systems/views/dialogs/TipsSelectView.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 
@@ -30,8 +31,8 @@ using ZEL::Event::TypeEventSystem;
 
 namespace {
 
-// The screens through the view manager. The confirm question is an alert
-// with a cancel button.
+// The screens through the view manager. The confirm question is the
+// two-button confirmation (TipsSelectView).
 class ViewManagerScreens final : public IMallScreens {
  public:
   void ShowToast(const std::string& text) override { Seams::GameScreens::ShowToast(text); }
@@ -43,12 +44,15 @@ class ViewManagerScreens final : public IMallScreens {
     }
   }
   void AskSelect(const std::string& content, const std::string& cancelText, std::function<void()> sure) override {
-    auto param = std::make_shared<AlertViewParam>();
-    param->title = "提示";
+    auto param = std::make_shared<View::TipsSelectViewParam>();
     param->content = content;
-    param->btnCancelText = cancelText;
-    param->btnConfirmCallback = std::move(sure);
-    ShowAlert(std::move(param));
+    param->cancelText = cancelText;
+    param->sureCallBack = std::move(sure);
+    if (auto* ui = UIManager::Instance()) {
+      ui->OpenView<View::TipsSelectView>(std::move(param)).Forget();
+    } else {
+      Engine::Debug::LogWarning("mall: no view manager for the question \"" + content + "\"");
+    }
   }
   void OpenSettingView() override {
     if (auto* ui = UIManager::Instance()) UIManagerExtension::ShowSetting(ui).Forget();

@@ -12,7 +12,9 @@
 #include "game/systems/views/dialogs/UseItemView.h"
 #include "game/systems/views/widgets/ItemWatchAd.h"
 #include "platform/content/Template.h"
+#include "game/systems/mall/MallSystem.h"
 #include "tests/game/systems/SystemsFixture.h"
+#include "tests/game/systems/mall/MallFixture.h"
 #include "tests/game/systems/SystemsUiSupport.h"
 
 namespace SystemsTest {
@@ -173,6 +175,26 @@ TEST_F(AdDialogsTest, TheConfirmationShowsItsTextsAndEveryPressClosesThemAll) {
   auto again = OpenTip(first);
   again->ControllerAs<TipsSelectViewController>()->CancelBtn->Press();
   EXPECT_EQ(cancel, 1);
+}
+
+TEST_F(AdDialogsTest, AVisitorsPurchaseAsksToBindInTheConfirmation) {
+  auto payment = std::make_shared<MallTest::FakePayment>();
+  payment->visitor = true;
+  App::Runtime::MallSystem::SetPayment(payment);
+  App::Runtime::MallSystem mall;
+  mall.PayBuyProduct("no such pack");  // asked before the pack is looked at
+  Pump(10);
+  const auto* open = UIManager::Instance()->GetViews<TipsSelectView>();
+  ASSERT_TRUE(open != nullptr && open->size() == 1u);
+  auto* c = open->front()->ControllerAs<TipsSelectViewController>();
+  EXPECT_EQ(c->TextContent->text(), "你当前账号未绑定，为避免充值信息丢失请绑定账号后再进行充值");
+  EXPECT_EQ(c->CancelText->text(), "稍后");
+  EXPECT_EQ(c->SureText->text(), "确定");
+  c->CancelBtn->Press();
+  Pump(3);
+  EXPECT_EQ(OpenTips(), 0u);
+  EXPECT_TRUE(payment->orders.empty());
+  App::Runtime::MallSystem::SetPayment(nullptr);
 }
 
 TEST_F(AdDialogsTest, TheWatchAdButtonAsksForOneAdThenRunsFreely) {
