@@ -90,8 +90,16 @@ void AchievementSystem::Start(Engine::Routine routine) {
 
 void AchievementSystem::SetAlerts(std::shared_ptr<IAchieveAlerts> alerts) { Alerts() = std::move(alerts); }
 
-void AchievementSystem::OnInit() {
-  Attach(GetModel<AchievementModel>());
+AchievementSystem::~AchievementSystem() {
+  for (auto& handle : _periodHandlers) handle->Unregister();
+}
+
+void AchievementSystem::OnInit() { InitWith(GetModel<AchievementModel>()); }
+
+void AchievementSystem::InitWith(AchievementModel* model) {
+  Attach(model);
+  for (auto& handle : _periodHandlers) handle->Unregister();
+  _periodHandlers.clear();
   auto& promotion = UserDataManager::Instance()->globalUserData->PromotionCtrl();
   _periodHandlers.push_back(promotion.periodChangeEvent.Register([this] { Start(SetTriggerAchieveByPeriod()); }));
   _periodHandlers.push_back(
@@ -123,12 +131,17 @@ std::int32_t AchievementSystem::CurPeriodId() const {
 // Step two: an id another check unlocked since step one is skipped, so its
 // alert shows once.
 Engine::Routine AchievementSystem::UnlockNextFrame(std::vector<std::int32_t> ids) {
+  return UnlockNextFrame(_alive, this, std::move(ids));
+}
+
+Engine::Routine AchievementSystem::UnlockNextFrame(std::weak_ptr<bool> alive, AchievementSystem* self,
+                                                   std::vector<std::int32_t> ids) {
   co_yield nullptr;
-  if (_model == nullptr) co_return;
+  if (!alive.lock() || self->_model == nullptr) co_return;
   std::vector<std::int32_t> fresh;
   for (std::int32_t id : ids)
-    if (!_model->IsUnlocked(id) && !Contains(fresh, id)) fresh.push_back(id);
-  AddPersistAchievement(fresh);
+    if (!self->_model->IsUnlocked(id) && !Contains(fresh, id)) fresh.push_back(id);
+  self->AddPersistAchievement(fresh);
 }
 
 Engine::Routine AchievementSystem::SetTriggerAchieveByPeriod() {

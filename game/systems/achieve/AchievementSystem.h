@@ -60,9 +60,12 @@ class AchievementSystem : public ZEL::Architecture::AbstractSystem {
   // The item that receives the one-time conversion.
   static constexpr std::int32_t PrestigePointId = 4005011;
 
-  // Registers the period handlers, converts once and marks the unlocked rows.
+  ~AchievementSystem() override;
+  // InitWith the architecture's model.
   void OnInit() override;
-  // Works on this model (the architecture's at OnInit; tests set their own).
+  // Works on this model (tests give their own): registers the period
+  // handlers, converts once and marks the unlocked rows.
+  void InitWith(AchievementModel* model);
   void Attach(AchievementModel* model);
   AchievementModel& Model() const { return *_model; }
 
@@ -122,10 +125,14 @@ class AchievementSystem : public ZEL::Architecture::AbstractSystem {
   std::vector<AchievementCfg*> RowsOf(::cfg::achievement::AchieveConType kind) const;
   // Step two of every check.
   Engine::Routine UnlockNextFrame(std::vector<std::int32_t> ids);
+  static Engine::Routine UnlockNextFrame(std::weak_ptr<bool> alive, AchievementSystem* self,
+                                         std::vector<std::int32_t> ids);
   std::int32_t CurPeriodId() const;
 
   AchievementModel* _model = nullptr;
   std::vector<std::shared_ptr<ZEL::Event::IUnregister>> _periodHandlers;
+  // Gone with the system: pending checks do nothing more.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 // Registers the record with the save store and the model and system at
