@@ -279,6 +279,8 @@ void RedDotSystem::ADBoxRedDotTimer() {
       static_cast<float>(wait + 1.0),
       [this, alive] {
         if (!alive.lock()) return;
+        // The new day's counts first, so the dot shows the refilled boxes.
+        if (auto& current = Current().boxes) current->UpdateBoxAdInfo();
         OnRefreshADBoxRedDot();
         ADBoxRedDotTimer();
       },
