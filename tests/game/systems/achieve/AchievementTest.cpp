@@ -10,6 +10,8 @@
 #include "game/core/items/Item.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
+#include "game/core/storage/RecordJson.h"
+#include "game/core/storage/StorageModel.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/achieve/AchievementModel.h"
 #include "game/systems/achieve/AchievementSystem.h"
@@ -404,8 +406,28 @@ TEST_F(AchievementTest, TheRunSaveCarriesTheStartingTotal) {
   EXPECT_EQ(_system->InitTotalArr, 17);
 
   App::Runtime::RegisterAchieve();
+  EXPECT_TRUE(ZEL::App::Storage::FindStorageModel(ZEL::App::Storage::kGameModuleIdentity, "AchieveModelData"));
   EXPECT_TRUE(App::Runtime::QXArchitecture::IsProvided("AchievementModel"));
   EXPECT_TRUE(App::Runtime::QXArchitecture::IsProvided("AchievementSystem"));
+}
+
+TEST_F(AchievementTest, TheRecordKeepsItsArchiveKeysInOrder) {
+  AchieveModelData d;
+  d.listArchive = {1, 4};
+  d.preSelect = 1;
+  d.AchieveDict = {{1, 1709294400.5}};
+  d.AchievementClueDict = {{4, {{1, true}, {2, false}}}};
+  d.HasConvert = true;
+  d.ConvertCount = 10;
+  const std::string json = ZEL::App::Storage::RecordToJson(d);
+  EXPECT_EQ(json,
+            R"({"listArchive":[1,4],"preSelect":1,"AchieveDict":{"1":1709294400.5},)"
+            R"("AchievementClueDict":{"4":{"1":true,"2":false}},"HasConvert":true,"ConvertCount":10,)"
+            R"("PrestigePointCost":0,"PreviousPoint":0})");
+  AchieveModelData back;
+  ZEL::App::Storage::ReadRecord(nlohmann::json::parse(json), back);
+  EXPECT_EQ(back.AchievementClueDict, d.AchievementClueDict);
+  EXPECT_DOUBLE_EQ(back.AchieveDict.at(1), 1709294400.5);
 }
 
 }  // namespace
