@@ -30,6 +30,7 @@
 #include "game/core/start/GameStart.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/systems/SystemsRegistration.h"
+#include "game/systems/user/UserSystem.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
@@ -166,6 +167,9 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     // copy of the archive. The systems' records, models and views are
     // registered before the save store and the architecture come up.
     ::App::Runtime::RegisterGameSystems();
+    ::App::Runtime::UserSystem::SetRedeemHookup([](::App::Runtime::UserSystem& users) {
+      return users.ListenForRedeem<Views::GiftPackCodeExchangeEvent>();
+    });
     Storage::StorageManager::SetCloud(
         std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), Cloud::ShellCloudOptions()));
     g_gameStart = std::make_shared<::App::Runtime::GameStart>(
