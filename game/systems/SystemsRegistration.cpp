@@ -5,8 +5,6 @@
 #include "framework/ui/core/UIManager.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/seams/ScreenSeams.h"
-#include "game/systems/achieve/AchievementSystem.h"
-#include "game/systems/activity/ActivityModel.h"
 #include "game/systems/consumable/ConsumableModel.h"
 #include "game/systems/consumable/ConsumableSystem.h"
 #include "game/systems/fetter/FetterModel.h"
@@ -14,14 +12,11 @@
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/systems/fulu/FuLuSystem.h"
 #include "game/systems/itembag/ItemBagSystem.h"
-#include "game/systems/mystery/MysterySystem.h"
 #include "game/systems/records/AccountRecords.h"
-#include "game/systems/reddot/RedDotSystem.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/systems/treasure/TreasureModel.h"
 #include "game/systems/treasure/TreasureSystem.h"
-#include "game/systems/user/UserSystem.h"
 #include "game/systems/views/SystemViewsRegistration.h"
 #include "game/systems/views/gains/GainsDialogView.h"
 #include "game/systems/zhenfa/ZhenFaModel.h"
@@ -58,14 +53,6 @@ void RegisterGameSystems() {
   QXArchitecture::ProvideSystem<ZhenFaSystem>("ZhenFaSystem");
   QXArchitecture::ProvideSystem<FuLuSystem>("FuLuSystem");
   QXArchitecture::ProvideSystem<ConsumableSystem>("ConsumableSystem");
-
-  // Achievements and idle progression: each registers its record with the
-  // save store and its model and system.
-  RegisterActivity();
-  RegisterAchieve();
-  RegisterUser();
-  RegisterMystery();
-  RegisterRedDot();
 
   View::RegisterSystemViews();
   Seams::GameScreens::SetGainsDialog(std::make_shared<GainsDialogScreen>());

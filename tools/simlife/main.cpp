@@ -156,15 +156,6 @@ std::string JsonLine(const nlohmann::ordered_json& object) {
   return line + "}";
 }
 
-std::string Joined(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
-  for (const auto& p : parts) {
-    if (!out.empty()) out += separator;
-    out += p;
-  }
-  return out;
-}
-
 void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
   const std::int32_t plotId = step.line.plot != nullptr ? step.line.plot->ID() : 0;
   if (json) {
@@ -175,10 +166,7 @@ void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
     j["effects"] = step.effects;
     std::printf("%s\n", JsonLine(j).c_str());
   } else {
-    std::string text = step.line.text;
-    if (!step.line.attrText.empty()) text += step.line.attrText;
-    std::printf("%3d  %-6d %s%s%s\n", step.year, plotId, text.c_str(), step.effects.empty() ? "" : "  | ",
-                Joined(step.effects, ", ").c_str());
+    std::printf("%s\n", HeadlessPlayDriver::LineText(step).c_str());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/play/HeadlessPlayDriver.h"
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "App/Config/ConfigManager.h"
@@ -39,6 +40,14 @@ const char* HeadlessPlayDriver::OutcomeName(Outcome outcome) {
     case Outcome::StepLimit: return "step-limit";
   }
   return "?";
+}
+
+std::string HeadlessPlayDriver::LineText(const Step& step) {
+  std::string effects;
+  for (const auto& e : step.effects) effects += (effects.empty() ? "" : ", ") + e;
+  char head[32];
+  std::snprintf(head, sizeof head, "%3d  %-6d ", step.year, step.line.plot != nullptr ? step.line.plot->ID() : 0);
+  return head + step.line.text + step.line.attrText + (effects.empty() ? "" : "  | " + effects);
 }
 
 void HeadlessPlayDriver::Install() {

@@ -69,23 +69,7 @@ UserSystem::UserSystem() {
 
 void UserSystem::SetScreens(std::shared_ptr<IUserScreens> screens) { Screens() = std::move(screens); }
 
-namespace {
-UserSystem::RedeemHookup& Hookup() {
-  static UserSystem::RedeemHookup hookup;
-  return hookup;
-}
-}  // namespace
-
-void UserSystem::SetRedeemHookup(RedeemHookup hookup) { Hookup() = std::move(hookup); }
-
-UserSystem::~UserSystem() {
-  if (_redeem) _redeem->Unregister();
-}
-
-void UserSystem::OnInit() {
-  Attach(GetModel<UserModel>());
-  if (auto& hookup = Hookup()) _redeem = hookup(*this);
-}
+void UserSystem::OnInit() { Attach(GetModel<UserModel>()); }
 
 void UserSystem::OnRedeemCodeEvent(const std::vector<RedeemReward>& rewards) {
   if (rewards.empty()) return;

@@ -3,12 +3,9 @@
 // stronger" go-to rows and tips, the add-to-mini-program reward.
 //
 // The redeem reply event belongs to the shell, above this library; the
-// program that knows both names it before the architecture comes up, and
-// the system listens from its initialisation on:
+// program that knows both hooks it up once at start-up:
 //
-//   UserSystem::SetRedeemHookup([](UserSystem& s) {
-//     return s.ListenForRedeem<ZEL::App::Views::GiftPackCodeExchangeEvent>();
-//   });
+//   userSystem->ListenForRedeem<ZEL::App::Views::GiftPackCodeExchangeEvent>();
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -65,7 +62,6 @@ class IUserScreens {
 class UserSystem : public ZEL::Architecture::AbstractSystem {
  public:
   UserSystem();
-  ~UserSystem() override;
   void OnInit() override;
   void Attach(UserModel* model) { _model = model; }
 
@@ -94,16 +90,12 @@ class UserSystem : public ZEL::Architecture::AbstractSystem {
   void OnSendReward();
 
   static void SetScreens(std::shared_ptr<IUserScreens> screens);
-  // How OnInit starts listening for redeemed codes (none: it does not).
-  using RedeemHookup = std::function<std::shared_ptr<ZEL::Event::IUnregister>(UserSystem&)>;
-  static void SetRedeemHookup(RedeemHookup hookup);
   // Go-to key to the view it opens.
   static const std::map<std::string, std::string, std::less<>>& GoToViews();
 
  private:
   UserModel* _model = nullptr;
   std::map<std::string, std::function<void()>, std::less<>> _dictGoTo;
-  std::shared_ptr<ZEL::Event::IUnregister> _redeem;
 };
 
 // Registers the record with the save store and the model and system at

@@ -19,12 +19,10 @@ class RegistrationTest : public SystemsFixture {};
 TEST_F(RegistrationTest, ModelsAndSystemsTakeTheirPlacesInTheTables) {
   StartArchitecture();
   const auto& entries = QXArchitecture::RegisteredEntries();
-  const std::vector<std::string> ours = {
-      "ActivityModel",    "AchievementModel", "GeneralSoulModel", "TreasureModel",     "FetterModel",
-      "ZhenFaModel",      "FuLuModel",        "ConsumableModel",  "UserModel",         "MysteryModel",
-      "AchievementSystem", "GeneralSoulSystem", "FetterSystem",   "TreasureSystem",    "ItemBagSystem",
-      "ZhenFaSystem",     "FuLuSystem",       "ConsumableSystem", "ActivitySystem",    "UserSystem",
-      "RedDotSystem",     "MysterySystem"};
+  const std::vector<std::string> ours = {"GeneralSoulModel", "TreasureModel",  "FetterModel",    "ZhenFaModel",
+                                         "FuLuModel",        "ConsumableModel", "GeneralSoulSystem", "FetterSystem",
+                                         "TreasureSystem",   "ItemBagSystem",  "ZhenFaSystem",   "FuLuSystem",
+                                         "ConsumableSystem"};
   std::vector<std::string> seen;
   for (const auto& e : entries)
     if (std::find(ours.begin(), ours.end(), e) != ours.end()) seen.push_back(e);
@@ -32,8 +30,7 @@ TEST_F(RegistrationTest, ModelsAndSystemsTakeTheirPlacesInTheTables) {
 
   std::vector<std::string_view> participants;
   for (const auto& [name, participant] : RunSave().Participants()) participants.push_back(name);
-  EXPECT_EQ(participants, (std::vector<std::string_view>{GameStorageSystem::kAchievementModel,
-                                                         GameStorageSystem::kGeneralSoulModel, GameStorageSystem::kFetterModel,
+  EXPECT_EQ(participants, (std::vector<std::string_view>{GameStorageSystem::kGeneralSoulModel, GameStorageSystem::kFetterModel,
                                                          GameStorageSystem::kTreasureModel, GameStorageSystem::kZhenFaModel,
                                                          GameStorageSystem::kFuLuModel, GameStorageSystem::kConsumableModel,
                                                          GameStorageSystem::kUserDataManager}));

@@ -110,6 +110,15 @@ TEST_F(HeadlessPlayDriverTest, ALifeTakesTheFirstOpenOptionBuysNothingAndEnds) {
   EXPECT_EQ(steps[2].effects, (std::vector<std::string>{"选择:蒙头", "境界:通灵"}));
   EXPECT_EQ(steps[4].effects, (std::vector<std::string>{"离开:驾驭恶灵"}));
   EXPECT_EQ(steps[5].year, 3);
+
+  HeadlessPlayDriver::Step line;
+  line.year = 3;
+  line.line.text = "雾";
+  line.line.attrText = "（金币+100）";
+  line.effects = {"金币+100", "选择:蒙头"};
+  EXPECT_EQ(HeadlessPlayDriver::LineText(line), "  3  0      雾（金币+100）  | 金币+100, 选择:蒙头");
+  line.effects.clear();
+  EXPECT_EQ(HeadlessPlayDriver::LineText(line), "  3  0      雾（金币+100）");
 }
 
 TEST_F(HeadlessPlayDriverTest, EachLineIsRecordedAsSeenAndTheRunSaved) {

@@ -14,6 +14,7 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/growth/GrowthRegistration.h"
 #include "game/systems/growth/VitalSpiritModel.h"
+#include "game/systems/mystery/MysterySystem.h"
 #include "game/systems/reddot/RedDotSystem.h"
 #include "platform/core/Application.h"
 #include "platform/device/Preferences.h"
@@ -118,6 +119,8 @@ class RedDotTest : public SystemsFixture {
     App::Runtime::GrowthRecords::SetCurrent(_growth);
     App::Runtime::GrowthScreens::SetNotices(std::make_shared<GrowthTest::RecordingNotices>());
     App::Runtime::RegisterGrowth();
+    App::Runtime::RegisterMystery();
+    App::Runtime::RegisterRedDot();
     _boxes->resetTime = Clock().Now() + 100;
     InstallSources();
   }

@@ -146,14 +146,4 @@ TEST_F(UserSystemTest, RecordRoundTripAndSendRewardSaves) {
   EXPECT_TRUE(App::Runtime::QXArchitecture::IsProvided("UserSystem"));
 }
 
-TEST_F(UserSystemTest, TheArchitecturesSystemListensForRedeemedCodesFromItsStart) {
-  App::Runtime::RegisterUser();
-  UserSystem::SetRedeemHookup([](UserSystem& users) { return users.ListenForRedeem<FakeRedeemEvent>(); });
-  App::Runtime::QXArchitecture::Interface();
-  Redeem({{kA, 2}});
-  UserSystem::SetRedeemHookup(nullptr);
-  ASSERT_EQ(Screens().gains.size(), 1u);
-  EXPECT_EQ(Screens().gains[0]->items, (Pairs{{kA, 2}}));
-}
-
 }  // namespace
