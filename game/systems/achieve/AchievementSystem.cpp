@@ -82,6 +82,26 @@ std::int32_t FlaggedItemId(std::string_view flag) {
   return 0;
 }
 
+// The checks of a shown plot line, in the play screen's order.
+class PlotChecks final : public Seams::IAchievementChecks {
+ public:
+  PlotChecks(AchievementSystem* system, std::weak_ptr<bool> alive) : _system(system), _alive(std::move(alive)) {}
+  void OnPlotShown(std::int32_t plotId) override {
+    if (!_alive.lock()) return;
+    constexpr float kDelay = 0.35f;
+    AchievementSystem::Start(_system->SetTriggerAchieveByPlot(plotId, kDelay));
+    AchievementSystem::Start(_system->SetTriggerAchieveByAttrSingleAndPlot(plotId, kDelay));
+    AchievementSystem::Start(_system->SetTriggerAchieveByInitAttrAndPlot(plotId, kDelay));
+    AchievementSystem::Start(_system->SetTriggerAchieveByMultiPlot(plotId, kDelay));
+    AchievementSystem::Start(_system->SetTriggerAchieveByDrawBlindBox(plotId, kDelay));
+    AchievementSystem::Start(_system->SetTriggerAchieveByAttr());
+  }
+
+ private:
+  AchievementSystem* _system;
+  std::weak_ptr<bool> _alive;
+};
+
 }  // namespace
 
 void AchievementSystem::Start(Engine::Routine routine) {
@@ -105,6 +125,7 @@ void AchievementSystem::InitWith(AchievementModel* model) {
   _periodHandlers.push_back(
       promotion.periodChangeEvent.Register([this] { Start(SetTriggerAchieveByPeriodAndInitAttr()); }));
   if (_model == nullptr) return;
+  Seams::GameSystems::SetAchievements(std::make_shared<PlotChecks>(this, _alive));
   ConvertPrestigePointToItem();
   RefreshStauts();
 }

@@ -12,6 +12,9 @@
 //   auto* achieve = QXArchitecture::Interface().GetSystem<AchievementSystem>();
 //   AchievementSystem::Start(achieve->SetTriggerAchieveByPlot(plotId, 0.35f));
 //
+// Once initialised it stands behind the game core's achievement seam, so
+// every shown plot line (PlotShowing::ShowPlot) starts the line's checks.
+//
 // The DrawBlindBox counters live on the configuration rows in memory only:
 // they add up over every life since the application started and start
 // again from the pack's values after a restart.

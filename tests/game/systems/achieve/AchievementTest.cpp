@@ -10,6 +10,7 @@
 #include "game/core/items/Item.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/storage/RecordJson.h"
 #include "game/core/storage/StorageModel.h"
 #include "game/core/userdata/UserDataManager.h"
@@ -263,6 +264,22 @@ TEST_F(AchievementTest, ChecksThatFindNothingShowAndSaveNothing) {
   AchievementSystem::Start(_system->SetTriggerAchieveByPlot(501, 0.35f));
   Pump();
   EXPECT_TRUE(Unlocked(11));
+}
+
+TEST_F(AchievementTest, AShownPlotLineStartsTheLinesChecks) {
+  Start();
+  SetHero(AttrType::ZL, 10);
+  auto* checks = App::Runtime::Seams::GameSystems::Achievements();
+  ASSERT_NE(checks, nullptr);
+  checks->OnPlotShown(501);
+  EXPECT_EQ(_model->listArchive.size(), 1u);
+  Pump();
+  EXPECT_EQ(_model->listArchive, (std::vector<std::int32_t>{1, 4, 3}));
+  // A system that is gone starts nothing.
+  _system.reset();
+  checks->OnPlotShown(801);
+  Pump();
+  EXPECT_EQ(_model->listArchive.size(), 3u);
 }
 
 TEST_F(AchievementTest, TwoPendingChecksOfOneAchievementUnlockAndAlertOnce) {
