@@ -8,6 +8,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/battle/BattleSystem.h"
+#include "game/core/chapter/ChapterManagerModel.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/plot/PlotEvents.h"
@@ -248,6 +249,8 @@ void HeadlessPlayDriver::OpenFinishView(std::shared_ptr<View::FinishViewParam> p
   if (plots->PlotError()) {
     End(Outcome::NoPlot, "no plot to show at year index " + std::to_string(plots->ContentIndex()));
   } else if (param && param->IsSucc) {
+    // As the end-of-life screen shows a success: the last plot is a reached ending.
+    ReportReachedEnding(plots->CurPlotDefine());
     End(Outcome::Success, "plot " + PlotIdText(plots->CurPlotDefine()));
   } else {
     End(Outcome::Death, "plot " + PlotIdText(plots->CurPlotDefine()));
