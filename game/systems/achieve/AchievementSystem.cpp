@@ -105,7 +105,12 @@ class PlotChecks final : public Seams::IAchievementChecks {
 }  // namespace
 
 void AchievementSystem::Start(Engine::Routine routine) {
-  Engine::StartRoutine(ZEL::Manager::RoutineManager::Instance(), std::move(routine));
+  auto* runner = ZEL::Manager::RoutineManager::Instance();
+  if (runner == nullptr) {
+    Engine::Debug::LogWarning("no routine runner: an achievement check is dropped");
+    return;
+  }
+  Engine::StartRoutine(runner, std::move(routine));
 }
 
 void AchievementSystem::SetAlerts(std::shared_ptr<IAchieveAlerts> alerts) { Alerts() = std::move(alerts); }
