@@ -6,11 +6,13 @@
 #include "game/app/MallPayments.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/systems/SystemsRegistration.h"
+#include "game/systems/achieve/AchievementSystem.h"
 #include "game/systems/activity/ActivityModel.h"
 #include "game/systems/growth/GrowthRegistration.h"
 #include "game/systems/lucky/LuckySystem.h"
 #include "game/systems/mall/MallSystem.h"
 #include "game/systems/mystery/MysterySystem.h"
+#include "game/systems/reddot/RedDotSystem.h"
 #include "game/systems/user/UserSystem.h"
 #include "shell/views/ShellViews.h"
 
@@ -34,6 +36,8 @@ constexpr Registration kRegistrations[] = {
     {"user record", &RegisterUser},
     {"activities", &RegisterActivity},
     {"card draw", &RegisterLucky},
+    {"achievements", &RegisterAchieve},
+    {"red dots", &RegisterRedDot},
     {"mall and its payments",
      [] {
        RegisterMall();

@@ -7,6 +7,7 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameRandom.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/systems/reddot/RedDotSystem.h"
 
 namespace App::Runtime {
 
@@ -194,9 +195,30 @@ LuckyDrawResult LuckySystem::HundredLuckyDraw(std::int32_t PoolID) {
   return Finish(LuckyDrawResult::Success);
 }
 
+namespace {
+
+// The card draw as the red dots read it: the architecture's pools and
+// draws at every call.
+class LuckyDots final : public ILuckyRedDots {
+ public:
+  bool HasPool(std::int32_t poolId) override {
+    auto* model = QXArchitecture::Interface().GetModel<LuckyModel>();
+    return model != nullptr && model->GetLuckyPoolData(poolId) != nullptr;
+  }
+  bool IsHaveFreeTime(std::int32_t poolId) override {
+    auto* system = QXArchitecture::Interface().GetSystem<LuckySystem>();
+    return system != nullptr && system->IsHaveFreeTime(poolId);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<ILuckyRedDots> MakeLuckyRedDots() { return std::make_shared<LuckyDots>(); }
+
 void RegisterLucky() {
   QXArchitecture::ProvideModel<LuckyModel>("LuckyModel");
   QXArchitecture::ProvideSystem<LuckySystem>("LuckySystem");
+  RedDotSystem::SetLucky(MakeLuckyRedDots());
 }
 
 }  // namespace App::Runtime

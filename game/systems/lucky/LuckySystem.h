@@ -25,6 +25,8 @@
 
 namespace App::Runtime {
 
+class ILuckyRedDots;
+
 class LuckySystem : public ZEL::Architecture::AbstractSystem {
  public:
   using ItemRow = LuckyPoolData::ItemRow;
@@ -78,7 +80,11 @@ class LuckySystem : public ZEL::Architecture::AbstractSystem {
   LuckyDrawResult _tempDrawResult = LuckyDrawResult::Error;
 };
 
-// Registers LuckyModel and LuckySystem at their places in QXArchitecture.
+// The draw as the red dots read it: the architecture's pools and draws.
+std::shared_ptr<ILuckyRedDots> MakeLuckyRedDots();
+
+// Registers LuckyModel and LuckySystem at their places in QXArchitecture
+// and the draw as the red dots' source (RedDotSystem::SetLucky).
 void RegisterLucky();
 
 }  // namespace App::Runtime

@@ -15,6 +15,7 @@
 #include "game/core/random/RandomHelper.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
+#include "game/systems/adbox/AdBoxRedDots.h"
 #include "game/systems/mall/MallStore.h"
 #include "game/systems/user/UserSystem.h"
 #include "game/systems/views/dialogs/TipsSelectView.h"
@@ -526,6 +527,7 @@ void RegisterMall() {
   MallStore::RegisterStorageModels();
   QXArchitecture::ProvideModel<MallModel>("MallModel");
   QXArchitecture::ProvideSystem<MallSystem>("MallSystem");
+  RedDotSystem::SetAdBoxes(MakeAdBoxRedDots());
 }
 
 }  // namespace App::Runtime

@@ -153,7 +153,8 @@ class MallSystem : public ZEL::Architecture::AbstractSystem {
 
 // The mall's record with the save store, its model and system at their
 // places in QXArchitecture's tables, and its part in the end-of-life reward
-// draws (the game core's mall seam), before the architecture comes up.
+// draws (the game core's mall seam), and the ad boxes as the red dots'
+// source (RedDotSystem::SetAdBoxes), before the architecture comes up.
 void RegisterMall();
 
 }  // namespace App::Runtime

@@ -107,7 +107,7 @@ TEST_F(GameSceneTest, TheStartUpBringsUpEveryLandedSystem) {
         "TalentWelkinModel", "MysteryModel", "MallModel", "MallSystem", "PartnerSystem", "GeneralSoulSystem", "FetterSystem", "ImmortalSystem",
         "BattleSystem", "TreasureSystem", "VitalSpiritSystem", "GameStorageSystem", "ItemBagSystem", "ZhenFaSystem",
         "FuLuSystem", "ConsumableSystem", "TalentTreeSystem", "ActivitySystem", "UserSystem", "TalentWelkinSystem",
-        "MysterySystem"}) {
+        "MysterySystem", "AchievementModel", "AchievementSystem", "RedDotSystem"}) {
     EXPECT_NE(std::find(entries.begin(), entries.end(), name), entries.end()) << name << " is not up";
   }
   // The run save's participants: the systems' own, then the start-up's.
@@ -115,7 +115,8 @@ TEST_F(GameSceneTest, TheStartUpBringsUpEveryLandedSystem) {
   for (const auto& [name, participant] : RunSave().Participants()) participants.push_back(name);
   EXPECT_EQ(participants,
             (std::vector<std::string_view>{
-                GameStorageSystem::kGeneralSoulModel, GameStorageSystem::kFetterModel,
+                GameStorageSystem::kAchievementModel, GameStorageSystem::kGeneralSoulModel,
+                GameStorageSystem::kFetterModel,
                 GameStorageSystem::kImmortalSystem, GameStorageSystem::kTreasureModel, GameStorageSystem::kZhenFaModel,
                 GameStorageSystem::kFuLuModel, GameStorageSystem::kConsumableModel,
                 GameStorageSystem::kUserDataManager, GameStorageSystem::kPlotManager,

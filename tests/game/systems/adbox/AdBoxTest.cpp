@@ -11,6 +11,7 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/activity/ActivityModel.h"
 #include "game/systems/adbox/AdBoxEvents.h"
+#include "game/systems/adbox/AdBoxRedDots.h"
 #include "game/systems/mall/MallModel.h"
 #include "game/systems/mall/MallStore.h"
 #include "game/systems/mall/MallSystem.h"
@@ -377,6 +378,31 @@ TEST_F(AdBoxTest, TheMallsStartAppliesADueResetThatTheActivitiesCount) {
   EXPECT_EQ(activities->TotalADTimes(), 0);
   ASSERT_TRUE(a.GetSystem<MallSystem>()->OnWatchBoxAdSuccess(ADBoxType::LingYu));
   EXPECT_EQ(activities->TotalADTimes(), 1);
+}
+
+TEST_F(AdBoxTest, TheRedDotsReadTheRunningMallsBoxes) {
+  _store->record = Record(0, kMidnightCst, Dict{{1, 2}, {2, 0}, {3, 1}});
+  App::Runtime::RegisterActivity();
+  App::Runtime::RegisterMall();
+  auto boxes = App::Runtime::MakeAdBoxRedDots();
+  auto& a = App::Runtime::QXArchitecture::Interface();
+  EXPECT_EQ(boxes->GetBoxADLeftNum(1), 2);
+  EXPECT_EQ(boxes->GetBoxADLeftNum(2), 0);
+  EXPECT_EQ(boxes->GetBoxADLeftNum(5), 0);
+  EXPECT_DOUBLE_EQ(boxes->BoxAdResetTime(), kMidnightCst);
+  int opened = 0;
+  auto handle = boxes->ListenBoxOpened([&] { ++opened; });
+  ASSERT_TRUE(a.GetSystem<MallSystem>()->OnWatchBoxAdSuccess(ADBoxType::LingYu));
+  EXPECT_EQ(opened, 1);
+  handle->Unregister();
+  // The timer's reset check: past midnight the counts are back.
+  Clock().Set(kMidnightCst + 1);
+  GameTest::EventRecorder<AdBoxResetEvent> resets;
+  boxes->UpdateBoxAdInfo();
+  EXPECT_EQ(boxes->GetBoxADLeftNum(2), 3);
+  EXPECT_DOUBLE_EQ(boxes->BoxAdResetTime(), kMidnightCst + 86400);
+  ASSERT_EQ(resets.Count(), 1u);
+  EXPECT_TRUE(resets.Last().IsNewDay);
 }
 
 }  // namespace

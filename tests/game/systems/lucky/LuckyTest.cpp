@@ -12,6 +12,7 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/lucky/LuckyModel.h"
 #include "game/systems/lucky/LuckySystem.h"
+#include "game/systems/reddot/RedDotSystem.h"
 #include "platform/core/Application.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/game/GameFixture.h"
@@ -307,6 +308,14 @@ TEST_F(LuckyTest, TheDrawTakesItsPlaceInTheArchitecture) {
   ASSERT_NE(a.GetSystem<LuckySystem>(), nullptr);
   EXPECT_TRUE(a.GetSystem<LuckySystem>()->IsHaveFreeTime(kMain));
   EXPECT_EQ(a.GetModel<LuckyModel>()->AllLuckyPoolData().size(), 8u);
+
+  // The red dots read the running draw.
+  auto dots = App::Runtime::MakeLuckyRedDots();
+  EXPECT_TRUE(dots->HasPool(kMain));
+  EXPECT_FALSE(dots->HasPool(42));
+  EXPECT_TRUE(dots->IsHaveFreeTime(kMain));
+  ASSERT_EQ(a.GetSystem<LuckySystem>()->OneLuckyDraw(kMain), LuckyDrawResult::Success);
+  EXPECT_FALSE(dots->IsHaveFreeTime(kMain));
 }
 
 }  // namespace
