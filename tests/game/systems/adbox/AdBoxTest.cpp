@@ -6,6 +6,7 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
+#include "framework/ui/reddot/RedDotMananger.h"
 #include "framework/utils/TimeUtil.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
@@ -15,6 +16,7 @@
 #include "game/systems/mall/MallModel.h"
 #include "game/systems/mall/MallStore.h"
 #include "game/systems/mall/MallSystem.h"
+#include "game/systems/reddot/RedDotSystem.h"
 #include "tests/game/systems/mall/MallFixture.h"
 #include "tests/support/game/GameFixture.h"
 
@@ -378,6 +380,21 @@ TEST_F(AdBoxTest, TheMallsStartAppliesADueResetThatTheActivitiesCount) {
   EXPECT_EQ(activities->TotalADTimes(), 0);
   ASSERT_TRUE(a.GetSystem<MallSystem>()->OnWatchBoxAdSuccess(ADBoxType::LingYu));
   EXPECT_EQ(activities->TotalADTimes(), 1);
+}
+
+TEST_F(AdBoxTest, TheADBoxDotCountsTheOpeningsLeftAndFollowsOpenings) {
+  App::Runtime::RegisterActivity();
+  App::Runtime::RegisterMall();
+  App::Runtime::RegisterRedDot();
+  auto& a = App::Runtime::QXArchitecture::Interface();
+  auto* dots = a.GetSystem<App::Runtime::RedDotSystem>();
+  ASSERT_NE(dots, nullptr);
+  auto* tree = ZEL::RedDot::Runtime::RedDotMananger::Instance();
+  EXPECT_EQ(tree->GetValue("ADBox"), 8);
+  EXPECT_TRUE(dots->OnGetADBoxIsRedDot(3));
+  EXPECT_TRUE(dots->AdBoxTimer().IsPending());  // the next midnight + 1 s
+  ASSERT_TRUE(a.GetSystem<MallSystem>()->OnWatchBoxAdSuccess(ADBoxType::Weapon));
+  EXPECT_EQ(tree->GetValue("ADBox"), 7);
 }
 
 TEST_F(AdBoxTest, TheRedDotsReadTheRunningMallsBoxes) {
