@@ -45,7 +45,9 @@ void ItemGainsHolder::UpdateViews(const ItemGainsData& data) {
   _data = data;
   ++_version;
   _fill = Fill(std::static_pointer_cast<ItemGainsHolder>(Engine::Share(this)), _version, data);
-  _fill.Forget();
+  // Errors are logged; the view keeps its own handle for those who wait.
+  Engine::Task<void> running = _fill;
+  running.Forget();
 }
 
 Engine::Task<void> ItemGainsHolder::Fill(std::weak_ptr<ItemGainsHolder> self, std::uint64_t version,
