@@ -39,7 +39,8 @@ class PlotAnimationManagerTest : public ::testing::Test {
     EXPECT_EQ(o.transform()->localRotation(), rotation);
     EXPECT_EQ(o.GetComponent<Image>()->color(), Color::white);
   }
-  PlotAnimationManager& manager = PlotAnimationManager::Instance();
+  // Asked for each time: the world's reset in SetUp replaces the instance.
+  static PlotAnimationManager& Manager() { return PlotAnimationManager::Instance(); }
 };
 
 TEST_F(PlotAnimationManagerTest, EachEffectChangesItsObjectAndRestoresItAtItsEnd) {
@@ -52,7 +53,7 @@ TEST_F(PlotAnimationManagerTest, EachEffectChangesItsObjectAndRestoresItAtItsEnd
     SCOPED_TRACE(c.type);
     auto art = Artwork("art" + std::to_string(c.type));
     const Quaternion rotation = art->transform()->localRotation();
-    manager.CreatImageAnimation(art.get(), c.type);
+    Manager().CreatImageAnimation(art.get(), c.type);
     bool moved = false, recoloured = false;
     Color lowest = art->GetComponent<Image>()->color();
     for (int i = 0; i < 10; ++i) {
@@ -82,7 +83,7 @@ TEST_F(PlotAnimationManagerTest, AnEffectStoppedMidwayRestoresItsObject) {
     SCOPED_TRACE(type);
     auto art = Artwork("stopped" + std::to_string(type));
     const Quaternion rotation = art->transform()->localRotation();
-    manager.CreatImageAnimation(art.get(), type);
+    Manager().CreatImageAnimation(art.get(), type);
     Step(4);
     PlotAnimationManager::TweenOf(art->name()).Kill();
     ExpectRestored(*art, rotation);
@@ -93,23 +94,23 @@ TEST_F(PlotAnimationManagerTest, ASecondEffectOnTheSameNameReplacesAndRestoresTh
   auto first = Artwork("Artwork");
   auto twin = Artwork("Artwork");  // another object of the same name
   const Quaternion rotation = first->transform()->localRotation();
-  manager.CreatImageAnimation(first.get(), 1);
+  Manager().CreatImageAnimation(first.get(), 1);
   Step(3);
   const Tween shake = PlotAnimationManager::TweenOf("Artwork");
   ASSERT_TRUE(shake.IsActive());
 
   // On the same object: the shake stops and puts it back before the red flash
   // remembers the position.
-  manager.CreatImageAnimation(first.get(), 4);
+  Manager().CreatImageAnimation(first.get(), 4);
   EXPECT_FALSE(shake.IsActive());
   EXPECT_EQ(first->transform()->localPosition(), Vector3(5, -7, 0));
   Step(40);
   ExpectRestored(*first, rotation);
 
   // On another object of that name: the first object's effect stops.
-  manager.CreatImageAnimation(first.get(), 3);
+  Manager().CreatImageAnimation(first.get(), 3);
   Step(3);
-  manager.CreatImageAnimation(twin.get(), 2);
+  Manager().CreatImageAnimation(twin.get(), 2);
   ExpectRestored(*first, rotation);
   EXPECT_TRUE(PlotAnimationManager::TweenOf("Artwork").IsActive());
 }
@@ -117,17 +118,17 @@ TEST_F(PlotAnimationManagerTest, ASecondEffectOnTheSameNameReplacesAndRestoresTh
 TEST_F(PlotAnimationManagerTest, NoneAndUnknownTypesPlayAndRecordNothing) {
   auto art = Artwork("quiet");
   for (int type : {0, 5, -1}) {
-    manager.CreatImageAnimation(art.get(), type);
+    Manager().CreatImageAnimation(art.get(), type);
     EXPECT_FALSE(static_cast<bool>(PlotAnimationManager::TweenOf("quiet"))) << type;
   }
   EXPECT_EQ(Tweens::ActiveCount(), 0u);
   // An object without an image can shake but not blink; none at all is refused.
   auto bare = SceneObject::Create("bare");
-  manager.CreatImageAnimation(bare.get(), 3);
+  Manager().CreatImageAnimation(bare.get(), 3);
   EXPECT_FALSE(static_cast<bool>(PlotAnimationManager::TweenOf("bare")));
-  manager.CreatImageAnimation(bare.get(), 1);
+  Manager().CreatImageAnimation(bare.get(), 1);
   EXPECT_TRUE(PlotAnimationManager::TweenOf("bare").IsActive());
-  manager.CreatImageAnimation(nullptr, 1);
+  Manager().CreatImageAnimation(nullptr, 1);
 }
 
 }  // namespace
