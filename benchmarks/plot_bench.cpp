@@ -1,8 +1,9 @@
 // The story engine's hot path: one step of a life (the yearly draw and the
 // shown plot's effects) over a generated chapter of 2,000 plot rows whose
 // conditions cover every kind, with and without what the play screen does
-// on each plot (seen lists and the run save); and a whole life of the
-// sample chapter played by the headless driver.
+// on each plot (seen lists and the run save); a whole life of the sample
+// chapter played by the headless driver; and the check of the generated
+// chapter's table that checkplot runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -291,6 +292,22 @@ void BM_PlayedStep(benchmark::State& state) {
   driver->Uninstall();
 }
 BENCHMARK(BM_PlayedStep);
+
+// checkplot's pass over the generated chapter: every row's base checks and
+// its event kind's checks, and the report.
+void BM_CheckPlot(benchmark::State& state) {
+  StartGame(GeneratedPack());
+  PlotManager& plots = *PlotManager::Instance();
+  std::size_t reportBytes = 0;
+  for (auto _ : state) {
+    std::string report = plots.CheckPlotReport(1, PLOTTYPE::PlotType1);
+    reportBytes = report.size();
+    benchmark::DoNotOptimize(report);
+  }
+  state.counters["rows"] = static_cast<double>(kRows + 300);
+  state.counters["report_bytes"] = static_cast<double>(reportBytes);
+}
+BENCHMARK(BM_CheckPlot)->Unit(benchmark::kMillisecond);
 
 // A whole life of the sample chapter, from the set-up to its end.
 void BM_SampleLife(benchmark::State& state) {

@@ -72,6 +72,7 @@ Engine::Task<bool> ArchiveCloud::UploadFile(bool uploadToCloud, int progress, st
     co_return false;
   }
   if (info.progress >= progress) co_return true;
+  if (_options.onUploading) _options.onUploading(progress);
   const int code =
       co_await _service->UploadArchive(userId, std::string(bytes.begin(), bytes.end()), progress);
   if (code != 0) {

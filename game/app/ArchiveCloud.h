@@ -63,7 +63,9 @@ struct ArchiveCloudOptions {
   std::function<Engine::Task<void>(std::string text)> retryAlert;
   // Empty when the download address may be fetched; else why not.
   std::function<std::string(const std::string& url)> checkDownloadUrl;
-  // Told of each upload the server accepted (progress of the write).
+  // Told of each upload just before it is sent, and once the server
+  // accepted it (progress of the write).
+  std::function<void(int progress)> onUploading;
   std::function<void(int progress)> onUploaded;
 };
 

@@ -1,6 +1,7 @@
 #include "game/app/ShellStartServices.h"
 
 #include "App/Config/ConfigManager.h"
+#include "game/app/GameSystems.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "platform/Engine.h"
@@ -69,6 +70,7 @@ class ShellStartServices : public ::App::Runtime::IGameStartServices {
     const bool retry = co_await Ask("提示", "游戏启动失败，请重试。", "重试", true, "退出游戏");
     co_return retry;
   }
+  void ArchitectureUp() override { Game::App::StartGameSceneSystems(); }
   void CloseEntry() override {
     ZEL::App::Views::UIManagerExtension::CloseEntry(ZEL::Core::UI::UIManager::Instance());
     Say("entry", "closed");

@@ -11,6 +11,15 @@
 // window closes or --frames frames have run; --screenshot FILE writes the
 // window after the frames as a PNG. --sample-view runs the older
 // demonstration instead (a sample screen opened, printed and closed).
+//
+// Headless, once the game has started, --autoplay (the default there while
+// the life screens do not exist) plays one life through the game core,
+// saving after every line, prints a summary and exits once the last write
+// is on the disk; --frames N stops the life earlier (it stays saved). The
+// next start resumes an unfinished life, or begins a new one after a
+// finished life. --account ID logs in headless with the TapTap stand-in's
+// account ID instead of as a visitor (a bound account, whose archive is
+// uploaded); --upload-interval S sets the least time between two uploads.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,18 +34,21 @@
 #include "framework/ui/dialogs/AlertViewParam.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "game/app/ArchiveCloud.h"
+#include "game/app/AutoPlay.h"
+#include "game/app/GameSystems.h"
 #include "game/app/SampleApp.h"
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
 #include "game/core/storage/StorageManager.h"
-#include "game/systems/SystemsRegistration.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
 #include "platform/ui/UITreeDump.h"
 #include "platform/ui/controls/EventSystem.h"
+#include "shell/loader/ContentUpdate.h"
 #include "shell/loader/Loader.h"
 #include "shell/loader/StartReport.h"
+#include "shell/login/LoginStandIns.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/views/ShellViews.h"
 
@@ -45,7 +57,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: game [--headless] [--frames N] [--server URL] [--screenshot FILE] [--size WIDTHxHEIGHT] "
-               "[--sample-view]\n");
+               "[--sample-view] [--autoplay | --no-autoplay] [--account ID] [--upload-interval SECONDS]\n");
   return 2;
 }
 
@@ -143,7 +155,7 @@ struct StartSeen {
 // Sets up the shell and starts the start of the application; every step is
 // printed. None when the shell cannot be set up.
 std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationStart(
-    const std::optional<std::string>& server, StartSeen& seen) {
+    const std::optional<std::string>& server, std::optional<float> uploadInterval, StartSeen& seen) {
   using namespace ZEL::App;
   Scenes::StartReport::SetListener([&seen](const std::string& step, const std::string& detail) {
     std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
@@ -158,21 +170,27 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     std::printf("shell: %s\n", setup.error.c_str());
     return std::nullopt;
   }
-  Login::LoginSystem::SetSceneLoader([](const std::string& name) {
+  // The loader asks the game server's content shelf for new content.
+  Scenes::Loader::SetContentUpdateStep(Scenes::ContentUpdateStep());
+  Login::LoginSystem::SetSceneLoader([uploadInterval](const std::string& name) {
     Engine::SceneManager::LoadScene(name);
     std::printf("scene: %s loaded\n", name.c_str());
     if (name != "Playground") return;
     // The game scene's one behaviour: the game's start-up, with the server's
     // copy of the archive. The systems' records, models and views are
     // registered before the save store and the architecture come up.
-    ::App::Runtime::RegisterGameSystems();
-    Storage::StorageManager::SetCloud(
-        std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), Cloud::ShellCloudOptions()));
+    Game::App::RegisterGameSceneSystems();
+    // Each upload is told before it is sent and once it was stored.
+    auto cloud = Cloud::ShellCloudOptions();
+    cloud.onUploading = [](int progress) { std::printf("cloud: uploading progress %d\n", progress); };
+    cloud.onUploaded = [](int progress) { std::printf("cloud: uploaded progress %d\n", progress); };
+    Storage::StorageManager::SetCloud(std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), cloud));
     g_gameStart = std::make_shared<::App::Runtime::GameStart>(
         Scenes::MakeShellStartServices([](const std::string& step, const std::string& detail) {
           std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
           std::fflush(stdout);
         }));
+    if (uploadInterval) g_gameStart->uploadDataInterval = *uploadInterval;
     g_gameStart->Startup().Forget();
   });
   return Scenes::AppStart::Run();
@@ -181,7 +199,8 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
 // The headless player: taps through the agreement, the entry screen and the
 // login screen as the steps show them. True once the login has loaded the
 // game scene.
-bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, const StartSeen& seen) {
+bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, const StartSeen& seen,
+                          const std::optional<std::string>& account) {
   using namespace ZEL::App;
   bool agreed = false, started = false, chose = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -208,6 +227,11 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, 
         tap("presses 退出游戏", safeArea + "AlertView/Panel/Buttons/BtnConfirm");
         continue;
       }
+      if (c != nullptr && c->txtContent != nullptr && c->txtContent->text() == Scenes::kContentDownloadFailed) {
+        std::printf("alert: %s\n", c->txtContent->text().c_str());
+        tap("presses 跳过", safeArea + "AlertView/Panel/Buttons/BtnCancel");
+        continue;
+      }
     }
     if (!agreed && seen.agreementShown) {
       agreed = true;
@@ -225,7 +249,13 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, 
     }
     if (started && !chose && seen.loginShown) {
       chose = true;
-      tap("chooses 游客登录", safeArea + "LoginView/" + ZEL::App::Views::ShellViewPaths::kLoginVisitor);
+      if (account) {
+        // The TapTap stand-in answers with this account.
+        Login::TapTapLogin::Configure(*account);
+        tap("chooses TapTap", safeArea + "LoginView/" + ZEL::App::Views::ShellViewPaths::kLoginTapTap);
+      } else {
+        tap("chooses 游客登录", safeArea + "LoginView/" + ZEL::App::Views::ShellViewPaths::kLoginVisitor);
+      }
     }
   }
   const auto& user = Login::LoginSystem::UserInfo();
@@ -235,11 +265,43 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, 
   return true;
 }
 
+// Plays one life after the start-up and prints what became of it. True
+// when the life was played (to its end or to the frame limit).
+bool AutoPlayOneLife(int frames) {
+  Game::App::AutoPlayOptions options;
+  if (frames >= 0) options.frameLimit = frames;
+  options.onLine = [](const std::string& line) { std::printf("life: %s\n", line.c_str()); };
+  std::printf("autoplay: %s\n", "playing one life (the life screens are not built yet)");
+  const auto summary = Game::App::PlayOneLife(options);
+  std::printf("autoplay: %s life of chapter %d: %s\n", summary.resumed ? "a resumed" : "a new", summary.chapter,
+              Game::App::AutoPlayEndName(summary.end));
+  std::printf("autoplay: years lived: %d, lines shown: %d\n", summary.years, summary.lines);
+  const bool over = !summary.outcome.empty() && summary.outcome != "running";
+  std::printf("autoplay: ending: %s%s%s\n", over ? summary.outcome.c_str() : "none yet",
+              summary.detail.empty() ? "" : " - ", summary.detail.c_str());
+  std::string goods;
+  for (const auto& g : summary.goods) goods += (goods.empty() ? "" : ", ") + g.name + " x" + std::to_string(g.count);
+  if (summary.end == Game::App::AutoPlaySummary::End::Finished) {
+    std::printf("autoplay: goods: %s; experience %d\n", goods.empty() ? "none" : goods.c_str(), summary.experience);
+  } else {
+    std::printf("autoplay: goods: none collected (the life is not over)\n");
+  }
+  std::printf("autoplay: archive progress %d (written)\n", summary.progress);
+  using End = Game::App::AutoPlaySummary::End;
+  return summary.end == End::Finished || summary.end == End::Stopped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line by line even into a file: a reader (or a test that kills the
+  // program) sees every line that was printed.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   bool headless = false;
   bool sampleView = false;
+  std::optional<bool> autoplay;
+  std::optional<std::string> account;
+  std::optional<float> uploadInterval;
   int frames = -1;
   std::string screenshot;
   std::optional<std::string> server;
@@ -259,6 +321,21 @@ int main(int argc, char** argv) {
       if (!ParseSize(argv[++i], window.width, window.height)) return Usage();
     } else if (std::strcmp(argv[i], "--sample-view") == 0) {
       sampleView = true;
+    } else if (std::strcmp(argv[i], "--autoplay") == 0) {
+      autoplay = true;
+    } else if (std::strcmp(argv[i], "--no-autoplay") == 0) {
+      autoplay = false;
+    } else if (std::strcmp(argv[i], "--account") == 0 && i + 1 < argc) {
+      account = argv[++i];
+      if (account->empty() || account->size() > 64) {
+        std::fprintf(stderr, "game: --account takes an account id of 1 to 64 characters\n");
+        return Usage();
+      }
+    } else if (std::strcmp(argv[i], "--upload-interval") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      const double seconds = std::strtod(argv[++i], &end);
+      if (end == argv[i] || *end != '\0' || !(seconds >= 0) || seconds > 86400 * 365) return Usage();
+      uploadInterval = static_cast<float>(seconds);
     } else if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
       // The game server's address; the shell's API client reads it from the
       // environment (QX_SERVER_URL), which this argument overrides.
@@ -276,6 +353,10 @@ int main(int argc, char** argv) {
   }
   if (!screenshot.empty() && headless) {
     std::fprintf(stderr, "game: --screenshot needs a window; leave out --headless\n");
+    return 2;
+  }
+  if (autoplay.value_or(false) && !headless) {
+    std::fprintf(stderr, "game: --autoplay plays without a window for now; add --headless\n");
     return 2;
   }
   if (const char* url = std::getenv("QX_SERVER_URL"); url != nullptr && *url != '\0') {
@@ -316,13 +397,18 @@ int main(int argc, char** argv) {
     if (headless) runOk = runOk && TapThroughSampleView();
     else if (screenshot.empty()) FrameDriver::AddHook(FramePhase::AfterUpdate, [] { OfferReopen(); });
   } else {
-    start = BeginApplicationStart(server, seen);
+    start = BeginApplicationStart(server, uploadInterval, seen);
     runOk = start.has_value();
-    if (runOk && headless) runOk = PlayApplicationStart(*start, seen);
+    if (runOk && headless) runOk = PlayApplicationStart(*start, seen, account);
     if (runOk && headless) runOk = WaitForGameStart();
   }
 
-  if (headless) {
+  // Headless, the life is played unless asked not to (the default while the
+  // life screens do not exist).
+  const bool playing = headless && !sampleView && autoplay.value_or(true);
+  if (playing) {
+    if (runOk) runOk = AutoPlayOneLife(frames);
+  } else if (headless) {
     FrameDriver::Run(frames < 0 ? 3 : frames, false);
   } else {
     const int run = frames >= 0 ? frames : (screenshot.empty() ? 0 : 30);

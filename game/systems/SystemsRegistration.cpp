@@ -18,6 +18,7 @@
 #include "game/systems/treasure/TreasureModel.h"
 #include "game/systems/treasure/TreasureSystem.h"
 #include "game/systems/views/SystemViewsRegistration.h"
+#include "game/systems/views/dialogs/UseItemView.h"
 #include "game/systems/views/gains/GainsDialogView.h"
 #include "game/systems/zhenfa/ZhenFaModel.h"
 #include "game/systems/zhenfa/ZhenFaSystem.h"
@@ -56,6 +57,7 @@ void RegisterGameSystems() {
 
   View::RegisterSystemViews();
   Seams::GameScreens::SetGainsDialog(std::make_shared<GainsDialogScreen>());
+  Seams::GameScreens::SetUseItemDialog(std::make_shared<View::UseItemDialogScreen>());
 }
 
 }  // namespace App::Runtime

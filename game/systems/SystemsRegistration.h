@@ -6,8 +6,9 @@
 //   - their models and systems at their places in QXArchitecture's tables
 //     (each system registers its model with the per-run save when it
 //     initialises);
-//   - their views (the rewards dialog, the item tooltips) with the view
-//     registry, and the rewards dialog behind the game core's screen seam.
+//   - their views (the rewards dialog, the item tooltips, the skip-ad
+//     question, the confirmation) with the view registry, and the rewards
+//     dialog and the skip-ad question behind the game core's screen seams.
 // The souls stand behind the game core's soul seam once their system has
 // initialised.
 //

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "platform/math/Random.h"
+
 namespace Engine {
 namespace detail {
 
@@ -292,6 +294,73 @@ Tween Scale(Transform* t, const Vector3& end, float duration) {
 }
 
 Tween Scale(Transform* t, float end, float duration) { return Scale(t, Vector3(end, end, end), duration); }
+
+namespace {
+
+// The shake's path: offsets from the start position, the last one zero,
+// walked at an even pace.
+class ShakeTween final : public detail::TweenCore {
+ public:
+  Transform* transform = nullptr;
+  Vector3 strength;
+  int moves = 2;
+  float randomness = 90;
+  bool snapping = false;
+  bool fadeOut = true;
+
+ protected:
+  void Capture() override {
+    origin = transform->localPosition();
+    offsets.assign(static_cast<std::size_t>(moves), Vector3());
+    Vector3 dir = Random::onUnitSphere();
+    for (int i = 0; i + 1 < moves; ++i) {
+      if (i > 0) {
+        // Back the other way, turned by up to `randomness` about a random axis.
+        Vector3 axis = Vector3::Cross(dir, Random::onUnitSphere());
+        if (axis.magnitude() < 1e-4f) axis = Vector3::Cross(dir, Vector3(0, 0, 1));
+        if (axis.magnitude() < 1e-4f) axis = Vector3(1, 0, 0);
+        dir = Quaternion::AngleAxis(Random::Range(0.0f, randomness), axis.normalized()) * (-dir);
+      }
+      const float size = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(moves - 1) : 1.0f;
+      offsets[static_cast<std::size_t>(i)] = Vector3::Scale(dir, strength) * size;
+    }
+  }
+  void Render(int loop, double p) override {
+    (void)loop;
+    const double at = static_cast<double>(detail::EaseValue(ease, p)) * moves;
+    const int seg = std::clamp(static_cast<int>(std::floor(at)), 0, moves - 1);
+    const float f = static_cast<float>(std::clamp(at - seg, 0.0, 1.0));
+    const Vector3 from = seg == 0 ? Vector3() : offsets[static_cast<std::size_t>(seg - 1)];
+    const Vector3 to = offsets[static_cast<std::size_t>(seg)];
+    Vector3 v = origin + Vector3::LerpUnclamped(from, to, f);
+    if (p >= 1.0) v = origin;
+    if (snapping) v = Vector3(std::round(v.x), std::round(v.y), std::round(v.z));
+    transform->SetLocalPosition(v);
+  }
+
+ private:
+  Vector3 origin;
+  std::vector<Vector3> offsets;
+};
+
+}  // namespace
+
+Tween ShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,
+                    bool snapping, bool fadeOut) {
+  Checked(t);
+  auto s = std::make_shared<ShakeTween>();
+  s->transform = t;
+  s->strength = strength;
+  s->duration = duration > 0 ? duration : 0;
+  s->ease = Ease::Linear;
+  s->moves = std::max(2, static_cast<int>(std::lround(static_cast<double>(vibrato) * s->duration)));
+  s->randomness = std::clamp(randomness, 0.0f, 180.0f);
+  s->snapping = snapping;
+  s->fadeOut = fadeOut;
+  s->target = detail::OwnerRef(t);
+  detail::RegisterTween(s);
+  return Tween(s);
+}
 
 Sequence NewSequence() {
   auto s = std::make_shared<detail::SequenceCore>();

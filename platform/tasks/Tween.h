@@ -13,6 +13,9 @@
 //   Tweens::Kill(t);        // the values stay where they are
 //   Tweens::Kill(t, true);  // jump to the end, run the completions
 //
+//   Tweens::ShakePosition(t, 1.0f, Vector3(20, 20, 20), 23)
+//       .OnComplete(restore).OnKill(restore);  // put back however it ends
+//
 // Timing: a tween advances in the update point (after Update; after tasks,
 // routines and timers), from the frame after the one it was made in, by the
 // frame's game time, or its unscaled time with SetUnscaledTime (then it plays
@@ -34,6 +37,10 @@
 // plays only as part of the sequence, and on the sequence's clock. A
 // sequence's own loops restart it (Yoyo counts as restart). Easing applies
 // to tweens, not to a whole sequence.
+//
+// Kill (of the handle or of the target) runs the tween's OnKill after any
+// completion it asked for; a tween that completes by itself, dies with its
+// target or goes with FrameDriver::Reset does not.
 //
 // FrameDriver::Reset kills every tween without completing it. Main thread
 // only. The easing curves here are the engine's own, independent of any
@@ -85,6 +92,7 @@ class TweenCore {
   bool unscaled = false;
   OwnerRef target;
   std::function<void()> onComplete;
+  std::function<void()> onKill;
 
   // State.
   double elapsed = 0;
@@ -202,13 +210,23 @@ class TweenHandle {
     Core().onComplete = std::move(fn);
     return self();
   }
+  // Runs when the tween is ended by Kill (see the top of this file).
+  Self& OnKill(std::function<void()> fn) {
+    Core().onKill = std::move(fn);
+    return self();
+  }
 
   // Ends the tween: values stay, or with `complete` it jumps to its end and
   // runs its completions first.
   void Kill(bool complete = false) {
     if (!_core || !_core->IsActive()) return;
-    if (complete) _core->GotoEnd();
-    _core->killed = true;
+    auto core = _core;  // a callback may drop the handle
+    if (complete) core->GotoEnd();
+    core->killed = true;
+    if (core->onKill) {
+      auto fn = core->onKill;  // the callback may replace itself
+      fn();
+    }
   }
   // Not yet completed or killed.
   bool IsActive() const { return _core && _core->IsActive(); }
@@ -309,6 +327,15 @@ Tween LocalMoveY(Transform* t, float y, float duration);
 Tween Move(Transform* t, const Vector3& end, float duration);  // world position
 Tween Scale(Transform* t, const Vector3& end, float duration);
 Tween Scale(Transform* t, float end, float duration);  // the same on every axis
+// Shakes the local position about where it is when the tween starts and
+// ends there: round(vibrato * duration) moves (at least 2), each to an
+// offset of up to `strength` per axis in a direction turned up to
+// `randomness` degrees (0..180) away from the opposite of the last one,
+// growing smaller towards the end with fadeOut; snapping rounds to whole
+// units. Directions come from Random (the engine's generator). Linear
+// unless another easing is set.
+Tween ShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato = 10, float randomness = 90,
+                    bool snapping = false, bool fadeOut = true);
 
 // The anchored-position and fade shortcuts of UI elements are in
 // platform/ui/UITweens.h.

@@ -156,15 +156,6 @@ std::string JsonLine(const nlohmann::ordered_json& object) {
   return line + "}";
 }
 
-std::string Joined(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
-  for (const auto& p : parts) {
-    if (!out.empty()) out += separator;
-    out += p;
-  }
-  return out;
-}
-
 void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
   const std::int32_t plotId = step.line.plot != nullptr ? step.line.plot->ID() : 0;
   if (json) {
@@ -175,11 +166,35 @@ void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
     j["effects"] = step.effects;
     std::printf("%s\n", JsonLine(j).c_str());
   } else {
-    std::string text = step.line.text;
-    if (!step.line.attrText.empty()) text += step.line.attrText;
-    std::printf("%3d  %-6d %s%s%s\n", step.year, plotId, text.c_str(), step.effects.empty() ? "" : "  | ",
-                Joined(step.effects, ", ").c_str());
+    std::printf("%s\n", HeadlessPlayDriver::LineText(step).c_str());
   }
+}
+
+struct Good {
+  std::int32_t id = 0;
+  std::string name;
+  std::int32_t count = 0;
+};
+
+// What the life leaves behind, as the end screen counts it: the goods made
+// from the years lived (a deadly plot rates the life by its own index). A
+// life stopped before its end makes none.
+std::vector<Good> LifeGoods(HeadlessPlayDriver::Outcome outcome) {
+  using Outcome = HeadlessPlayDriver::Outcome;
+  if (outcome != Outcome::Success && outcome != Outcome::Death && outcome != Outcome::PlotKill &&
+      outcome != Outcome::NoPlot)
+    return {};
+  PlotManager* plots = PlotManager::Instance();
+  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
+  const PlotDefine* current = plots->CurPlotDefine();
+  const std::int32_t years = outcome == Outcome::PlotKill && current != nullptr ? current->Index() : life.LifeCurr();
+  life.MakeGoods(years, plots->PlotType());
+  std::vector<Good> out;
+  for (const auto& g : life.Vec2Goods()) {
+    const auto* item = ItemHelper::GetItemCfg(g.ID);
+    out.push_back({g.ID, item != nullptr ? item->Name() : std::to_string(g.ID), g.Num});
+  }
+  return out;
 }
 
 // Ends the world: pending tasks (a sound still loading) and the managers go.
@@ -263,14 +278,20 @@ int main(int argc, char** argv) {
   }
   const char* end = HeadlessPlayDriver::OutcomeName(driver->GetOutcome());
   const std::int32_t years = userData->globalUserData->LifeCurr();
+  const auto goods = LifeGoods(driver->GetOutcome());
   if (options->json) {
     nlohmann::ordered_json j;
     j["end"] = end;
     j["years"] = years;
     j["detail"] = driver->EndDetail();
+    j["goods"] = nlohmann::ordered_json::array();
+    for (const auto& g : goods) j["goods"].push_back({{"id", g.id}, {"name", g.name}, {"count", g.count}});
     std::printf("%s\n", JsonLine(j).c_str());
   } else {
     std::printf("end: %s after %d years (%s)\n", end, years, driver->EndDetail().c_str());
+    std::string line;
+    for (const auto& g : goods) line += (line.empty() ? "" : ", ") + g.name + " x" + std::to_string(g.count);
+    std::printf("goods: %s\n", line.empty() ? "none" : line.c_str());
   }
   std::fflush(stdout);
   driver->Uninstall();

@@ -5,6 +5,8 @@
 
 #include "framework/services/IAd.h"
 #include "game/core/battle/BattleSystem.h"
+#include "game/core/chapter/ChapterManagerModel.h"
+#include "game/core/chapter/ChapterManagerSystem.h"
 #include "game/core/runsave/GameStorageSystem.h"
 
 namespace App::Runtime {
@@ -20,6 +22,12 @@ Providers CoreProviders() {
     a.RegisterSystem(std::make_shared<GameStorageSystem>());
   };
   p["BattleSystem"] = [](ZEL::Architecture::IArchitecture& a) { a.RegisterSystem(std::make_shared<BattleSystem>()); };
+  p["ChapterManagerModel"] = [](ZEL::Architecture::IArchitecture& a) {
+    a.RegisterModel(std::make_shared<ChapterManagerModel>());
+  };
+  p["ChapterManagerSystem"] = [](ZEL::Architecture::IArchitecture& a) {
+    a.RegisterSystem(std::make_shared<ChapterManagerSystem>());
+  };
   return p;
 }
 

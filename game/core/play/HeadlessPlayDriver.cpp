@@ -1,12 +1,14 @@
 #include "game/core/play/HeadlessPlayDriver.h"
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/battle/BattleSystem.h"
+#include "game/core/chapter/ChapterManagerModel.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/plot/PlotEvents.h"
@@ -39,6 +41,14 @@ const char* HeadlessPlayDriver::OutcomeName(Outcome outcome) {
     case Outcome::StepLimit: return "step-limit";
   }
   return "?";
+}
+
+std::string HeadlessPlayDriver::LineText(const Step& step) {
+  std::string effects;
+  for (const auto& e : step.effects) effects += (effects.empty() ? "" : ", ") + e;
+  char head[32];
+  std::snprintf(head, sizeof head, "%3d  %-6d ", step.year, step.line.plot != nullptr ? step.line.plot->ID() : 0);
+  return head + step.line.text + step.line.attrText + (effects.empty() ? "" : "  | " + effects);
 }
 
 void HeadlessPlayDriver::Install() {
@@ -239,6 +249,8 @@ void HeadlessPlayDriver::OpenFinishView(std::shared_ptr<View::FinishViewParam> p
   if (plots->PlotError()) {
     End(Outcome::NoPlot, "no plot to show at year index " + std::to_string(plots->ContentIndex()));
   } else if (param && param->IsSucc) {
+    // As the end-of-life screen shows a success: the last plot is a reached ending.
+    ReportReachedEnding(plots->CurPlotDefine());
     End(Outcome::Success, "plot " + PlotIdText(plots->CurPlotDefine()));
   } else {
     End(Outcome::Death, "plot " + PlotIdText(plots->CurPlotDefine()));

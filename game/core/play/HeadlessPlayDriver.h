@@ -92,6 +92,11 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
   // Ends the life from outside (a year or step limit of the caller).
   void Stop(Outcome outcome, std::string detail);
 
+  // A shown line as one line of text: the year index, the plot id, the
+  // line with its effect text, and after " | " the changes made
+  // ("  3  10012  line（金币+100）  | 金币+100").
+  static std::string LineText(const Step& step);
+
   // Every line shown so far.
   const std::vector<Step>& Steps() const { return _steps; }
   // Called with each line as it is shown.

@@ -5,6 +5,7 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "platform/core/Log.h"
 
@@ -53,6 +54,8 @@ ShownPlotLine PlotShowing::ShowPlot(const PlotDefine* plot) {
   auto& queue = plots->PlotKillPlayBackQueue;
   while (queue.size() >= kPlayBackLines) queue.pop_front();
   queue.emplace_back(plot, plots->ParaStr, line.attrText);
+
+  if (auto* achievements = Seams::GameSystems::Achievements()) achievements->OnPlotShown(plot->ID());
 
   if (UserDataManager* manager = UserDataManager::Instance(); manager != nullptr && manager->plotUserData) {
     if (AddOnce(manager->plotUserData->plots, plot->ID())) manager->SavePlotUserData();

@@ -27,6 +27,7 @@ struct Installed {
   std::shared_ptr<ICandleRunState> candle;
   std::shared_ptr<ITalentTreeState> talentTree;
   std::shared_ptr<IPartnerState> partner;
+  std::shared_ptr<IAchievementChecks> achievements;
 };
 
 Installed& Current() {
@@ -79,5 +80,7 @@ void GameSystems::SetTalentTree(std::shared_ptr<ITalentTreeState> t) { Current()
 ITalentTreeState* GameSystems::TalentTree() { return Current().talentTree.get(); }
 void GameSystems::SetPartner(std::shared_ptr<IPartnerState> p) { Current().partner = std::move(p); }
 IPartnerState* GameSystems::Partner() { return Current().partner.get(); }
+void GameSystems::SetAchievements(std::shared_ptr<IAchievementChecks> a) { Current().achievements = std::move(a); }
+IAchievementChecks* GameSystems::Achievements() { return Current().achievements.get(); }
 
 }  // namespace App::Runtime::Seams

@@ -129,6 +129,15 @@ class IPlotState {
   virtual bool IsCurPlotHasEvent() = 0;
 };
 
+// The achievements' checks of a shown plot line (AchievementSystem).
+class IAchievementChecks {
+ public:
+  virtual ~IAchievementChecks() = default;
+  // Starts the checks the play screen starts after each plot line it shows
+  // (the plot's, then the attribute check); they unlock one frame later.
+  virtual void OnPlotShown(std::int32_t plotId) = 0;
+};
+
 class GameSystems {
  public:
   GameSystems() = delete;
@@ -153,6 +162,8 @@ class GameSystems {
   static ITalentTreeState* TalentTree();
   static void SetPartner(std::shared_ptr<IPartnerState> partner);
   static IPartnerState* Partner();
+  static void SetAchievements(std::shared_ptr<IAchievementChecks> achievements);
+  static IAchievementChecks* Achievements();
 
   // The souls' store, or none.
   static AllAttrsCtrl* SoulAttrs() {

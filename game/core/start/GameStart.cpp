@@ -5,9 +5,11 @@
 #include "framework/storage/PlayerPrefs.h"
 #include "framework/ui/audio/AudioManager.h"
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/battle/BattleSystem.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/items/StorageItemStore.h"
+#include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/runsave/IRecordStore.h"
 #include "game/core/runsave/StorageRecordStore.h"
@@ -86,7 +88,9 @@ Engine::Task<void> GameStart::UpdateProducts() {
 void GameStart::GameStorageSystemRegister() {
   auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>();
   storage->Register(GameStorageSystem::kUserDataManager, *UserDataManager::Instance());
-  // The plot engine and the battle rules register here once they are built.
+  storage->Register(GameStorageSystem::kPlotManager, *PlotManager::Instance());
+  if (auto* battle = QXArchitecture::Interface().GetSystem<BattleSystem>())
+    storage->Register(GameStorageSystem::kBattleSystem, *battle);
 }
 
 Engine::Task<void> GameStart::OnStart() {
@@ -104,7 +108,9 @@ Engine::Task<void> GameStart::OnStart() {
   ItemHelper::Init();
   UserDataManager::Instance()->globalUserData->Init();
   GameStorageSystemRegister();
+  _services->ArchitectureUp();
   UserDataManager::Instance()->globalUserData->ResetValue();
+  co_await PlotManager::Instance()->MakeFullPlot();
   UserDataManager::Instance()->LoadPersistData();
   // The player's own volumes and mute flags are kept; only a player who
   // never chose one starts the music at 0.85.

@@ -46,6 +46,9 @@ class IGameStartServices {
   virtual Engine::Task<bool> AskRetryAfterFailure(std::string step, std::string error) = 0;
   virtual void CloseEntry() = 0;
   virtual void Quit() = 0;
+  // The architecture is up and the run-save participants are registered:
+  // the layers above hook what their systems listen to.
+  virtual void ArchitectureUp() {}
   // Told of each step as it starts (the program prints them).
   virtual void Step(const std::string&) {}
 };

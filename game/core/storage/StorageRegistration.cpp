@@ -1,5 +1,6 @@
 #include "game/core/storage/StorageRegistration.h"
 
+#include "game/core/chapter/UnlockManagerData.h"
 #include "game/core/items/ItemsData.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
 #include "game/core/userdata/PlotUserData.h"
@@ -14,6 +15,7 @@ void RegisterStorageModels() {
   RegisterStorageModel<::App::Runtime::GlobalStorageSaveData>(StorageTypeNames::GlobalStorageSaveData);
   RegisterStorageModel<::App::Runtime::PlotUserData>(StorageTypeNames::PlotUserData);
   RegisterStorageModel<::App::Runtime::ItemsData>(StorageTypeNames::ItemsData);
+  RegisterStorageModel<::App::Runtime::UnlockManagerData>(StorageTypeNames::UnlockManagerData);
 }
 
 }  // namespace ZEL::App::Storage

@@ -7,7 +7,9 @@
 #include "framework/event/TypeEventSystem.h"
 #include "framework/utils/TimeUtil.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/storage/StorageManager.h"
+#include "platform/core/Log.h"
 
 namespace App::Runtime {
 
@@ -112,11 +114,17 @@ void MysteryModel::UpDifficult() {
 }
 
 void MysteryModel::RefreshWeight() {
-  const auto& row = ConfigManager::Tables().MysteryDifficulty().Get(CurDifficult);
-  // The shops' extra top-quality share is always 0, which keeps the row's
-  // own weights.
-  constexpr std::int32_t kAddRewardWeights = 0;
-  FinalRewardWeights = StaticHelper::ChangeRewardWeight(row.Weight(), ::cfg::TypeQuality::SS, kAddRewardWeights);
+  const auto* row = ConfigManager::Tables().MysteryDifficulty().GetOrDefault(CurDifficult);
+  if (row == nullptr) {
+    Engine::Debug::LogError("table MysteryDifficulty has no difficulty " + std::to_string(CurDifficult) +
+                            ": the lab's item roll has no quality weights");
+    FinalRewardWeights.clear();
+    return;
+  }
+  // The shops' extra top-quality share (0 keeps the row's own weights).
+  Seams::IMallRewards* mall = Seams::GameSystems::Mall();
+  const std::int32_t bonus = mall == nullptr ? 0 : mall->GetAddRewardWeights();
+  FinalRewardWeights = StaticHelper::ChangeRewardWeight(row->Weight(), ::cfg::TypeQuality::SS, bonus);
 }
 
 bool MysteryModel::IsPassMaxDiffCult() const {

@@ -13,7 +13,9 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/items/Item.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
+#include "game/core/seams/ViewParams.h"
 #include "game/core/storage/StorageModel.h"
 #include "game/core/storage/StorageTypeNames.h"
 #include "game/systems/mystery/MysteryModel.h"
@@ -129,6 +131,48 @@ void MysterySystem::WatchAdReward() {
   StaticHelper::ToastLanguageTextWithCountent(ReplaceFirst("已永久增加{0}分钟", "{0}", std::to_string(minutes)));
   model.SaveData();
   ZEL::Event::TypeEventSystem::Global().Send(WatchAdRewardRefreshEvent{});
+}
+
+Engine::Task<void> MysterySystem::OnLabOpened() {
+  _mysteryModel->CheckNewDay();
+  const std::int32_t minutes = GetOnHookTime().second;
+  co_await RandomByOneMinute(minutes - _mysteryModel->AlreadyGetRewardMinute);
+}
+
+namespace {
+void ShowPot(const MysterySystem& system, std::function<void()> onClosed) {
+  auto param = std::make_shared<View::GainsDialogViewParam>();
+  for (const auto& row : system.GetItemGainsDatas()) param->RewardList.push_back({row.itemID, row.itemCount, row.quality});
+  param->IsSort = false;
+  param->CallBack = std::move(onClosed);
+  if (auto* dialog = Seams::GameScreens::GainsDialog()) dialog->Show(std::move(param));
+}
+}  // namespace
+
+bool MysterySystem::ClaimReward(std::function<void()> onClosed) {
+  if (GetOnHookTime().second <= 0) {
+    StaticHelper::ToastLanguageTextWithCountent("小于最小领取时间");
+    return false;
+  }
+  ShowPot(*this, std::move(onClosed));
+  _mysteryModel->SetOnHookTimeRefresh();
+  return true;
+}
+
+std::int32_t MysterySystem::QuickClaimsLeft() const {
+  return ConfigManager::Tables().Vertical().MysteryPromptlyNum() - _mysteryModel->Count;
+}
+
+Engine::Task<bool> MysterySystem::QuickClaimReward() {
+  if (QuickClaimsLeft() <= 0) {
+    StaticHelper::ToastLanguageTextWithCountent("今日快速领取次数已使用完");
+    co_return false;
+  }
+  co_await RandomByOneMinute(ConfigManager::Tables().Vertical().MysteryQuickDrawTime());
+  ShowPot(*this, nullptr);
+  ++_mysteryModel->Count;
+  _mysteryModel->SetOnHookTimeRefresh();
+  co_return true;
 }
 
 std::int32_t MysterySystem::GetExtraTime() const { return _mysteryModel->AddMinuteTime; }

@@ -2,6 +2,7 @@
 // The idle lab's rules: research time and its cap, the per-minute rolls into
 // the pot, the pot as reward rows, the add-time ad reward.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +36,21 @@ class MysterySystem : public ZEL::Architecture::AbstractSystem {
   void AddItems(std::int32_t itemId, std::int32_t count);
   std::vector<MysteryGainsRow> GetItemGainsDatas() const;
   void WatchAdReward();
+
+  // What the lab screen does when it opens: the daily resets of a new day,
+  // then the research minutes not rolled yet go into the pot.
+  Engine::Task<void> OnLabOpened();
+  // A claim of the whole pot: "小于最小领取时间" (and false) below one
+  // research minute; otherwise the rewards dialog (which credits the pot and
+  // runs `onClosed` when it closes) and the clock restarts.
+  bool ClaimReward(std::function<void()> onClosed);
+  // Quick claims left today.
+  std::int32_t QuickClaimsLeft() const;
+  // A quick claim once its ad brought the reward: "今日快速领取次数已使用完"
+  // (and false) with none left today; otherwise the quick minutes are rolled
+  // into the pot, the pot is claimed in one dialog, one quick claim is used
+  // and the clock restarts.
+  Engine::Task<bool> QuickClaimReward();
   std::int32_t GetExtraTime() const;
   std::int32_t GetExtraLinYuAddition() const { return 0; }
   std::int32_t GetExtraZhenYuanAddition() const { return 0; }

@@ -73,6 +73,7 @@ class ArchiveCloudTest : public StoreFixture {
       return Engine::Tasks::Completed();
     };
     o.checkDownloadUrl = [](const std::string& url) { return CheckDownloadAddress(url, "https://game.example.com"); };
+    o.onUploading = [this](int p) { sending.push_back(p); };
     o.onUploaded = [this](int p) { reported.push_back(p); };
     return std::make_shared<ArchiveCloud>(service, o);
   }
@@ -86,6 +87,7 @@ class ArchiveCloudTest : public StoreFixture {
   bool visitor = false;
   double clock = 1'000'000;
   std::vector<std::string> alerts;
+  std::vector<int> sending;
   std::vector<int> reported;
 };
 
@@ -148,6 +150,7 @@ TEST_F(ArchiveCloudTest, UploadRules) {
   auto cloud = MakeCloud();
   service->uploads.clear();
   reported.clear();
+  sending.clear();
   const std::vector<std::uint8_t> bytes{1, 2, 3};
   auto run = [&](bool toCloud, int progress, bool now) {
     auto t = cloud->UploadFile(toCloud, progress, bytes, now);
@@ -193,6 +196,7 @@ TEST_F(ArchiveCloudTest, UploadRules) {
   EXPECT_TRUE(run(true, 11, false));
   EXPECT_EQ(cloud->LastUploadTime(), clock);
   EXPECT_EQ(reported, (std::vector<int>{5, 6, 11}));
+  EXPECT_EQ(sending, (std::vector<int>{5, 6, 10, 11})) << "every upload sent is told before it goes";
 }
 
 TEST(CheckDownloadAddressTest, OnlyTheServersHostOverHttpsOrLoopback) {

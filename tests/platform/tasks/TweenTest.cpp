@@ -227,4 +227,52 @@ TEST_F(TweenTest, ResetKillsEveryTween) {
   EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, OnKillRunsWhenKilledNotWhenItCompletes) {
+  int kills = 0, completes = 0;
+  auto count = [&](Tween tw) { tw.OnKill([&] { ++kills; }).OnComplete([&] { ++completes; }); };
+  Tween a = Tweens::LocalMoveX(t, 1, 0.2f);
+  count(a);
+  Step(3);  // completes by itself
+  EXPECT_EQ(completes, 1);
+  a.Kill();  // already over: nothing
+  EXPECT_EQ(kills, 0);
+
+  Tween b = Tweens::LocalMoveX(t, 2, 1);
+  count(b);
+  Step();
+  b.Kill();
+  b.Kill();
+  EXPECT_EQ(kills, 1);
+  Tween c = Tweens::LocalMoveX(t, 3, 1);
+  count(c);
+  EXPECT_EQ(Tweens::Kill(t, true), 1);  // completes, then the kill
+  EXPECT_EQ(completes, 2);
+  EXPECT_EQ(kills, 2);
+  Tween d = Tweens::LocalMoveX(t, 4, 1);
+  count(d);
+  FrameDriver::Reset();
+  EXPECT_EQ(kills, 2);
+}
+
+TEST_F(TweenTest, AShakeStaysWithinItsStrengthOnItsAxesAndEndsWhereItStarted) {
+  Random::InitState(5);
+  t->SetLocalPosition(Vector3(10, 20, 0));
+  Tweens::ShakePosition(t, 1.0f, Vector3(40, 0, 0), 14);
+  float widest = 0;
+  bool moved = false;
+  for (int i = 0; i < 12; ++i) {
+    Step();
+    const Vector3 p = t->localPosition();
+    EXPECT_EQ(p.y, 20.0f);
+    EXPECT_EQ(p.z, 0.0f);
+    EXPECT_LE(std::fabs(p.x - 10), 40.0f + 1e-3f);
+    widest = std::max(widest, std::fabs(p.x - 10));
+    moved = moved || p.x != 10.0f;
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_GT(widest, 1.0f);
+  EXPECT_EQ(t->localPosition(), Vector3(10, 20, 0));
+  EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
 }  // namespace

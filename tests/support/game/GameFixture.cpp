@@ -119,6 +119,9 @@ void GameFixture::TearDown() {
 }
 
 void GameFixture::Reload() {
+  // The life's current period points into the tables about to be replaced:
+  // a restart would begin without one.
+  if (!_life.expired()) Life().PromotionCtrl().Reset();
   _config.Load();
   _heroAttrs = std::make_unique<App::Runtime::AllAttrsCtrl>();
   _heroAttrs->Init(ConfigManager::Tables().Attr().DataList());

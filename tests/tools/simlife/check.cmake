@@ -2,7 +2,8 @@
 #   MODE=exit     ARGS (a list), EXPECT (exit code), MESSAGE (text in stderr)
 #   MODE=broken   a pack of garbage bytes: EXPECT and MESSAGE as above
 #   MODE=seeds    seeds 1 to 20, --json, each run twice: the same output, a
-#                 line per step, a last "end" line, exit code 0
+#                 line per step, a last "end" line with the life's goods,
+#                 exit code 0
 cmake_minimum_required(VERSION 3.20)
 
 function(run out_code out_stdout out_stderr)
@@ -47,7 +48,7 @@ elseif(MODE STREQUAL "seeds")
     if(NOT first STREQUAL second OR NOT err1 STREQUAL err2)
       message(FATAL_ERROR "seed ${seed}: two runs differ")
     endif()
-    string(REGEX MATCH "\n{\"end\": \"[a-z-]+\", \"years\": [0-9]+[^\n]*\n$" last "${first}")
+    string(REGEX MATCH "\n{\"end\": \"[a-z-]+\", \"years\": [0-9]+[^\n]*, \"goods\": \\[[^\n]*\n$" last "${first}")
     if(last STREQUAL "")
       message(FATAL_ERROR "seed ${seed}: no end line:\n${first}")
     endif()

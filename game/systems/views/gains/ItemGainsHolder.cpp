@@ -43,7 +43,9 @@ void ItemGainsHolder::UpdateViews(const ItemGainsData& data) {
   _data = data;
   ++_version;
   _fill = Fill(this, _version, data);
-  _fill.Forget();
+  // Errors are logged; the view keeps its own handle for those who wait.
+  Engine::Task<void> running = _fill;
+  running.Forget();
 }
 
 Engine::Task<void> ItemGainsHolder::Fill(Engine::Ref<ItemGainsHolder> self, std::uint64_t version,

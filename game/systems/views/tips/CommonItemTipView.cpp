@@ -67,7 +67,9 @@ void CommonItemTipView::OnClose() { UIView::OnClose(); }
 
 void CommonItemTipView::RefreshUI() {
   _fill = Fill(std::static_pointer_cast<CommonItemTipView>(shared_from_this()), _version);
-  _fill.Forget();
+  // Errors are logged; the view keeps its own handle for those who wait.
+  Engine::Task<void> running = _fill;
+  running.Forget();
 }
 
 Engine::Task<void> CommonItemTipView::Fill(std::weak_ptr<CommonItemTipView> self, std::uint64_t version) {

@@ -62,7 +62,9 @@ void IconTipsView::OnShow() {
 void IconTipsView::RefreshUI() {
   if (_param == nullptr) return;
   _fill = Fill(std::static_pointer_cast<IconTipsView>(shared_from_this()), _version, _param->Id);
-  _fill.Forget();
+  // Errors are logged; the view keeps its own handle for those who wait.
+  Engine::Task<void> running = _fill;
+  running.Forget();
 }
 
 Engine::Task<void> IconTipsView::Fill(std::weak_ptr<IconTipsView> self, std::uint64_t version, std::int32_t id) {

@@ -115,7 +115,8 @@ TEST_F(QXArchitectureTest, RegistersModelsThenSystemsThenTheAdInTableOrder) {
 
 TEST_F(QXArchitectureTest, LeavesOutWhatNobodyProvides) {
   auto& architecture = QXArchitecture::Interface();
-  EXPECT_EQ(QXArchitecture::RegisteredEntries(), (std::vector<std::string>{"BattleSystem", "GameStorageSystem"}));
+  EXPECT_EQ(QXArchitecture::RegisteredEntries(), (std::vector<std::string>{"ChapterManagerModel", "BattleSystem",
+                                                                         "GameStorageSystem", "ChapterManagerSystem"}));
   EXPECT_NE(architecture.GetSystem<GameStorageSystem>(), nullptr);
   EXPECT_EQ(architecture.GetUtility<ZEL::App::Services::IAd>(), nullptr);
   EXPECT_EQ(architecture.GetModel<FakeModel<0>>(), nullptr);

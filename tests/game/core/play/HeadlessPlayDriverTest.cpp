@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/chapter/ChapterManagerModel.h"
 #include "game/core/play/HeadlessPlayDriver.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/core/userdata/UserDataManager.h"
@@ -66,6 +68,10 @@ class HeadlessPlayDriverTest : public EngineFixture {
     }
     c.Add<Main>(EventRow(5, 2, TypeEvent::TreasureDrawCard, {50, 6}));
     c.Add<Main>(EventRow(7, 3, TypeEvent::Succ, {}));
+    auto endings = std::make_shared<cfg::ChapterManager::ChapterEndingCfg>();
+    endings->SetId(1);
+    endings->SetEndingList({7});
+    c.Add<cfg::ChapterManager::ChapterEnding>(endings);
     auto lock = std::make_shared<cfg::PlotLockCfg>();
     lock->SetID(3);
     auto weapon = std::make_shared<cfg::PlotLockWeaponType>();
@@ -110,6 +116,20 @@ TEST_F(HeadlessPlayDriverTest, ALifeTakesTheFirstOpenOptionBuysNothingAndEnds) {
   EXPECT_EQ(steps[2].effects, (std::vector<std::string>{"选择:蒙头", "境界:通灵"}));
   EXPECT_EQ(steps[4].effects, (std::vector<std::string>{"离开:驾驭恶灵"}));
   EXPECT_EQ(steps[5].year, 3);
+  // The success plot is a reached ending of the chapter, at its index.
+  auto* chapters = App::Runtime::QXArchitecture::Interface().GetModel<App::Runtime::ChapterManagerModel>();
+  ASSERT_NE(chapters, nullptr);
+  EXPECT_TRUE(chapters->GetPassedEndingDict().at(7));
+  EXPECT_EQ(chapters->GetEndingIndexDict().at(7), 3);
+
+  HeadlessPlayDriver::Step line;
+  line.year = 3;
+  line.line.text = "雾";
+  line.line.attrText = "（金币+100）";
+  line.effects = {"金币+100", "选择:蒙头"};
+  EXPECT_EQ(HeadlessPlayDriver::LineText(line), "  3  0      雾（金币+100）  | 金币+100, 选择:蒙头");
+  line.effects.clear();
+  EXPECT_EQ(HeadlessPlayDriver::LineText(line), "  3  0      雾（金币+100）");
 }
 
 TEST_F(HeadlessPlayDriverTest, EachLineIsRecordedAsSeenAndTheRunSaved) {

@@ -52,8 +52,27 @@ class PlotEventsTest : public PlotTest::PlotFixture {
     fight->SetHurt({h});
     config.Add<Table>(fight);
     config.Add<Table>(Row(113, TypeEvent::JumpToYear));
+    // A multi battle of three fights, and a random one over two drawn plots.
+    const std::pair<std::int32_t, TypeEvent> chain[] = {{120, TypeEvent::EnterMultiBattle},
+                                                         {121, TypeEvent::MultiBattle},
+                                                         {122, TypeEvent::LeaveMultiBattle}};
+    for (auto [id, kind] : chain) {
+      auto row = Row(id, kind, id == 122 ? std::vector<std::int32_t>{301, 302, 303}
+                                         : std::vector<std::int32_t>{id + 1, 309, 309});
+      row->SetHurt({h});
+      config.Add<Table>(row);
+    }
+    auto drawnBattle = Row(130, TypeEvent::EnterRandomMultiBattle, {131, 132, 139});
+    drawnBattle->SetRandomNum({2});
+    drawnBattle->SetHurt({h});
+    config.Add<Table>(drawnBattle);
+    for (int id : {131, 132}) {
+      auto row = Row(id, TypeEvent::MultiBattle, {309, 309, 309});
+      row->SetHurt({h});
+      config.Add<Table>(row);
+    }
     for (int id : {201, 202, 211, 212, 213, 221, 231, 232, 241, 242, 251, 252, 261, 262, 263, 264, 271, 272, 281,
-                   282, 289, 291, 292, 293})
+                   282, 289, 291, 292, 293, 301, 302, 303, 309, 139})
       config.Add<Table>(Plain(id));
   }
 
@@ -166,6 +185,26 @@ TEST_F(PlotEventsTest, BattleAnswersWithTheOutcomePlot) {
   EXPECT_EQ(screens->battles[0]->result, 1);
   battle.BattleFinish();
   EXPECT_EQ(CurId(), 291);
+}
+
+TEST_F(PlotEventsTest, MultiBattleEventsFightAlongTheirChain) {
+  Hero(AttrType::ZS, 10);  // tolerance 50: 5 a fight is a victory
+  EXPECT_EQ(Step(120), 121);
+  EXPECT_EQ(Step(121), 122);
+  EXPECT_TRUE(screens->battles.empty());
+  Step(122);
+  ASSERT_EQ(screens->battles.size(), 1u);  // the popup after the last fight
+  EXPECT_EQ(screens->battles[0]->ultimatelyBattleData.wuliEnemyHurt, 15);
+  battle.BattleFinish();
+  EXPECT_EQ(CurId(), 301);
+
+  // The random one follows the drawn plots; the queue spent, the last fight's
+  // own next plot.
+  const std::int32_t first = Step(130);
+  ASSERT_TRUE(first == 131 || first == 132) << first;
+  const std::int32_t second = Step(first);
+  EXPECT_EQ(second, first == 131 ? 132 : 131);
+  EXPECT_EQ(Step(second), 309);
 }
 
 TEST_F(PlotEventsTest, AnEventWithoutAKindLetsAYearPass) {

@@ -12,7 +12,10 @@
 
 #include "framework/storage/PlayerPrefs.h"
 #include "framework/ui/audio/AudioManager.h"
+#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/storage/StorageManager.h"
 #include "tests/support/game/StorageTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -66,6 +69,7 @@ class RecordingServices : public IGameStartServices {
     calls.push_back("failed " + step + ": " + error);
     return Engine::Tasks::FromResult(retry);
   }
+  void ArchitectureUp() override { calls.push_back("architecture"); }
   void CloseEntry() override { calls.push_back("close entry"); }
   void Quit() override { calls.push_back("quit"); }
 
@@ -113,7 +117,7 @@ TEST_F(GameStartTest, StepsInOrderWithTheProductRetry) {
   const std::string alert = std::string("alert 提示 ") + kProductsFailedText + " 确定";
   const std::vector<std::string> expected = {
       "config", "payments 12345 auth-1", "products", alert, "products", alert, "products",
-      "function 1", "pay", "function 5", "hub", "close entry"};
+      "function 1", "pay", "function 5", "architecture", "hub", "close entry"};
   EXPECT_EQ(services->calls, expected) << "a visitor gets no purchase recovery";
   EXPECT_EQ(start.storageFilename, "12345");
   EXPECT_EQ(StorageManager::Filename(), "12345");
@@ -121,6 +125,15 @@ TEST_F(GameStartTest, StepsInOrderWithTheProductRetry) {
   EXPECT_EQ(StaticHelper::uid, "12345");
   EXPECT_TRUE(StaticHelper::BredeemCode && StaticHelper::IsPay && StaticHelper::BmonthCard);
   EXPECT_FLOAT_EQ(ZEL::Core::Audio::AudioManager::Instance()->MusicVolume(), 0.85f);
+  // The run save's participants of the game core, and the plot tables made.
+  std::vector<std::string_view> participants;
+  for (const auto& [name, participant] :
+       QXArchitecture::Interface().GetSystem<GameStorageSystem>()->Participants())
+    participants.push_back(name);
+  EXPECT_EQ(participants, (std::vector<std::string_view>{GameStorageSystem::kUserDataManager,
+                                                         GameStorageSystem::kPlotManager,
+                                                         GameStorageSystem::kBattleSystem}));
+  EXPECT_FALSE(PlotManager::Instance()->PlotDatas1().empty());
 }
 
 TEST_F(GameStartTest, ABoundAccountRecoversPurchasesAndKeepsItsVolume) {

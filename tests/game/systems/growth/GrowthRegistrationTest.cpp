@@ -26,8 +26,8 @@ TEST_F(GrowthRegistrationTest, ModelsSystemsRecordsAndTheRunSaveTakeTheirPlaces)
   const auto& entries = QXArchitecture::RegisteredEntries();
   const std::vector<std::string> expected = {
       "PartnerModel",   "ImmortalModel",     "VitalSpiritModel", "TalentTreeModel",  "TalentWelkinModel",
-      "PartnerSystem",  "ImmortalSystem",    "BattleSystem",     "VitalSpiritSystem", "GameStorageSystem",
-      "TalentTreeSystem", "TalentWelkinSystem",
+      "ChapterManagerModel", "PartnerSystem",  "ImmortalSystem",    "BattleSystem",     "VitalSpiritSystem",
+      "GameStorageSystem", "TalentTreeSystem", "TalentWelkinSystem", "ChapterManagerSystem",
   };
   EXPECT_EQ(entries, expected);
 

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "App/Config/Gen/Tables.h"
+#include "game/core/items/Item.h"
+#include "game/core/items/ItemHelper.h"
 #include "framework/utils/TimeUtil.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/systems/mystery/MysteryModel.h"
@@ -60,6 +62,8 @@ class MysteryTest : public GameTest::GameFixture {
     v.SetMysteryDropItemTypeList({9});
     v.SetMysteryWatchAdAddTime(30);
     v.SetMysteryWatchAdAllCount(5);
+    v.SetMysteryPromptlyNum(2);
+    v.SetMysteryQuickDrawTime(60);
   }
   void TearDown() override {
     LocalTimeZone::Set("");
@@ -239,6 +243,78 @@ TEST_F(MysteryTest, SteppingUpTheLadderUsesTheNewDifficultysWeights) {
   EXPECT_EQ(_model->CurDifficult, 3);
   EXPECT_EQ(_model->FinalRewardWeights[0].Type(), TypeQuality::SS);
   EXPECT_EQ(_system->GetPassRewardListByDifficult(3).at(0).Num(), 30);
+}
+
+// The pot as the rewards dialog got it: item id to count.
+std::map<std::int32_t, std::int32_t> PotOf(const App::Runtime::View::GainsDialogViewParam& param) {
+  std::map<std::int32_t, std::int32_t> pot;
+  for (const auto& row : param.RewardList) pot[row.itemID] += row.itemCount;
+  return pot;
+}
+
+std::int32_t Held(std::int32_t id) {
+  auto* item = App::Runtime::ItemHelper::GetItem(id);
+  return item == nullptr ? 0 : item->LeftNum();
+}
+
+TEST_F(MysteryTest, OpeningTheLabRollsOnlyTheMinutesNotRolledYet) {
+  Start();
+  Clock().Advance(150);
+  Await(_system->OnLabOpened());
+  EXPECT_EQ(_model->AlreadyGetRewardMinute, 2);
+  Clock().Advance(20);  // still minute 2
+  Await(_system->OnLabOpened());
+  EXPECT_EQ(_model->AlreadyGetRewardMinute, 2);
+  EXPECT_EQ(_model->CurRewardDict.at(kSoul), 10);
+  Clock().Advance(3600);  // the cap (10 minutes) holds
+  Await(_system->OnLabOpened());
+  EXPECT_EQ(_model->AlreadyGetRewardMinute, 10);
+}
+
+TEST_F(MysteryTest, AClaimNeedsAWholeMinuteThenCreditsThePotAndRestartsTheClock) {
+  Start();
+  Clock().Advance(59);
+  EXPECT_FALSE(_system->ClaimReward(nullptr));
+  EXPECT_TRUE(Screens().gains.empty());
+
+  Clock().Advance(61);
+  Await(_system->OnLabOpened());
+  int closed = 0;
+  EXPECT_TRUE(_system->ClaimReward([&closed] { ++closed; }));
+  ASSERT_EQ(Screens().gains.size(), 1u);
+  const auto& dialog = *Screens().gains[0];
+  EXPECT_FALSE(dialog.IsSort);
+  EXPECT_EQ(PotOf(dialog), (std::map<std::int32_t, std::int32_t>{{kFixedDrop, 8}, {kSoul, 10}}));
+  EXPECT_EQ(dialog.RewardList.front().itemID, kSoul);  // the currencies lead
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(Held(kSoul), 10);
+  EXPECT_TRUE(_model->CurRewardDict.empty());
+  EXPECT_EQ(_model->AlreadyGetRewardMinute, 0);
+  EXPECT_DOUBLE_EQ(_model->OnHookUnixTime, Clock().Now());
+}
+
+TEST_F(MysteryTest, AQuickClaimAddsItsMinutesToThePotAndUsesOneOfTheDay) {
+  LocalTimeZone::Set("CST-8");
+  Start();
+  Clock().Advance(5 * 60);
+  Await(_system->OnLabOpened());
+  EXPECT_TRUE(Await(_system->QuickClaimReward()));
+  ASSERT_EQ(Screens().gains.size(), 1u);
+  // 5 idle minutes and 60 quick ones, claimed together.
+  EXPECT_EQ(PotOf(*Screens().gains[0]).at(kSoul), 65 * 5);
+  EXPECT_EQ(_model->Count, 1);
+  EXPECT_EQ(_system->QuickClaimsLeft(), 1);
+  EXPECT_TRUE(_model->CurRewardDict.empty());
+  EXPECT_TRUE(Await(_system->QuickClaimReward()));
+  EXPECT_FALSE(Await(_system->QuickClaimReward()));
+  EXPECT_EQ(Screens().gains.size(), 2u);
+  EXPECT_EQ(_model->Record()->Count, 2);
+
+  // The next day's first opening of the lab gives the day's claims back,
+  // without a restart of the application.
+  Clock().Advance(24 * 3600);
+  Await(_system->OnLabOpened());
+  EXPECT_EQ(_system->QuickClaimsLeft(), 2);
 }
 
 TEST_F(MysteryTest, RegistersItsRecordModelAndSystem) {

@@ -133,6 +133,9 @@ TEST_F(ItemTipsTest, IconTipsShowThePictureNameAndGradientOfTheQuality) {
   };
   auto view = open(kSoul);
   ASSERT_NE(view, nullptr);
+  // The fill can be waited for: its handle stays valid and ends.
+  EXPECT_TRUE(view->FillTask().IsValid());
+  EXPECT_TRUE(view->FillTask().IsCompleted());
   auto& c = *view->ControllerAs<IconTipsViewController>();
   EXPECT_TRUE(c.Icon->sceneObject()->activeSelf());
   EXPECT_EQ(SpriteName(c.Icon), "Da_100101");

@@ -37,7 +37,7 @@ TEST(SystemTemplatesTest, TheSystemsTemplatesOfTheCatalogueBuild) {
     EXPECT_NE(root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
     ++templates;
   }
-  EXPECT_EQ(templates, 3);
+  EXPECT_EQ(templates, 5);
   ContentLoader::Reset();
   FrameDriver::Reset();
 }

@@ -1,0 +1,169 @@
+#include "game/app/AutoPlay.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/battle/BattleSystem.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/core/play/HeadlessPlayDriver.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/core/runsave/GameStorageSystem.h"
+#include "game/core/storage/StorageManager.h"
+#include "game/core/userdata/UserDataManager.h"
+#include "game/systems/itembag/ItemBagSystem.h"
+#include "game/systems/soul/GeneralSoulModel.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
+
+namespace Game::App {
+
+namespace {
+
+using namespace ::App::Runtime;
+using Outcome = HeadlessPlayDriver::Outcome;
+using ZEL::App::Storage::StorageManager;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Frames {
+ public:
+  explicit Frames(const AutoPlayOptions& options) : _options(options) {}
+
+  void Step() {
+    Engine::FrameDriver::Step(kFrame);
+    ++_count;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  bool LimitReached() const { return _options.frameLimit && _count >= *_options.frameLimit; }
+
+  // Steps frames until the store has no write asked for or running (the
+  // write's cloud upload step included). False when it took too long.
+  bool WaitForSaves() {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(static_cast<long long>(_options.saveTimeoutSeconds * 1000));
+    do {
+      Step();
+      if (std::chrono::steady_clock::now() > deadline) return false;
+    } while (StorageManager::HasSaveRequest() || StorageManager::IsSaving());
+    return true;
+  }
+
+ private:
+  const AutoPlayOptions& _options;
+  int _count = 0;
+};
+
+bool EndsTheLife(Outcome outcome) {
+  return outcome == Outcome::Success || outcome == Outcome::Death || outcome == Outcome::PlotKill ||
+         outcome == Outcome::NoPlot;
+}
+
+// What the end screen's collect button does: the goods made, the soul
+// contributions of the life and the per-life bag cleared, the goods and the
+// experience put into the inventory; then the return to the hub.
+void CollectAndReturn(Outcome outcome, AutoPlaySummary& summary) {
+  PlotManager* plots = PlotManager::Instance();
+  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
+  auto& architecture = QXArchitecture::Interface();
+  const PlotDefine* current = plots->CurPlotDefine();
+  // A deadly plot's screen rates the life by the plot's index.
+  const std::int32_t years =
+      outcome == Outcome::PlotKill && current != nullptr ? current->Index() : life.LifeCurr();
+  life.MakeGoods(years, plots->PlotType());
+  if (auto* souls = architecture.GetModel<GeneralSoulModel>()) souls->AttrsCtrl.Reset();
+  if (auto* bag = architecture.GetSystem<ItemBagSystem>()) bag->initEachGame();
+  for (const auto& g : life.Vec2Goods()) {
+    const auto* item = ItemHelper::GetItemCfg(g.ID);
+    summary.goods.push_back({g.ID, item != nullptr ? item->Name() : std::to_string(g.ID), g.Num});
+  }
+  summary.experience = life.PlayerExp();
+  life.SaveGoodsToItem();
+
+  if (auto* battle = architecture.GetSystem<BattleSystem>()) battle->Reset();
+  life.ResetValue();
+  if (auto* storage = architecture.GetSystem<GameStorageSystem>()) storage->DeleteData();
+  plots->ResetValue();
+}
+
+}  // namespace
+
+const char* AutoPlayEndName(AutoPlaySummary::End end) {
+  switch (end) {
+    case AutoPlaySummary::End::Finished: return "finished";
+    case AutoPlaySummary::End::Stopped: return "stopped";
+    case AutoPlaySummary::End::Stalled: return "stalled";
+    case AutoPlaySummary::End::Failed: return "failed";
+  }
+  return "?";
+}
+
+AutoPlaySummary PlayOneLife(const AutoPlayOptions& options) {
+  AutoPlaySummary summary;
+  Frames frames(options);
+  auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>();
+  PlotManager* plots = PlotManager::Instance();
+  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
+  if (storage == nullptr || plots->PlotDatas1().empty()) {
+    summary.detail = "the game has not started (no run save or no plot tables)";
+    return summary;
+  }
+
+  auto driver = std::make_shared<HeadlessPlayDriver>();
+  driver->Install();
+  driver->OnStep = [&](const HeadlessPlayDriver::Step& step) {
+    ++summary.lines;
+    if (options.onLine) options.onLine(HeadlessPlayDriver::LineText(step));
+  };
+  summary.resumed = storage->IsHasData();
+  if (summary.resumed) {
+    storage->LoadData();
+  } else if (!HeadlessPlayDriver::SetUpNewLife(options.chapter, std::nullopt)) {
+    driver->Uninstall();
+    summary.detail = "there is no chapter " + std::to_string(options.chapter);
+    return summary;
+  }
+  summary.chapter = life.ChapterId;
+  driver->Begin(summary.resumed);
+
+  bool stopped = false;
+  bool saved = frames.WaitForSaves();
+  for (int steps = 0; saved && !driver->IsOver(); ++steps) {
+    if (frames.LimitReached()) {
+      stopped = true;
+      break;
+    }
+    if (steps >= options.stepLimit) {
+      driver->Stop(Outcome::StepLimit, std::to_string(options.stepLimit) + " steps");
+      break;
+    }
+    driver->Next();
+    saved = frames.WaitForSaves();
+  }
+  summary.years = life.LifeCurr();
+  summary.outcome = HeadlessPlayDriver::OutcomeName(driver->GetOutcome());
+  summary.detail = driver->EndDetail();
+  driver->Uninstall();
+
+  if (!saved) {
+    summary.end = AutoPlaySummary::End::Failed;
+    summary.detail = "a write of the archive did not finish in time";
+  } else if (stopped) {
+    summary.end = AutoPlaySummary::End::Stopped;
+    summary.detail = "the frame limit was reached; the life stays saved";
+  } else if (EndsTheLife(driver->GetOutcome())) {
+    CollectAndReturn(driver->GetOutcome(), summary);
+    summary.end = frames.WaitForSaves() ? AutoPlaySummary::End::Finished : AutoPlaySummary::End::Failed;
+    if (summary.end == AutoPlaySummary::End::Failed) summary.detail = "the last write did not finish in time";
+  } else {
+    summary.end = AutoPlaySummary::End::Stalled;
+    Engine::Debug::LogWarning("autoplay: the story did not go on: " + summary.detail);
+  }
+  summary.progress = StorageManager::LastWrittenProgress();
+  return summary;
+}
+
+}  // namespace Game::App

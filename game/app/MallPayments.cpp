@@ -1,0 +1,112 @@
+#include "game/app/MallPayments.h"
+
+#include <memory>
+
+#include "framework/event/TypeEventSystem.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/storage/StorageManager.h"
+#include "game/systems/mall/MallSystem.h"
+#include "platform/core/Log.h"
+#include "platform/tasks/Task.h"
+#include "shell/login/LoginSystem.h"
+#include "shell/payment/PaymentManager.h"
+
+namespace ZEL::App::Scenes {
+
+namespace {
+
+using ::App::Runtime::MallSystem;
+using Payment::PaymentManager;
+using Storage::StorageManager;
+
+// Frames the creditor waits at most for the archive's write.
+constexpr int kSaveWaitFrames = 600;
+
+class ShellMallPayment final : public ::App::Runtime::IMallPayment {
+ public:
+  std::vector<::App::Runtime::MallProduct> Products() override {
+    std::vector<::App::Runtime::MallProduct> products;
+    for (const auto& item : PaymentManager::Payouts()) products.push_back({item.productId, item.cents});
+    return products;
+  }
+  // Without a login record there is no bound account either.
+  bool IsVisitorAccount() override {
+    const auto& user = Login::LoginSystem::UserInfo();
+    return !user || user->authSource == AuthSource_Visitor;
+  }
+  bool HasProvider() override { return PaymentManager::CurrentProvider() != nullptr; }
+  void Purchase(const std::string& productId, const std::string& packageId, const std::string& rewards,
+                std::int32_t cents) override {
+    const auto& user = Login::LoginSystem::UserInfo();
+    if (!user) {
+      Engine::Debug::LogWarning("mall: no account to order " + packageId + " for");
+      return;
+    }
+    PaymentManager::PurchaseOffer(user->userId, productId, packageId, rewards, cents).Forget();
+  }
+};
+
+::App::Runtime::GetRewardEvent ToMall(const Payment::GetRewardEvent& reward) {
+  ::App::Runtime::GetRewardEvent e;
+  e.ProductId = reward.ProductId;
+  e.PackageId = reward.PackageId;
+  if (reward.RewardsInfos) {
+    e.RewardsInfos.emplace();
+    for (const auto& r : *reward.RewardsInfos) e.RewardsInfos->push_back({r.itemid(), r.itemcount()});
+  }
+  return e;
+}
+
+MallSystem* Mall() {
+  return ::App::Runtime::QXArchitecture::Interface().GetSystem<MallSystem>();
+}
+
+Engine::Task<bool> Credit(const Payment::GetRewardEvent& reward, const std::string& transactionIdRef) {
+  // Copied before the first wait: the caller's objects are not ours to keep.
+  const std::string transactionId = transactionIdRef;
+  MallSystem* mall = Mall();
+  if (mall == nullptr) {
+    Engine::Debug::LogWarning("mall: not up to credit transaction " + transactionId);
+    co_return false;
+  }
+  const bool storing = StorageManager::IsStarted();
+  const int before = storing ? StorageManager::Progress() : 0;
+  mall->OnPurchaseSuccess(ToMall(reward));
+  if (storing) {
+    for (int i = 0; i < kSaveWaitFrames && StorageManager::LastWrittenProgress() <= before; ++i)
+      co_await Engine::Tasks::NextFrame();
+    if (StorageManager::LastWrittenProgress() <= before)
+      Engine::Debug::LogWarning("mall: the archive with transaction " + transactionId + " is not written yet");
+  }
+  co_return true;
+}
+
+std::shared_ptr<Event::IUnregister>& StatusHandle() {
+  static std::shared_ptr<Event::IUnregister> handle;
+  return handle;
+}
+
+}  // namespace
+
+void InstallMallPayments() {
+  UninstallMallPayments();
+  MallSystem::SetPayment(std::make_shared<ShellMallPayment>());
+  PaymentManager::SetCreditor(&Credit);
+  StatusHandle() = Event::TypeEventSystem::Global().Register<Payment::PurchaseStatusEvent>(
+      [](const Payment::PurchaseStatusEvent& e) {
+        if (!e.clientTransaction) return;
+        Event::TypeEventSystem::Global().Send(
+            ::App::Runtime::PurchaseStatusEvent{static_cast<std::int32_t>(e.clientTransaction->Status())});
+      });
+}
+
+void UninstallMallPayments() {
+  if (auto& handle = StatusHandle()) {
+    handle->Unregister();
+    handle.reset();
+  }
+  MallSystem::SetPayment(nullptr);
+  PaymentManager::SetCreditor(nullptr);
+}
+
+}  // namespace ZEL::App::Scenes

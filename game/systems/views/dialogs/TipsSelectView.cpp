@@ -1,0 +1,79 @@
+#include "game/systems/views/dialogs/TipsSelectView.h"
+
+#include "framework/extensions/StringExtension.h"
+#include "framework/ui/core/UIManager.h"
+#include "platform/core/SceneObject.h"
+
+namespace App::Runtime::View {
+
+using Engine::IsNull;
+using ZEL::Core::Extensions::StringExtension;
+using ZEL::Core::UI::UIManager;
+using ZEL::Core::UI::UIView;
+
+void TipsSelectViewController::VisitReferences(Engine::ReferenceVisitor& v) {
+  UIController::VisitReferences(v);
+  v(TextContent);
+  v(SureBtn);
+  v(CancelBtn);
+  v(CancelText);
+  v(SureText);
+}
+
+void TipsSelectView::OnCreate() {
+  UIView::OnCreate();
+  auto* c = ControllerAs<TipsSelectViewController>();
+  if (c == nullptr) return;
+  _controller = c;
+  if (!IsNull(c->CancelText)) _templateCancelText = c->CancelText->text();
+  if (!IsNull(c->SureText)) _templateSureText = c->SureText->text();
+  std::weak_ptr<UIView> weak = weak_from_this();
+  if (!IsNull(c->CancelBtn)) {
+    c->CancelBtn->onClick().RemoveAllListeners();
+    c->CancelBtn->onClick().AddListener(Engine::Delegate<void()>([weak] {
+      if (auto view = std::static_pointer_cast<TipsSelectView>(weak.lock())) view->onClickCancelBtn();
+    }));
+  }
+  if (!IsNull(c->SureBtn)) {
+    c->SureBtn->onClick().RemoveAllListeners();
+    c->SureBtn->onClick().AddListener(Engine::Delegate<void()>([weak] {
+      if (auto view = std::static_pointer_cast<TipsSelectView>(weak.lock())) view->onClickSureBtn();
+    }));
+  }
+}
+
+void TipsSelectView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<TipsSelectViewParam>();
+  if (_param == nullptr) return;
+  TipsSelectViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  if (!IsNull(c->TextContent)) c->TextContent->SetText(_param->content);
+  _sureCallBack = _param->sureCallBack;
+  _cancelCallBack = _param->cancelCallBack;
+  // A blank label keeps the template's (also on a dialog kept for reuse).
+  auto label = [](const std::string& given, const std::string& fallback) {
+    return StringExtension::IsNullOrEmptyOrWhiteSpace(given) ? fallback : given;
+  };
+  if (!IsNull(c->CancelText)) c->CancelText->SetText(label(_param->cancelText, _templateCancelText));
+  if (!IsNull(c->SureText)) c->SureText->SetText(label(_param->sureText, _templateSureText));
+}
+
+void TipsSelectView::onClickSureBtn() {
+  // The dialogs close after the action, which may still read this one.
+  auto self = shared_from_this();
+  if (auto action = _sureCallBack) action();
+  CloseAll();
+}
+
+void TipsSelectView::onClickCancelBtn() {
+  auto self = shared_from_this();
+  if (auto action = _cancelCallBack) action();
+  CloseAll();
+}
+
+void TipsSelectView::CloseAll() {
+  if (UIManager* ui = UIManager::Instance()) ui->CloseView<TipsSelectView>();
+}
+
+}  // namespace App::Runtime::View

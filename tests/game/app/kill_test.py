@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""The game killed at random moments while it plays a life.
+
+Starts the local game server on a free loopback port, then runs the game
+headless with --autoplay against it (as a bound account, uploading as often
+as it may) and kills it with SIGKILL at seeded random moments: at a random
+time, just after a random shown line, or just after it says it is sending an
+upload. After every run it checks:
+
+  - the archive on the disk decodes (the newest of the main, temporary and
+    backup files, as the save store loads them) once one has been written;
+  - its progress never goes backwards, and the next start loads at least it;
+  - the server's copy is never newer than a copy the client said it was
+    uploading, and never ahead of the local archive.
+
+Last, an unkilled run plays on to the end of a life and exits 0.
+
+  kill_test.py --bin DIR --content DIR [--kills N] [--seed S] [--time-limit SECONDS]
+
+Exit codes: 0 every check held; 1 a check failed; 2 usage or set-up errors.
+"""
+
+import argparse
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ACCOUNT = "kill-test-account"
+
+
+class Failure(Exception):
+    pass
+
+
+class GameRun:
+    """One run of the game; its output read line by line as it comes."""
+
+    def __init__(self, argv, env, log_path):
+        self.lines = []
+        self.cond = threading.Condition()
+        self.log = open(log_path, "w", encoding="utf-8")
+        self.proc = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     stdin=subprocess.DEVNULL)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            line = raw.decode("utf-8", "replace").rstrip("\n")
+            self.log.write(line + "\n")
+            with self.cond:
+                self.lines.append(line)
+                self.cond.notify_all()
+        with self.cond:
+            self.cond.notify_all()
+
+    def wait_for(self, predicate, count, timeout):
+        """Waits until `count` lines match (or the run ends); True when they did."""
+        deadline = time.monotonic() + timeout
+        with self.cond:
+            while True:
+                if sum(1 for l in self.lines if predicate(l)) >= count:
+                    return True
+                if self.proc.poll() is not None and not self.reader.is_alive():
+                    return False
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return False
+                self.cond.wait(min(left, 0.05))
+
+    def kill(self):
+        """SIGKILL; True when it was still running."""
+        if self.proc.poll() is not None:
+            return False
+        self.proc.send_signal(signal.SIGKILL)
+        return True
+
+    def finish(self, timeout):
+        try:
+            code = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise Failure("a run did not end within %.0f s" % timeout)
+        self.reader.join(timeout=5)
+        self.log.close()
+        return code
+
+    def text(self):
+        with self.cond:
+            return list(self.lines)
+
+
+def start_server(binary, data, content):
+    with open(data + ".log", "w") as log:
+        proc = subprocess.Popen([binary, "--port", "0", "--data", data, "--content", content, "--quiet"],
+                                stdout=subprocess.PIPE, stderr=log, stdin=subprocess.DEVNULL)
+    first = proc.stdout.readline().decode().strip()
+    m = re.fullmatch(r"listening on 127\.0\.0\.1:(\d+)", first)
+    if not m:
+        proc.kill()
+        raise Failure("the game server did not start: %r" % first)
+    return proc, "http://127.0.0.1:" + m.group(1)
+
+
+def archive_progress(tool, path, env):
+    """The progress of an archive file; None when it is missing, False when it does not decode."""
+    if not os.path.exists(path):
+        return None
+    out = subprocess.run([tool, "decode", path], env=env, capture_output=True, timeout=30)
+    if out.returncode != 0:
+        return False
+    try:
+        return int(json.loads(out.stdout.decode("utf-8"))["progress"])
+    except (ValueError, KeyError, TypeError):
+        return False
+
+
+def server_progress(db):
+    if not os.path.exists(db):
+        return 0
+    conn = sqlite3.connect("file:%s?mode=ro" % db, uri=True, timeout=10)
+    try:
+        rows = conn.execute("SELECT progress FROM archives").fetchall()
+    except sqlite3.OperationalError:
+        return 0  # no table yet
+    finally:
+        conn.close()
+    if len(rows) > 1:
+        raise Failure("the server holds %d archives; one account played" % len(rows))
+    return rows[0][0] if rows else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", required=True, help="the folder of game, gameserver and archive")
+    parser.add_argument("--content", required=True, help="the content folder")
+    parser.add_argument("--kills", type=int, default=24)
+    parser.add_argument("--seed", type=int, default=30)
+    parser.add_argument("--time-limit", type=float, default=90.0, help="seconds for the whole test")
+    args = parser.parse_args()
+    tools = {name: os.path.join(args.bin, name) for name in ("game", "gameserver", "archive")}
+    for name, path in tools.items():
+        if not os.access(path, os.X_OK):
+            print("kill_test: %s not found at %s" % (name, path), file=sys.stderr)
+            return 2
+    if args.kills < 1:
+        print("kill_test: --kills must be at least 1", file=sys.stderr)
+        return 2
+
+    rng = random.Random(args.seed)
+    root = tempfile.mkdtemp(prefix="qx-kill-test-")
+    server = None
+    began = time.monotonic()
+    try:
+        os.makedirs(os.path.join(root, "server"), mode=0o700)
+        server, url = start_server(tools["gameserver"], os.path.join(root, "server"), args.content)
+        env = dict(os.environ)
+        env["QX_DATA_DIR"] = os.path.join(root, "player")
+        env.pop("QX_SERVER_URL", None)
+        argv = [tools["game"], "--headless", "--autoplay", "--server", url, "--account", ACCOUNT,
+                "--upload-interval", "0"]
+        db = os.path.join(root, "server", "server.db")
+
+        uploading = set()   # progress of every upload the client said it was sending
+        best = 0            # the highest progress seen on the disk after a run
+        user = None
+        kills = resumed = runs = 0
+        run_seconds = 1.0   # how long a whole run takes; measured by the unkilled ones
+
+        def check(run, index, killed):
+            nonlocal best, user, resumed
+            lines = run.text()
+            for line in lines:
+                m = re.match(r"cloud: uploading progress (\d+)$", line)
+                if m:
+                    uploading.add(int(m.group(1)))
+                m = re.match(r"logged in: user (\d+) ", line)
+                if m:
+                    if user is not None and user != m.group(1):
+                        raise Failure("run %d logged in as user %s, before as %s" % (index, m.group(1), user))
+                    user = m.group(1)
+                m = re.match(r"start: game started \(archive progress (\d+)\)$", line)
+                if m and int(m.group(1)) < best:
+                    raise Failure("run %d loaded progress %s, below %d on the disk before it"
+                                  % (index, m.group(1), best))
+                if line.startswith("autoplay: a resumed life"):
+                    resumed += 1
+            if not killed and run.proc.returncode != 0:
+                raise Failure("run %d ended with %d unkilled; see %s" % (index, run.proc.returncode, run.log.name))
+            if user is None:
+                return
+            folder = os.path.join(root, "player", "UserData")
+            found = {}
+            for suffix in ("", ".tmp", ".bak"):
+                found[suffix or "main"] = archive_progress(tools["archive"], os.path.join(folder, user + suffix), env)
+            decoded = [p for p in found.values() if p not in (None, False)]
+            if best > 0 and not decoded:
+                raise Failure("after run %d no archive file decodes: %s" % (index, found))
+            now = max(decoded) if decoded else 0
+            if now < best:
+                raise Failure("after run %d the archive went back from %d to %d" % (index, best, now))
+            best = now
+            cloud = server_progress(db)
+            if cloud and cloud not in uploading:
+                raise Failure("after run %d the server holds progress %d, which the client never said it sent "
+                              "(it sent %s)" % (index, cloud, sorted(uploading)))
+            if cloud > best:
+                raise Failure("after run %d the server's copy (%d) is ahead of the local archive (%d)"
+                              % (index, cloud, best))
+
+        attempts = 0
+        while kills < args.kills:
+            attempts += 1
+            if attempts > args.kills * 3 or time.monotonic() - began > args.time_limit:
+                raise Failure("only %d kills in %d runs and %.0f s" % (kills, attempts, time.monotonic() - began))
+            runs += 1
+            run = GameRun(argv, env, os.path.join(root, "run-%02d.log" % runs))
+            started = time.monotonic()
+            mode = rng.choice(("time", "line", "upload"))
+            if mode == "time":
+                run.wait_for(lambda l: False, 1, rng.uniform(0.0, run_seconds))
+            elif mode == "line":
+                run.wait_for(lambda l: l.startswith("life: "), rng.randint(1, 18), 10)
+                time.sleep(rng.uniform(0.0, 0.01))
+            else:
+                run.wait_for(lambda l: l.startswith("cloud: uploading"), rng.randint(1, 4), 10)
+                time.sleep(rng.uniform(0.0, 0.004))
+            killed = run.kill()
+            run.finish(30)
+            if killed:
+                kills += 1
+            else:
+                run_seconds = max(0.2, time.monotonic() - started)
+            check(run, runs, killed)
+
+        # One more run, left alone: it plays on to the end of a life.
+        runs += 1
+        run = GameRun(argv, env, os.path.join(root, "run-%02d.log" % runs))
+        run.finish(60)
+        check(run, runs, False)
+        if not any(l.startswith("autoplay: ") and l.endswith(": finished") for l in run.text()):
+            raise Failure("the last run did not play a life to its end; see %s" % run.log.name)
+        if resumed == 0:
+            raise Failure("no kill left an unfinished life to resume")
+        print("kill_test: %d kills in %d runs, %d resumed lives, archive progress %d, server progress %d, "
+              "%d uploads announced, %.1f s"
+              % (kills, runs, resumed, best, server_progress(db), len(uploading), time.monotonic() - began))
+        return 0
+    except Failure as e:
+        print("kill_test: FAILED: %s" % e, file=sys.stderr)
+        logs = sorted(f for f in os.listdir(root) if f.startswith("run-"))
+        if logs:
+            with open(os.path.join(root, logs[-1]), encoding="utf-8", errors="replace") as f:
+                tail = f.read().splitlines()[-25:]
+            print("last run's output:\n  " + "\n  ".join(tail), file=sys.stderr)
+        return 1
+    finally:
+        if server is not None:
+            server.send_signal(signal.SIGTERM)
+            try:
+                server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                server.kill()
+                server.wait()
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
