@@ -36,9 +36,11 @@ class MallBoxCounts final : public IAdBoxCounts {
   const MallModel* model;
 };
 
+// Never destroyed: the architecture, and the mall model with it, may be
+// destroyed at exit after the function statics.
 std::weak_ptr<MallBoxCounts>& Counting() {
-  static std::weak_ptr<MallBoxCounts> counting;
-  return counting;
+  static auto* counting = new std::weak_ptr<MallBoxCounts>();
+  return *counting;
 }
 
 }  // namespace
