@@ -36,9 +36,11 @@ class MallBoxCounts final : public IAdBoxCounts {
   const MallModel* model;
 };
 
+// Never destroyed: a model that outlives static destruction (the
+// architecture held until the program exits) still reads it.
 std::weak_ptr<MallBoxCounts>& Counting() {
-  static std::weak_ptr<MallBoxCounts> counting;
-  return counting;
+  static auto* counting = new std::weak_ptr<MallBoxCounts>();
+  return *counting;
 }
 
 }  // namespace
