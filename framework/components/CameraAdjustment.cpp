@@ -21,7 +21,7 @@ void CameraAdjustment::Start() {
                               "' needs a reference resolution above zero");
     return;
   }
-  _camera = Engine::Share(camera);
+  _camera = camera;
   _referenceScale = referenceResolution.x / referenceResolution.y;
   _referenceOrthographicSize = camera->orthographicSize();
   Adjust();
@@ -32,8 +32,8 @@ void CameraAdjustment::Update() {
 }
 
 void CameraAdjustment::Adjust() {
-  auto camera = _camera.lock();
-  if (Engine::IsNull(camera) || Engine::Screen::width() <= 0 || Engine::Screen::height() <= 0) return;
+  Engine::Camera* camera = _camera.Get();
+  if (camera == nullptr || Engine::Screen::width() <= 0 || Engine::Screen::height() <= 0) return;
   _screenScale = static_cast<float>(Engine::Screen::width()) / static_cast<float>(Engine::Screen::height());
   if (_referenceScale > _screenScale) {
     camera->SetOrthographicSize(_referenceOrthographicSize / (_screenScale / _referenceScale));

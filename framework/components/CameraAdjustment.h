@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 
@@ -35,7 +36,7 @@ class CameraAdjustment : public Engine::ComponentOf<CameraAdjustment> {
   void Update() override;
 
  private:
-  std::weak_ptr<Engine::Camera> _camera;
+  Engine::Ref<Engine::Camera> _camera;
   float _referenceScale = 0.0f;
   float _screenScale = 0.0f;
   float _referenceOrthographicSize = 0.0f;

@@ -32,13 +32,13 @@ void FreeCamera::Start() {
     Engine::Debug::LogWarning("FreeCamera on '" + sceneObject()->name() + "' has no Camera");
     return;
   }
-  _camera = Engine::Share(camera);
+  _camera = camera;
   _cameraOrignalRotation = camera->transform()->rotation();
 }
 
 void FreeCamera::Update() {
-  auto camera = _camera.lock();
-  if (Engine::IsNull(camera)) return;
+  Engine::Camera* camera = _camera.Get();
+  if (camera == nullptr) return;
   Engine::Transform* cam = camera->transform();
   Engine::Transform* self = transform();
 

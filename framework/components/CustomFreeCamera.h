@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 
@@ -53,7 +54,7 @@ class FreeCamera : public Engine::ComponentOf<FreeCamera> {
   float _fastMoveSpeed = 2.0f;
   Engine::Vector3 _mouseMoveBegin;
   Engine::Vector3 _targetPos;
-  std::weak_ptr<Engine::Camera> _camera;
+  Engine::Ref<Engine::Camera> _camera;
   float _distance = 0.0f;
   float _cameraHitDistance = 10.0f;
   Engine::Quaternion _cameraOrignalRotation;

@@ -29,7 +29,7 @@ FPSDisplay::FPSDisplay(const FPSDisplay& other)
     : ComponentOf(other), setTargetFPSTo60(other.setTargetFPSTo60), _text(other._text) {}
 
 void FPSDisplay::SetText(Engine::Text* value) {
-  _text = value == nullptr ? std::weak_ptr<Engine::Text>() : Engine::Share(value);
+  _text = value;
 }
 
 void FPSDisplay::VisitReferences(Engine::ReferenceVisitor& v) { v(_text); }
@@ -50,14 +50,14 @@ void FPSDisplay::Start() {
   if (auto font = Engine::Resources::GetBuiltinResource<Engine::Font>("Arial.ttf")) text->SetFont(font->metric());
   text->SetSupportRichText(false);
   text->SetRaycastTarget(false);
-  _text = Engine::Share(text);
+  _text = text;
 }
 
 void FPSDisplay::Update() {
   _deltaTime += (Engine::Time::unscaledDeltaTime() - _deltaTime) * 0.1f;
   if (Engine::Time::frameCount() % 3 != 0) return;
-  auto text = _text.lock();
-  if (Engine::IsNull(text)) return;
+  Engine::Text* text = _text.Get();
+  if (text == nullptr) return;
   using Utils::StringConvert::NumberText;
   text->SetText(NumberText::FormatFixed(_deltaTime * 1000.0f, 1) + " ms (" + NumberText::FormatFixed(1.0f / _deltaTime, 0) +
                 " fps)");

@@ -22,7 +22,7 @@ class FPSDisplay : public Engine::ComponentOf<FPSDisplay> {
 
   bool setTargetFPSTo60 = true;
 
-  Engine::Text* text() const { return _text.lock().get(); }
+  Engine::Text* text() const { return _text.Get(); }
   void SetText(Engine::Text* value);
   // Smoothed frame time in seconds.
   float deltaTime() const { return _deltaTime; }
@@ -37,7 +37,7 @@ class FPSDisplay : public Engine::ComponentOf<FPSDisplay> {
   void Update() override;
 
  private:
-  std::weak_ptr<Engine::Text> _text;
+  Engine::Ref<Engine::Text> _text;
   float _deltaTime = 0.0f;
 };
 

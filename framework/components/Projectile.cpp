@@ -33,7 +33,7 @@ void Projectile::Start() {
     return;
   }
   float speed = 0.0f, time = 0.0f;
-  ProjectileArcRenderer* arc = Engine::IsNull(arcRenderer) ? nullptr : arcRenderer.get();
+  ProjectileArcRenderer* arc = arcRenderer.Get();
   Tools::ProjectileMath::SetTargetWithAngle(transform()->position(), target->position(), angle, speed, time, arc);
   const Vector3 direction = is2D ? transform()->right() : transform()->forward();
   const Vector3 launch = direction * speed;

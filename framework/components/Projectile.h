@@ -29,9 +29,9 @@ class Projectile : public Engine::ComponentOf<Projectile> {
 
   GravityType gravityType = GravityType::Simulate;
   bool is2D = false;
-  std::shared_ptr<Engine::Transform> target;
+  Engine::Ref<Engine::Transform> target;
   float angle = 45.0f;
-  std::shared_ptr<ProjectileArcRenderer> arcRenderer;
+  Engine::Ref<ProjectileArcRenderer> arcRenderer;
 
   // The flight so far (Simulate).
   float totalTime() const { return _totalTime; }

@@ -17,7 +17,7 @@ void ProjectileArcRenderer::Awake() {
     Engine::Debug::LogWarning("ProjectileArcRenderer on '" + sceneObject()->name() + "' has no LineRenderer");
     return;
   }
-  _lineRenderer = Engine::Share(line);
+  _lineRenderer = line;
   _initColor = line->sharedMaterial() ? line->sharedMaterial()->color() : Engine::Color::white;
 }
 
@@ -25,8 +25,8 @@ void ProjectileArcRenderer::UpdateArc(float speed, float distance, float gravity
                                       Engine::Vector3 direction, bool valid) {
   const auto points = Tools::ProjectileMath::ProjectileArcPoints(_iterations, speed, distance, gravity, angle);
   transform()->SetRotation(Engine::Quaternion::LookRotation(direction, Engine::Vector3::up));
-  auto line = _lineRenderer.lock();
-  if (Engine::IsNull(line)) return;
+  Engine::LineRenderer* line = _lineRenderer.Get();
+  if (line == nullptr) return;
   std::vector<Engine::Vector3> positions;
   positions.reserve(points.size());
   for (const auto& p : points) positions.push_back({0.0f, p.y, p.x});

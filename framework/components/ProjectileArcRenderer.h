@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 #include "platform/render/LineRenderer.h"
 
@@ -24,7 +25,7 @@ class ProjectileArcRenderer : public Engine::ComponentOf<ProjectileArcRenderer> 
   Engine::Color errorColor() const { return _errorColor; }
   void SetErrorColor(Engine::Color value) { _errorColor = value; }
   Engine::Color initColor() const { return _initColor; }
-  Engine::LineRenderer* lineRenderer() const { return _lineRenderer.lock().get(); }
+  Engine::LineRenderer* lineRenderer() const { return _lineRenderer.Get(); }
 
   // Lays the line along the arc of a launch at `speed` and `angle` (radians)
   // over `distance`, turned toward `direction`; `valid` picks the colour.
@@ -40,7 +41,7 @@ class ProjectileArcRenderer : public Engine::ComponentOf<ProjectileArcRenderer> 
   int _iterations = 20;
   Engine::Color _errorColor = Engine::Color::red;
   Engine::Color _initColor = Engine::Color::white;
-  std::weak_ptr<Engine::LineRenderer> _lineRenderer;
+  Engine::Ref<Engine::LineRenderer> _lineRenderer;
 };
 
 }  // namespace ZEL::CustomComponent

@@ -15,7 +15,7 @@ class SmoothThirdPersonCamera : public Engine::ComponentOf<SmoothThirdPersonCame
   SmoothThirdPersonCamera() = default;
   SmoothThirdPersonCamera(const SmoothThirdPersonCamera&) = default;
 
-  std::shared_ptr<Engine::Transform> Target;
+  Engine::Ref<Engine::Transform> Target;
   float CameraSpeed = 0.125f;
   Engine::Vector3 CameraOffset;
 

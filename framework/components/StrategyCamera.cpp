@@ -22,8 +22,7 @@ StrategyCamera::StrategyCamera(const StrategyCamera& other)
 
 void StrategyCamera::Awake() {
   if (Engine::IsNull(Camera)) {
-    auto* own = sceneObject()->GetComponent<Engine::Camera>();
-    Camera = own == nullptr ? nullptr : Engine::Share(own);
+    Camera = sceneObject()->GetComponent<Engine::Camera>();
   }
 }
 

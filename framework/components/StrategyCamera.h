@@ -29,7 +29,7 @@ class StrategyCamera : public Engine::ComponentOf<StrategyCamera> {
   float MinZoom = 0.0f;
   float MaxZoom = 10.0f;
   // The camera moved: the one on this object unless set otherwise.
-  std::shared_ptr<Engine::Camera> Camera;
+  Engine::Ref<Engine::Camera> Camera;
   Engine::Plane Plane;
 
   // Where the camera's ray through the screen point meets the plane (zero

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 namespace ZEL::Core::Extensions {
 
@@ -14,7 +15,7 @@ class EngineObjectExtension {
     return Engine::IsNull(self);
   }
   template <class T>
-  static bool IsNull(const std::weak_ptr<T>& self) {
+  static bool IsNull(const Engine::Ref<T>& self) {
     return Engine::IsNull(self);
   }
   static bool IsNotNull(const Engine::Object* self) { return !Engine::IsNull(self); }
@@ -23,7 +24,7 @@ class EngineObjectExtension {
     return !Engine::IsNull(self);
   }
   template <class T>
-  static bool IsNotNull(const std::weak_ptr<T>& self) {
+  static bool IsNotNull(const Engine::Ref<T>& self) {
     return !Engine::IsNull(self);
   }
 };

@@ -22,22 +22,22 @@ void LocalizationObject::VisitReferences(Engine::ReferenceVisitor& v) { v(_local
 void LocalizationObject::Awake() {
   LocalizationManager* manager = LocalizationManager::Instance();
   if (manager == nullptr) return;  // the application is quitting
-  _manager = Engine::Share(manager);
+  _manager = manager;
   manager->AddLanguageChangedListener(Engine::Delegate<void()>(this, &LocalizationObject::UpdateContent));
 }
 
 void LocalizationObject::Start() { UpdateContent(); }
 
 void LocalizationObject::OnDestroy() {
-  auto manager = _manager.lock();
-  _manager.reset();
-  if (Engine::IsNull(manager)) return;
+  LocalizationManager* manager = _manager.Get();
+  _manager.Reset();
+  if (manager == nullptr) return;
   manager->RemoveLanguageChangedListener(Engine::Delegate<void()>(this, &LocalizationObject::UpdateContent));
 }
 
 void LocalizationObject::UpdateContent() {
-  auto manager = _manager.lock();
-  if (Engine::IsNull(manager)) return;
+  LocalizationManager* manager = _manager.Get();
+  if (manager == nullptr) return;
   switch (componentType) {
     case LocalizationComponentType::Text: {
       auto* text = sceneObject()->GetComponent<Engine::Text>();

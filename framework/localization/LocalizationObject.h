@@ -15,6 +15,7 @@
 
 #include "framework/localization/LocalizationManager.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/content/Font.h"
 
 namespace ZEL::Localization::Runtime {
@@ -43,8 +44,8 @@ class LocalizationObject : public Engine::ComponentOf<LocalizationObject> {
   LocalizationComponentType componentType = LocalizationComponentType::Text;
   std::string key;
 
-  LocalizationFont* localizationFont() const { return _localizationFont.get(); }
-  void SetLocalizationFont(std::shared_ptr<LocalizationFont> value) { _localizationFont = std::move(value); }
+  LocalizationFont* localizationFont() const { return _localizationFont.Get(); }
+  void SetLocalizationFont(LocalizationFont* value) { _localizationFont = value; }
 
   // Shows the content for the current language now.
   void UpdateContent();
@@ -61,8 +62,8 @@ class LocalizationObject : public Engine::ComponentOf<LocalizationObject> {
   void OnDestroy() override;
 
  private:
-  std::shared_ptr<LocalizationFont> _localizationFont;
-  std::weak_ptr<ZEL::Core::Localization::Runtime::LocalizationManager> _manager;
+  Engine::Ref<LocalizationFont> _localizationFont;
+  Engine::Ref<ZEL::Core::Localization::Runtime::LocalizationManager> _manager;
 };
 
 }  // namespace ZEL::Localization::Runtime

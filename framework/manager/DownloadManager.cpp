@@ -18,16 +18,16 @@ std::shared_ptr<Texture2D> DownloadManager::Result::CreateTextureFromReceivedDat
 }
 
 ZEL::Manager::FIFODownloader* DownloadManager::FIFODownloader() {
-  if (auto d = _fifoDownloader.lock(); !IsNull(d)) return d.get();
+  if (auto* d = _fifoDownloader.Get()) return d;
   auto* d = Core::Extensions::SceneObjectExtension::GetOrAddComponent<ZEL::Manager::FIFODownloader>(sceneObject());
-  _fifoDownloader = Share(d);
+  _fifoDownloader = d;
   return d;
 }
 
 ZEL::Manager::LIFODownloader* DownloadManager::LIFODownloader() {
-  if (auto d = _lifoDownloader.lock(); !IsNull(d)) return d.get();
+  if (auto* d = _lifoDownloader.Get()) return d;
   auto* d = Core::Extensions::SceneObjectExtension::GetOrAddComponent<ZEL::Manager::LIFODownloader>(sceneObject());
-  _lifoDownloader = Share(d);
+  _lifoDownloader = d;
   return d;
 }
 

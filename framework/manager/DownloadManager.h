@@ -29,6 +29,7 @@
 
 #include "framework/singleton/MonoSingleton.h"
 #include "platform/content/Assets.h"
+#include "platform/core/Ref.h"
 #include "platform/net/WebRequest.h"
 #include "platform/tasks/Routine.h"
 #include "platform/tasks/Task.h"
@@ -68,8 +69,8 @@ class DownloadManager : public Singleton::MonoSingleton<DownloadManager> {
   ZEL::Manager::LIFODownloader* LIFODownloader();
 
  private:
-  std::weak_ptr<ZEL::Manager::FIFODownloader> _fifoDownloader;
-  std::weak_ptr<ZEL::Manager::LIFODownloader> _lifoDownloader;
+  Engine::Ref<ZEL::Manager::FIFODownloader> _fifoDownloader;
+  Engine::Ref<ZEL::Manager::LIFODownloader> _lifoDownloader;
 };
 
 class AbstractDownloader : public Engine::Component {

@@ -5,20 +5,17 @@
 
 namespace ZEL::Manager {
 
-std::weak_ptr<PersistentManager> PersistentManager::_instance;
+Engine::Ref<PersistentManager> PersistentManager::_instance;
 
-PersistentManager* PersistentManager::Instance() {
-  auto s = _instance.lock();
-  return Engine::IsNull(s) ? nullptr : s.get();
-}
+PersistentManager* PersistentManager::Instance() { return _instance.Get(); }
 
 void PersistentManager::Init() {
-  static const Engine::ResetHook reset([] { _instance.reset(); });
-  auto current = _instance.lock();
-  if (!Engine::IsNull(current) && !Engine::IsNull(current->sceneObject())) return;
+  static const Engine::ResetHook reset([] { _instance.Reset(); });
+  PersistentManager* current = _instance.Get();
+  if (current != nullptr && !Engine::IsNull(current->sceneObject())) return;
   auto root = Engine::SceneObject::Create("PersistentRoot");
   Engine::DontDestroyOnLoad(root.get());
-  _instance = Engine::Share(root->AddComponent<PersistentManager>());
+  _instance = root->AddComponent<PersistentManager>();
 }
 
 }  // namespace ZEL::Manager

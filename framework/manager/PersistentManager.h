@@ -17,7 +17,7 @@ class PersistentManager : public Engine::ComponentOf<PersistentManager> {
   static void OnInitialized() { Init(); }
 
  private:
-  static std::weak_ptr<PersistentManager> _instance;
+  static Engine::Ref<PersistentManager> _instance;
 };
 
 }  // namespace ZEL::Manager

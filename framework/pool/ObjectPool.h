@@ -130,7 +130,7 @@ class ObjectPool : public IObjectPool {
   // every object; objects handed out stay with their users.
   void Clear() {
     if constexpr (kSceneObjects) {
-      if (!Engine::IsNull(_holder)) Engine::Object::Destroy(_holder.get());
+      if (!Engine::IsNull(_holder)) Engine::Object::Destroy(_holder.Get());
     }
     _inactiveQueue.clear();
     _dict.clear();
@@ -174,7 +174,7 @@ class ObjectPool : public IObjectPool {
 
   Factory _createFunc;
   std::shared_ptr<ObjectPool*> _alive = std::make_shared<ObjectPool*>(this);  // trackers hold it weakly
-  std::shared_ptr<Engine::SceneObject> _holder;
+  Engine::Ref<Engine::SceneObject> _holder;
   std::unordered_map<const T*, std::shared_ptr<ObjectContainer<T>>> _dict;
   std::deque<std::shared_ptr<ObjectContainer<T>>> _inactiveQueue;
 };

@@ -7,7 +7,8 @@ void ObjectPoolManager::Start() { _transform = transform(); }
 ObjectPoolManager::ScenePool* ObjectPoolManager::FindPool(const Engine::SceneObject* sceneTemplate) {
   auto it = _templatePools.find(sceneTemplate);
   if (it == _templatePools.end()) return nullptr;
-  if (it->second.sceneTemplate.expired()) {  // the address of a template long gone
+  // The entry may be that of an earlier template at this address, long gone.
+  if (it->second.sceneTemplate != Engine::Ref<Engine::SceneObject>(const_cast<Engine::SceneObject*>(sceneTemplate))) {
     _templatePools.erase(it);
     return nullptr;
   }
@@ -60,7 +61,7 @@ void ObjectPoolManager::Recycle(const SceneObjectPtr& sceneObject) {
   }
   sceneObject->SetActive(false);
   auto it = _spawnedPools.find(sceneObject.get());
-  if (it == _spawnedPools.end() || it->second.object.lock() != sceneObject) {
+  if (it == _spawnedPools.end() || it->second.object != Engine::Ref<Engine::SceneObject>(sceneObject)) {
     Engine::Debug::LogWarning("No pool contains the object: " + sceneObject->name(), sceneObject.get());
     return;
   }

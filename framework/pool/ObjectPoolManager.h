@@ -106,11 +106,11 @@ class ObjectPoolManager : public Singleton::MonoSingleton<ObjectPoolManager> {
   }
 
   struct TemplateEntry {
-    std::weak_ptr<Engine::SceneObject> sceneTemplate;
+    Engine::Ref<Engine::SceneObject> sceneTemplate;
     std::shared_ptr<ScenePool> pool;
   };
   struct SpawnedEntry {
-    std::weak_ptr<Engine::SceneObject> object;
+    Engine::Ref<Engine::SceneObject> object;
     std::weak_ptr<ScenePool> pool;  // expired once the pool was removed
   };
 

@@ -27,7 +27,7 @@ class MonoSingleton : public Engine::Component, public ISingleton {
   // The manager; created when absent unless the application is quitting.
   static T* Instance() {
     HookReset();
-    if (auto s = _instance.lock(); !Engine::IsNull(s)) return s.get();
+    if (T* s = _instance.Get()) return s;
     // Asked again while the manager is being built (from its Awake or
     // OnSingletonInit): the component under construction, without a second
     // initialisation.
@@ -42,7 +42,7 @@ class MonoSingleton : public Engine::Component, public ISingleton {
       throw;
     }
     _creating = false;
-    _instance = Engine::Share(created);
+    _instance = created;
     return created;
   }
 
@@ -83,26 +83,26 @@ class MonoSingleton : public Engine::Component, public ISingleton {
   void OnApplicationQuit() override {
     HookReset();
     _isApplicationQuit = true;
-    if (auto s = _instance.lock(); !Engine::IsNull(s)) Engine::Object::Destroy(s->sceneObject());
-    _instance.reset();
+    if (T* s = _instance.Get()) Engine::Object::Destroy(s->sceneObject());
+    _instance.Reset();
   }
 
   void OnDestroy() override { ForgetIfSelf(); }
 
  private:
   void ForgetIfSelf() {
-    if (_instance.lock().get() == static_cast<const void*>(static_cast<T*>(this))) _instance.reset();
+    if (_instance == Engine::Ref<T>(static_cast<T*>(this))) _instance.Reset();
   }
 
   static void HookReset() {
     static const Engine::ResetHook reset([] {
-      _instance.reset();
+      _instance.Reset();
       _isApplicationQuit = false;
       _creating = false;
     });
   }
 
-  inline static std::weak_ptr<T> _instance;
+  inline static Engine::Ref<T> _instance;
   inline static bool _isApplicationQuit = false;
   inline static bool _creating = false;
 };
@@ -114,17 +114,17 @@ class MonoSingletonProperty {
  public:
   static T* Instance() {
     HookReset();
-    if (auto s = _instance.lock(); !Engine::IsNull(s)) return s.get();
+    if (T* s = _instance.Get()) return s;
     T* created = SingletonCreator::CreateMonoSingleton<T>();
-    _instance = Engine::Share(created);
+    _instance = created;
     return created;
   }
   // Destroys the instance's scene object (at once in unit-test mode, else at
   // the end of the frame) and forgets it.
   static void Dispose() {
-    auto s = _instance.lock();
-    _instance.reset();
-    if (Engine::IsNull(s)) return;
+    T* s = _instance.Get();
+    _instance.Reset();
+    if (s == nullptr) return;
     if (SingletonCreator::IsUnitTestMode()) {
       Engine::Object::DestroyImmediate(s->sceneObject());
     } else {
@@ -134,9 +134,9 @@ class MonoSingletonProperty {
 
  private:
   static void HookReset() {
-    static const Engine::ResetHook reset([] { _instance.reset(); });
+    static const Engine::ResetHook reset([] { _instance.Reset(); });
   }
-  inline static std::weak_ptr<T> _instance;
+  inline static Engine::Ref<T> _instance;
 };
 
 namespace detail {
@@ -158,10 +158,10 @@ class PersistentMonoSingleton : public Engine::Component {
  public:
   static T* Instance() {
     HookReset();
-    if (auto s = _instance.lock(); !Engine::IsNull(s)) return s.get();
+    if (T* s = _instance.Get()) return s;
     T* found = Engine::FindObjectOfType<T>();
     if (found == nullptr) found = Engine::SceneObject::Create()->template AddComponent<T>();
-    _instance = Engine::Share(found);
+    _instance = found;
     return found;
   }
   bool isEnabled() const { return _isEnabled; }
@@ -182,21 +182,21 @@ class PersistentMonoSingleton : public Engine::Component {
     if (!Engine::Application::isPlaying()) return;
     HookReset();
     T* self = static_cast<T*>(this);
-    auto current = _instance.lock();
-    if (Engine::IsNull(current)) {
-      _instance = Engine::Share(self);
+    T* current = _instance.Get();
+    if (current == nullptr) {
+      _instance = self;
       Engine::DontDestroyOnLoad(sceneObject());
       _isEnabled = true;
-    } else if (current.get() != self) {
+    } else if (current != self) {
       Engine::Object::Destroy(sceneObject());
     }
   }
 
  private:
   static void HookReset() {
-    static const Engine::ResetHook reset([] { _instance.reset(); });
+    static const Engine::ResetHook reset([] { _instance.Reset(); });
   }
-  inline static std::weak_ptr<T> _instance;
+  inline static Engine::Ref<T> _instance;
   bool _isEnabled = false;
 };
 
@@ -207,10 +207,10 @@ class ReplaceableMonoSingleton : public Engine::Component {
  public:
   static T* Instance() {
     HookReset();
-    if (auto s = _instance.lock(); !Engine::IsNull(s)) return s.get();
+    if (T* s = _instance.Get()) return s;
     T* found = Engine::FindObjectOfType<T>();
     if (found == nullptr) found = Engine::SceneObject::Create()->template AddComponent<T>();
-    _instance = Engine::Share(found);
+    _instance = found;
     return found;
   }
   float InitializationTime() const { return _initializationTime; }
@@ -235,14 +235,14 @@ class ReplaceableMonoSingleton : public Engine::Component {
     T* self = static_cast<T*>(this);
     for (T* other : detail::ActiveComponentsInLoadedScenes<T>())
       if (other != self && other->_initializationTime < _initializationTime) Engine::Object::Destroy(other->sceneObject());
-    if (Engine::IsNull(_instance.lock())) _instance = Engine::Share(self);
+    if (!_instance) _instance = self;
   }
 
  private:
   static void HookReset() {
-    static const Engine::ResetHook reset([] { _instance.reset(); });
+    static const Engine::ResetHook reset([] { _instance.Reset(); });
   }
-  inline static std::weak_ptr<T> _instance;
+  inline static Engine::Ref<T> _instance;
   float _initializationTime = 0;
 };
 

@@ -34,8 +34,8 @@ class EnumDropdown : public Engine::ComponentOf<EnumDropdown<T>> {
   // Raised with the member the player chose.
   Engine::DelegateList<T>& ValueChanged() { return _valueChanged; }
 
-  Engine::Dropdown* dropdown() const { return _dropdown.lock().get(); }
-  void SetDropdown(Engine::Dropdown* dropdown) { _dropdown = Engine::Share(dropdown); }
+  Engine::Dropdown* dropdown() const { return _dropdown.Get(); }
+  void SetDropdown(Engine::Dropdown* dropdown) { _dropdown = dropdown; }
   const std::vector<std::string>& enumNames() const { return _enumNames; }
   const std::vector<Engine::Dropdown::OptionData>& defaultOptions() const { return _defaultOptions; }
 
@@ -113,7 +113,7 @@ class EnumDropdown : public Engine::ComponentOf<EnumDropdown<T>> {
     }
   }
 
-  std::weak_ptr<Engine::Dropdown> _dropdown;
+  Engine::Ref<Engine::Dropdown> _dropdown;
   std::vector<T> _values;  // the members, in the order of _enumNames
   std::vector<std::string> _enumNames;
   std::vector<Engine::Dropdown::OptionData> _defaultOptions;

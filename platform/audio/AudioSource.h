@@ -66,8 +66,6 @@ class AudioSource final : public ComponentOf<AudioSource> {
   // each frame through Update).
   void Advance(float seconds);
 
-  void VisitReferences(ReferenceVisitor& visit) override { visit(_clip); }
-
  protected:
   void OnEnable() override;
   void OnDisable() override;

@@ -126,30 +126,19 @@ class ComponentDefinition {
     return *this;
   }
   // A reference to an object of the same template: the JSON value is its
-  // path from the template root; the member is a shared pointer to a scene
+  // path from the template root; the member is a handle (Ref) to a scene
   // object or to a component type found on that object. The member may be
   // one of a base class of T (a controller's inherited references).
   template <class B, class R>
     requires std::is_base_of_v<B, T>
-  ComponentDefinition& Reference(const std::string& name, std::shared_ptr<R> B::*member) {
-    _type._fields[name] = [member, name](Component& c, const Json& v, TemplateContext& ctx) {
-      const std::string path = TemplateValue::String(v);
-      const std::string where = ctx.CurrentPath();
-      auto* self = &static_cast<T&>(c);
-      ctx.Defer([self, member, path, where, name, &ctx] {
-        SceneObject* o = ctx.Resolve(path);
-        if (o == nullptr) throw TemplateError(where + ": field '" + name + "' refers to missing object '" + path + "'");
-        if constexpr (std::is_same_v<R, SceneObject>) {
-          self->*member = Share(o);
-        } else {
-          R* target = o->GetComponent<R>();
-          if (target == nullptr)
-            throw TemplateError(where + ": field '" + name + "' needs a component on '" + path + "' that is not there");
-          self->*member = Share(target);
-        }
-      });
-    };
-    return *this;
+  ComponentDefinition& Reference(const std::string& name, Ref<R> B::*member) {
+    return Deferred<R>(name, [member](T& self, R* target) { self.*member = target; });
+  }
+  // The same, set through a setter that takes the object: void T::SetX(R*).
+  template <class B, class R>
+    requires std::is_base_of_v<B, T>
+  ComponentDefinition& Reference(const std::string& name, void (B::*setter)(R*)) {
+    return Deferred<R>(name, [setter](T& self, R* target) { (self.*setter)(target); });
   }
   // Any custom setter.
   ComponentDefinition& Field(const std::string& name, std::function<void(T&, const Json&, TemplateContext&)> fn) {
@@ -158,6 +147,30 @@ class ComponentDefinition {
   }
 
  private:
+  // Resolves the path once the whole tree exists and hands the object (or
+  // the component R on it) to `set`.
+  template <class R, class Set>
+  ComponentDefinition& Deferred(const std::string& name, Set set) {
+    _type._fields[name] = [set, name](Component& c, const Json& v, TemplateContext& ctx) {
+      const std::string path = TemplateValue::String(v);
+      const std::string where = ctx.CurrentPath();
+      auto* self = &static_cast<T&>(c);
+      ctx.Defer([self, set, path, where, name, &ctx] {
+        SceneObject* o = ctx.Resolve(path);
+        if (o == nullptr) throw TemplateError(where + ": field '" + name + "' refers to missing object '" + path + "'");
+        if constexpr (std::is_same_v<R, SceneObject>) {
+          set(*self, o);
+        } else {
+          R* target = o->GetComponent<R>();
+          if (target == nullptr)
+            throw TemplateError(where + ": field '" + name + "' needs a component on '" + path + "' that is not there");
+          set(*self, target);
+        }
+      });
+    };
+    return *this;
+  }
+
   ComponentType& _type;
 };
 

@@ -338,6 +338,18 @@ void AsyncOperationHandle::OnCompleted(std::function<void()> callback) const {
   _op->completed.push_back([cb = std::move(callback)](const AsyncOperationHandle&) { cb(); });
 }
 
+void AsyncOperationHandle::OnCompleted(std::function<void(const AsyncOperationHandle&)> callback) const {
+  if (!callback) return;
+  if (!IsValid() || _op->done) {
+    callback(*this);
+    return;
+  }
+  // The completing operation, under the version this handle names.
+  _op->completed.push_back([cb = std::move(callback), version = _version](const AsyncOperationHandle& done) {
+    cb(AsyncOperationHandle(done._op, version));
+  });
+}
+
 // ---- catalogue ----
 
 bool ContentLoader::LoadCatalogue(const std::string& path) {

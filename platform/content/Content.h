@@ -53,6 +53,12 @@ class AsyncOperationHandle {
   // The same for awaiters: also called at once for an invalid handle, so
   // nothing waits forever on a released operation.
   void OnCompleted(std::function<void()> callback) const;
+  // The same, handing the callback this handle (as it is then: invalid once
+  // released). Use it rather than capturing the handle: an operation keeps
+  // its callbacks until it completes, so a callback that holds the handle
+  // keeps the operation alive in a cycle when it never does (a loader reset
+  // while it loads).
+  void OnCompleted(std::function<void(const AsyncOperationHandle&)> callback) const;
   // The asset type the operation was started for.
   std::type_index ResultType() const;
   std::string DebugName() const;

@@ -14,12 +14,14 @@
 //
 // Copying: Instantiate clones a component with CloneComponent (the copy
 // constructor, through ComponentOf<T>) and then remaps every reference the
-// component names in VisitReferences that points inside the cloned tree.
+// component names in VisitReferences (Ref fields, lists of them) that points
+// inside the cloned tree.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 namespace Engine {
 
@@ -35,16 +37,11 @@ class ReferenceVisitor {
   virtual std::shared_ptr<Object> Map(const std::shared_ptr<Object>& ref) = 0;
 
   template <class T>
-  void operator()(std::shared_ptr<T>& ref) {
-    if (!ref) return;
-    auto mapped = Map(std::static_pointer_cast<Object>(std::const_pointer_cast<std::remove_const_t<T>>(ref)));
-    if (mapped.get() != static_cast<const Object*>(ref.get())) ref = std::dynamic_pointer_cast<T>(mapped);
-  }
-  template <class T>
-  void operator()(std::weak_ptr<T>& ref) {
-    auto strong = ref.lock();
-    (*this)(strong);
-    ref = strong;
+  void operator()(Ref<T>& ref) {
+    auto strong = ref._object.lock();
+    if (!strong) return;
+    auto mapped = Map(std::static_pointer_cast<Object>(std::const_pointer_cast<std::remove_const_t<T>>(strong)));
+    if (mapped.get() != static_cast<const Object*>(strong.get())) ref = Ref<T>(std::dynamic_pointer_cast<T>(mapped));
   }
   template <class T>
   void operator()(std::vector<T>& refs) {

@@ -118,7 +118,7 @@ void Debug::Write(LogType type, const std::string& message, const Object* contex
   entry.message = message;
   if (context != nullptr) {
     entry.contextName = context->name();
-    entry.context = context->weak_from_this();
+    entry.context = context;
   }
   std::shared_ptr<ILogSink> sink;
   {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Ref.h"
+
 namespace Engine {
 
 class Object;
@@ -27,8 +29,8 @@ std::string EscapeControls(std::string_view text);
 struct LogEntry {
   LogType type = LogType::Log;
   std::string message;
-  std::weak_ptr<const Object> context;  // the object the message is about, if any
-  std::string contextName;              // its name when logged
+  Ref<const Object> context;  // the object the message is about, if any
+  std::string contextName;    // its name when logged
 };
 
 class ILogSink {

@@ -2,9 +2,11 @@
 // Base of every engine object (scene objects and components).
 //
 // Ownership: the scene owns its root objects, an object owns its children and
-// its components. Code elsewhere holds std::shared_ptr (the object stays
-// referenced after destruction but counts as missing) or std::weak_ptr. Every
-// missing-object test goes through IsNull: true for none and for destroyed.
+// its components. Code that does not own an object refers to it through a
+// Ref (Ref.h), which knows when it is destroyed; owners hold std::shared_ptr
+// (the object stays referenced after destruction but counts as missing).
+// Every missing-object test goes through IsNull: true for none and for
+// destroyed.
 // Destroyed objects are kept alive to the end of the frame in which they were
 // destroyed, so a raw pointer taken during a frame never dangles within it.
 #include <memory>
@@ -47,10 +49,6 @@ inline bool IsNull(const Object* o) { return o == nullptr || o->IsDestroyed(); }
 template <class T>
 bool IsNull(const std::shared_ptr<T>& o) {
   return IsNull(static_cast<const Object*>(o.get()));
-}
-template <class T>
-bool IsNull(const std::weak_ptr<T>& o) {
-  return IsNull(o.lock());
 }
 
 // Shared pointer of an engine object from a raw pointer (none stays none).

@@ -5,6 +5,10 @@
 // SceneManager, Time, FrameDriver, Application); internal to platform/core,
 // nothing outside it includes this header.
 //
+// The world is the owning side of every object: its queues of pending starts
+// and destructions keep plain weak pointers (lighter than a Ref, and they are
+// always tested for destruction anyway).
+//
 // Where each part of the world lives:
 //   Component.cpp    life cycle: enable, disable, activate; the update lists
 //   SceneObject.cpp  active flags through a subtree, attaching components,

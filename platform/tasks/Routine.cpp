@@ -38,7 +38,7 @@ bool OwnerActive(const Object* o) {
 }
 
 // The owner is gone or inactive: the routine may not run on.
-bool OwnerLost(const RoutineEntry& e) { return e.owner.IsGone() || !OwnerActive(e.owner.Raw()); }
+bool OwnerLost(const RoutineEntry& e) { return e.owner.IsGone() || !OwnerActive(e.owner.Alive()); }
 
 void Finish(RoutineEntry& e) {
   if (e.finished) return;
@@ -195,7 +195,7 @@ void StopAllRoutines(const Object* owner) {
   if (owner == nullptr) return;
   auto entries = detail::R().entries;  // a stopped routine's destructors may start others
   for (auto& e : entries)
-    if (!e->finished && e->owner.Raw() == owner) detail::Stop(*e);
+    if (!e->finished && e->owner.Is(owner)) detail::Stop(*e);
 }
 
 std::size_t RunningRoutineCount() {

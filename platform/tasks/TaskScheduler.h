@@ -16,6 +16,7 @@
 
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 namespace Engine {
 
@@ -126,18 +127,17 @@ class WaitList {
 class OwnerRef {
  public:
   OwnerRef() = default;
-  explicit OwnerRef(const Object* o)
-      : _raw(o), _weak(o != nullptr ? o->weak_from_this() : std::weak_ptr<const Object>{}), _owned(o != nullptr) {}
+  explicit OwnerRef(const Object* o) : _owner(o), _owned(o != nullptr) {}
   bool IsOwned() const { return _owned; }
   // True when owned and the owner was destroyed (or never was a shared object).
-  bool IsGone() const { return _owned && (_weak.expired() || _raw->IsDestroyed()); }
+  bool IsGone() const { return _owned && !_owner; }
   // The owner while alive, else none (for log context).
-  const Object* Alive() const { return _owned && !IsGone() ? _raw : nullptr; }
-  const Object* Raw() const { return _raw; }
+  const Object* Alive() const { return _owner.Get(); }
+  // True when this is the owner `o` (none: no owner), also once it is gone.
+  bool Is(const Object* o) const { return _owned ? o != nullptr && _owner == Ref<const Object>(o) : o == nullptr; }
 
  private:
-  const Object* _raw = nullptr;
-  std::weak_ptr<const Object> _weak;
+  Ref<const Object> _owner;
   bool _owned = false;
 };
 

@@ -118,19 +118,19 @@ void InvokeRepeating(const Object* owner, std::string name, Action method, float
 }
 
 void CancelInvoke(const Object* owner, std::string_view name) {
-  detail::CancelWhere([&](const detail::TimedCall& c) { return c.owner.Raw() == owner && c.name == name; });
+  detail::CancelWhere([&](const detail::TimedCall& c) { return c.owner.Is(owner) && c.name == name; });
 }
 
 void CancelInvoke(const Object* owner) {
-  detail::CancelWhere([&](const detail::TimedCall& c) { return c.owner.Raw() == owner; });
+  detail::CancelWhere([&](const detail::TimedCall& c) { return c.owner.Is(owner); });
 }
 
 bool IsInvoking(const Object* owner, std::string_view name) {
-  return detail::AnyWhere([&](const detail::TimedCall& c) { return c.owner.Raw() == owner && c.name == name; });
+  return detail::AnyWhere([&](const detail::TimedCall& c) { return c.owner.Is(owner) && c.name == name; });
 }
 
 bool IsInvoking(const Object* owner) {
-  return detail::AnyWhere([&](const detail::TimedCall& c) { return c.owner.Raw() == owner; });
+  return detail::AnyWhere([&](const detail::TimedCall& c) { return c.owner.Is(owner); });
 }
 
 Timer Timer::Start(float seconds, std::function<void()> onComplete, const Object* owner, TimeMode mode) {

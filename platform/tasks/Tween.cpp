@@ -250,13 +250,7 @@ Tween Float(float from, float to, float duration, std::function<void(float)> set
   return Tween(t);
 }
 
-namespace {
-template <class T>
-T* Checked(T* t) {
-  if (t == nullptr) throw std::invalid_argument("no target to tween");
-  return t;
-}
-}  // namespace
+using detail::Checked;
 
 Tween LocalMove(Transform* t, const Vector3& end, float duration) {
   Checked(t);
@@ -379,7 +373,7 @@ int Kill(const Object* target, bool complete) {
   auto roots = detail::M().roots;  // completions may start or end tweens
   int n = 0;
   for (auto& t : roots) {
-    if (!t->IsActive() || t->inSequence || t->target.Raw() != target) continue;
+    if (!t->IsActive() || t->inSequence || !t->target.Is(target)) continue;
     Tween(t).Kill(complete);
     ++n;
   }
@@ -388,7 +382,7 @@ int Kill(const Object* target, bool complete) {
 
 bool IsTweening(const Object* target) {
   for (auto& t : detail::M().roots)
-    if (t->IsActive() && !t->inSequence && t->target.Raw() == target && !t->target.IsGone()) return true;
+    if (t->IsActive() && !t->inSequence && t->target.Is(target) && !t->target.IsGone()) return true;
   return false;
 }
 

@@ -173,6 +173,13 @@ class SequenceCore final : public TweenCore {
 // Makes the tween live: it starts advancing next frame.
 void RegisterTween(const std::shared_ptr<TweenCore>& t);
 
+// The target of a shortcut tween; throws std::invalid_argument for none.
+template <class T>
+T* Checked(T* t) {
+  if (t == nullptr) throw std::invalid_argument("no target to tween");
+  return t;
+}
+
 }  // namespace detail
 
 // Settings and control shared by tweens and sequences. Setters return the

@@ -38,13 +38,10 @@ void Canvas::SetRenderMode(RenderMode value) {
   ApplyPlacement();
 }
 
-Camera* Canvas::worldCamera() const {
-  auto camera = _worldCamera.lock();
-  return IsNull(camera) ? nullptr : camera.get();
-}
+Camera* Canvas::worldCamera() const { return _worldCamera.Get(); }
 
 void Canvas::SetWorldCamera(Camera* camera) {
-  _worldCamera = Share(camera);
+  _worldCamera = camera;
   ApplyPlacement();
 }
 

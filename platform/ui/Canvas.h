@@ -118,7 +118,7 @@ class Canvas : public ComponentOf<Canvas> {
   void ApplyPlacement();
 
   RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
-  std::weak_ptr<Camera> _worldCamera;
+  Ref<Camera> _worldCamera;
   float _planeDistance = 100.0f;
   float _scaleFactor = 1.0f;
   float _referencePixelsPerUnit = 100.0f;

@@ -34,9 +34,9 @@ int Depth(const RectTransform* rt) {
 // runs it is walked by index, so roots marked meanwhile join it. `deferred`
 // takes the marks of layout groups made during the pass.
 struct RebuildState {
-  std::vector<std::weak_ptr<RectTransform>> queue;
+  std::vector<Ref<RectTransform>> queue;
   std::vector<const RectTransform*> queued;  // identities, for de-duplication
-  std::vector<std::weak_ptr<RectTransform>> deferred;
+  std::vector<Ref<RectTransform>> deferred;
   bool inPass = false;
   bool hooked = false;
 };
@@ -64,7 +64,7 @@ void Enqueue(RectTransform* root) {
   auto& s = State();
   if (std::find(s.queued.begin(), s.queued.end(), root) != s.queued.end()) return;
   EnsureHooked();
-  s.queue.push_back(Share(root));
+  s.queue.push_back(root);
   s.queued.push_back(root);
 }
 
@@ -178,8 +178,8 @@ void LayoutRebuilder::RebuildPending() {
   s.inPass = true;
   // Outer roots first.
   std::stable_sort(s.queue.begin(), s.queue.end(), [](const auto& a, const auto& b) {
-    auto pa = a.lock(), pb = b.lock();
-    return (pa ? Depth(pa.get()) : 0) < (pb ? Depth(pb.get()) : 0);
+    const RectTransform *pa = a.Get(), *pb = b.Get();
+    return (pa != nullptr ? Depth(pa) : 0) < (pb != nullptr ? Depth(pb) : 0);
   });
   constexpr std::size_t kMaxRoots = 100000;  // a runaway chain of marks stops here
   for (std::size_t i = 0; i < s.queue.size(); ++i) {
@@ -187,12 +187,12 @@ void LayoutRebuilder::RebuildPending() {
       Debug::LogError("layout rebuild: too many layout roots marked in one pass");
       break;
     }
-    auto root = s.queue[i].lock();
-    if (IsNull(root) || root->sceneObject() == nullptr) continue;
+    RectTransform* root = s.queue[i].Get();
+    if (root == nullptr || root->sceneObject() == nullptr) continue;
     try {
-      Rebuild(root.get());
+      Rebuild(root);
     } catch (const std::exception& e) {
-      Debug::LogException(e, root.get());
+      Debug::LogException(e, root);
     }
   }
   s.queue.clear();
@@ -201,7 +201,7 @@ void LayoutRebuilder::RebuildPending() {
   auto deferred = std::move(s.deferred);
   s.deferred.clear();
   for (auto& w : deferred)
-    if (auto rt = w.lock()) MarkLayoutForRebuild(rt.get());
+    if (RectTransform* rt = w.Get()) MarkLayoutForRebuild(rt);
 }
 
 bool LayoutRebuilder::IsRebuildingLayout() { return State().inPass; }
@@ -222,7 +222,7 @@ void LayoutGroup::SetDirty() {
   RectTransform* rt = rectTransform();
   if (rt == nullptr) return;
   if (LayoutRebuilder::IsRebuildingLayout()) {
-    State().deferred.push_back(Share(rt));
+    State().deferred.push_back(rt);
     return;
   }
   LayoutRebuilder::MarkLayoutForRebuild(rt);

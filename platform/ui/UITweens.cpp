@@ -1,16 +1,8 @@
 #include "platform/ui/UITweens.h"
 
-#include <stdexcept>
-
 namespace Engine::Tweens {
 
-namespace {
-template <class T>
-T* Checked(T* t) {
-  if (t == nullptr) throw std::invalid_argument("no target to tween");
-  return t;
-}
-}  // namespace
+using detail::Checked;
 
 Tween AnchorPos(RectTransform* t, const Vector2& end, float duration) {
   return Property(Checked(t), &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, end, duration);

@@ -37,7 +37,7 @@ void AudioManager::Awake() {
   auto* object = sceneObject();
   auto* source = object->GetComponent<AudioSource>();
   if (source == nullptr) source = object->AddComponent<AudioSource>();
-  _musicAudioSource = Engine::Share(ConfigureMusicAudioSource(source));
+  _musicAudioSource = ConfigureMusicAudioSource(source);
 }
 
 void AudioManager::Start() { Init(); }
@@ -50,14 +50,14 @@ void AudioManager::Init() {
   if (IsNull(_musicAudioSource)) {
     auto* source = sceneObject()->GetComponent<AudioSource>();
     if (source == nullptr) source = sceneObject()->AddComponent<AudioSource>();
-    _musicAudioSource = Engine::Share(source);
+    _musicAudioSource = source;
   }
-  ConfigureMusicAudioSource(_musicAudioSource.get());
+  ConfigureMusicAudioSource(_musicAudioSource.Get());
   if (_routine == 0) {
-    std::weak_ptr<AudioManager> self = Engine::Share(this);
+    Engine::Ref<AudioManager> self = this;
     _routine = Engine::FrameDriver::AddHook(Engine::FramePhase::EndOfFrame, [self] {
-      auto manager = self.lock();
-      if (Engine::IsNull(manager) || Instance() != manager.get()) return;
+      auto manager = self.Lock();
+      if (manager == nullptr || Instance() != manager.get()) return;
       manager->OnUpdate();
     });
   }
@@ -205,7 +205,7 @@ void AudioManager::PlayBGM(const ClipPtr& clip, MusicTransition transition, floa
     auto* source = ConfigureMusicAudioSource(sceneObject()->AddComponent<AudioSource>());
     source->SetVolume(std::clamp(_musicVolCap - _currentMusicVol, 0.0f, 1.0f));
     source->SetPriority(0);
-    _crossfadeSource = Engine::Share(source);
+    _crossfadeSource = source;
     PlayMusicFromSource(source, clip, 0.0f, pitch);
     return;
   }
@@ -226,10 +226,10 @@ void AudioManager::PlayBGM(const ClipPtr& clip) { PlayBGM(clip, MusicTransition:
 
 Engine::Task<void> AudioManager::PlayBGM(std::string clipPath, MusicTransition transition, float transitionDuration,
                                          float volume, float pitch, float playbackPos, AudioLoadType loadType) {
-  std::weak_ptr<AudioManager> self = Engine::Share(this);
+  Engine::Ref<AudioManager> self = this;
   ClipPtr clip = co_await LoadClip(loadType, clipPath, true, Engine::AudioType::OggVorbis);
-  auto manager = self.lock();
-  if (Engine::IsNull(manager)) co_return;
+  auto manager = self.Lock();
+  if (manager == nullptr) co_return;
   manager->PlayBGM(clip, transition, transitionDuration, volume, pitch, playbackPos);
 }
 
@@ -241,10 +241,10 @@ Engine::Task<void> AudioManager::PlayBGM(std::string clipPath, MusicTransition t
 }
 Engine::Task<void> AudioManager::PlayBGM(std::string clipPath, MusicTransition transition, float transitionDuration,
                                          AudioLoadType loadType) {
-  std::weak_ptr<AudioManager> self = Engine::Share(this);
+  Engine::Ref<AudioManager> self = this;
   ClipPtr clip = co_await LoadClip(loadType, clipPath, true, Engine::AudioType::OggVorbis);
-  auto manager = self.lock();
-  if (Engine::IsNull(manager)) co_return;
+  auto manager = self.Lock();
+  if (manager == nullptr) co_return;
   manager->PlayBGM(clip, transition, transitionDuration);
 }
 Engine::Task<void> AudioManager::PlayBGM(std::string clipPath, MusicTransition transition, AudioLoadType loadType) {
@@ -288,11 +288,11 @@ void AudioManager::PlayMusicFromSource(AudioSource* source, const ClipPtr& clip,
 
 void AudioManager::PlayBackgroundMusic(const ClipPtr& clipRef, float playbackPos, float pitch) {
   const ClipPtr clip = clipRef;  // may be nextClip itself, cleared below
-  PlayMusicFromSource(_musicAudioSource.get(), clip, playbackPos, pitch);
+  PlayMusicFromSource(_musicAudioSource.Get(), clip, playbackPos, pitch);
   _bgmProperty.nextClip = nullptr;
   _bgmProperty.currentClip = clip;
   if (_crossfadeSource != nullptr) {
-    if (!IsNull(_crossfadeSource)) Engine::Object::Destroy(_crossfadeSource.get());
+    if (!IsNull(_crossfadeSource)) Engine::Object::Destroy(_crossfadeSource.Get());
     _crossfadeSource = nullptr;
   }
 }
@@ -325,7 +325,7 @@ void AudioManager::FadeOutFadeInBackgroundMusic() {
       _transitionTime = 0.0f;
       volume = 0.0f;
       _musicAudioSource->SetVolume(volume);
-      PlayMusicFromSource(_musicAudioSource.get(), _bgmProperty.nextClip, 0.0f, _musicAudioSource->pitch());
+      PlayMusicFromSource(_musicAudioSource.Get(), _bgmProperty.nextClip, 0.0f, _musicAudioSource->pitch());
       return;
     }
     _musicAudioSource->SetVolume(volume);
@@ -358,7 +358,7 @@ std::shared_ptr<Engine::SceneObject> AudioManager::CreateSoundFx(const ClipPtr& 
   }
   auto* pools = ObjectPool::ObjectPoolManager::Instance();
   if (pools == nullptr) return nullptr;  // the application is quitting
-  auto object = pools->Spawn(_goTempAudio, transform());
+  auto object = pools->Spawn(_goTempAudio.Lock(), transform());
   object->transform()->SetPosition(worldPos);
   auto* sfx = object->GetComponent<SoundEffect>();
   if (sfx == nullptr) sfx = object->AddComponent<SoundEffect>();
@@ -458,10 +458,10 @@ AudioManager::SourcePtr AudioManager::RepeatSFX(const ClipPtr& clip, int repeat,
 Engine::Task<AudioManager::SourcePtr> AudioManager::PlaySFX(std::string clipPath, Engine::Vector3 worldPos,
                                                             float duration, float volume, bool singleton, float pitch,
                                                             Callback callback, AudioLoadType loadType) {
-  std::weak_ptr<AudioManager> self = Engine::Share(this);
+  Engine::Ref<AudioManager> self = this;
   ClipPtr clip = co_await LoadClip(loadType, clipPath, true, Engine::AudioType::OggVorbis);
-  auto manager = self.lock();
-  if (Engine::IsNull(manager)) co_return nullptr;
+  auto manager = self.Lock();
+  if (manager == nullptr) co_return nullptr;
   co_return manager->PlaySFX(clip, worldPos, duration, volume, singleton, pitch, std::move(callback));
 }
 Engine::Task<AudioManager::SourcePtr> AudioManager::PlaySFX(std::string clipPath, float duration, bool singleton,
@@ -472,10 +472,10 @@ Engine::Task<AudioManager::SourcePtr> AudioManager::PlaySFX(std::string clipPath
 Engine::Task<AudioManager::SourcePtr> AudioManager::RepeatSFX(std::string clipPath, Engine::Vector3 worldPos,
                                                               int repeat, float volume, bool singleton, float pitch,
                                                               Callback callback, AudioLoadType loadType) {
-  std::weak_ptr<AudioManager> self = Engine::Share(this);
+  Engine::Ref<AudioManager> self = this;
   ClipPtr clip = co_await LoadClip(loadType, clipPath, true, Engine::AudioType::OggVorbis);
-  auto manager = self.lock();
-  if (Engine::IsNull(manager)) co_return nullptr;
+  auto manager = self.Lock();
+  if (manager == nullptr) co_return nullptr;
   co_return manager->RepeatSFX(clip, worldPos, repeat, volume, singleton, pitch, std::move(callback));
 }
 Engine::Task<AudioManager::SourcePtr> AudioManager::RepeatSFX(std::string clipPath, int repeat, bool singleton,
@@ -486,10 +486,10 @@ Engine::Task<AudioManager::SourcePtr> AudioManager::RepeatSFX(std::string clipPa
 Engine::Task<AudioManager::SourcePtr> AudioManager::PlayOneShot(std::string clipPath, Engine::Vector3 worldPos,
                                                                 float volume, float pitch, Callback callback,
                                                                 AudioLoadType loadType) {
-  std::weak_ptr<AudioManager> self = Engine::Share(this);
+  Engine::Ref<AudioManager> self = this;
   ClipPtr clip = co_await LoadClip(loadType, clipPath, true, Engine::AudioType::OggVorbis);
-  auto manager = self.lock();
-  if (Engine::IsNull(manager)) co_return nullptr;
+  auto manager = self.Lock();
+  if (manager == nullptr) co_return nullptr;
   co_return manager->PlayOneShot(clip, worldPos, volume, pitch, std::move(callback));
 }
 Engine::Task<AudioManager::SourcePtr> AudioManager::PlayOneShot(std::string clipPath, Callback callback,
@@ -600,7 +600,7 @@ void AudioManager::StopAllSFX() {
   }
   _sfxPool.clear();
   auto* pools = ObjectPool::ObjectPoolManager::Instance();
-  if (!IsNull(_goTempAudio) && pools != nullptr) pools->RemovePool(_goTempAudio);
+  if (!IsNull(_goTempAudio) && pools != nullptr) pools->RemovePool(_goTempAudio.Lock());
 }
 
 // ---- clips and playlist ----
@@ -619,7 +619,7 @@ Engine::Task<AudioManager::ClipPtr> AudioManager::LoadClip(AudioLoadType loadTyp
 }
 
 Engine::Task<AudioManager::ClipPtr> AudioManager::LoadClipFromAA(std::string key, bool addToPlaylist) {
-  std::weak_ptr<AudioManager> self = Engine::Share(this);
+  Engine::Ref<AudioManager> self = this;
   ClipPtr clip;
   bool failed = false;
   try {
@@ -633,9 +633,9 @@ Engine::Task<AudioManager::ClipPtr> AudioManager::LoadClipFromAA(std::string key
     if (!failed && Manager::ResManager::HolderCount(key) > 0) Manager::ResManager::Unload(key);
     co_return nullptr;
   }
-  auto manager = self.lock();
+  auto manager = self.Lock();
   if (addToPlaylist) {
-    if (Engine::IsNull(manager)) {
+    if (manager == nullptr) {
       Manager::ResManager::Unload(key);  // nobody left to give it back
     } else {
       manager->AddToPlaylist(clip, key, AudioLoadType::AA);
@@ -645,7 +645,7 @@ Engine::Task<AudioManager::ClipPtr> AudioManager::LoadClipFromAA(std::string key
 }
 
 Engine::Task<AudioManager::ClipPtr> AudioManager::LoadClipFromRes(std::string path, bool addToPlaylist) {
-  std::weak_ptr<AudioManager> self = Engine::Share(this);
+  Engine::Ref<AudioManager> self = this;
   co_await Engine::Tasks::NextFrame();
   ClipPtr clip = BuiltInAudio::Load(path);
   if (clip == nullptr) {
@@ -653,22 +653,22 @@ Engine::Task<AudioManager::ClipPtr> AudioManager::LoadClipFromRes(std::string pa
                     "/Resources/" + path);
     co_return nullptr;
   }
-  auto manager = self.lock();
-  if (addToPlaylist && !Engine::IsNull(manager)) manager->AddToPlaylist(clip, path, AudioLoadType::Res);
+  auto manager = self.Lock();
+  if (addToPlaylist && manager != nullptr) manager->AddToPlaylist(clip, path, AudioLoadType::Res);
   co_return clip;
 }
 
 Engine::Task<AudioManager::ClipPtr> AudioManager::LoadClipFromUrl(std::string audioUrl, Engine::AudioType audioType,
                                                                   bool addToPlaylist) {
-  std::weak_ptr<AudioManager> self = Engine::Share(this);
+  Engine::Ref<AudioManager> self = this;
   AudioDownload download = co_await AudioFetcher::Download(audioUrl, audioType);
   if (!download.error.empty() || download.clip == nullptr) {
     Debug::LogError("Error downloading audio clip at " + audioUrl + " : " +
                     (download.error.empty() ? std::string("no clip in the reply") : download.error));
     co_return nullptr;
   }
-  auto manager = self.lock();
-  if (addToPlaylist && !Engine::IsNull(manager)) manager->AddToPlaylist(download.clip, audioUrl, AudioLoadType::Url);
+  auto manager = self.Lock();
+  if (addToPlaylist && manager != nullptr) manager->AddToPlaylist(download.clip, audioUrl, AudioLoadType::Url);
   co_return download.clip;
 }
 

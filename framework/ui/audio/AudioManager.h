@@ -73,8 +73,8 @@ class AudioManager : public Singleton::MonoSingleton<AudioManager> {
   const std::vector<PlayListItem>& Playlist() const { return _playlist; }
   const std::vector<std::shared_ptr<SoundEffect>>& SFXPool() const { return _sfxPool; }
   bool IsMusicPlaying() const;
-  Engine::AudioSource* MusicSource() const { return _musicAudioSource.get(); }
-  Engine::AudioSource* CrossfadeSource() const { return _crossfadeSource.get(); }
+  Engine::AudioSource* MusicSource() const { return _musicAudioSource.Get(); }
+  Engine::AudioSource* CrossfadeSource() const { return _crossfadeSource.Get(); }
   float MusicVolume() const { return _musicVolume; }
   void SetMusicVolume(float volume) { SetBGMVolume(volume); }
   float SoundVolume() const { return _soundFxVolume; }
@@ -208,12 +208,12 @@ class AudioManager : public Singleton::MonoSingleton<AudioManager> {
   bool _useSfxVolOnStart = false;
   std::vector<PlayListItem> _playlist;
   std::vector<std::shared_ptr<SoundEffect>> _sfxPool;
-  std::shared_ptr<Engine::SceneObject> _goTempAudio;
+  Engine::Ref<Engine::SceneObject> _goTempAudio;
 
   // Music state. One manager per process, so one music channel.
   BGMProperty _bgmProperty;
-  SourcePtr _musicAudioSource;
-  SourcePtr _crossfadeSource;
+  Engine::Ref<Engine::AudioSource> _musicAudioSource;
+  Engine::Ref<Engine::AudioSource> _crossfadeSource;
   float _currentMusicVol = 0.0f;
   float _currentSfxVol = 0.0f;
   float _musicVolCap = 0.0f;

@@ -12,6 +12,6 @@ float SoundEffect::Length() const {
 
 float SoundEffect::PlaybackPosition() const { return _audioSource ? _audioSource->time() : 0.0f; }
 
-void SoundEffect::SetSource(Engine::AudioSource* source) { _audioSource = Engine::Share(source); }
+void SoundEffect::SetSource(Engine::AudioSource* source) { _audioSource = source; }
 
 }  // namespace ZEL::Core::Audio

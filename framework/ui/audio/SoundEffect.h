@@ -23,7 +23,7 @@ class SoundEffect final : public Engine::ComponentOf<SoundEffect> {
   // Time / Duration: 1 at the start, 0 at the end.
   float NormalizedTime() const { return _duration != 0 ? _time / _duration : 0.0f; }
 
-  Engine::AudioSource* Source() const { return _audioSource.get(); }
+  Engine::AudioSource* Source() const { return _audioSource.Get(); }
   void SetSource(Engine::AudioSource* source);
   float OriginalVolume() const { return _originalVolume; }
   void SetOriginalVolume(float value) { _originalVolume = value; }
@@ -43,7 +43,7 @@ class SoundEffect final : public Engine::ComponentOf<SoundEffect> {
   void VisitReferences(Engine::ReferenceVisitor& visit) override { visit(_audioSource); }
 
  private:
-  std::shared_ptr<Engine::AudioSource> _audioSource;
+  Engine::Ref<Engine::AudioSource> _audioSource;
   float _originalVolume = 1.0f;
   float _duration = 0.0f;
   float _time = 0.0f;

@@ -13,7 +13,7 @@ class AutoTextVerticalSize : public Engine::ComponentOf<AutoTextVerticalSize, En
   AutoTextVerticalSize(const AutoTextVerticalSize&) = default;
 
   // The text element; found on the same object when empty.
-  std::shared_ptr<Engine::Text> text;
+  Engine::Ref<Engine::Text> text;
 
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override {}

@@ -16,8 +16,8 @@ class Example : public Engine::ComponentOf<Example> {
   static constexpr const char* kRegexUrl = R"(https?://(?:[!-~]+\.)+[!-~]+)";
   static constexpr const char* kRegexHashtag = R"([\s^][#＃]\w+)";
 
-  std::shared_ptr<RegexHypertext> _regexHypertext;
-  std::shared_ptr<ColorTagHypertext> _colorTagHypertext;
+  Engine::Ref<RegexHypertext> _regexHypertext;
+  Engine::Ref<ColorTagHypertext> _colorTagHypertext;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override {
     v(_regexHypertext);

@@ -57,13 +57,10 @@ void HypertextBase::OnClick(int startIndex, int length, Engine::Color color, Cli
 }
 
 Engine::Canvas* HypertextBase::RootCanvas() {
-  auto cached = _rootCanvas.lock();
-  if (cached == nullptr || Engine::IsNull(cached)) {
-    Engine::Canvas* found = sceneObject() != nullptr ? sceneObject()->GetComponentInParent<Engine::Canvas>(true) : nullptr;
-    _rootCanvas = Engine::Share(found);
-    return found;
-  }
-  return cached.get();
+  if (Engine::Canvas* cached = _rootCanvas.Get()) return cached;
+  Engine::Canvas* found = sceneObject() != nullptr ? sceneObject()->GetComponentInParent<Engine::Canvas>(true) : nullptr;
+  _rootCanvas = found;
+  return found;
 }
 
 Engine::Vector3 HypertextBase::CalculateLocalPosition(Engine::Vector3 position, const Engine::Camera* pressEventCamera) {

@@ -116,7 +116,7 @@ class HypertextBase : public Engine::Text, public Engine::IPointerClickHandler {
 
   std::vector<Span> _spans;
   std::vector<int> _visibleCharIndexMap;
-  std::weak_ptr<Engine::Canvas> _rootCanvas;
+  Engine::Ref<Engine::Canvas> _rootCanvas;
   int _textLength = 0;  // UTF-16 units of the text at the last rebuild
 };
 

@@ -35,7 +35,7 @@ Engine::Task<void> RectTransformSizeFitter::StartUp() {
     co_return;
   }
   while (Engine::IsNull(target)) {
-    target = Engine::Share(FindTarget(_rt));
+    target = FindTarget(_rt);
     co_await Engine::Tasks::Yield();
     co_await Engine::Tasks::NextFrame();
   }

@@ -27,7 +27,7 @@ class RectTransformSizeFitter : public Engine::ComponentOf<RectTransformSizeFitt
   RectTransformSizeFitter() = default;
   RectTransformSizeFitter(const RectTransformSizeFitter& other);
 
-  std::shared_ptr<Engine::RectTransform> target;
+  Engine::Ref<Engine::RectTransform> target;
   StretchMode stretchMode = StretchMode::Fullscreen;
 
   void Fit();

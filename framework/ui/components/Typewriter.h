@@ -46,7 +46,7 @@ class Typewriter : public Engine::ComponentOf<Typewriter> {
 
   // Finds the text element of the same object when none is set.
   void Init();
-  Engine::Text* text() const { return _text.get(); }
+  Engine::Text* text() const { return _text.Get(); }
 
   // What has been taken over so far, and the whole content without markers.
   const std::string& CurrentContent() const { return _currentContent; }
@@ -67,7 +67,7 @@ class Typewriter : public Engine::ComponentOf<Typewriter> {
 
   float _defaultSpeed = 0.05f;
   bool _ignoreTimeScale = true;
-  std::shared_ptr<Engine::Text> _text;
+  Engine::Ref<Engine::Text> _text;
   std::string _currentContent;
   std::string _finalContent;
   Engine::RoutineHandle _routine;

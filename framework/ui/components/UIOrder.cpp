@@ -29,11 +29,10 @@ void UIOrder::OnEnable() {
 void UIOrder::Refresh() {
   Engine::SceneObject* o = sceneObject();
   if (o == nullptr) return;
-  auto canvas = _canvas.lock();
-  if (Engine::IsNull(canvas)) {
-    Engine::Canvas* found = o->GetComponent<Engine::Canvas>();
-    if (found == nullptr) found = o->AddComponent<Engine::Canvas>();
-    canvas = Engine::Share(found);
+  Engine::Canvas* canvas = _canvas.Get();
+  if (canvas == nullptr) {
+    canvas = o->GetComponent<Engine::Canvas>();
+    if (canvas == nullptr) canvas = o->AddComponent<Engine::Canvas>();
     _canvas = canvas;
   }
   canvas->SetOverrideSorting(true);

@@ -35,7 +35,7 @@ class UIOrder : public Engine::ComponentOf<UIOrder> {
  private:
   std::string _sortingLayerName;
   int _sortingOrder = 0;
-  std::weak_ptr<Engine::Canvas> _canvas;
+  Engine::Ref<Engine::Canvas> _canvas;
   bool _refreshedOnce = false;
 };
 

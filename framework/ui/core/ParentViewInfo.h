@@ -11,7 +11,7 @@ class UIView;
 
 struct ParentViewInfo {
   std::shared_ptr<UIView> parentView;
-  std::shared_ptr<Engine::Transform> parentNode;
+  Engine::Ref<Engine::Transform> parentNode;
 };
 
 }  // namespace ZEL::Core::UI

@@ -57,12 +57,12 @@ void UIController::EnsureComponents() {
   if (Engine::IsNull(canvas)) {
     auto* c = o->GetComponent<Engine::Canvas>();
     if (c == nullptr) c = o->AddComponent<Engine::Canvas>();
-    canvas = Engine::Share(c);
+    canvas = c;
   }
   if (Engine::IsNull(canvasGroup)) {
     auto* g = o->GetComponent<Engine::CanvasGroup>();
     if (g == nullptr) g = o->AddComponent<Engine::CanvasGroup>();
-    canvasGroup = Engine::Share(g);
+    canvasGroup = g;
   }
 }
 

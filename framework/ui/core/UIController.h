@@ -28,8 +28,8 @@ class UIController : public Engine::ComponentOf<UIController> {
   UIController() = default;
   UIController(const UIController& other);
 
-  std::shared_ptr<Engine::Canvas> canvas;
-  std::shared_ptr<Engine::CanvasGroup> canvasGroup;
+  Engine::Ref<Engine::Canvas> canvas;
+  Engine::Ref<Engine::CanvasGroup> canvasGroup;
   UILayer sortingLayer = UILayer::UIDefault;
   UIMask mask = UIMask::None;
   bool alwaysShow = false;

@@ -25,18 +25,6 @@ using ZEL::Core::Extensions::SceneObjectExtension;
 
 namespace {
 
-template <class T>
-T* Get(const std::weak_ptr<T>& w) {
-  auto s = w.lock();
-  return IsNull(s) ? nullptr : s.get();
-}
-
-template <class T>
-std::weak_ptr<T> Weak(T* o) {
-  if (o == nullptr) return {};
-  return Engine::Share(o);
-}
-
 bool Contains(const ViewList& list, const UIView* view) {
   return std::any_of(list.begin(), list.end(), [view](const auto& v) { return v.get() == view; });
 }
@@ -99,11 +87,11 @@ void UIManager::OnSingletonInit() {
   camera->SetCullingMask(1 << uiLayer);
   camera->SetOrthographic(true);
   camera->SetDepth(100.0f);
-  _uiCamera = Weak(camera);
+  _uiCamera = camera;
 
   auto eventObject = NewChild("EventSystem", sceneObject());
   eventObject->AddComponent<Engine::StandaloneInputModule>();
-  _uiEventSystem = Weak(eventObject->AddComponent<Engine::EventSystem>());
+  _uiEventSystem = eventObject->AddComponent<Engine::EventSystem>();
 
   auto root = NewChild("UIRoot", sceneObject());
   auto* canvas = root->AddComponent<Engine::Canvas>();
@@ -118,7 +106,7 @@ void UIManager::OnSingletonInit() {
   camera->SetOrthographicSize(setting->referenceOrthographicSize);
   root->AddComponent<Engine::GraphicRaycaster>();
   _uiRoot = root;
-  _uiRootCanvas = Weak(canvas);
+  _uiRootCanvas = canvas;
 
   auto safeArea = Engine::SceneObject::Create("SafeArea");
   auto* safeRect = safeArea->AddComponent<Engine::RectTransform>();
@@ -131,26 +119,26 @@ void UIManager::OnSingletonInit() {
   // The screen may turn or change size after start-up (split screen, a
   // folding device): the safe area follows, as the canvas scaler does.
   adapter->autoRefresh = true;
-  _safeAreaRT = Weak(safeRect);
+  _safeAreaRT = safeRect;
 
-  _uiToastRoot = Engine::Share(UIToast::CreateRoot(safeRect)->sceneObject());
+  _uiToastRoot = UIToast::CreateRoot(safeRect)->sceneObject();
 
   SceneObjectExtension::SetLayerRecursively(root.get(), uiLayer);
 }
 
 // ---- properties ----
 
-Engine::SceneObject* UIManager::UIRoot() const { return Get(_uiRoot); }
-void UIManager::SetUIRoot(Engine::SceneObject* root) { _uiRoot = Weak(root); }
-Engine::Canvas* UIManager::UIRootCanvas() const { return Get(_uiRootCanvas); }
-void UIManager::SetUIRootCanvas(Engine::Canvas* canvas) { _uiRootCanvas = Weak(canvas); }
-Engine::RectTransform* UIManager::SafeAreaRT() const { return Get(_safeAreaRT); }
-void UIManager::SetSafeAreaRT(Engine::RectTransform* rect) { _safeAreaRT = Weak(rect); }
-Engine::EventSystem* UIManager::UIEventSystem() const { return Get(_uiEventSystem); }
-void UIManager::SetUIEventSystem(Engine::EventSystem* eventSystem) { _uiEventSystem = Weak(eventSystem); }
-Engine::Camera* UIManager::UICamera() const { return Get(_uiCamera); }
-void UIManager::SetUICamera(Engine::Camera* camera) { _uiCamera = Weak(camera); }
-Engine::SceneObject* UIManager::UIToastRoot() const { return Get(_uiToastRoot); }
+Engine::SceneObject* UIManager::UIRoot() const { return _uiRoot.Get(); }
+void UIManager::SetUIRoot(Engine::SceneObject* root) { _uiRoot = root; }
+Engine::Canvas* UIManager::UIRootCanvas() const { return _uiRootCanvas.Get(); }
+void UIManager::SetUIRootCanvas(Engine::Canvas* canvas) { _uiRootCanvas = canvas; }
+Engine::RectTransform* UIManager::SafeAreaRT() const { return _safeAreaRT.Get(); }
+void UIManager::SetSafeAreaRT(Engine::RectTransform* rect) { _safeAreaRT = rect; }
+Engine::EventSystem* UIManager::UIEventSystem() const { return _uiEventSystem.Get(); }
+void UIManager::SetUIEventSystem(Engine::EventSystem* eventSystem) { _uiEventSystem = eventSystem; }
+Engine::Camera* UIManager::UICamera() const { return _uiCamera.Get(); }
+void UIManager::SetUICamera(Engine::Camera* camera) { _uiCamera = camera; }
+Engine::SceneObject* UIManager::UIToastRoot() const { return _uiToastRoot.Get(); }
 
 void UIManager::SwitchCanvasRenderMode(Engine::RenderMode mode) {
   if (Engine::Canvas* canvas = UIRootCanvas()) canvas->SetRenderMode(mode);
@@ -205,7 +193,7 @@ Engine::Task<std::shared_ptr<UIView>> UIManager::OpenView(std::type_index type, 
       view->SetSortingOrder(_uiOrder);
       _uiOrder += 1;
       view->SetParam(param);
-      if (hasParent) parentInfo->parentView->AddSubview(view, parentInfo->parentNode.get());
+      if (hasParent) parentInfo->parentView->AddSubview(view, parentInfo->parentNode.Get());
       view->CancelDelayDestroy();
       co_await AddView(view);
       co_return view;
@@ -241,7 +229,7 @@ Engine::Task<std::shared_ptr<UIView>> UIManager::OpenView(std::type_index type, 
     std::rethrow_exception(failure);
   }
 
-  if (hasParent) parentInfo->parentView->AddSubview(view, parentInfo->parentNode.get());
+  if (hasParent) parentInfo->parentView->AddSubview(view, parentInfo->parentNode.Get());
   view->SetIsInitialized(true);
   forgetOpening();
   if (view->HasParentView() && (!parentInfo.has_value() || IsNull(parentInfo->parentNode))) {
@@ -445,7 +433,7 @@ Engine::Task<void> UIManager::ShowMask(std::shared_ptr<UIView> view) {
   mask->transform()->SetAsFirstSibling();  // drawn behind the view's content
   mask->SetName("UIMask");
   auto* fitter = mask->AddComponent<Components::RectTransformSizeFitter>();
-  if (Engine::SceneObject* root = UIRoot()) fitter->target = Engine::Share(dynamic_cast<Engine::RectTransform*>(root->transform()));
+  if (Engine::SceneObject* root = UIRoot()) fitter->target = dynamic_cast<Engine::RectTransform*>(root->transform());
 
   auto* button = SceneObjectExtension::GetOrAddComponent<Engine::Button>(mask.get());
   button->onClick().RemoveAllListeners();

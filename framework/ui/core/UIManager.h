@@ -152,12 +152,12 @@ class UIManager : public ZEL::Singleton::MonoSingleton<UIManager> {
   inline static ViewTable _closedViewsByType;
 
   ViewList _sortedViews;
-  std::weak_ptr<Engine::SceneObject> _uiRoot;
-  std::weak_ptr<Engine::Canvas> _uiRootCanvas;
-  std::weak_ptr<Engine::RectTransform> _safeAreaRT;
-  std::weak_ptr<Engine::EventSystem> _uiEventSystem;
-  std::weak_ptr<Engine::Camera> _uiCamera;
-  std::weak_ptr<Engine::SceneObject> _uiToastRoot;
+  Engine::Ref<Engine::SceneObject> _uiRoot;
+  Engine::Ref<Engine::Canvas> _uiRootCanvas;
+  Engine::Ref<Engine::RectTransform> _safeAreaRT;
+  Engine::Ref<Engine::EventSystem> _uiEventSystem;
+  Engine::Ref<Engine::Camera> _uiCamera;
+  Engine::Ref<Engine::SceneObject> _uiToastRoot;
   int _uiOrder = 0;
   Engine::Vector2Int _screenResolution;
 };

@@ -46,21 +46,19 @@ void UIToast::ShowToast(const UIToastParam& param) {
   if (auto it = _poolToast.find(param.assetName); it != _poolToast.end()) {
     auto& pool = it->second;
     while (!pool.empty()) {
-      auto cg = pool.front().lock();
+      Engine::CanvasGroup* cg = pool.front().Get();
       pool.erase(pool.begin());
-      if (!IsNull(cg)) {
-        SetToast(cg.get(), param);
+      if (cg != nullptr) {
+        SetToast(cg, param);
         return;
       }
     }
   }
-  std::weak_ptr<UIToast> weak = Engine::Share(this);
+  Engine::Ref<UIToast> self = this;
   ZEL::Manager::ResManager::LoadAssetAsync<Engine::SceneObject>(
       param.assetName, std::function<void(std::shared_ptr<Engine::SceneObject>)>(
-                           [weak, param](std::shared_ptr<Engine::SceneObject> toastTemplate) {
-                             auto self = weak.lock();
-                             if (IsNull(self)) return;
-                             self->StartNew(toastTemplate, param);
+                           [self, param](std::shared_ptr<Engine::SceneObject> toastTemplate) {
+                             if (UIToast* toast = self.Get()) toast->StartNew(toastTemplate, param);
                            }));
 }
 
@@ -99,14 +97,13 @@ void UIToast::SetToast(Engine::CanvasGroup* cg, const UIToastParam& param) {
   cg->SetAlpha(0.0f);
   toast->transform()->SetAsLastSibling();
 
-  std::weak_ptr<UIToast> weak = Engine::Share(this);
-  std::weak_ptr<Engine::CanvasGroup> weakGroup = Engine::Share(cg);
+  Engine::Ref<UIToast> self = this;
+  Engine::Ref<Engine::CanvasGroup> group = cg;
   const std::string assetName = param.assetName;
-  PlayToast(cg, param, [weak, weakGroup, assetName] {
-    auto self = weak.lock();
-    auto group = weakGroup.lock();
-    if (IsNull(self) || IsNull(group)) return;
-    self->ReturnToPool(assetName, group.get());
+  PlayToast(cg, param, [self, group, assetName] {
+    UIToast* toast = self.Get();
+    Engine::CanvasGroup* g = group.Get();
+    if (toast != nullptr && g != nullptr) toast->ReturnToPool(assetName, g);
   });
 }
 
@@ -128,8 +125,8 @@ void UIToast::PlayToast(Engine::CanvasGroup* cg, const UIToastParam& param, std:
       .AppendInterval(param.stay)
       .Append(Engine::Tweens::LocalMoveY(t, startY + param.fadeoutOffset, param.fadeoutDuration))
       .Join(Engine::Tweens::Fade(cg, 0.0f, param.fadeoutDuration))
-      .AppendCallback([weakT = std::weak_ptr<Engine::Transform>(Engine::Share(t)), startY, callback] {
-        if (auto tr = weakT.lock(); !IsNull(tr)) {
+      .AppendCallback([transformRef = Engine::Ref<Engine::Transform>(t), startY, callback] {
+        if (Engine::Transform* tr = transformRef.Get()) {
           Engine::Vector3 at = tr->localPosition();
           at.y = startY;
           tr->SetLocalPosition(at);
@@ -141,9 +138,10 @@ void UIToast::PlayToast(Engine::CanvasGroup* cg, const UIToastParam& param, std:
 
 void UIToast::ReturnToPool(const std::string& assetName, Engine::CanvasGroup* cg) {
   auto& pool = _poolToast[assetName];
+  const Engine::Ref<Engine::CanvasGroup> ref = cg;
   for (const auto& w : pool)
-    if (w.lock().get() == cg) return;
-  pool.push_back(Engine::Share(cg));
+    if (w == ref) return;
+  pool.push_back(ref);
 }
 
 std::size_t UIToast::PooledCount(const std::string& assetName) const {
@@ -151,7 +149,7 @@ std::size_t UIToast::PooledCount(const std::string& assetName) const {
   if (it == _poolToast.end()) return 0;
   std::size_t n = 0;
   for (const auto& w : it->second)
-    if (!IsNull(w.lock())) ++n;
+    if (w) ++n;
   return n;
 }
 

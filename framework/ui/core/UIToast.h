@@ -63,7 +63,7 @@ class UIToast : public Engine::ComponentOf<UIToast> {
   void StartNew(const std::shared_ptr<Engine::SceneObject>& toastTemplate, const UIToastParam& param);
   void ReturnToPool(const std::string& assetName, Engine::CanvasGroup* cg);
 
-  std::map<std::string, std::vector<std::weak_ptr<Engine::CanvasGroup>>> _poolToast;
+  std::map<std::string, std::vector<Engine::Ref<Engine::CanvasGroup>>> _poolToast;
   int _toastOrder = 0;
 };
 

@@ -24,20 +24,11 @@ constexpr float kAnimatedScale = 0.5f;
 bool IsMaskChild(const Engine::Transform* child) { return child->sceneObject()->name().rfind("UIMask", 0) == 0; }
 }  // namespace
 
-Engine::SceneObject* UIView::ViewObject() const {
-  auto o = _viewObject.lock();
-  return IsNull(o) ? nullptr : o.get();
-}
+Engine::SceneObject* UIView::ViewObject() const { return _viewObject.Get(); }
 
-UIController* UIView::Controller() const {
-  auto c = _controller.lock();
-  return IsNull(c) ? nullptr : c.get();
-}
+UIController* UIView::Controller() const { return _controller.Get(); }
 
-Engine::Light* UIView::ViewLight() const {
-  auto l = _light.lock();
-  return IsNull(l) ? nullptr : l.get();
-}
+Engine::Light* UIView::ViewLight() const { return _light.Get(); }
 
 void UIView::SetParentView(const std::shared_ptr<UIView>& parent) {
   _parentView = parent;
@@ -70,7 +61,7 @@ Engine::Task<void> UIView::Init(std::string name, std::string path) {
 
   auto* controller = instance->GetComponent<UIController>();
   if (controller == nullptr) throw std::runtime_error("the template '" + path + "' of view " + name + " has no UIController on its root");
-  _controller = Engine::Share(controller);
+  _controller = controller;
   controller->_view = self;
   controller->EnsureComponents();
   controller->canvasGroup->SetAlpha(0.0f);
@@ -283,7 +274,7 @@ void UIView::UseLight(Engine::Vector3 rotation) {
   light->SetColor(Engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
   light->SetCullingMask(Engine::LayerMask::GetMask("UI"));
   lightObject->transform()->SetLocalEulerAngles(rotation);
-  _light = Engine::Share(light);
+  _light = light;
 }
 
 }  // namespace ZEL::Core::UI

@@ -119,8 +119,8 @@ class UIView : public std::enable_shared_from_this<UIView> {
   void DelayDestroy();
   void ImmediateDestroy();
 
-  std::weak_ptr<Engine::SceneObject> _viewObject;
-  std::weak_ptr<UIController> _controller;
+  Engine::Ref<Engine::SceneObject> _viewObject;
+  Engine::Ref<UIController> _controller;
   std::string _name;
   int _sortingOrder = 0;
   int _sortingLayer = 0;
@@ -132,7 +132,7 @@ class UIView : public std::enable_shared_from_this<UIView> {
   std::vector<std::shared_ptr<UIView>> _subviewList;
   Engine::Timer _destroyRoutine;
   Engine::Timer _closeAnimationTimer;
-  std::weak_ptr<Engine::Light> _light;
+  Engine::Ref<Engine::Light> _light;
 };
 
 }  // namespace ZEL::Core::UI

@@ -16,13 +16,12 @@ void AgreementViewController::VisitReferences(Engine::ReferenceVisitor& v) {
 
 namespace {
 // One listener: remove the button's own listeners, close, then the callback.
-void BindClosing(const std::shared_ptr<Engine::Button>& button, const std::weak_ptr<ZEL::Core::UI::UIView>& weak,
+void BindClosing(const Engine::Ref<Engine::Button>& button, const std::weak_ptr<ZEL::Core::UI::UIView>& weak,
                  std::function<void()> callback) {
   if (IsNull(button)) return;
-  std::weak_ptr<Engine::Button> weakButton = button;
   button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Action([weak, weakButton, callback] {
-    if (auto b = weakButton.lock(); !IsNull(b)) b->onClick().RemoveAllListeners();
+  button->onClick().AddListener(Engine::Action([weak, button, callback] {
+    if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
     if (auto v = weak.lock()) v->Close();
     if (callback) callback();
   }));
@@ -33,15 +32,15 @@ void AgreementView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<AgreementViewController>();
   if (c == nullptr) throw NullReferenceError("AgreementViewController not found");
-  _controller = Engine::Share(c);
+  _controller = c;
 }
 
 void AgreementView::OnShow() {
   UIView::OnShow();
   auto param = ParamAs<AgreementViewParam>();
   if (param == nullptr) throw NullReferenceError("AgreementViewParam not found");
-  auto c = _controller.lock();
-  if (IsNull(c)) throw NullReferenceError("AgreementViewController not found");
+  auto* c = _controller.Get();
+  if (c == nullptr) throw NullReferenceError("AgreementViewController not found");
   std::weak_ptr<UIView> weak = weak_from_this();
   BindClosing(c->btnConfirm, weak, param->btnConfirmCallback);
   BindClosing(c->btnCancel, weak, param->btnCancelCallback);

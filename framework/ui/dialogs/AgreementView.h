@@ -26,9 +26,9 @@ class AgreementViewController : public Engine::ComponentOf<AgreementViewControll
   AgreementViewController() = default;
   AgreementViewController(const AgreementViewController&) = default;
 
-  std::shared_ptr<Engine::Button> btnConfirm;
-  std::shared_ptr<Engine::Button> btnCancel;
-  std::shared_ptr<Engine::Text> txtContent;
+  Engine::Ref<Engine::Button> btnConfirm;
+  Engine::Ref<Engine::Button> btnCancel;
+  Engine::Ref<Engine::Text> txtContent;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -44,7 +44,7 @@ class AgreementView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  std::weak_ptr<AgreementViewController> _controller;
+  Engine::Ref<AgreementViewController> _controller;
 };
 
 }  // namespace ZEL::App::Views

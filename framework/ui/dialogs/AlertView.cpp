@@ -26,7 +26,7 @@ void AlertViewController::VisitReferences(Engine::ReferenceVisitor& v) {
 
 namespace {
 
-void SetIcon(const std::shared_ptr<Engine::Image>& icon, const std::shared_ptr<Engine::Sprite>& sprite) {
+void SetIcon(const Engine::Ref<Engine::Image>& icon, const std::shared_ptr<Engine::Sprite>& sprite) {
   if (IsNull(icon)) return;
   icon->sceneObject()->SetActive(sprite != nullptr);
   if (sprite == nullptr) return;
@@ -35,7 +35,7 @@ void SetIcon(const std::shared_ptr<Engine::Image>& icon, const std::shared_ptr<E
 }
 
 // Replaces the button's listeners with one.
-void Bind(const std::shared_ptr<Engine::Button>& button, std::function<void()> onClick) {
+void Bind(const Engine::Ref<Engine::Button>& button, std::function<void()> onClick) {
   if (IsNull(button)) return;
   button->onClick().RemoveAllListeners();
   button->onClick().AddListener(Engine::Action(std::move(onClick)));
@@ -47,15 +47,15 @@ void AlertView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<AlertViewController>();
   if (c == nullptr) throw NullReferenceError("AlertViewController not found");
-  _controller = Engine::Share(c);
+  _controller = c;
 }
 
 void AlertView::OnShow() {
   UIView::OnShow();
   auto param = ParamAs<AlertViewParam>();
   if (param == nullptr) throw NullReferenceError("AlertViewParam not found");
-  auto c = _controller.lock();
-  if (IsNull(c)) throw NullReferenceError("AlertViewController not found");
+  auto* c = _controller.Get();
+  if (c == nullptr) throw NullReferenceError("AlertViewController not found");
 
   DialogText::SetTitle(c->txtTitle, param->title, true);
   DialogText::Set(c->txtContent, param->content);
@@ -76,19 +76,19 @@ void AlertView::OnShow() {
   std::weak_ptr<UIView> weak = weak_from_this();
   if (!IsNull(c->btnClose)) {
     c->btnClose->sceneObject()->SetActive(param->showCloseButton);
-    std::weak_ptr<Engine::Button> button = c->btnClose;
+    Engine::Ref<Engine::Button> button = c->btnClose;
     Bind(c->btnClose, [weak, button] {
-      if (auto b = button.lock(); !IsNull(b)) b->onClick().RemoveAllListeners();
+      if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
       if (auto v = weak.lock()) v->Close();
     });
   }
   if (!IsNull(c->btnConfirm)) {
-    std::weak_ptr<Engine::Button> button = c->btnConfirm;
+    Engine::Ref<Engine::Button> button = c->btnConfirm;
     const bool dontClose = param->dontCloseOnConfirm;
     auto callback = param->btnConfirmCallback;
     Bind(c->btnConfirm, [weak, button, dontClose, callback] {
       if (!dontClose) {
-        if (auto b = button.lock(); !IsNull(b)) b->onClick().RemoveAllListeners();
+        if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
         if (auto v = weak.lock()) v->Close();
       }
       if (callback) callback();
@@ -96,10 +96,10 @@ void AlertView::OnShow() {
   }
   if (!IsNull(c->btnCancel)) {
     c->btnCancel->sceneObject()->SetActive(!param->onlyOneButton);
-    std::weak_ptr<Engine::Button> button = c->btnCancel;
+    Engine::Ref<Engine::Button> button = c->btnCancel;
     auto callback = param->btnCancelCallback;
     Bind(c->btnCancel, [weak, button, callback] {
-      if (auto b = button.lock(); !IsNull(b)) b->onClick().RemoveAllListeners();
+      if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
       if (auto v = weak.lock()) v->Close();
       if (callback) callback();
     });

@@ -26,16 +26,16 @@ class AlertViewController : public Engine::ComponentOf<AlertViewController, ZEL:
   AlertViewController() = default;
   AlertViewController(const AlertViewController&) = default;
 
-  std::shared_ptr<Engine::Button> btnConfirm;
-  std::shared_ptr<Engine::Button> btnCancel;
-  std::shared_ptr<Engine::Button> btnClose;
+  Engine::Ref<Engine::Button> btnConfirm;
+  Engine::Ref<Engine::Button> btnCancel;
+  Engine::Ref<Engine::Button> btnClose;
   // Its parent object is the title row.
-  std::shared_ptr<Engine::Text> txtTitle;
-  std::shared_ptr<Engine::Text> txtContent;
-  std::shared_ptr<Engine::Text> btnConfirmText;
-  std::shared_ptr<Engine::Text> btnCancelText;
-  std::shared_ptr<Engine::Image> btnConfirmIcon;
-  std::shared_ptr<Engine::Image> btnCancelIcon;
+  Engine::Ref<Engine::Text> txtTitle;
+  Engine::Ref<Engine::Text> txtContent;
+  Engine::Ref<Engine::Text> btnConfirmText;
+  Engine::Ref<Engine::Text> btnCancelText;
+  Engine::Ref<Engine::Image> btnConfirmIcon;
+  Engine::Ref<Engine::Image> btnCancelIcon;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -53,7 +53,7 @@ class AlertView : public ZEL::Core::UI::UIView {
   float OnCloseAnimation() override;
 
  private:
-  std::weak_ptr<AlertViewController> _controller;
+  Engine::Ref<AlertViewController> _controller;
 };
 
 }  // namespace ZEL::App::Views

@@ -18,7 +18,7 @@ bool IsMaskChild(const Engine::Transform* child) { return child->sceneObject()->
 // while the game is paused.
 void FadeTo(ZEL::Core::UI::UIController* c, float alpha, float seconds) {
   if (Engine::IsNull(c->canvasGroup)) return;
-  Engine::Tweens::Fade(c->canvasGroup.get(), alpha, seconds).SetUnscaledTime();
+  Engine::Tweens::Fade(c->canvasGroup.Get(), alpha, seconds).SetUnscaledTime();
 }
 }  // namespace
 

@@ -8,11 +8,11 @@
 
 namespace ZEL::App::Views::DialogText {
 
-void Set(const std::shared_ptr<Engine::Text>& text, const std::string& value) {
+void Set(const Engine::Ref<Engine::Text>& text, const std::string& value) {
   if (!Engine::IsNull(text)) text->SetText(value);
 }
 
-void SetTitle(const std::shared_ptr<Engine::Text>& text, const std::string& value, bool hideWhenBlank) {
+void SetTitle(const Engine::Ref<Engine::Text>& text, const std::string& value, bool hideWhenBlank) {
   if (Engine::IsNull(text)) return;
   if (hideWhenBlank) {
     // The row is the text's parent; a text placed right on the view's root
@@ -24,10 +24,10 @@ void SetTitle(const std::shared_ptr<Engine::Text>& text, const std::string& valu
   text->SetText(value);
 }
 
-void SetFitted(const std::shared_ptr<Engine::Text>& text, const std::string& value) {
+void SetFitted(const Engine::Ref<Engine::Text>& text, const std::string& value) {
   if (Engine::IsNull(text)) return;
   text->SetText(value);
-  ZEL::Core::Extensions::TextExtension::FitPreferredWidth(text.get());
+  ZEL::Core::Extensions::TextExtension::FitPreferredWidth(text.Get());
 }
 
 }  // namespace ZEL::App::Views::DialogText

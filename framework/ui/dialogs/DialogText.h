@@ -8,11 +8,11 @@
 namespace ZEL::App::Views::DialogText {
 
 // Sets the text when the element exists.
-void Set(const std::shared_ptr<Engine::Text>& text, const std::string& value);
+void Set(const Engine::Ref<Engine::Text>& text, const std::string& value);
 // Sets a title; with hideWhenBlank the title row (the text's parent object)
 // is active only for a title that is not empty or white space.
-void SetTitle(const std::shared_ptr<Engine::Text>& text, const std::string& value, bool hideWhenBlank);
+void SetTitle(const Engine::Ref<Engine::Text>& text, const std::string& value, bool hideWhenBlank);
 // Sets a label and makes its rectangle as wide as the label's preferred width.
-void SetFitted(const std::shared_ptr<Engine::Text>& text, const std::string& value);
+void SetFitted(const Engine::Ref<Engine::Text>& text, const std::string& value);
 
 }  // namespace ZEL::App::Views::DialogText

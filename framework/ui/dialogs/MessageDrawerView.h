@@ -27,9 +27,9 @@ class MessageDrawerViewController
   MessageDrawerViewController() = default;
   MessageDrawerViewController(const MessageDrawerViewController&) = default;
 
-  std::shared_ptr<Engine::Text> txtTitle;
-  std::shared_ptr<Engine::Text> txtContent;
-  std::shared_ptr<Engine::ScrollRect> scrollRect;
+  Engine::Ref<Engine::Text> txtTitle;
+  Engine::Ref<Engine::Text> txtContent;
+  Engine::Ref<Engine::ScrollRect> scrollRect;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -48,7 +48,7 @@ class MessageDrawerView : public ZEL::Core::UI::UIView {
   float OnCloseAnimation() override;
 
  private:
-  std::weak_ptr<MessageDrawerViewController> _controller;
+  Engine::Ref<MessageDrawerViewController> _controller;
 };
 
 }  // namespace ZEL::App::Views

@@ -28,12 +28,12 @@ class MessagePopupViewController
   MessagePopupViewController() = default;
   MessagePopupViewController(const MessagePopupViewController&) = default;
 
-  std::shared_ptr<Engine::Button> btnClose;
+  Engine::Ref<Engine::Button> btnClose;
   // May be absent.
-  std::shared_ptr<Engine::Button> btnConfirm;
-  std::shared_ptr<Engine::Text> txtTitle;
-  std::shared_ptr<Engine::Text> txtContent;
-  std::shared_ptr<Engine::ScrollRect> scrollRect;
+  Engine::Ref<Engine::Button> btnConfirm;
+  Engine::Ref<Engine::Text> txtTitle;
+  Engine::Ref<Engine::Text> txtContent;
+  Engine::Ref<Engine::ScrollRect> scrollRect;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -51,7 +51,7 @@ class MessagePopupView : public ZEL::Core::UI::UIView {
   float OnCloseAnimation() override;
 
  private:
-  std::weak_ptr<MessagePopupViewController> _controller;
+  Engine::Ref<MessagePopupViewController> _controller;
 };
 
 }  // namespace ZEL::App::Views

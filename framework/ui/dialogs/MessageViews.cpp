@@ -13,7 +13,7 @@ using Engine::IsNull;
 namespace {
 
 // Shows the text from its top.
-void ScrollToTop(const std::shared_ptr<Engine::ScrollRect>& scroll) {
+void ScrollToTop(const Engine::Ref<Engine::ScrollRect>& scroll) {
   if (IsNull(scroll)) return;
   if (Engine::RectTransform* content = scroll->content()) content->SetAnchoredPosition(Engine::Vector2(0.0f, 0.0f));
   scroll->StopMovement();
@@ -36,7 +36,7 @@ void MessagePopupView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<MessagePopupViewController>();
   if (c == nullptr) throw NullReferenceError("MessagePopupViewController not found");
-  _controller = Engine::Share(c);
+  _controller = c;
   std::weak_ptr<UIView> weak = weak_from_this();
   auto close = [weak] {
     if (auto v = weak.lock()) v->Close();
@@ -49,8 +49,8 @@ void MessagePopupView::OnShow() {
   UIView::OnShow();
   auto param = ParamAs<MessagePopupViewParam>();
   if (param == nullptr) throw NullReferenceError("MessagePopupViewParam not found");
-  auto c = _controller.lock();
-  if (IsNull(c)) throw NullReferenceError("MessagePopupViewController not found");
+  auto* c = _controller.Get();
+  if (c == nullptr) throw NullReferenceError("MessagePopupViewController not found");
   DialogText::SetTitle(c->txtTitle, param->title, true);
   DialogText::Set(c->txtContent, param->content);
   ScrollToTop(c->scrollRect);
@@ -73,15 +73,15 @@ void MessageDrawerView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<MessageDrawerViewController>();
   if (c == nullptr) throw NullReferenceError("MessageDrawerViewController not found");
-  _controller = Engine::Share(c);
+  _controller = c;
 }
 
 void MessageDrawerView::OnShow() {
   UIView::OnShow();
   auto param = ParamAs<MessageDrawerViewParam>();
   if (param == nullptr) throw NullReferenceError("MessageDrawerViewParam not found");
-  auto c = _controller.lock();
-  if (IsNull(c)) throw NullReferenceError("MessageDrawerViewController not found");
+  auto* c = _controller.Get();
+  if (c == nullptr) throw NullReferenceError("MessageDrawerViewController not found");
   DialogText::SetTitle(c->txtTitle, param->title, false);
   DialogText::Set(c->txtContent, param->content);
   ScrollToTop(c->scrollRect);

@@ -82,7 +82,7 @@ void WaitingView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<WaitingViewController>();
   if (c == nullptr) throw NullReferenceError("WaitingViewController not found");
-  _controller = Engine::Share(c);
+  _controller = c;
   SetImageShown(false);
 }
 
@@ -104,8 +104,8 @@ void WaitingView::OnShow() {
 }
 
 void WaitingView::LateUpdateStep() {
-  auto c = _controller.lock();
-  if (IsNull(c) || _param == nullptr) return;
+  auto* c = _controller.Get();
+  if (c == nullptr || _param == nullptr) return;
   const double real = Engine::Time::realtimeSinceStartupAsDouble();
   if (real - _lastRotationTime > _param->interval) {
     if (!IsNull(c->target)) {
@@ -147,8 +147,8 @@ void WaitingView::StopListening() {
 
 void WaitingView::SetImageShown(bool shown) {
   _imageShown = shown;
-  auto c = _controller.lock();
-  if (IsNull(c) || IsNull(c->image)) return;
+  auto* c = _controller.Get();
+  if (c == nullptr || IsNull(c->image)) return;
   c->image->CrossFadeAlpha(shown ? 1.0f : 0.0f, 0.0f, true);
 }
 

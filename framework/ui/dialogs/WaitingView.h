@@ -53,9 +53,9 @@ class WaitingViewController : public Engine::ComponentOf<WaitingViewController, 
   WaitingViewController(const WaitingViewController&) = default;
 
   // What turns.
-  std::shared_ptr<Engine::Transform> target;
+  Engine::Ref<Engine::Transform> target;
   // The spinner image; hidden until a wait's delay has passed.
-  std::shared_ptr<Engine::Image> image;
+  Engine::Ref<Engine::Image> image;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -104,7 +104,7 @@ class WaitingView : public ZEL::Core::UI::UIView {
   inline static std::vector<Request> _requests;
   inline static std::uint64_t _nextToken = 0;
 
-  std::weak_ptr<WaitingViewController> _controller;
+  Engine::Ref<WaitingViewController> _controller;
   std::shared_ptr<WaitingViewParam> _param;
   bool _alreadyAddLateUpdateListener = false;
   double _lastRotationTime = 0;

@@ -16,7 +16,7 @@ namespace {
 struct State {
   std::map<std::string, AsyncOperationHandle> loading;
   std::map<std::string, AsyncOperationHandle> loaded;
-  std::map<std::string, std::vector<std::weak_ptr<SceneObject>>> instances;
+  std::map<std::string, std::vector<Engine::Ref<SceneObject>>> instances;
   std::map<std::string, int> holders;
   bool autoRelease = true;
   DelegateList<const std::string&, const AsyncOperationHandle&> onLoaded, onLoadFail;
@@ -186,10 +186,7 @@ std::shared_ptr<SceneObject> ResManager::InstantiateInternal(const std::string& 
     auto it = st.instances.find(key);
     if (it == st.instances.end()) return;
     SceneObject* gone = t->sceneObject();
-    std::erase_if(it->second, [gone](const std::weak_ptr<SceneObject>& w) {
-      auto o = w.lock();
-      return !o || o.get() == gone;
-    });
+    std::erase_if(it->second, [gone](const Engine::Ref<SceneObject>& w) { return w.Get() == nullptr || w.Get() == gone; });
     if (st.autoRelease && it->second.empty()) Unload(key);
   }));
   auto& list = S().instances[key];
@@ -204,8 +201,7 @@ std::shared_ptr<SceneObject> ResManager::InstantiateInternal(const std::string& 
 bool ResManager::TryInstantiateAsync(const std::string& key, Vector3 position, Quaternion rotation, Transform* parent,
                                      AsyncOperationHandle& out) {
   AsyncOperationHandle load;
-  std::weak_ptr<Object> parentRef;
-  if (parent != nullptr) parentRef = Share(parent);
+  const Engine::Ref<Transform> parentRef = parent;
   const bool hasParent = parent != nullptr;
   if (TryLoadAssetAsync(typeid(SceneObject), key, load, false)) {
     out = ContentLoader::Completed(typeid(SceneObject), InstantiateInternal(key, load.Result(), position, rotation, parent), {});
@@ -216,11 +212,11 @@ bool ResManager::TryInstantiateAsync(const std::string& key, Vector3 position, Q
         typeid(SceneObject), load, [key, position, rotation, parentRef, hasParent](const AsyncOperationHandle& d) {
           if (d.Status() != AsyncOperationStatus::Succeeded)
             return ContentLoader::Completed(typeid(SceneObject), nullptr, d.Error());
-          auto p = std::dynamic_pointer_cast<Transform>(parentRef.lock());
-          if (hasParent && IsNull(p))
+          Transform* p = parentRef.Get();
+          if (hasParent && p == nullptr)
             return ContentLoader::Completed(typeid(SceneObject), nullptr, "the parent was destroyed during the load");
           return ContentLoader::Completed(typeid(SceneObject),
-                                          InstantiateInternal(key, d.Result(), position, rotation, p.get()), {});
+                                          InstantiateInternal(key, d.Result(), position, rotation, p), {});
         });
     return false;
   }
@@ -261,7 +257,7 @@ void ResManager::InstantiateAsync(const std::string& key, Vector3 position, Quat
                                   std::function<void(std::shared_ptr<SceneObject>)> callback) {
   AsyncOperationHandle h;
   TryInstantiateAsync(key, position, rotation, parent, h);
-  h.OnCompleted([h, callback] {
+  h.OnCompleted([callback](const AsyncOperationHandle& h) {
     auto result = std::dynamic_pointer_cast<SceneObject>(h.Result());
     if (h.IsValid()) ContentLoader::Release(h);
     if (callback) callback(result);
@@ -275,7 +271,7 @@ void ResManager::DestroyAllInstances(const std::string& key) {
   auto list = std::move(it->second);
   s.instances.erase(it);
   for (auto i = list.rbegin(); i != list.rend(); ++i)
-    if (auto o = i->lock()) Object::Destroy(o.get());
+    if (SceneObject* o = i->Get()) Object::Destroy(o);
 }
 
 void ResManager::DestroyAllInstances(const AssetReference& ref) {

@@ -111,7 +111,7 @@ class ResManager {
   static void LoadAssetAsync(const std::string& key, std::function<void(std::shared_ptr<T>)> callback) {
     AsyncOperationHandle h;
     TryLoadAssetAsync(typeid(T), key, h, true);
-    h.OnCompleted([h, callback] {
+    h.OnCompleted([callback](const AsyncOperationHandle& h) {
       if (callback) callback(std::dynamic_pointer_cast<T>(h.Result()));
     });
   }
@@ -137,7 +137,7 @@ class ResManager {
   static void LoadComponentAsync(const std::string& key, std::function<void(std::shared_ptr<T>)> callback) {
     AsyncOperationHandle h;
     TryLoadComponentAsync(Components<T>(), key, h);
-    h.OnCompleted([h, callback] {
+    h.OnCompleted([callback](const AsyncOperationHandle& h) {
       auto result = std::dynamic_pointer_cast<T>(h.Result());
       if (h.IsValid()) Engine::ContentLoader::Release(h);
       if (callback) callback(result);

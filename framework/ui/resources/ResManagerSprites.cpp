@@ -93,7 +93,7 @@ void ResManager::AwaitAtlas(const std::string& atlasName,
   const int id = ++c.nextWait;
   auto once = std::make_shared<SpriteCache::Done>(std::move(done));
   c.waits[atlasName][id] = once;
-  h.OnCompleted([h, once, atlasName, id] {
+  h.OnCompleted([once, atlasName, id](const AsyncOperationHandle& h) {
     auto& waits = Cache().waits;
     if (auto it = waits.find(atlasName); it != waits.end()) {
       it->second.erase(id);

@@ -21,22 +21,19 @@ bool SpriteAtlasRequests::Request(const std::string& tag, const Callback& callba
   return true;
 }
 
-std::weak_ptr<SpriteAtlasBindingManager> SpriteAtlasBindingManager::_instance;
+Engine::Ref<SpriteAtlasBindingManager> SpriteAtlasBindingManager::_instance;
 
-SpriteAtlasBindingManager* SpriteAtlasBindingManager::Instance() {
-  auto s = _instance.lock();
-  return IsNull(s) ? nullptr : s.get();
-}
+SpriteAtlasBindingManager* SpriteAtlasBindingManager::Instance() { return _instance.Get(); }
 
 void SpriteAtlasBindingManager::OnInitialized() {
   static const Engine::ResetHook reset([] {
-    _instance.reset();
+    _instance.Reset();
     SpriteAtlasRequests::AtlasRequested().Clear();
   });
   if (Instance() != nullptr) return;
   if (PersistentManager::Instance() == nullptr) PersistentManager::Init();
   auto object = SceneObject::Create("SpriteAtlasBindingManager");
-  _instance = Share(object->AddComponent<SpriteAtlasBindingManager>());
+  _instance = object->AddComponent<SpriteAtlasBindingManager>();
   object->transform()->SetParent(PersistentManager::Instance()->transform());
 }
 

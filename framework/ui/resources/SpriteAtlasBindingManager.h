@@ -42,7 +42,7 @@ class SpriteAtlasBindingManager : public Engine::ComponentOf<SpriteAtlasBindingM
   void OnDisable() override;
 
  private:
-  static std::weak_ptr<SpriteAtlasBindingManager> _instance;
+  static Engine::Ref<SpriteAtlasBindingManager> _instance;
 };
 
 }  // namespace ZEL::Manager

@@ -17,15 +17,12 @@ ButtonEffect::PlayOneShotHook& Hook() {
 
 ButtonEffect::ButtonEffect(const ButtonEffect& other) : ComponentOf(other), _soundType(other._soundType) {}
 
-Engine::Button* ButtonEffect::button() const {
-  auto b = _button.lock();
-  return Engine::IsNull(b) ? nullptr : b.get();
-}
+Engine::Button* ButtonEffect::button() const { return _button.Get(); }
 
 void ButtonEffect::OnEnable() {
   if (_found) return;
   _found = true;
-  _button = Engine::Share(sceneObject()->GetComponent<Engine::Button>());
+  _button = sceneObject()->GetComponent<Engine::Button>();
 }
 
 void ButtonEffect::OnPointerDown(Engine::PointerEventData&) { ScaleTo(1.0f, kPressedScale); }
@@ -44,11 +41,10 @@ void ButtonEffect::ScaleTo(float from, float to) {
   if (b == nullptr) return;
   // One feedback at a time: a new press or release takes over from the last.
   _tween.Kill();
-  std::weak_ptr<Engine::Button> weak = _button;
   _tween = Engine::Tweens::Float(from, to, kTweenDuration,
-                                 [weak](float v) {
-                                   auto btn = weak.lock();
-                                   if (Engine::IsNull(btn)) return;
+                                 [button = _button](float v) {
+                                   Engine::Button* btn = button.Get();
+                                   if (btn == nullptr) return;
                                    Engine::Transform* t = btn->transform();
                                    const Engine::Vector3 s = t->localScale();
                                    const float sx = s.x < 0 ? -1.0f : 1.0f;

@@ -55,7 +55,7 @@ class ButtonEffect : public Engine::ComponentOf<ButtonEffect>,
  private:
   void ScaleTo(float from, float to);
 
-  std::weak_ptr<Engine::Button> _button;
+  Engine::Ref<Engine::Button> _button;
   bool _found = false;
   SoundType _soundType = SoundType::Inter2;
   Engine::Tween _tween;

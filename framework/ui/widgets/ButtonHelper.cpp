@@ -12,14 +12,11 @@ using ZEL::Manager::UpdateManager;
 
 ButtonHelper::ButtonHelper(const ButtonHelper& other) : ComponentOf(other), _isLongPress(other._isLongPress) {}
 
-Engine::Button* ButtonHelper::button() const {
-  auto b = _btn.lock();
-  return Engine::IsNull(b) ? nullptr : b.get();
-}
+Engine::Button* ButtonHelper::button() const { return _btn.Get(); }
 
 void ButtonHelper::Awake() {
   if (Engine::Button* b = sceneObject()->GetComponent<Engine::Button>()) {
-    _btn = Engine::Share(b);
+    _btn = b;
     b->onClick().Clear();
     b->onClick().AddListener(Engine::Action(this, &ButtonHelper::Call));
   } else {
@@ -27,10 +24,9 @@ void ButtonHelper::Awake() {
   }
   // The relay outlives this component's object in many orders of
   // destruction: tick through a handle that knows when it is gone.
-  std::weak_ptr<ButtonHelper> self = Engine::Share(this);
+  const Engine::Ref<ButtonHelper> self = this;
   _tick = Engine::Action::Keyed(this, 0, [self] {
-    auto s = self.lock();
-    if (!Engine::IsNull(s)) s->onPressClick();
+    if (ButtonHelper* s = self.Get()) s->onPressClick();
   });
   if (UpdateManager* relay = UpdateManager::Instance()) relay->AddUpdateListener(_tick);
 }

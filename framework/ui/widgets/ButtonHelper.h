@@ -50,7 +50,7 @@ class ButtonHelper : public Engine::ComponentOf<ButtonHelper, ButtonLongPress> {
 
   std::function<void()> _callBack;
   bool _isLongPress = false;
-  std::weak_ptr<Engine::Button> _btn;
+  Engine::Ref<Engine::Button> _btn;
   float _lastTime = 0.0f;
   Engine::Action _tick;  // the registration with the update relay
 };

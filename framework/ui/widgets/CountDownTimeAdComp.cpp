@@ -49,12 +49,12 @@ void CountDownTimeAdComp::Awake() {
   Engine::Text* timeText = time == nullptr ? nullptr : time->GetComponent<Engine::Text>();
   note(timeText != nullptr, "TextTime");
 
-  _button = Engine::Share(b);
-  _img = Engine::Share(image);
-  _objActive = Engine::Share(active);
-  _textContent = Engine::Share(text == nullptr ? nullptr : text->GetComponent<Engine::Text>());
-  _textDesc = Engine::Share(desc == nullptr ? nullptr : desc->GetComponent<Engine::Text>());
-  _textTime = Engine::Share(timeText);
+  _button = b;
+  _img = image;
+  _objActive = active;
+  _textContent = text == nullptr ? nullptr : text->GetComponent<Engine::Text>();
+  _textDesc = desc == nullptr ? nullptr : desc->GetComponent<Engine::Text>();
+  _textTime = timeText;
   if (!missing.empty())
     Engine::Debug::LogWarning("CountDownTimeAdComp on '" + o->name() + "' lacks: " + missing + ".", this);
 

@@ -55,12 +55,12 @@ class CountDownTimeAdComp : public Engine::ComponentOf<CountDownTimeAdComp> {
   void SetDisableColor(const Engine::Color& value) { _disableColor = value; }
 
   // The parts found on the object (none when absent).
-  Engine::Button* button() const { return Get(_button); }
-  Engine::Image* img() const { return Get(_img); }
-  Engine::SceneObject* objActive() const { return Get(_objActive); }
-  Engine::Text* textContent() const { return Get(_textContent); }
-  Engine::Text* textDesc() const { return Get(_textDesc); }
-  Engine::Text* textTime() const { return Get(_textTime); }
+  Engine::Button* button() const { return _button.Get(); }
+  Engine::Image* img() const { return _img.Get(); }
+  Engine::SceneObject* objActive() const { return _objActive.Get(); }
+  Engine::Text* textContent() const { return _textContent.Get(); }
+  Engine::Text* textDesc() const { return _textDesc.Get(); }
+  Engine::Text* textTime() const { return _textTime.Get(); }
 
   static void RegisterComponentType();
 
@@ -69,18 +69,12 @@ class CountDownTimeAdComp : public Engine::ComponentOf<CountDownTimeAdComp> {
   void OnDestroy() override;
 
  private:
-  template <class T>
-  static T* Get(const std::weak_ptr<T>& w) {
-    auto s = w.lock();
-    return Engine::IsNull(s) ? nullptr : s.get();
-  }
-
-  std::weak_ptr<Engine::Button> _button;
-  std::weak_ptr<Engine::Image> _img;
-  std::weak_ptr<Engine::SceneObject> _objActive;
-  std::weak_ptr<Engine::Text> _textContent;
-  std::weak_ptr<Engine::Text> _textDesc;
-  std::weak_ptr<Engine::Text> _textTime;
+  Engine::Ref<Engine::Button> _button;
+  Engine::Ref<Engine::Image> _img;
+  Engine::Ref<Engine::SceneObject> _objActive;
+  Engine::Ref<Engine::Text> _textContent;
+  Engine::Ref<Engine::Text> _textDesc;
+  Engine::Ref<Engine::Text> _textTime;
   std::function<void()> _callBack;
   std::function<int()> _checkFunc;
   Engine::Color _disableColor{1.0f, 1.0f, 1.0f, 0.5f};

@@ -168,7 +168,7 @@ Engine::Task<void> ImageAndText::LoadImages(unsigned generation) {
       if (info.img == nullptr || Engine::IsNull(info.img)) {
         auto o = Engine::SceneObject::Create(info.name);
         o->AddComponent<Engine::RectTransform>();
-        info.img = Engine::Share(o->AddComponent<Engine::Image>());
+        info.img = o->AddComponent<Engine::Image>();
         o->SetParent(sceneObject(), true);
       }
       info.img->SetSprite(sprite);

@@ -27,7 +27,7 @@ class MyQuadTagInfo {
   int startIndex = 0;  // UTF-16 index of its placeholder in outputText
   std::string name;    // sprite name
   float size = 0.0f;   // side of the image, in the text's units
-  std::shared_ptr<Engine::Image> img;  // made on first need, then reused
+  Engine::Ref<Engine::Image> img;  // made on first need, then reused
   bool isActive = false;               // belongs to the current text
 
   void SetActive(bool active);

@@ -42,11 +42,9 @@ bool LoadSpriteHelper::LoadSpriteByRes(Image* image, const std::shared_ptr<Sprit
 
 Engine::Task<bool> LoadSpriteHelper::LoadSpriteByRes(Image* image, std::string atlas, std::string res) {
   // Held weakly across the load: the image may be destroyed meanwhile.
-  std::weak_ptr<Image> target;
-  if (!Engine::IsNull(image)) target = Engine::Share(image);
+  const Engine::Ref<Image> target = image;
   auto sprite = co_await ResManager::LoadSpriteAsync(std::move(atlas), std::move(res));
-  auto live = target.lock();
-  co_return LoadSpriteByRes(live.get(), sprite);
+  co_return LoadSpriteByRes(target.Get(), sprite);
 }
 
 }  // namespace ZEL::Core::UI::Widgets

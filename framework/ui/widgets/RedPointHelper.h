@@ -25,8 +25,8 @@ class RedPointHelper : public Engine::ComponentOf<RedPointHelper> {
   std::string Path;
   bool HandAddListener = false;
   bool IsHasValue = false;
-  std::shared_ptr<Engine::SceneObject> RedPointObj;
-  std::shared_ptr<Engine::Text> RedPointValue;
+  Engine::Ref<Engine::SceneObject> RedPointObj;
+  Engine::Ref<Engine::Text> RedPointValue;
 
   // Shows the dot exactly when value > 0; with IsHasValue, the count's
   // object is shown with the value in decimal (0 included).

@@ -29,13 +29,13 @@ void TextSpacingOneLine::SetTextSpacing(float value) {
 Engine::Graphic* TextSpacingOneLine::graphics() {
   if (Engine::IsNull(_refGraphics) && sceneObject() != nullptr)
     _refGraphics = sceneObject()->GetComponentShared<Engine::Graphic>();
-  return Engine::IsNull(_refGraphics) ? nullptr : _refGraphics.get();
+  return _refGraphics.Get();
 }
 
 Engine::Text* TextSpacingOneLine::text() {
   if (Engine::IsNull(_refText) && sceneObject() != nullptr)
     _refText = sceneObject()->GetComponentShared<Engine::Text>();
-  return Engine::IsNull(_refText) ? nullptr : _refText.get();
+  return _refText.Get();
 }
 
 void TextSpacingOneLine::ModifyMesh(Engine::VertexHelper& vh) {

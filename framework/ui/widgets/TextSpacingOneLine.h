@@ -41,8 +41,8 @@ class TextSpacingOneLine : public Engine::ComponentOf<TextSpacingOneLine>, publi
   }
 
  private:
-  std::shared_ptr<Engine::Graphic> _refGraphics;
-  std::shared_ptr<Engine::Text> _refText;
+  Engine::Ref<Engine::Graphic> _refGraphics;
+  Engine::Ref<Engine::Text> _refText;
   float _textSpacing = 0.0f;
 };
 

@@ -17,12 +17,12 @@ class UIFrameShowComponent : public Engine::ComponentOf<UIFrameShowComponent> {
   UIFrameShowComponent() = default;
   UIFrameShowComponent(const UIFrameShowComponent&) = default;
 
-  std::shared_ptr<Engine::Button> ButtonOpen;
+  Engine::Ref<Engine::Button> ButtonOpen;
   bool isClose = true;
-  std::shared_ptr<Engine::SceneObject> goPerformance;
-  std::shared_ptr<Engine::Text> TextShowFrame;
-  std::shared_ptr<Engine::Text> TextShowMemory;
-  std::shared_ptr<Engine::Button> ButtonShowFps;
+  Engine::Ref<Engine::SceneObject> goPerformance;
+  Engine::Ref<Engine::Text> TextShowFrame;
+  Engine::Ref<Engine::Text> TextShowMemory;
+  Engine::Ref<Engine::Button> ButtonShowFps;
   int TimesEachSeconds = 0;
   float currTime = 0.0f;
 

@@ -91,7 +91,7 @@ Engine::Routine UILoadingComponent::UpdateLoadingTime() {
   }
 }
 
-void UILoadingComponent::onClickAgeBtn() { Show(AgeFitter.get()); }
+void UILoadingComponent::onClickAgeBtn() { Show(AgeFitter.Get()); }
 
 void UILoadingComponent::onClickAgeCloseBtn() {
   if (!Engine::IsNull(AgeFitter)) AgeFitter->SetActive(false);

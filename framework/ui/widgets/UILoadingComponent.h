@@ -25,13 +25,13 @@ class UILoadingComponent : public Engine::ComponentOf<UILoadingComponent> {
   UILoadingComponent(const UILoadingComponent&) = default;
 
   // Set on the template.
-  std::shared_ptr<Engine::Image> siderFg;
-  std::shared_ptr<Engine::Transform> transBarPersonRoot;
-  std::shared_ptr<Engine::Animator> animPersonBar;
-  std::shared_ptr<Engine::Text> textTipsDown;
-  std::shared_ptr<Engine::Button> AgeBtn;
-  std::shared_ptr<Engine::SceneObject> AgeFitter;
-  std::shared_ptr<Engine::Button> AgeCloseBtn;
+  Engine::Ref<Engine::Image> siderFg;
+  Engine::Ref<Engine::Transform> transBarPersonRoot;
+  Engine::Ref<Engine::Animator> animPersonBar;
+  Engine::Ref<Engine::Text> textTipsDown;
+  Engine::Ref<Engine::Button> AgeBtn;
+  Engine::Ref<Engine::SceneObject> AgeFitter;
+  Engine::Ref<Engine::Button> AgeCloseBtn;
   float minBarPersonPos = -512.0f;
   float maxBarPersonPos = 480.0f;
   float speedFactor = 1.0f;

@@ -24,11 +24,12 @@
 #include "App/Config/Gen/Types.h"
 #include "game/core/attrs/AllAttrsCtrl.h"
 #include "game/core/common/GameKeys.h"
+#include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
 
 namespace ZEL::Core::UI::Widgets {
 class TimeCountDownComponent;
-}
+}  // namespace ZEL::Core::UI::Widgets
 
 namespace Engine {
 class Image;
@@ -97,7 +98,7 @@ class StaticHelper {
   static void UnLoadRoleSprite(const std::string& key);
   // Loads the character sprite `name` and sets it on the image, unless the
   // image is gone by then; nothing for an empty name. Not awaited.
-  static void SetIconSprite(std::weak_ptr<Engine::Image> image, std::string name);
+  static void SetIconSprite(Engine::Ref<Engine::Image> image, std::string name);
 
   // ---- run talents ----
   // The one talent controller of the game.

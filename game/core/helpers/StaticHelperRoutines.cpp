@@ -9,7 +9,6 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
-#include "framework/singleton/SingletonCreator.h"
 #include "framework/ui/audio/AudioManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
@@ -35,6 +34,7 @@ using ZEL::App::Config::ConfigManager;
 using ZEL::App::Views::AlertViewParam;
 using ZEL::App::Views::UIManagerExtension;
 using ZEL::Core::UI::UIManager;
+using ZEL::Core::UI::Widgets::TimeCountDownComponent;
 
 namespace {
 
@@ -128,13 +128,11 @@ void StaticHelper::UnLoadRoleSprite(const std::string& key) {
   ZEL::Manager::ResManager::Unload(CombineCharacterPath(key));
 }
 
-void StaticHelper::SetIconSprite(std::weak_ptr<Engine::Image> image, std::string name) {
-  if (name.empty()) return;
-  if (auto alive = image.lock(); !alive || Engine::IsNull(alive)) return;
-  [](std::weak_ptr<Engine::Image> target, std::string key) -> Engine::Task<void> {
+void StaticHelper::SetIconSprite(Engine::Ref<Engine::Image> image, std::string name) {
+  if (name.empty() || !image) return;
+  [](Engine::Ref<Engine::Image> target, std::string key) -> Engine::Task<void> {
     auto sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(std::move(key));
-    auto alive = target.lock();
-    if (sprite && alive && !Engine::IsNull(alive)) alive->SetSprite(std::move(sprite));
+    if (Engine::Image* alive = target.Get(); sprite && alive != nullptr) alive->SetSprite(std::move(sprite));
   }(std::move(image), CombineCharacterPath(name))
       .Forget();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
 
 namespace App::Runtime {
@@ -89,10 +90,10 @@ void PlotAnimationManager::CreatImageAnimation(Engine::SceneObject* obj, int typ
   }
   Engine::Debug::Log(label);
 
-  std::weak_ptr<Engine::SceneObject> weak = Engine::Share(obj);
-  auto restore = [weak, position, scale, restoreColor] {
-    auto o = weak.lock();
-    if (Engine::IsNull(o)) return;
+  Engine::Ref<Engine::SceneObject> target = obj;
+  auto restore = [target, position, scale, restoreColor] {
+    Engine::SceneObject* o = target.Get();
+    if (o == nullptr) return;
     o->transform()->SetLocalPosition(position);
     o->transform()->SetLocalScale(scale);
     if (auto* img = o->GetComponent<Engine::Image>()) {

@@ -37,22 +37,22 @@ const char* EventName(::cfg::TypeEvent type) {
 // The run state's view of the engine.
 class PlotStateView : public Seams::IPlotState {
  public:
-  explicit PlotStateView(std::weak_ptr<PlotManager> plots) : _plots(std::move(plots)) {}
+  explicit PlotStateView(Engine::Ref<PlotManager> plots) : _plots(std::move(plots)) {}
   std::int32_t PlotType() override {
-    auto p = _plots.lock();
-    return p && !Engine::IsNull(p) ? static_cast<std::int32_t>(p->PlotType()) : 0;
+    PlotManager* p = _plots.Get();
+    return p != nullptr ? static_cast<std::int32_t>(p->PlotType()) : 0;
   }
   bool IsInFuben() override {
-    auto p = _plots.lock();
-    return p && !Engine::IsNull(p) && p->IsInFuBen();
+    PlotManager* p = _plots.Get();
+    return p != nullptr && p->IsInFuBen();
   }
   bool IsCurPlotHasEvent() override {
-    auto p = _plots.lock();
-    return p && !Engine::IsNull(p) && p->CurPlotDefine() != nullptr && p->CurPlotDefine()->IsHaveEvent();
+    PlotManager* p = _plots.Get();
+    return p != nullptr && p->CurPlotDefine() != nullptr && p->CurPlotDefine()->IsHaveEvent();
   }
 
  private:
-  std::weak_ptr<PlotManager> _plots;
+  Engine::Ref<PlotManager> _plots;
 };
 
 }  // namespace
@@ -83,7 +83,7 @@ PlotManager::PlotManager() {
 
 void PlotManager::OnSingletonInit() {
   MonoSingleton<PlotManager>::OnSingletonInit();
-  Seams::GameSystems::SetPlotState(std::make_shared<PlotStateView>(Engine::Share(this)));
+  Seams::GameSystems::SetPlotState(std::make_shared<PlotStateView>(this));
 }
 
 Engine::Task<void> PlotManager::MakeFullPlot() {

@@ -1,10 +1,10 @@
 #include <utility>
 
-#include "framework/singleton/SingletonCreator.h"
 #include "framework/ui/core/UIManager.h"
 #include "platform/core/FrameDriver.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
+#include "platform/core/FrameDriver.h"
 
 namespace App::Runtime::Seams {
 

@@ -12,20 +12,15 @@
 namespace Engine {
 
 namespace {
-template <class T>
-T* Live(const std::weak_ptr<T>& w) {
-  auto s = w.lock();
-  return IsNull(s) ? nullptr : s.get();
-}
 constexpr int kListSortingOrder = 30000;
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Items and blocker
 
-Graphic* DropdownItem::text() const { return Live(_text); }
-Toggle* DropdownItem::toggle() const { return Live(_toggle); }
-void DropdownItem::SetToggle(Toggle* t) { _toggle = Share(t); }
+Graphic* DropdownItem::text() const { return _text.Get(); }
+Toggle* DropdownItem::toggle() const { return _toggle.Get(); }
+void DropdownItem::SetToggle(Toggle* t) { _toggle = t; }
 RectTransform* DropdownItem::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 void DropdownItem::OnPointerEnter(PointerEventData& eventData) {
@@ -38,10 +33,10 @@ void DropdownItem::OnCancel(BaseEventData&) {
   if (auto* d = sceneObject()->GetComponentInParent<Dropdown>()) d->Hide();
 }
 
-void DropdownBlocker::SetOwner(Dropdown* owner) { _owner = Share(owner); }
+void DropdownBlocker::SetOwner(Dropdown* owner) { _owner = owner; }
 
 void DropdownBlocker::OnPointerClick(PointerEventData&) {
-  if (Dropdown* d = Live(_owner)) d->Hide();
+  if (Dropdown* d = _owner.Get()) d->Hide();
 }
 
 // ---------------------------------------------------------------------------
@@ -62,21 +57,21 @@ Dropdown::Dropdown(const Dropdown& other)
       _caption(other._caption),
       _captionImage(other._captionImage) {}
 
-RectTransform* Dropdown::templateRect() const { return Live(_template); }
+RectTransform* Dropdown::templateRect() const { return _template.Get(); }
 
 void Dropdown::SetTemplate(RectTransform* rect) {
-  _template = Share(rect);
+  _template = rect;
   _validTemplate = false;
 }
 
-Graphic* Dropdown::captionText() const { return Live(_captionText); }
+Graphic* Dropdown::captionText() const { return _captionText.Get(); }
 
 void Dropdown::SetCaptionText(Graphic* g) {
-  _captionText = Share(g);
+  _captionText = g;
   RefreshShownValue();
 }
 
-Graphic* Dropdown::itemText() const { return Live(_itemText); }
+Graphic* Dropdown::itemText() const { return _itemText.Get(); }
 
 void Dropdown::SetOptions(std::vector<OptionData> options) {
   _options = std::move(options);
@@ -115,14 +110,14 @@ void Dropdown::RefreshShownValue() {
   ControlText::Write(captionText(), _caption);
 }
 
-bool Dropdown::IsExpanded() const { return Live(_list) != nullptr; }
+bool Dropdown::IsExpanded() const { return _list.Get() != nullptr; }
 
-SceneObject* Dropdown::dropdownList() const { return Live(_list); }
+SceneObject* Dropdown::dropdownList() const { return _list.Get(); }
 
 std::vector<DropdownItem*> Dropdown::items() const {
   std::vector<DropdownItem*> out;
   for (const auto& w : _items)
-    if (auto* i = Live(w)) out.push_back(i);
+    if (auto* i = w.Get()) out.push_back(i);
   return out;
 }
 
@@ -211,7 +206,7 @@ void Dropdown::Show() {
   const Vector2 itemSize = itemRect.size();
 
   _items.clear();
-  std::weak_ptr<Dropdown> self = Share(this);
+  Ref<Dropdown> self = this;
   for (std::size_t i = 0; i < _options.size(); ++i) {
     const OptionData& data = _options[i];
     auto itemObj = Instantiate(*itemTemplate->sceneObject(), content, false);
@@ -222,14 +217,14 @@ void Dropdown::Show() {
     ControlText::Write(di->text(), data.text);
     if (Toggle* t = di->toggle()) {
       t->SetIsOnWithoutNotify(static_cast<int>(i) == _value);
-      std::weak_ptr<Toggle> weakToggle = Share(t);
-      t->onValueChanged().AddListener([self, weakToggle](bool) {
-        auto d = self.lock();
-        auto tg = weakToggle.lock();
-        if (!IsNull(d) && !IsNull(tg)) d->OnSelectItem(tg.get());
+      Ref<Toggle> toggle = t;
+      t->onValueChanged().AddListener([self, toggle](bool) {
+        Dropdown* d = self.Get();
+        Toggle* tg = toggle.Get();
+        if (d != nullptr && tg != nullptr) d->OnSelectItem(tg);
       });
     }
-    _items.push_back(Share(di));
+    _items.push_back(di);
   }
 
   const int n = static_cast<int>(_items.size());
@@ -241,7 +236,7 @@ void Dropdown::Show() {
     if (extra > 0.0f) listRt->SetSizeDelta(Vector2{listRt->sizeDelta().x, listRt->sizeDelta().y - extra});
   }
   for (int i = 0; i < n; ++i) {
-    RectTransform* r = _items[static_cast<std::size_t>(i)].lock()->rectTransform();
+    RectTransform* r = _items[static_cast<std::size_t>(i)]->rectTransform();
     r->SetAnchorMin(Vector2{r->anchorMin().x, 0.0f});
     r->SetAnchorMax(Vector2{r->anchorMax().x, 0.0f});
     r->SetAnchoredPosition(Vector2{r->anchoredPosition().x, offsetMin.y + itemSize.y * static_cast<float>(n - 1 - i) +
@@ -270,21 +265,21 @@ void Dropdown::Show() {
 }
 
 void Dropdown::DestroyList() {
-  if (auto list = _list.lock(); !IsNull(list)) {
+  if (SceneObject* list = _list.Get()) {
     list->SetActive(false);
-    Object::Destroy(list.get());
+    Object::Destroy(list);
   }
-  if (auto blocker = _blocker.lock(); !IsNull(blocker)) {
+  if (SceneObject* blocker = _blocker.Get()) {
     blocker->SetActive(false);
-    Object::Destroy(blocker.get());
+    Object::Destroy(blocker);
   }
-  _list.reset();
-  _blocker.reset();
+  _list.Reset();
+  _blocker.Reset();
   _items.clear();
 }
 
 void Dropdown::Hide() {
-  if (!IsExpanded() && Live(_blocker) == nullptr) return;
+  if (!IsExpanded() && _blocker.Get() == nullptr) return;
   DestroyList();
   if (IsActive()) Select();
 }
@@ -294,7 +289,7 @@ void Dropdown::OnSelectItem(Toggle* toggle) {
   if (!IsExpanded()) return;
   int index = -1;
   for (std::size_t i = 0; i < _items.size(); ++i) {
-    DropdownItem* di = Live(_items[i]);
+    DropdownItem* di = _items[i].Get();
     if (di != nullptr && di->toggle() == toggle) {
       index = static_cast<int>(i);
       break;

@@ -35,7 +35,7 @@ class DropdownItem : public ComponentOf<DropdownItem>, public IPointerEnterHandl
   DropdownItem(const DropdownItem&) = default;
 
   Graphic* text() const;
-  void SetText(Graphic* g) { _text = Share(g); }
+  void SetText(Graphic* g) { _text = g; }
   Toggle* toggle() const;
   void SetToggle(Toggle* t);
   RectTransform* rectTransform() const;
@@ -52,8 +52,8 @@ class DropdownItem : public ComponentOf<DropdownItem>, public IPointerEnterHandl
   }
 
  private:
-  std::weak_ptr<Graphic> _text;
-  std::weak_ptr<Toggle> _toggle;
+  Ref<Graphic> _text;
+  Ref<Toggle> _toggle;
   std::string _label;
 };
 
@@ -66,7 +66,7 @@ class DropdownBlocker : public ComponentOf<DropdownBlocker, Graphic>, public IPo
   void OnPointerClick(PointerEventData& eventData) override;
 
  private:
-  std::weak_ptr<class Dropdown> _owner;
+  Ref<class Dropdown> _owner;
 };
 
 class Dropdown : public ComponentOf<Dropdown, Selectable>,
@@ -100,7 +100,7 @@ class Dropdown : public ComponentOf<Dropdown, Selectable>,
   Graphic* captionText() const;
   void SetCaptionText(Graphic* g);
   Graphic* itemText() const;
-  void SetItemText(Graphic* g) { _itemText = Share(g); _validTemplate = false; }
+  void SetItemText(Graphic* g) { _itemText = g; _validTemplate = false; }
   // The caption now: the selected option's text ("" without options).
   const std::string& captionString() const { return _caption; }
   std::shared_ptr<Sprite> captionImage() const { return _captionImage; }
@@ -135,17 +135,17 @@ class Dropdown : public ComponentOf<Dropdown, Selectable>,
 
   std::vector<OptionData> _options;
   int _value = 0;
-  std::weak_ptr<RectTransform> _template;
-  std::weak_ptr<Graphic> _captionText;
-  std::weak_ptr<Graphic> _itemText;
+  Ref<RectTransform> _template;
+  Ref<Graphic> _captionText;
+  Ref<Graphic> _itemText;
   DropdownEvent _onValueChanged;
   std::string _caption;
   std::shared_ptr<Sprite> _captionImage;
 
   bool _validTemplate = false;
-  std::weak_ptr<SceneObject> _list;
-  std::weak_ptr<SceneObject> _blocker;
-  std::vector<std::weak_ptr<DropdownItem>> _items;
+  Ref<SceneObject> _list;
+  Ref<SceneObject> _blocker;
+  std::vector<Ref<DropdownItem>> _items;
 };
 
 }  // namespace Engine

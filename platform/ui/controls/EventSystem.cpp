@@ -16,22 +16,14 @@ namespace Engine {
 // ---------------------------------------------------------------------------
 // Results and event data
 
-namespace {
-template <class T>
-T* Live(const std::weak_ptr<T>& w) {
-  auto s = w.lock();
-  return IsNull(s) ? nullptr : s.get();
-}
-}  // namespace
-
-SceneObject* RaycastResult::sceneObject() const { return Live(_object); }
-BaseRaycaster* RaycastResult::module() const { return Live(_module); }
-Graphic* RaycastResult::graphic() const { return Live(_graphic); }
+SceneObject* RaycastResult::sceneObject() const { return _object.Get(); }
+BaseRaycaster* RaycastResult::module() const { return _module.Get(); }
+Graphic* RaycastResult::graphic() const { return _graphic.Get(); }
 
 void RaycastResult::Set(SceneObject* object, BaseRaycaster* module, Graphic* graphic) {
-  _object = Share(object);
-  _module = Share(module);
-  _graphic = Share(graphic);
+  _object = object;
+  _module = module;
+  _graphic = graphic;
 }
 
 SceneObject* BaseEventData::selectedObject() const {
@@ -45,23 +37,23 @@ void BaseEventData::SetSelectedObject(SceneObject* o) {
 void PointerEventData::SetPointerPress(SceneObject* o) {
   if (pointerPress() == o) return;
   _lastPress = _pointerPress;
-  _pointerPress = Share(o);
+  _pointerPress = o;
 }
 
 std::vector<SceneObject*> PointerEventData::hovered() const {
   std::vector<SceneObject*> out;
   for (const auto& w : _hovered)
-    if (auto* o = Get(w)) out.push_back(o);
+    if (auto* o = w.Get()) out.push_back(o);
   return out;
 }
 
 void PointerEventData::AddHovered(SceneObject* o) {
-  if (o != nullptr) _hovered.push_back(Share(o));
+  if (o != nullptr) _hovered.push_back(o);
 }
 
 void PointerEventData::RemoveHovered(SceneObject* o) {
   for (auto it = _hovered.begin(); it != _hovered.end(); ++it) {
-    if (it->lock().get() == o) {
+    if (*it == Ref<SceneObject>(o)) {
       _hovered.erase(it);
       return;
     }
@@ -252,8 +244,8 @@ void EventSystem::OnDisable() {
   _pointers.clear();
 }
 
-SceneObject* EventSystem::currentSelectedSceneObject() const { return Live(_selected); }
-SceneObject* EventSystem::firstSelectedSceneObject() const { return Live(_firstSelected); }
+SceneObject* EventSystem::currentSelectedSceneObject() const { return _selected.Get(); }
+SceneObject* EventSystem::firstSelectedSceneObject() const { return _firstSelected.Get(); }
 
 void EventSystem::SetSelectedSceneObject(SceneObject* selected) {
   BaseEventData data(this);
@@ -271,7 +263,7 @@ void EventSystem::SetSelectedSceneObject(SceneObject* selected, BaseEventData& e
   if (selected == old) return;
   _selecting = true;
   ExecuteEvents::Execute(old, eventData, ExecuteEvents::deselectHandler);
-  _selected = Share(selected);
+  _selected = selected;
   ExecuteEvents::Execute(selected, eventData, ExecuteEvents::selectHandler);
   _selecting = false;
 }
@@ -567,7 +559,7 @@ bool EventSystem::PointerUp(int pointerId, Vector2 screenPoint) {
   data->SetPosition(screenPoint);
   es->RaycastPointer(*data);
   es->ProcessRelease(*data);
-  es->_lastClick = Share(data->pointerClick());
+  es->_lastClick = data->pointerClick();
   return true;
 }
 
@@ -596,16 +588,16 @@ TapResult EventSystem::Tap(Vector2 screenPoint) {
   PointerDown(id, screenPoint);
   if (const auto* data = es->GetPointerData(id)) {
     SceneObject* hit = data->pointerCurrentRaycast().sceneObject();
-    result.hit = Share(hit);
+    result.hit = hit;
     result.hitPath = PathOf(hit);
   }
-  es->_lastClick.reset();
+  es->_lastClick.Reset();
   PointerUp(id, screenPoint);
-  auto clicked = es->_lastClick.lock();
-  es->_lastClick.reset();
-  if (!IsNull(clicked)) {
+  SceneObject* clicked = es->_lastClick.Get();
+  es->_lastClick.Reset();
+  if (clicked != nullptr) {
     result.clicked = clicked;
-    result.clickedPath = PathOf(clicked.get());
+    result.clickedPath = PathOf(clicked);
   }
   result.ok = true;
   return result;
@@ -638,8 +630,8 @@ TapResult EventSystem::TapPath(std::string_view path) {
     return result;
   }
   result = Tap(point);
-  auto hit = result.hit.lock();
-  result.reachedTarget = !IsNull(hit) && hit->transform()->IsChildOf(target->transform());
+  SceneObject* hit = result.hit.Get();
+  result.reachedTarget = hit != nullptr && hit->transform()->IsChildOf(target->transform());
   return result;
 }
 

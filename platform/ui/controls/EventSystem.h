@@ -81,9 +81,9 @@ class RaycastResult {
   Vector2 screenPosition;
 
  private:
-  std::weak_ptr<SceneObject> _object;
-  std::weak_ptr<BaseRaycaster> _module;
-  std::weak_ptr<Graphic> _graphic;
+  Ref<SceneObject> _object;
+  Ref<BaseRaycaster> _module;
+  Ref<Graphic> _graphic;
 };
 
 class BaseEventData {
@@ -133,22 +133,22 @@ class PointerEventData : public BaseEventData {
   void SetDragging(bool v) { _dragging = v; }
 
   // The object under the pointer (the first object that got enter).
-  SceneObject* pointerEnter() const { return Get(_pointerEnter); }
-  void SetPointerEnter(SceneObject* o) { _pointerEnter = Share(o); }
+  SceneObject* pointerEnter() const { return _pointerEnter.Get(); }
+  void SetPointerEnter(SceneObject* o) { _pointerEnter = o; }
   // The object that received pointer down (or the click handler pressed).
-  SceneObject* pointerPress() const { return Get(_pointerPress); }
+  SceneObject* pointerPress() const { return _pointerPress.Get(); }
   void SetPointerPress(SceneObject* o);
   // The object hit at the press, handler or not.
-  SceneObject* rawPointerPress() const { return Get(_rawPointerPress); }
-  void SetRawPointerPress(SceneObject* o) { _rawPointerPress = Share(o); }
+  SceneObject* rawPointerPress() const { return _rawPointerPress.Get(); }
+  void SetRawPointerPress(SceneObject* o) { _rawPointerPress = o; }
   // The previous pressed object.
-  SceneObject* lastPress() const { return Get(_lastPress); }
+  SceneObject* lastPress() const { return _lastPress.Get(); }
   // The object being dragged.
-  SceneObject* pointerDrag() const { return Get(_pointerDrag); }
-  void SetPointerDrag(SceneObject* o) { _pointerDrag = Share(o); }
+  SceneObject* pointerDrag() const { return _pointerDrag.Get(); }
+  void SetPointerDrag(SceneObject* o) { _pointerDrag = o; }
   // The object that received the last click.
-  SceneObject* pointerClick() const { return Get(_pointerClick); }
-  void SetPointerClick(SceneObject* o) { _pointerClick = Share(o); }
+  SceneObject* pointerClick() const { return _pointerClick.Get(); }
+  void SetPointerClick(SceneObject* o) { _pointerClick = o; }
 
   const RaycastResult& pointerCurrentRaycast() const { return _currentRaycast; }
   void SetPointerCurrentRaycast(const RaycastResult& r) { _currentRaycast = r; }
@@ -173,11 +173,6 @@ class PointerEventData : public BaseEventData {
   void SetPressed(bool v) { _pressed = v; }
 
  private:
-  static SceneObject* Get(const std::weak_ptr<SceneObject>& w) {
-    auto s = w.lock();
-    return IsNull(s) ? nullptr : s.get();
-  }
-
   int _pointerId = 0;
   Vector2 _position;
   Vector2 _delta;
@@ -190,10 +185,10 @@ class PointerEventData : public BaseEventData {
   bool _useDragThreshold = true;
   bool _dragging = false;
   bool _pressed = false;
-  std::weak_ptr<SceneObject> _pointerEnter, _pointerPress, _rawPointerPress, _lastPress, _pointerDrag, _pointerClick;
+  Ref<SceneObject> _pointerEnter, _pointerPress, _rawPointerPress, _lastPress, _pointerDrag, _pointerClick;
   RaycastResult _currentRaycast;
   RaycastResult _pressRaycast;
-  std::vector<std::weak_ptr<SceneObject>> _hovered;
+  std::vector<Ref<SceneObject>> _hovered;
 };
 
 // Text typed into the selected object (an input field): either a piece of
@@ -435,9 +430,9 @@ struct TapResult {
   bool ok = false;     // the tap was made
   std::string error;   // why not
   Vector2 screenPoint;
-  std::weak_ptr<SceneObject> hit;      // the topmost raycast hit
-  std::weak_ptr<SceneObject> clicked;  // the object that received the click
-  std::string hitPath;                 // paths at the time of the tap ("" for none)
+  Ref<SceneObject> hit;      // the topmost raycast hit
+  Ref<SceneObject> clicked;  // the object that received the click
+  std::string hitPath;       // paths at the time of the tap ("" for none)
   std::string clickedPath;
   // TapPath only: the hit was the target object or inside it.
   bool reachedTarget = false;
@@ -461,7 +456,7 @@ class EventSystem : public ComponentOf<EventSystem> {
 
   SceneObject* currentSelectedSceneObject() const;
   SceneObject* firstSelectedSceneObject() const;
-  void SetFirstSelectedSceneObject(SceneObject* o) { _firstSelected = Share(o); }
+  void SetFirstSelectedSceneObject(SceneObject* o) { _firstSelected = o; }
   bool alreadySelecting() const { return _selecting; }
   // Deselects the old object and selects the new one (none deselects).
   void SetSelectedSceneObject(SceneObject* selected);
@@ -515,11 +510,11 @@ class EventSystem : public ComponentOf<EventSystem> {
 
   int _pixelDragThreshold = 10;
   bool _sendNavigationEvents = true;
-  std::weak_ptr<SceneObject> _selected;
-  std::weak_ptr<SceneObject> _firstSelected;
+  Ref<SceneObject> _selected;
+  Ref<SceneObject> _firstSelected;
   bool _selecting = false;
   std::map<int, std::unique_ptr<PointerEventData>> _pointers;
-  std::weak_ptr<SceneObject> _lastClick;  // the object clicked by the last release
+  Ref<SceneObject> _lastClick;  // the object clicked by the last release
 };
 
 // The engine's standard input module. Pointer processing lives in the event

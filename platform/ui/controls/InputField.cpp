@@ -93,23 +93,17 @@ InputField::InputField(const InputField& other)
 
 std::string InputField::text() const { return Utf16::ToUtf8(_text); }
 
-Graphic* InputField::textComponent() const {
-  auto g = _textComponent.lock();
-  return IsNull(g) ? nullptr : g.get();
-}
+Graphic* InputField::textComponent() const { return _textComponent.Get(); }
 
 void InputField::SetTextComponent(Graphic* g) {
-  _textComponent = Share(g);
+  _textComponent = g;
   UpdateLabel();
 }
 
-Graphic* InputField::placeholder() const {
-  auto g = _placeholder.lock();
-  return IsNull(g) ? nullptr : g.get();
-}
+Graphic* InputField::placeholder() const { return _placeholder.Get(); }
 
 void InputField::SetPlaceholder(Graphic* g) {
-  _placeholder = Share(g);
+  _placeholder = g;
   UpdateLabel();
 }
 

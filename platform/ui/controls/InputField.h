@@ -141,8 +141,8 @@ class InputField : public ComponentOf<InputField, Selectable>,
   char32_t _asteriskChar = U'*';
   bool _restoreOriginalTextOnEscape = true;
   bool _shouldActivateOnSelect = true;
-  std::weak_ptr<Graphic> _textComponent;
-  std::weak_ptr<Graphic> _placeholder;
+  Ref<Graphic> _textComponent;
+  Ref<Graphic> _placeholder;
   OnChangeEvent _onValueChanged;
   SubmitEvent _onEndEdit;
   SubmitEvent _onSubmit;

@@ -11,11 +11,6 @@
 namespace Engine {
 
 namespace {
-template <class T>
-T* Live(const std::weak_ptr<T>& w) {
-  auto s = w.lock();
-  return IsNull(s) ? nullptr : s.get();
-}
 
 bool SameBounds(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
 
@@ -61,22 +56,22 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       _verticalVisibility(other._verticalVisibility),
       _onValueChanged(other._onValueChanged) {}
 
-RectTransform* ScrollRect::content() const { return Live(_content); }
-void ScrollRect::SetContent(RectTransform* rect) { _content = Share(rect); }
-RectTransform* ScrollRect::viewport() const { return Live(_viewport); }
-void ScrollRect::SetViewport(RectTransform* rect) { _viewport = Share(rect); }
-Scrollbar* ScrollRect::horizontalScrollbar() const { return Live(_horizontalScrollbar); }
-Scrollbar* ScrollRect::verticalScrollbar() const { return Live(_verticalScrollbar); }
+RectTransform* ScrollRect::content() const { return _content.Get(); }
+void ScrollRect::SetContent(RectTransform* rect) { _content = rect; }
+RectTransform* ScrollRect::viewport() const { return _viewport.Get(); }
+void ScrollRect::SetViewport(RectTransform* rect) { _viewport = rect; }
+Scrollbar* ScrollRect::horizontalScrollbar() const { return _horizontalScrollbar.Get(); }
+Scrollbar* ScrollRect::verticalScrollbar() const { return _verticalScrollbar.Get(); }
 
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* s) {
   if (Scrollbar* old = horizontalScrollbar()) old->onValueChanged().RemoveListener({this, &ScrollRect::OnHorizontalScrollbar});
-  _horizontalScrollbar = Share(s);
+  _horizontalScrollbar = s;
   if (s != nullptr && isActiveAndEnabled()) s->onValueChanged().AddListener({this, &ScrollRect::OnHorizontalScrollbar});
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
   if (Scrollbar* old = verticalScrollbar()) old->onValueChanged().RemoveListener({this, &ScrollRect::OnVerticalScrollbar});
-  _verticalScrollbar = Share(s);
+  _verticalScrollbar = s;
   if (s != nullptr && isActiveAndEnabled()) s->onValueChanged().AddListener({this, &ScrollRect::OnVerticalScrollbar});
 }
 

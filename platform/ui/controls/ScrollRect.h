@@ -111,8 +111,8 @@ class ScrollRect : public ComponentOf<ScrollRect>,
   void OnHorizontalScrollbar(float value) { SetHorizontalNormalizedPosition(value); }
   void OnVerticalScrollbar(float value) { SetVerticalNormalizedPosition(value); }
 
-  std::weak_ptr<RectTransform> _content;
-  std::weak_ptr<RectTransform> _viewport;
+  Ref<RectTransform> _content;
+  Ref<RectTransform> _viewport;
   bool _horizontal = true;
   bool _vertical = true;
   MovementType _movementType = MovementType::Elastic;
@@ -120,8 +120,8 @@ class ScrollRect : public ComponentOf<ScrollRect>,
   bool _inertia = true;
   float _decelerationRate = 0.135f;
   float _scrollSensitivity = 1.0f;
-  std::weak_ptr<Scrollbar> _horizontalScrollbar;
-  std::weak_ptr<Scrollbar> _verticalScrollbar;
+  Ref<Scrollbar> _horizontalScrollbar;
+  Ref<Scrollbar> _verticalScrollbar;
   ScrollbarVisibility _horizontalVisibility = ScrollbarVisibility::Permanent;
   ScrollbarVisibility _verticalVisibility = ScrollbarVisibility::Permanent;
   ScrollRectEvent _onValueChanged;

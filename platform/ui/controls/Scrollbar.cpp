@@ -7,13 +7,10 @@
 
 namespace Engine {
 
-RectTransform* Scrollbar::handleRect() const {
-  auto s = _handleRect.lock();
-  return IsNull(s) ? nullptr : s.get();
-}
+RectTransform* Scrollbar::handleRect() const { return _handleRect.Get(); }
 
 void Scrollbar::SetHandleRect(RectTransform* rect) {
-  _handleRect = Share(rect);
+  _handleRect = rect;
   UpdateVisuals();
 }
 
@@ -102,8 +99,7 @@ void Scrollbar::UpdateDrag(const PointerEventData& eventData) {
 void Scrollbar::ClickRepeat() {
   RectTransform* handle = handleRect();
   if (handle == nullptr) return;
-  auto cameraRef = _pressCamera.lock();
-  const Camera* camera = IsNull(cameraRef) ? nullptr : cameraRef.get();
+  const Camera* camera = _pressCamera.Get();
   if (RectTransformUtility::RectangleContainsScreenPoint(handle, _pressPosition, camera)) return;
   Vector2 local;
   if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, _pressPosition, camera, local)) return;
@@ -119,7 +115,7 @@ void Scrollbar::OnPointerDown(PointerEventData& eventData) {
   Selectable::OnPointerDown(eventData);
   _pointerDownAndNotDragging = true;
   _pressPosition = eventData.position();
-  _pressCamera = Share(eventData.enterEventCamera());
+  _pressCamera = eventData.enterEventCamera();
   ClickRepeat();
 }
 

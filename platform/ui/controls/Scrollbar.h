@@ -62,7 +62,7 @@ class Scrollbar : public ComponentOf<Scrollbar, Selectable>,
   void UpdateDrag(const PointerEventData& eventData);
   void ClickRepeat();
 
-  std::weak_ptr<RectTransform> _handleRect;
+  Ref<RectTransform> _handleRect;
   Direction _direction = Direction::LeftToRight;
   float _value = 0.0f;
   float _size = 0.2f;
@@ -71,7 +71,7 @@ class Scrollbar : public ComponentOf<Scrollbar, Selectable>,
   Vector2 _offset;
   bool _pointerDownAndNotDragging = false;
   Vector2 _pressPosition;
-  std::weak_ptr<Camera> _pressCamera;
+  Ref<Camera> _pressCamera;
 };
 
 }  // namespace Engine

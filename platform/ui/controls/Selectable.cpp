@@ -54,13 +54,10 @@ void Selectable::VisitReferences(ReferenceVisitor& v) { v(_targetGraphic); }
 
 std::vector<Selectable*> Selectable::allSelectables() { return Selectables(); }
 
-Graphic* Selectable::targetGraphic() const {
-  auto g = _targetGraphic.lock();
-  return IsNull(g) ? nullptr : g.get();
-}
+Graphic* Selectable::targetGraphic() const { return _targetGraphic.Get(); }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
-  _targetGraphic = Share(graphic);
+  _targetGraphic = graphic;
   _targetGraphicSet = true;
   _applied = false;
   EvaluateAndTransitionToSelectionState();
@@ -107,7 +104,7 @@ void Selectable::Select() {
 
 void Selectable::Awake() {
   if (!_targetGraphicSet && targetGraphic() == nullptr && sceneObject() != nullptr)
-    _targetGraphic = Share(sceneObject()->GetComponent<Graphic>());
+    _targetGraphic = sceneObject()->GetComponent<Graphic>();
 }
 
 void Selectable::OnEnable() {

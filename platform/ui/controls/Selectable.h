@@ -146,7 +146,7 @@ class Selectable : public Component,
   SpriteState _spriteState;
   AnimationTriggers _animationTriggers;
   Navigation _navigation;
-  std::weak_ptr<Graphic> _targetGraphic;
+  Ref<Graphic> _targetGraphic;
   bool _targetGraphicSet = false;
 
   bool _isPointerInside = false;

@@ -6,23 +6,16 @@
 
 namespace Engine {
 
-namespace {
-RectTransform* Live(const std::weak_ptr<RectTransform>& w) {
-  auto s = w.lock();
-  return IsNull(s) ? nullptr : s.get();
-}
-}  // namespace
-
-RectTransform* Slider::fillRect() const { return Live(_fillRect); }
-RectTransform* Slider::handleRect() const { return Live(_handleRect); }
+RectTransform* Slider::fillRect() const { return _fillRect.Get(); }
+RectTransform* Slider::handleRect() const { return _handleRect.Get(); }
 
 void Slider::SetFillRect(RectTransform* rect) {
-  _fillRect = Share(rect);
+  _fillRect = rect;
   UpdateVisuals();
 }
 
 void Slider::SetHandleRect(RectTransform* rect) {
-  _handleRect = Share(rect);
+  _handleRect = rect;
   UpdateVisuals();
 }
 

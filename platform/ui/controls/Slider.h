@@ -67,8 +67,8 @@ class Slider : public ComponentOf<Slider, Selectable>,
   void UpdateDrag(const PointerEventData& eventData, const Camera* camera);
   RectTransform* ClickRect() const;
 
-  std::weak_ptr<RectTransform> _fillRect;
-  std::weak_ptr<RectTransform> _handleRect;
+  Ref<RectTransform> _fillRect;
+  Ref<RectTransform> _handleRect;
   Direction _direction = Direction::LeftToRight;
   float _minValue = 0.0f;
   float _maxValue = 1.0f;

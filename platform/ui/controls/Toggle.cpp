@@ -77,20 +77,14 @@ void ToggleGroup::EnsureValidState() {
 // ---------------------------------------------------------------------------
 // Toggle
 
-Graphic* Toggle::graphic() const {
-  auto g = _graphic.lock();
-  return IsNull(g) ? nullptr : g.get();
-}
+Graphic* Toggle::graphic() const { return _graphic.Get(); }
 
 void Toggle::SetGraphic(Graphic* g) {
-  _graphic = Share(g);
+  _graphic = g;
   PlayEffect(true);
 }
 
-ToggleGroup* Toggle::group() const {
-  auto g = _group.lock();
-  return IsNull(g) ? nullptr : g.get();
-}
+ToggleGroup* Toggle::group() const { return _group.Get(); }
 
 void Toggle::SetGroup(ToggleGroup* group) {
   SetToggleGroup(group, true);
@@ -99,7 +93,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
 
 void Toggle::SetToggleGroup(ToggleGroup* newGroup, bool setMemberValue) {
   if (ToggleGroup* old = group()) old->UnregisterToggle(this);
-  if (setMemberValue) _group = Share(newGroup);
+  if (setMemberValue) _group = newGroup;
   if (newGroup != nullptr && IsActive()) newGroup->RegisterToggle(this);
   if (newGroup != nullptr && _isOn && IsActive()) newGroup->NotifyToggleOn(this);
 }

@@ -90,8 +90,8 @@ class Toggle : public ComponentOf<Toggle, Selectable>, public IPointerClickHandl
 
   bool _isOn = false;
   ToggleTransition _toggleTransition = ToggleTransition::Fade;
-  std::weak_ptr<Graphic> _graphic;
-  std::weak_ptr<ToggleGroup> _group;
+  Ref<Graphic> _graphic;
+  Ref<ToggleGroup> _group;
   ToggleEvent _onValueChanged;
 };
 

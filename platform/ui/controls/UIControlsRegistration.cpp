@@ -38,25 +38,6 @@ E ReadEnum(const Json& v, std::initializer_list<const char*> names) {
   return static_cast<E>(i);
 }
 
-// A field naming an object of the template by path; the setter gets the
-// component R on it once the tree is complete.
-template <class T, class R>
-std::function<void(T&, const Json&, TemplateContext&)> Ref(const std::string& name, void (T::*setter)(R*)) {
-  return [setter, name](T& c, const Json& v, TemplateContext& ctx) {
-    const std::string path = TemplateValue::String(v);
-    const std::string where = ctx.CurrentPath();
-    T* self = &c;
-    ctx.Defer([self, setter, path, where, name, &ctx] {
-      SceneObject* o = ctx.Resolve(path);
-      if (o == nullptr) throw TemplateError(where + ": field '" + name + "' refers to missing object '" + path + "'");
-      R* r = o->GetComponent<R>();
-      if (r == nullptr)
-        throw TemplateError(where + ": field '" + name + "' needs a component on '" + path + "' that is not there");
-      (self->*setter)(r);
-    });
-  };
-}
-
 template <class T>
 void SelectableFields(ComponentDefinition<T>& d) {
   d.Field("interactable", std::function<void(T&, const Json&, TemplateContext&)>(
@@ -84,7 +65,7 @@ void SelectableFields(ComponentDefinition<T>& d) {
     }
     s.SetColors(b);
   }));
-  d.Field("targetGraphic", Ref<T, Graphic>("targetGraphic", &T::SetTargetGraphic));
+  d.Reference("targetGraphic", &T::SetTargetGraphic);
 }
 
 template <class T>
@@ -136,14 +117,14 @@ void RegisterUIControlComponents() {
   DefineSelectable<Toggle>("Toggle")
       .Field("isOn", Setter(&Toggle::SetIsOnWithoutNotify))
       .Field("toggleTransition", EnumSetter(&Toggle::SetToggleTransition, {"None", "Fade"}))
-      .Field("graphic", Ref<Toggle, Graphic>("graphic", &Toggle::SetGraphic))
-      .Field("group", Ref<Toggle, ToggleGroup>("group", &Toggle::SetGroup))
+      .Reference("graphic", &Toggle::SetGraphic)
+      .Reference("group", &Toggle::SetGroup)
       .Field("onValueChanged", UIEventField(&Toggle::onValueChanged));
   UIMethodRegistry::Register<Toggle, bool>("Toggle", "SetIsOn", &Toggle::SetIsOn);
 
   DefineSelectable<Slider>("Slider")
-      .Field("fillRect", Ref<Slider, RectTransform>("fillRect", &Slider::SetFillRect))
-      .Field("handleRect", Ref<Slider, RectTransform>("handleRect", &Slider::SetHandleRect))
+      .Reference("fillRect", &Slider::SetFillRect)
+      .Reference("handleRect", &Slider::SetHandleRect)
       .Field("direction", EnumSetter(&Slider::SetDirection, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}))
       .Field("minValue", Setter(&Slider::SetMinValue))
       .Field("maxValue", Setter(&Slider::SetMaxValue))
@@ -153,7 +134,7 @@ void RegisterUIControlComponents() {
   UIMethodRegistry::Register<Slider, float>("Slider", "SetValue", &Slider::SetValue);
 
   DefineSelectable<Scrollbar>("Scrollbar")
-      .Field("handleRect", Ref<Scrollbar, RectTransform>("handleRect", &Scrollbar::SetHandleRect))
+      .Reference("handleRect", &Scrollbar::SetHandleRect)
       .Field("direction", EnumSetter(&Scrollbar::SetDirection, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}))
       .Field("value", Setter(&Scrollbar::SetValueWithoutNotify))
       .Field("size", Setter(&Scrollbar::SetSize))
@@ -163,8 +144,8 @@ void RegisterUIControlComponents() {
 
   const std::initializer_list<const char*> visibility = {"Permanent", "AutoHide", "AutoHideAndExpandViewport"};
   ComponentRegistry::Define<ScrollRect>("ScrollRect")
-      .Field("content", Ref<ScrollRect, RectTransform>("content", &ScrollRect::SetContent))
-      .Field("viewport", Ref<ScrollRect, RectTransform>("viewport", &ScrollRect::SetViewport))
+      .Reference("content", &ScrollRect::SetContent)
+      .Reference("viewport", &ScrollRect::SetViewport)
       .Field("horizontal", Setter(&ScrollRect::SetHorizontal))
       .Field("vertical", Setter(&ScrollRect::SetVertical))
       .Field("movementType", EnumSetter(&ScrollRect::SetMovementType, {"Unrestricted", "Elastic", "Clamped"}))
@@ -172,8 +153,8 @@ void RegisterUIControlComponents() {
       .Field("inertia", Setter(&ScrollRect::SetInertia))
       .Field("decelerationRate", Setter(&ScrollRect::SetDecelerationRate))
       .Field("scrollSensitivity", Setter(&ScrollRect::SetScrollSensitivity))
-      .Field("horizontalScrollbar", Ref<ScrollRect, Scrollbar>("horizontalScrollbar", &ScrollRect::SetHorizontalScrollbar))
-      .Field("verticalScrollbar", Ref<ScrollRect, Scrollbar>("verticalScrollbar", &ScrollRect::SetVerticalScrollbar))
+      .Reference("horizontalScrollbar", &ScrollRect::SetHorizontalScrollbar)
+      .Reference("verticalScrollbar", &ScrollRect::SetVerticalScrollbar)
       .Field("horizontalScrollbarVisibility", EnumSetter(&ScrollRect::SetHorizontalScrollbarVisibility, visibility))
       .Field("verticalScrollbarVisibility", EnumSetter(&ScrollRect::SetVerticalScrollbarVisibility, visibility))
       .Field("onValueChanged", UIEventField(&ScrollRect::onValueChanged));
@@ -194,8 +175,8 @@ void RegisterUIControlComponents() {
                                                {"None", "Integer", "Decimal", "Alphanumeric", "Name", "EmailAddress"}))
       .Field("lineType", EnumSetter(&InputField::SetLineType, {"SingleLine", "MultiLineSubmit", "MultiLineNewline"}))
       .Field("readOnly", Setter(&InputField::SetReadOnly))
-      .Field("textComponent", Ref<InputField, Graphic>("textComponent", &InputField::SetTextComponent))
-      .Field("placeholder", Ref<InputField, Graphic>("placeholder", &InputField::SetPlaceholder))
+      .Reference("textComponent", &InputField::SetTextComponent)
+      .Reference("placeholder", &InputField::SetPlaceholder)
       .Field("onValueChanged", UIEventField(&InputField::onValueChanged))
       .Field("onEndEdit", UIEventField(&InputField::onEndEdit))
       .Field("onSubmit", UIEventField(&InputField::onSubmit));
@@ -220,9 +201,9 @@ void RegisterUIControlComponents() {
                               d.SetOptions(std::move(options));
                             }))
       .Field("value", Setter(&Dropdown::SetValueWithoutNotify))
-      .Field("template", Ref<Dropdown, RectTransform>("template", &Dropdown::SetTemplate))
-      .Field("captionText", Ref<Dropdown, Graphic>("captionText", &Dropdown::SetCaptionText))
-      .Field("itemText", Ref<Dropdown, Graphic>("itemText", &Dropdown::SetItemText))
+      .Reference("template", &Dropdown::SetTemplate)
+      .Reference("captionText", &Dropdown::SetCaptionText)
+      .Reference("itemText", &Dropdown::SetItemText)
       .Field("onValueChanged", UIEventField(&Dropdown::onValueChanged));
   UIMethodRegistry::Register<Dropdown, int>("Dropdown", "SetValue", &Dropdown::SetValue);
   UIMethodRegistry::Register<Dropdown>("Dropdown", "Show", &Dropdown::Show);

@@ -104,8 +104,7 @@ bool UIMethodRegistry::Unregister(std::string_view component, std::string_view m
 
 SceneObject* UIEventBase::GetPersistentTarget(int index) const {
   if (index < 0 || index >= GetPersistentEventCount()) return nullptr;
-  auto t = _persistent[static_cast<std::size_t>(index)].target.lock();
-  return IsNull(t) ? nullptr : t.get();
+  return _persistent[static_cast<std::size_t>(index)].target.Get();
 }
 
 std::string UIEventBase::GetPersistentMethodName(int index) const {
@@ -127,7 +126,7 @@ void UIEventBase::AddPersistentListener(SceneObject* target, const std::string& 
   if (IsNull(target)) throw std::invalid_argument("Value cannot be null. (Parameter 'target')");
   PersistentCall call;
   call.mode = CheckBinding(*this, component, method, nullptr);
-  call.target = Share(target);
+  call.target = target;
   call.component = component;
   call.method = method;
   _persistent.push_back(std::move(call));
@@ -138,7 +137,7 @@ void UIEventBase::AddPersistentListener(SceneObject* target, const std::string& 
   if (IsNull(target)) throw std::invalid_argument("Value cannot be null. (Parameter 'target')");
   PersistentCall call;
   call.mode = CheckBinding(*this, component, method, &argument);
-  call.target = Share(target);
+  call.target = target;
   call.component = component;
   call.method = method;
   call.argument = std::move(argument);
@@ -158,8 +157,8 @@ void UIEventBase::InvokePersistent(const UIArgument& eventArgument) const {
   const auto calls = _persistent;  // a call may change the list
   for (const auto& call : calls) {
     if (call.callState == UIEventCallState::Off) continue;
-    auto target = call.target.lock();
-    if (IsNull(target)) continue;
+    auto target = call.target.Lock();  // held for the call
+    if (target == nullptr) continue;
     const auto* m = UIMethodRegistry::Find(call.component, call.method);
     if (m == nullptr) continue;
     const UIArgument* arg = &call.argument;
@@ -245,7 +244,7 @@ void ReadPersistentListeners(UIEventBase& event, const Json& value, TemplateCont
 void UIEventBase::AddPersistentListenerUnchecked(PersistentCall call) { _persistent.push_back(std::move(call)); }
 
 void UIEventBase::SetPersistentTargetUnchecked(std::size_t index, SceneObject* target) {
-  if (index < _persistent.size()) _persistent[index].target = Share(target);
+  if (index < _persistent.size()) _persistent[index].target = target;
 }
 
 }  // namespace Engine

@@ -104,7 +104,7 @@ enum class UIEventCallState { Off, RuntimeOnly };
 enum class PersistentListenerMode { Void, EventDefined, Static };
 
 struct PersistentCall {
-  std::weak_ptr<SceneObject> target;
+  Ref<SceneObject> target;
   std::string component;
   std::string method;
   PersistentListenerMode mode = PersistentListenerMode::Void;

@@ -13,12 +13,6 @@ using namespace ZEL::Core::Extensions;
 
 namespace {
 
-bool IsPermutationOf(std::vector<int> a, std::vector<int> b) {
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  return a == b;
-}
-
 template <class R>
 std::vector<int> Walk(R&& range) {
   std::vector<int> out;
@@ -59,7 +53,7 @@ TEST(IEnumerableExtension, LazyShuffle) {
   EXPECT_EQ(rng.state(), Engine::RandomGenerator(7).state());
   source.push_back(4);
   const std::vector<int> first = Walk(shuffled);
-  EXPECT_TRUE(IsPermutationOf(first, {1, 2, 3, 4}));
+  EXPECT_TRUE(std::ranges::is_permutation(first, std::vector<int>{1, 2, 3, 4}));
 
   // The walk is the forward Fisher-Yates draw on a copy.
   Engine::RandomGenerator replay(7);
@@ -75,7 +69,7 @@ TEST(IEnumerableExtension, LazyShuffle) {
   // A second walk draws afresh from the same generator.
   EXPECT_EQ(rng.state(), replay.state());
   const std::vector<int> second = Walk(shuffled);
-  EXPECT_TRUE(IsPermutationOf(second, {1, 2, 3, 4}));
+  EXPECT_TRUE(std::ranges::is_permutation(second, std::vector<int>{1, 2, 3, 4}));
   EXPECT_NE(rng.state(), replay.state());
 
   // An abandoned walk is fine; an owned temporary source works too.

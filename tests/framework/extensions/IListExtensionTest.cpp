@@ -13,16 +13,6 @@
 
 using namespace ZEL::Core::Extensions;
 
-namespace {
-
-bool IsPermutationOf(std::vector<int> a, std::vector<int> b) {
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  return a == b;
-}
-
-}  // namespace
-
 TEST(IListExtension, Swap) {
   std::vector<int> list{1, 2, 3};
   IListExtension::Swap(list, 0, 2);
@@ -51,7 +41,7 @@ TEST(IListExtension, SeededShuffleRepeatsAndLeavesTheGlobalSequenceAlone) {
   IListExtension::Shuffle(a, 7);
   IListExtension::Shuffle(b, 7);
   EXPECT_EQ(a, b);
-  EXPECT_TRUE(IsPermutationOf(a, b));
+  EXPECT_TRUE(std::ranges::is_permutation(a, b));
   EXPECT_EQ(Engine::Random::Range(0, 1000000), expectedNext);
 
   std::vector<int> single{42};
@@ -61,7 +51,7 @@ TEST(IListExtension, SeededShuffleRepeatsAndLeavesTheGlobalSequenceAlone) {
 
   std::deque<int> deque{1, 2, 3, 4, 5};
   IListExtension::Shuffle(deque);
-  EXPECT_TRUE(IsPermutationOf({deque.begin(), deque.end()}, {1, 2, 3, 4, 5}));
+  EXPECT_TRUE(std::ranges::is_permutation(deque, std::vector<int>{1, 2, 3, 4, 5}));
 
   Engine::RandomGenerator rng(11);
   std::map<std::vector<int>, int> seen;

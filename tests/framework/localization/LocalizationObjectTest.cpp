@@ -62,7 +62,7 @@ TEST_F(LocalizationObjectTest, TextsFontsAndSpritesFollowTheLanguage) {
   auto* text = label->AddComponent<Text>();
   auto* font = label->AddComponent<LocalizationFont>();
   font->font = std::make_shared<Font>("Kai", kai);
-  Localize(*label, LocalizationComponentType::Text, "hi")->SetLocalizationFont(Share(font));
+  Localize(*label, LocalizationComponentType::Text, "hi")->SetLocalizationFont(font);
   auto flag = SceneObject::Create("Flag");
   auto* image = flag->AddComponent<Image>();
   Localize(*flag, LocalizationComponentType::Image, "flag");

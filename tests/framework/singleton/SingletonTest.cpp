@@ -128,7 +128,7 @@ TEST_F(KitFixture, DestroyedManagerIsRebuiltWithAFreshInit) {
   EXPECT_EQ(g_audioInits, 2);
 
   // Dispose destroys the object at the end of the frame.
-  std::weak_ptr<SceneObject> disposed = Share(again->sceneObject());
+  Ref<SceneObject> disposed = again->sceneObject();
   again->Dispose();
   EXPECT_EQ(AudioManager::Instance(), again);
   FrameDriver::Step(0.02f);

@@ -37,7 +37,7 @@ inline void DisableSystemsUi() {
   ZEL::Manager::ResManager::Reset();
 }
 
-inline std::string SpriteName(const std::shared_ptr<Engine::Image>& image) {
+inline std::string SpriteName(const Engine::Ref<Engine::Image>& image) {
   return image && image->sprite() ? image->sprite()->name() : "<none>";
 }
 

@@ -12,7 +12,7 @@ class Label : public ComponentOf<Label> {
   std::string text;
   int size = 0;
   Color color = Color::white;
-  std::shared_ptr<SceneObject> icon;
+  Ref<SceneObject> icon;
   void SetColor(const Color& c) { color = c; }
   void VisitReferences(ReferenceVisitor& v) override { v(icon); }
 };
@@ -45,12 +45,12 @@ TEST_F(TemplateTest, BuildsTreeWithFieldsAndReferences) {
   EXPECT_NEAR(label->color.a, 128 / 255.0f, 1e-6);
   Transform* icon = t->transform()->Find("Frame/Icon");
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(label->icon.get(), icon->sceneObject());
+  EXPECT_EQ(label->icon.Get(), icon->sceneObject());
   EXPECT_EQ(icon->localPosition(), (Vector3{1, 2, 0}));
   EXPECT_FALSE(t->transform()->Find("Frame")->sceneObject()->activeSelf());
 
   auto clone = Instantiate(*t);
-  EXPECT_EQ(clone->GetComponent<Label>()->icon.get(), clone->transform()->Find("Frame/Icon")->sceneObject());
+  EXPECT_EQ(clone->GetComponent<Label>()->icon.Get(), clone->transform()->Find("Frame/Icon")->sceneObject());
 }
 
 TEST_F(TemplateTest, RefusesWhatIsNotRegistered) {

@@ -21,7 +21,7 @@ TEST(Log, CaptureSeesLevelsAndContext) {
   auto w = log.Entries()[1];
   EXPECT_EQ(w.message, "careful");
   EXPECT_EQ(w.contextName, "Ctx");
-  EXPECT_EQ(w.context.lock().get(), o.get());
+  EXPECT_EQ(w.context.Get(), o.get());
   FrameDriver::Reset();
 }
 TEST(Log, EscapeControlsLeavesOnePrintableLine) {

@@ -15,8 +15,8 @@ std::vector<std::string> g_calls;
 class Probe : public ComponentOf<Probe> {
  public:
   std::string tag = "p";
-  std::shared_ptr<SceneObject> target;   // a reference the clone remaps
-  std::shared_ptr<Transform> targetTransform;
+  Ref<SceneObject> target;  // a reference the clone remaps
+  Ref<Transform> targetTransform;
   void VisitReferences(ReferenceVisitor& v) override {
     v(target);
     v(targetTransform);
@@ -95,7 +95,7 @@ TEST_F(SceneObjectTest, DeferredAndImmediateDestroy) {
   EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);
   child.reset();
   FrameDriver::Step(0.02f);
-  EXPECT_TRUE(IsNull(weakChild));
+  EXPECT_TRUE(weakChild.expired());  // released with the frame
 
   auto b = SceneObject::Create("B");
   Object::DestroyImmediate(b.get());
@@ -143,7 +143,7 @@ TEST_F(SceneObjectTest, CloneRemapsReferencesInsideTheTree) {
   auto* probe = root->AddComponent<Probe>();
   probe->tag = "item";
   probe->target = label;
-  probe->targetTransform = Share(outside->transform());
+  probe->targetTransform = outside->transform();
   EXPECT_TRUE(g_calls.empty());  // a template runs no life cycle
 
   auto clone = Instantiate(*root);
@@ -152,9 +152,9 @@ TEST_F(SceneObjectTest, CloneRemapsReferencesInsideTheTree) {
   ASSERT_NE(cp, nullptr);
   EXPECT_EQ(cp->tag, "item");
   ASSERT_EQ(clone->transform()->childCount(), 1);
-  EXPECT_EQ(cp->target.get(), clone->transform()->GetChild(0)->sceneObject());
-  EXPECT_NE(cp->target, label);
-  EXPECT_EQ(cp->targetTransform.get(), outside->transform());  // outside stays
+  EXPECT_EQ(cp->target.Get(), clone->transform()->GetChild(0)->sceneObject());
+  EXPECT_NE(cp->target.Get(), label.get());
+  EXPECT_EQ(cp->targetTransform.Get(), outside->transform());  // outside stays
   EXPECT_EQ(clone->transform()->Find("Label")->localPosition(), (Vector3{1, 2, 3}));
   EXPECT_EQ(g_calls, (std::vector<std::string>{"item.Awake", "item.OnEnable"}));
   EXPECT_EQ(probe->sceneObject(), root.get());

@@ -24,7 +24,7 @@ void TipsSelectView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<TipsSelectViewController>();
   if (c == nullptr) return;
-  _controller = Engine::Share(c);
+  _controller = c;
   if (!IsNull(c->CancelText)) _templateCancelText = c->CancelText->text();
   if (!IsNull(c->SureText)) _templateSureText = c->SureText->text();
   std::weak_ptr<UIView> weak = weak_from_this();
@@ -46,8 +46,8 @@ void TipsSelectView::OnShow() {
   UIView::OnShow();
   _param = ParamAs<TipsSelectViewParam>();
   if (_param == nullptr) return;
-  auto c = _controller.lock();
-  if (IsNull(c)) return;
+  TipsSelectViewController* c = _controller.Get();
+  if (c == nullptr) return;
   if (!IsNull(c->TextContent)) c->TextContent->SetText(_param->content);
   _sureCallBack = _param->sureCallBack;
   _cancelCallBack = _param->cancelCallBack;

@@ -39,11 +39,11 @@ class TipsSelectViewController
   TipsSelectViewController() = default;
   TipsSelectViewController(const TipsSelectViewController&) = default;
 
-  std::shared_ptr<Engine::Text> TextContent;
-  std::shared_ptr<Engine::Button> SureBtn;
-  std::shared_ptr<Engine::Button> CancelBtn;
-  std::shared_ptr<Engine::Text> CancelText;
-  std::shared_ptr<Engine::Text> SureText;
+  Engine::Ref<Engine::Text> TextContent;
+  Engine::Ref<Engine::Button> SureBtn;
+  Engine::Ref<Engine::Button> CancelBtn;
+  Engine::Ref<Engine::Text> CancelText;
+  Engine::Ref<Engine::Text> SureText;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -66,7 +66,7 @@ class TipsSelectView : public ZEL::Core::UI::UIView {
   static void CloseAll();
 
   bool _isSingleton = false;
-  std::weak_ptr<TipsSelectViewController> _controller;
+  Engine::Ref<TipsSelectViewController> _controller;
   std::shared_ptr<TipsSelectViewParam> _param;
   std::function<void()> _cancelCallBack;
   std::function<void()> _sureCallBack;

@@ -32,7 +32,7 @@ void UseItemViewController::VisitReferences(Engine::ReferenceVisitor& v) {
 
 namespace {
 
-void Bind(const std::shared_ptr<Engine::Button>& button, std::weak_ptr<UIView> weak, void (UseItemView::*press)()) {
+void Bind(const Engine::Ref<Engine::Button>& button, std::weak_ptr<UIView> weak, void (UseItemView::*press)()) {
   if (IsNull(button)) return;
   button->onClick().RemoveAllListeners();
   button->onClick().AddListener(Engine::Delegate<void()>([weak, press] {
@@ -46,7 +46,7 @@ void UseItemView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<UseItemViewController>();
   if (c == nullptr) return;
-  _controller = Engine::Share(c);
+  _controller = c;
   Bind(c->buttonClose, weak_from_this(), &UseItemView::OnButtonCloseClick);
   Bind(c->buttonSure, weak_from_this(), &UseItemView::OnButtonSureClick);
 }
@@ -73,8 +73,8 @@ Engine::Task<void> UseItemView::ShowAsync(std::weak_ptr<UseItemView> self, std::
     auto view = current();
     if (view == nullptr) co_return;
     param = view->ParamAs<UseItemViewParam>();
-    auto c = view->_controller.lock();
-    if (param != nullptr && !IsNull(c)) {
+    UseItemViewController* c = view->_controller.Get();
+    if (param != nullptr && c != nullptr) {
       if (!IsNull(c->textTitle)) c->textTitle->SetText(param->Title);
       if (!IsNull(c->textContent)) c->textContent->SetText(param->Content);
     }
@@ -87,18 +87,18 @@ Engine::Task<void> UseItemView::ShowAsync(std::weak_ptr<UseItemView> self, std::
   if (row != nullptr) {
     if (!StringExtension::IsNullOrEmptyOrWhiteSpace(row->AltasName())) {
       auto view = current();
-      auto c = view ? view->_controller.lock() : nullptr;
-      if (!IsNull(c) && !IsNull(c->icon)) co_await LoadSpriteHelper::LoadSpriteByRes(c->icon.get(), row->AltasName(), row->Icon());
+      UseItemViewController* c = view ? view->_controller.Get() : nullptr;
+      if (c != nullptr && !IsNull(c->icon)) co_await LoadSpriteHelper::LoadSpriteByRes(c->icon.Get(), row->AltasName(), row->Icon());
     }
     auto frame = co_await LoadSpriteHelper::LoadItemBGByQuality(row->Quality(), LoadSpriteHelper::Bgtype::Type1);
     auto view = current();
     if (view == nullptr) co_return;
-    if (auto c = view->_controller.lock(); !IsNull(c) && !IsNull(c->Quality))
-      LoadSpriteHelper::LoadSpriteByRes(c->Quality.get(), frame);
+    if (UseItemViewController* c = view->_controller.Get(); c != nullptr && !IsNull(c->Quality))
+      LoadSpriteHelper::LoadSpriteByRes(c->Quality.Get(), frame);
   }
   auto view = current();
   if (view == nullptr) co_return;
-  if (auto c = view->_controller.lock(); !IsNull(c) && !IsNull(c->textNum)) {
+  if (UseItemViewController* c = view->_controller.Get(); c != nullptr && !IsNull(c->textNum)) {
     const Item* held = itemId != 0 ? ItemHelper::GetItem(itemId) : nullptr;
     c->textNum->SetText(std::string(kHeldFormat) + std::to_string(held != nullptr ? held->LeftNum() : 0));
   }

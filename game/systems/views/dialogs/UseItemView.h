@@ -35,13 +35,13 @@ class UseItemViewController : public Engine::ComponentOf<UseItemViewController, 
   UseItemViewController() = default;
   UseItemViewController(const UseItemViewController&) = default;
 
-  std::shared_ptr<Engine::Button> buttonClose;
-  std::shared_ptr<Engine::Button> buttonSure;
-  std::shared_ptr<Engine::Text> textTitle;
-  std::shared_ptr<Engine::Text> textContent;
-  std::shared_ptr<Engine::Image> icon;
-  std::shared_ptr<Engine::Image> Quality;
-  std::shared_ptr<Engine::Text> textNum;
+  Engine::Ref<Engine::Button> buttonClose;
+  Engine::Ref<Engine::Button> buttonSure;
+  Engine::Ref<Engine::Text> textTitle;
+  Engine::Ref<Engine::Text> textContent;
+  Engine::Ref<Engine::Image> icon;
+  Engine::Ref<Engine::Image> Quality;
+  Engine::Ref<Engine::Text> textNum;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -66,7 +66,7 @@ class UseItemView : public ZEL::Core::UI::UIView {
  private:
   static Engine::Task<void> ShowAsync(std::weak_ptr<UseItemView> self, std::uint64_t version);
 
-  std::weak_ptr<UseItemViewController> _controller;
+  Engine::Ref<UseItemViewController> _controller;
   std::function<void()> actionCancel;
   std::function<void()> actionSure;
   bool _isShowOK = false;

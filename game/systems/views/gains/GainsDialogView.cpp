@@ -47,7 +47,7 @@ void GainsDialogView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<GainsDialogViewController>();
   if (c == nullptr) return;
-  _controller = Engine::Share(c);
+  _controller = c;
   if (IsNull(c->sureButton)) return;
   std::weak_ptr<UIView> weak = weak_from_this();
   c->sureButton->onClick().RemoveAllListeners();
@@ -62,7 +62,7 @@ void GainsDialogView::OnShow() {
   const GainsDialogViewParam none;
   _callBack = param != nullptr ? param->CallBack : nullptr;
   _rows = BuildRows(param != nullptr ? *param : none);
-  if (auto c = _controller.lock(); !IsNull(c) && !IsNull(c->itemGainsScrollView)) c->itemGainsScrollView->SetItems(_rows);
+  if (auto* c = _controller.Get(); c != nullptr && !IsNull(c->itemGainsScrollView)) c->itemGainsScrollView->SetItems(_rows);
 }
 
 void GainsDialogView::OnClose() {

@@ -35,8 +35,8 @@ class GainsDialogViewController
   GainsDialogViewController() = default;
   GainsDialogViewController(const GainsDialogViewController&) = default;
 
-  std::shared_ptr<ItemGainsScrollView> itemGainsScrollView;
-  std::shared_ptr<Engine::Button> sureButton;
+  Engine::Ref<ItemGainsScrollView> itemGainsScrollView;
+  Engine::Ref<Engine::Button> sureButton;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -61,7 +61,7 @@ class GainsDialogView : public ZEL::Core::UI::UIView {
  private:
   void OnClickSure() { Close(); }
 
-  std::weak_ptr<GainsDialogViewController> _controller;
+  Engine::Ref<GainsDialogViewController> _controller;
   std::shared_ptr<std::vector<ItemGainsData>> _rows;
   std::function<void()> _callBack;
 };

@@ -21,12 +21,10 @@ using ZEL::Core::Extensions::RichTextExtension;
 namespace {
 
 template <class C>
-std::shared_ptr<C> Find(Engine::SceneObject* root, const char* name) {
+C* Find(Engine::SceneObject* root, const char* name) {
   if (root == nullptr) return nullptr;
   Engine::Transform* t = root->transform()->Find(name);
-  if (t == nullptr) return nullptr;
-  C* c = t->sceneObject()->GetComponent<C>();
-  return c == nullptr ? nullptr : Engine::Share(c);
+  return t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>();
 }
 
 }  // namespace
@@ -44,16 +42,16 @@ void ItemGainsHolder::CollectViews() {
 void ItemGainsHolder::UpdateViews(const ItemGainsData& data) {
   _data = data;
   ++_version;
-  _fill = Fill(std::static_pointer_cast<ItemGainsHolder>(Engine::Share(this)), _version, data);
+  _fill = Fill(this, _version, data);
   // Errors are logged; the view keeps its own handle for those who wait.
   Engine::Task<void> running = _fill;
   running.Forget();
 }
 
-Engine::Task<void> ItemGainsHolder::Fill(std::weak_ptr<ItemGainsHolder> self, std::uint64_t version,
+Engine::Task<void> ItemGainsHolder::Fill(Engine::Ref<ItemGainsHolder> self, std::uint64_t version,
                                          ItemGainsData data) {
-  auto cell = self.lock();
-  if (IsNull(cell)) co_return;
+  ItemGainsHolder* cell = self.Get();
+  if (cell == nullptr) co_return;
   const ItemHelper::ItemCfg* row = ItemHelper::GetItemCfg(data.itemID);
   if (!IsNull(cell->tagImage)) cell->tagImage->sceneObject()->SetActive(false);
   if (!IsNull(cell->itemNum)) cell->itemNum->SetText(std::to_string(data.itemCount));
@@ -67,16 +65,16 @@ Engine::Task<void> ItemGainsHolder::Fill(std::weak_ptr<ItemGainsHolder> self, st
 
   if (row->Type() == 1 && !IsNull(cell->tagImage)) {
     cell->tagImage->sceneObject()->SetActive(true);
-    cell.reset();
+    cell = nullptr;
     auto piece = co_await LoadSpriteHelper::LoadItemSuiPianyQuality(quality);
-    cell = self.lock();
-    if (IsNull(cell) || cell->_version != version) co_return;
-    if (!IsNull(cell->tagImage)) LoadSpriteHelper::LoadSpriteByRes(cell->tagImage.get(), piece);
+    cell = self.Get();
+    if (cell == nullptr || cell->_version != version) co_return;
+    if (Engine::Image* tag = cell->tagImage.Get()) LoadSpriteHelper::LoadSpriteByRes(tag, piece);
   }
 
   // Frame and icon load on their own; the cell does not wait for them.
   if (!IsNull(cell->itemBG)) SetFrame(self, version, quality).Forget();
-  if (!IsNull(cell->itemIcon)) LoadSpriteHelper::LoadSpriteByRes(cell->itemIcon.get(), row->AltasName(), row->Icon()).Forget();
+  if (Engine::Image* icon = cell->itemIcon.Get()) LoadSpriteHelper::LoadSpriteByRes(icon, row->AltasName(), row->Icon()).Forget();
 
   if (!IsNull(cell->TipBtn)) {
     const std::int32_t id = data.itemID;
@@ -90,11 +88,11 @@ Engine::Task<void> ItemGainsHolder::Fill(std::weak_ptr<ItemGainsHolder> self, st
   }
 }
 
-Engine::Task<void> ItemGainsHolder::SetFrame(std::weak_ptr<ItemGainsHolder> self, std::uint64_t version, int quality) {
+Engine::Task<void> ItemGainsHolder::SetFrame(Engine::Ref<ItemGainsHolder> self, std::uint64_t version, int quality) {
   auto sprite = co_await LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1);
-  auto cell = self.lock();
-  if (IsNull(cell) || cell->_version != version || IsNull(cell->itemBG)) co_return;
-  LoadSpriteHelper::LoadSpriteByRes(cell->itemBG.get(), sprite);
+  ItemGainsHolder* cell = self.Get();
+  if (cell == nullptr || cell->_version != version || IsNull(cell->itemBG)) co_return;
+  LoadSpriteHelper::LoadSpriteByRes(cell->itemBG.Get(), sprite);
 }
 
 void ItemGainsHolder::Register() { Engine::ComponentRegistry::Define<ItemGainsHolder>("ItemGainsHolder"); }

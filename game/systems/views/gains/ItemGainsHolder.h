@@ -9,6 +9,7 @@
 
 #include "game/systems/views/gains/ItemGainsData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
@@ -35,12 +36,12 @@ class ItemGainsHolder : public Engine::ComponentOf<ItemGainsHolder> {
   const ItemGainsData& Data() const { return _data; }
   const Engine::Task<void>& FillTask() const { return _fill; }
 
-  std::shared_ptr<Engine::Text> itemTitle;
-  std::shared_ptr<Engine::Image> itemBG;
-  std::shared_ptr<Engine::Image> itemIcon;
-  std::shared_ptr<Engine::Text> itemNum;
-  std::shared_ptr<Engine::Button> TipBtn;
-  std::shared_ptr<Engine::Image> tagImage;
+  Engine::Ref<Engine::Text> itemTitle;
+  Engine::Ref<Engine::Image> itemBG;
+  Engine::Ref<Engine::Image> itemIcon;
+  Engine::Ref<Engine::Text> itemNum;
+  Engine::Ref<Engine::Button> TipBtn;
+  Engine::Ref<Engine::Image> tagImage;
 
   static void Register();
 
@@ -48,8 +49,8 @@ class ItemGainsHolder : public Engine::ComponentOf<ItemGainsHolder> {
   void Awake() override { CollectViews(); }
 
  private:
-  static Engine::Task<void> Fill(std::weak_ptr<ItemGainsHolder> self, std::uint64_t version, ItemGainsData data);
-  static Engine::Task<void> SetFrame(std::weak_ptr<ItemGainsHolder> self, std::uint64_t version, int quality);
+  static Engine::Task<void> Fill(Engine::Ref<ItemGainsHolder> self, std::uint64_t version, ItemGainsData data);
+  static Engine::Task<void> SetFrame(Engine::Ref<ItemGainsHolder> self, std::uint64_t version, int quality);
 
   ItemGainsData _data;
   std::uint64_t _version = 0;

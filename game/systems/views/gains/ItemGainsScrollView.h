@@ -14,6 +14,7 @@
 #include "game/systems/views/gains/ItemGainsData.h"
 #include "game/systems/views/gains/ItemGainsHolder.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/RectTransform.h"
 
@@ -38,8 +39,8 @@ class ItemGainsScrollView : public Engine::ComponentOf<ItemGainsScrollView> {
   // The cells in use, in row order.
   std::vector<ItemGainsHolder*> Cells() const;
 
-  std::shared_ptr<Engine::RectTransform> content;
-  std::shared_ptr<ItemGainsHolder> cellTemplate;
+  Engine::Ref<Engine::RectTransform> content;
+  Engine::Ref<ItemGainsHolder> cellTemplate;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override {
     v(content);
@@ -52,11 +53,11 @@ class ItemGainsScrollView : public Engine::ComponentOf<ItemGainsScrollView> {
   void Start() override;
 
  private:
-  static Engine::Task<void> Apply(std::weak_ptr<ItemGainsScrollView> self, std::shared_ptr<Rows> items);
+  static Engine::Task<void> Apply(Engine::Ref<ItemGainsScrollView> self, std::shared_ptr<Rows> items);
   void Rebuild();
 
   std::shared_ptr<Rows> _data;
-  std::vector<std::weak_ptr<ItemGainsHolder>> _cells;
+  std::vector<Engine::Ref<ItemGainsHolder>> _cells;
   bool _initialized = false;
 };
 

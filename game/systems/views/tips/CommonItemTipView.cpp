@@ -33,7 +33,7 @@ void CommonItemTipViewController::VisitReferences(Engine::ReferenceVisitor& v) {
 
 namespace {
 
-void SetVisible(const std::shared_ptr<Engine::Component>& c, bool visible) {
+void SetVisible(const Engine::Ref<Engine::Component>& c, bool visible) {
   if (!IsNull(c) && c->sceneObject() != nullptr) c->sceneObject()->SetActive(visible);
 }
 
@@ -43,7 +43,7 @@ void CommonItemTipView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<CommonItemTipViewController>();
   if (c == nullptr) return;
-  _controller = Engine::Share(c);
+  _controller = c;
   if (!IsNull(c->Bg))
     if (auto* rect = c->Bg->sceneObject()->GetComponent<Engine::RectTransform>())
       _bgHeight = RectTransformExtension::GetHeight(rect);
@@ -52,9 +52,9 @@ void CommonItemTipView::OnCreate() {
 void CommonItemTipView::OnShow() {
   UIView::OnShow();
   _param = ParamAs<CommonItemTipViewParam>();
-  auto c = _controller.lock();
+  CommonItemTipViewController* c = _controller.Get();
   ++_version;  // an earlier fill stops at its next step
-  if (_param == nullptr || IsNull(c)) return;
+  if (_param == nullptr || c == nullptr) return;
   if (!IsNull(c->mainPanel)) {
     c->mainPanel->SetLocalPosition(_param->pos);
     c->mainPanel->sceneObject()->SetActive(false);
@@ -74,11 +74,10 @@ void CommonItemTipView::RefreshUI() {
 
 Engine::Task<void> CommonItemTipView::Fill(std::weak_ptr<CommonItemTipView> self, std::uint64_t version) {
   // Still shown for the same opening, with its elements.
-  auto current = [&self, version]() -> std::shared_ptr<CommonItemTipViewController> {
+  auto current = [&self, version]() -> CommonItemTipViewController* {
     auto view = self.lock();
     if (view == nullptr || view->_version != version) return nullptr;
-    auto c = view->_controller.lock();
-    return IsNull(c) ? nullptr : c;
+    return view->_controller.Get();
   };
   std::int32_t itemId = 0;
   {
@@ -94,17 +93,17 @@ Engine::Task<void> CommonItemTipView::Fill(std::weak_ptr<CommonItemTipView> self
   const int quality = static_cast<int>(row->Quality());
 
   auto frame = co_await LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1);
-  auto c = current();
+  CommonItemTipViewController* c = current();
   if (c == nullptr) co_return;
-  if (!IsNull(c->IconBg)) LoadSpriteHelper::LoadSpriteByRes(c->IconBg.get(), frame);
+  if (!IsNull(c->IconBg)) LoadSpriteHelper::LoadSpriteByRes(c->IconBg.Get(), frame);
   if (!IsNull(c->name)) c->name->SetText(RichTextExtension::Color(row->Name(), ColorString::GetColorStringByQuality(quality)));
 
   auto backdrop = co_await LoadSpriteHelper::LoadQualityBG(quality);
   if ((c = current()) == nullptr) co_return;
-  if (!IsNull(c->Bg)) LoadSpriteHelper::LoadSpriteByRes(c->Bg.get(), backdrop);
+  if (!IsNull(c->Bg)) LoadSpriteHelper::LoadSpriteByRes(c->Bg.Get(), backdrop);
 
   if (!StringExtension::IsNullOrEmptyOrWhiteSpace(row->AltasName()) && !IsNull(c->Icon)) {
-    co_await LoadSpriteHelper::LoadSpriteByRes(c->Icon.get(), row->AltasName(), row->Icon());
+    co_await LoadSpriteHelper::LoadSpriteByRes(c->Icon.Get(), row->AltasName(), row->Icon());
     if ((c = current()) == nullptr) co_return;
   }
 
@@ -113,7 +112,7 @@ Engine::Task<void> CommonItemTipView::Fill(std::weak_ptr<CommonItemTipView> self
   if (soul && !IsNull(c->suiPianImage)) {
     auto piece = co_await LoadSpriteHelper::LoadItemSuiPianyQuality(quality);
     if ((c = current()) == nullptr) co_return;
-    LoadSpriteHelper::LoadSpriteByRes(c->suiPianImage.get(), piece);
+    LoadSpriteHelper::LoadSpriteByRes(c->suiPianImage.Get(), piece);
   }
 
   if (!IsNull(c->desc)) c->desc->SetText(row->Desc());

@@ -24,6 +24,7 @@
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/math/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -44,16 +45,16 @@ class CommonItemTipViewController
   CommonItemTipViewController() = default;
   CommonItemTipViewController(const CommonItemTipViewController&) = default;
 
-  std::shared_ptr<Engine::RectTransform> mainPanel;
-  std::shared_ptr<Engine::Text> name;
-  std::shared_ptr<Engine::Image> IconBg;
-  std::shared_ptr<Engine::Image> Icon;
-  std::shared_ptr<Engine::Text> desc;
-  std::shared_ptr<Engine::Text> hasNum;
+  Engine::Ref<Engine::RectTransform> mainPanel;
+  Engine::Ref<Engine::Text> name;
+  Engine::Ref<Engine::Image> IconBg;
+  Engine::Ref<Engine::Image> Icon;
+  Engine::Ref<Engine::Text> desc;
+  Engine::Ref<Engine::Text> hasNum;
   // The piece marker of soul pieces.
-  std::shared_ptr<Engine::Image> suiPianImage;
+  Engine::Ref<Engine::Image> suiPianImage;
   // The backdrop, whose height follows the description.
-  std::shared_ptr<Engine::Image> Bg;
+  Engine::Ref<Engine::Image> Bg;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -79,7 +80,7 @@ class CommonItemTipView : public ZEL::Core::UI::UIView {
  private:
   static Engine::Task<void> Fill(std::weak_ptr<CommonItemTipView> self, std::uint64_t version);
 
-  std::weak_ptr<CommonItemTipViewController> _controller;
+  Engine::Ref<CommonItemTipViewController> _controller;
   std::shared_ptr<CommonItemTipViewParam> _param;
   std::uint64_t _version = 0;
   // The backdrop's height in the template.

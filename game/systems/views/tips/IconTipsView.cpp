@@ -38,7 +38,7 @@ void IconTipsView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<IconTipsViewController>();
   if (c == nullptr) return;
-  _controller = Engine::Share(c);
+  _controller = c;
   if (IsNull(c->CloseBtn)) return;
   std::weak_ptr<UIView> weak = weak_from_this();
   c->CloseBtn->onClick().RemoveAllListeners();
@@ -52,7 +52,7 @@ void IconTipsView::OnShow() {
   _param = ParamAs<IconTipsViewParam>();
   ++_version;
   if (_param == nullptr) return;
-  if (auto c = _controller.lock(); !IsNull(c)) {
+  if (IconTipsViewController* c = _controller.Get()) {
     if (!IsNull(c->Icon)) c->Icon->sceneObject()->SetActive(false);
     if (!IsNull(c->Gradient)) c->Gradient->SetEnabled(false);
   }
@@ -73,10 +73,10 @@ Engine::Task<void> IconTipsView::Fill(std::weak_ptr<IconTipsView> self, std::uin
   auto sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>("Da_" + std::to_string(row->ID()));
   auto view = self.lock();
   if (view == nullptr || view->_version != version) co_return;
-  auto c = view->_controller.lock();
-  if (IsNull(c)) co_return;
+  IconTipsViewController* c = view->_controller.Get();
+  if (c == nullptr) co_return;
   if (!IsNull(c->Icon)) {
-    LoadSpriteHelper::LoadSpriteByRes(c->Icon.get(), sprite);
+    LoadSpriteHelper::LoadSpriteByRes(c->Icon.Get(), sprite);
     c->Icon->sceneObject()->SetActive(true);
   }
   const int quality = static_cast<int>(row->Quality());

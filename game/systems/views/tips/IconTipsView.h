@@ -18,6 +18,7 @@
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/views/widgets/UIGradient.h"
+#include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
@@ -35,10 +36,10 @@ class IconTipsViewController : public Engine::ComponentOf<IconTipsViewController
   IconTipsViewController() = default;
   IconTipsViewController(const IconTipsViewController&) = default;
 
-  std::shared_ptr<Engine::Button> CloseBtn;
-  std::shared_ptr<Engine::Image> Icon;
-  std::shared_ptr<Engine::Text> Name;
-  std::shared_ptr<UIGradient> Gradient;
+  Engine::Ref<Engine::Button> CloseBtn;
+  Engine::Ref<Engine::Image> Icon;
+  Engine::Ref<Engine::Text> Name;
+  Engine::Ref<UIGradient> Gradient;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
@@ -62,7 +63,7 @@ class IconTipsView : public ZEL::Core::UI::UIView {
  private:
   static Engine::Task<void> Fill(std::weak_ptr<IconTipsView> self, std::uint64_t version, std::int32_t id);
 
-  std::weak_ptr<IconTipsViewController> _controller;
+  Engine::Ref<IconTipsViewController> _controller;
   std::shared_ptr<IconTipsViewParam> _param;
   std::uint64_t _version = 0;
   Engine::Task<void> _fill;

@@ -10,10 +10,10 @@ using Engine::IsNull;
 
 void ItemWatchAd::Awake() {
   if (!IsNull(btnWacth)) {
-    std::weak_ptr<ItemWatchAd> weak = Engine::Share(this);
+    Engine::Ref<ItemWatchAd> weak = this;
     btnWacth->onClick().RemoveAllListeners();
     btnWacth->onClick().AddListener(Engine::Delegate<void()>([weak] {
-      if (auto self = weak.lock(); !IsNull(self)) self->OnWatchClick();
+      if (ItemWatchAd* self = weak.Get()) self->OnWatchClick();
     }));
   }
   bWatchAd = false;
@@ -42,11 +42,11 @@ void ItemWatchAd::OnWatchClick() {
     return;
   }
   // The ad may end after the button is gone.
-  std::weak_ptr<ItemWatchAd> weak = Engine::Share(this);
+  Engine::Ref<ItemWatchAd> weak = this;
   SDKHelper::WatchRewardAd(
       [weak](bool rewarded) {
         if (!rewarded) return;
-        if (auto self = weak.lock(); !IsNull(self)) self->GetReward();
+        if (ItemWatchAd* self = weak.Get()) self->GetReward();
       },
       kAdPlace);
 }

@@ -25,8 +25,8 @@ class ItemWatchAd : public Engine::ComponentOf<ItemWatchAd> {
   ItemWatchAd() = default;
   ItemWatchAd(const ItemWatchAd&) = default;
 
-  std::shared_ptr<Engine::SceneObject> objAdSign;
-  std::shared_ptr<Engine::Button> btnWacth;
+  Engine::Ref<Engine::SceneObject> objAdSign;
+  Engine::Ref<Engine::Button> btnWacth;
   std::function<void()> callBack;
   bool bWatchAd = false;
 

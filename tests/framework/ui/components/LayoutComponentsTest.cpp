@@ -222,7 +222,7 @@ TEST_F(LayoutComponentsTest, FitWithoutTargetLogsAndChangesNothing) {
   EXPECT_EQ(bar->sizeDelta(), (Vector2{100, 100}));
   // Left alone it finds the first rect of its hierarchy (the root) itself.
   for (int i = 0; i < 5; ++i) FrameDriver::Step(0.02f);
-  EXPECT_EQ(fitter->target.get(), root);
+  EXPECT_EQ(fitter->target.Get(), root);
   EXPECT_TRUE(fitter->HasFitted());
 }
 
@@ -294,7 +294,7 @@ TEST_F(LayoutComponentsTest, TemplatesSetTheFrameworkFields) {
   EXPECT_EQ(order->SortingOrder(), 4);
   auto* fitter = tree->transform()->Find("Bar")->sceneObject()->GetComponent<RectTransformSizeFitter>();
   EXPECT_EQ(fitter->stretchMode, RectTransformSizeFitter::StretchMode::Bottom);
-  EXPECT_EQ(fitter->target.get(), tree->transform());
+  EXPECT_EQ(fitter->target.Get(), tree->transform());
   auto* adapter = tree->transform()->Find("Bar")->sceneObject()->GetComponent<SafeAreaAdapter>();
   ASSERT_TRUE(adapter->paddings.has_value());
   EXPECT_EQ(adapter->paddings->top, SafeAreaAdapter::EdgeEvaluationMode::Off);

@@ -264,7 +264,7 @@ TEST_F(UIManagerTest, MaskKindsSetColourAndButton) {
     EXPECT_EQ(first->sceneObject()->GetComponent<Button>()->interactable(), c.interactable);
     auto* fitter = first->sceneObject()->GetComponent<Components::RectTransformSizeFitter>();
     ASSERT_NE(fitter, nullptr);
-    EXPECT_EQ(fitter->target.get(), ui->UIRoot()->transform());
+    EXPECT_EQ(fitter->target.Get(), ui->UIRoot()->transform());
     EXPECT_TRUE(fitter->HasFitted());
     ui->CloseView(c.type);
   }

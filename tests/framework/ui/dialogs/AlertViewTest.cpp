@@ -161,7 +161,7 @@ TEST_F(AlertViewTest, TwoAlertsStackAndAnswerSeparately) {
   // The newer alert is drawn above: a tap at the place of the older one's
   // confirm button reaches the newer one's.
   auto tap = TapIn(*a, "Panel/Buttons/BtnConfirm");
-  EXPECT_EQ(tap.clicked.lock().get(), C(*b)->btnConfirm->sceneObject());
+  EXPECT_EQ(tap.clicked.Lock().get(), C(*b)->btnConfirm->sceneObject());
   Step(20);
   EXPECT_EQ(second.confirm, 1);
   EXPECT_EQ(first.confirm, 0);

@@ -101,7 +101,7 @@ TEST_F(WaitingViewTest, ImageShowsAfterTheDelayAndTurnsOncePerStep) {
   EXPECT_FLOAT_EQ(ImageAlpha(*spinner), 1.0f);
 
   // A step of 0.1 s turns the target once (-30 degrees), not twice.
-  Transform* target = spinner->ControllerAs<WaitingViewController>()->target.get();
+  Transform* target = spinner->ControllerAs<WaitingViewController>()->target.Get();
   const float before = target->localEulerAngles().z;
   Step(1, 0.1f);
   const float after = target->localEulerAngles().z;

@@ -147,3 +147,22 @@ TEST_F(ResManagerTest, UnloadWhileLoadingEndsTheWaitingRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load cut off by a reset never completes: its callbacks (and what they
+// hold) must go with the operation, not keep it alive in a cycle.
+TEST_F(ResManagerTest, ALoadCutOffByAResetKeepsNoCallbackAlive) {
+  auto held = std::make_shared<int>(0);
+  bool called = false;
+  ResManager::LoadAssetAsync<SceneObject>("Card", [held, &called](std::shared_ptr<SceneObject>) { called = true; });
+  ASSERT_TRUE(ResManager::IsLoading("Card"));
+  ASSERT_GT(held.use_count(), 1);
+  ContentLoader::Reset();  // the loader and the manager drop what they track
+  ResManager::Reset();
+  FrameDriver::Reset();
+  EXPECT_FALSE(called);
+  EXPECT_EQ(held.use_count(), 1);
+}
+
+}  // namespace

@@ -64,7 +64,7 @@ TEST_F(StorageNoticesTest, TheCheatAlertHasOneButtonThatQuitsAndStaysOpen) {
   EXPECT_EQ(c->txtContent->text(), "检测到您的存档数据存在作弊行为！");
   EXPECT_EQ(c->btnConfirmText->text(), "退出游戏");
   EXPECT_FALSE(c->btnCancel->sceneObject()->activeSelf());
-  Tap(c->btnConfirm.get());
+  Tap(c->btnConfirm.Get());
   FrameDriver::Step(0.02f);
   EXPECT_EQ(exits, 1);
   for (int i = 0; i < 30; ++i) FrameDriver::Step(0.02f);

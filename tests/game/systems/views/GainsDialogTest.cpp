@@ -42,7 +42,7 @@ class GainsDialogTest : public SystemsFixture {
   }
   static std::vector<int> Shown(const GainsDialogView& view) {
     std::vector<int> out;
-    auto* grid = view.ControllerAs<GainsDialogViewController>()->itemGainsScrollView.get();
+    auto* grid = view.ControllerAs<GainsDialogViewController>()->itemGainsScrollView.Get();
     for (auto* cell : grid->Cells()) out.push_back(cell->Data().itemID);
     return out;
   }

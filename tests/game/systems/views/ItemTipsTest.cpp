@@ -60,7 +60,7 @@ class ItemTipsTest : public GameTest::GameFixture {
   static CommonItemTipViewController& Of(const CommonItemTipView& v) {
     return *v.ControllerAs<CommonItemTipViewController>();
   }
-  static bool Shown(const std::shared_ptr<Engine::Image>& i) { return i->sceneObject()->activeSelf(); }
+  static bool Shown(const Engine::Ref<Engine::Image>& i) { return i->sceneObject()->activeSelf(); }
 };
 
 TEST_F(ItemTipsTest, ASoulShowsItsFramesNameCountAndPieceMarker) {

@@ -225,7 +225,7 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestHandler) {
   Button* button = AddButton("Button", Root(), {0, 0}, {400, 400});
   Box* icon = AddBox("Icon", button->sceneObject());  // drawn above, no handler of its own
   const TapResult r = EventSystem::Tap(At({0, 0}));
-  EXPECT_EQ(r.hit.lock().get(), icon->sceneObject());
+  EXPECT_EQ(r.hit.Get(), icon->sceneObject());
   EXPECT_EQ(r.clickedPath, "UIRoot/Button");
   EXPECT_EQ(clicks, std::vector<std::string>{"Button"});
 }
