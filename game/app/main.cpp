@@ -436,8 +436,8 @@ int main(int argc, char** argv) {
   std::printf("persistent data: %s\n", Application::persistentDataPath().c_str());
   AudioDevice::Close();
   Display::Close();
-  // The world ends before the program does: the tasks still waiting (the
-  // archive's save loop) and the managers go with it.
+  // The world ends: pending tasks (the save store's loop) and the managers
+  // go before the program's statics do.
   FrameDriver::Reset();
   return configOk && runOk ? 0 : 1;
 }

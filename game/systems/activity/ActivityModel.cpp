@@ -18,9 +18,11 @@ using ZEL::App::Config::ConfigManager;
 using ZEL::App::Storage::StorageManager;
 
 namespace {
+// Never destroyed: the mall's model may let go of it during static
+// destruction, when the architecture goes at the program's exit.
 std::shared_ptr<IAdBoxCounts>& AdBoxCounts() {
-  static std::shared_ptr<IAdBoxCounts> counts;
-  return counts;
+  static auto* counts = new std::shared_ptr<IAdBoxCounts>();
+  return *counts;
 }
 constexpr const char* kNotOpen = "活动暂未开启";
 }  // namespace

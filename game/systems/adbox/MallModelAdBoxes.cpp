@@ -36,8 +36,8 @@ class MallBoxCounts final : public IAdBoxCounts {
   const MallModel* model;
 };
 
-// Never destroyed: the architecture, and the mall model with it, may be
-// destroyed at exit after the function statics.
+// Never destroyed: a model that outlives static destruction (the
+// architecture held until the program exits) still reads it.
 std::weak_ptr<MallBoxCounts>& Counting() {
   static auto* counting = new std::weak_ptr<MallBoxCounts>();
   return *counting;

@@ -261,8 +261,11 @@ def main():
         logs = sorted(f for f in os.listdir(root) if f.startswith("run-"))
         if logs:
             with open(os.path.join(root, logs[-1]), encoding="utf-8", errors="replace") as f:
-                tail = f.read().splitlines()[-25:]
-            print("last run's output:\n  " + "\n  ".join(tail), file=sys.stderr)
+                lines = f.read().splitlines()
+            # A sanitizer's report, from its first line; else the end of the output.
+            report = [i for i, line in enumerate(lines) if "ERROR: " in line or "runtime error" in line]
+            shown = lines[report[0]:report[0] + 60] if report else lines[-25:]
+            print("last run's output:\n  " + "\n  ".join(shown), file=sys.stderr)
         return 1
     finally:
         if server is not None:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/storage/ArchiveCipher.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -15,23 +16,9 @@ using ZEL::App::Storage::ArchivePassword;
 
 constexpr const char* kPassword = "Support-Desk-Password-0123456789";
 
-struct Result {
-  int code;
-  std::string out;
-};
-
 // Runs the tool through the shell with the given environment prefix.
-Result RunTool(const std::string& env, const std::string& args) {
-  const std::string command = env + " '" ARCHIVE_TOOL "' " + args + " 2>&1";
-  FILE* p = ::popen(command.c_str(), "r");
-  Result r{-1, {}};
-  if (p == nullptr) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
-  const int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+ZelTest::CommandResult RunTool(const std::string& env, const std::string& args) {
+  return ZelTest::RunCommand(env + " '" ARCHIVE_TOOL "' " + args);
 }
 
 const std::string kEnv = std::string("ZEL_ARCHIVE_PASSWORD=") + kPassword;

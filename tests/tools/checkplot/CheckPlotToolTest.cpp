@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "App/Config/Gen/Tables.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/game/TestConfig.h"
 
@@ -15,22 +16,8 @@ namespace {
 
 using cfg::TypeEvent;
 
-struct Result {
-  int code;
-  std::string out;
-};
-
-Result RunTool(const std::string& args) {
-  const std::string command = "'" CHECKPLOT_TOOL "' " + args + " 2>&1";
-  FILE* p = ::popen(command.c_str(), "r");
-  Result r{-1, {}};
-  if (p == nullptr) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
-  const int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+ZelTest::CommandResult RunTool(const std::string& args) {
+  return ZelTest::RunCommand("'" CHECKPLOT_TOOL "' " + args);
 }
 
 std::shared_ptr<cfg::Plot::PlotDefine> Row(std::int32_t id, TypeEvent event, std::vector<std::int32_t> next,

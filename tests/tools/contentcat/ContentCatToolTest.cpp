@@ -5,26 +5,13 @@
 #include <string>
 
 #include "framework/ui/resources/RemoteCatalogue.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-};
-
-Result RunTool(const std::string& args) {
-  const std::string command = "'" CONTENTCAT_TOOL "' " + args + " 2>&1";
-  FILE* p = ::popen(command.c_str(), "r");
-  Result r{-1, {}};
-  if (p == nullptr) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
-  const int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+ZelTest::CommandResult RunTool(const std::string& args) {
+  return ZelTest::RunCommand("'" CONTENTCAT_TOOL "' " + args);
 }
 
 TEST(ContentCatTool, FillsInSizesAndHashesThatTheGameAccepts) {
