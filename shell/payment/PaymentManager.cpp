@@ -140,13 +140,14 @@ bool TakeRecord(bool present, const TransactionInfo* record, ClientTransaction& 
 }  // namespace
 
 void PaymentManager::Initialize(const std::string& userId, const std::string& authId) {
+  (void)authId;  // a channel's wallet would take the sign-in id; the stand-ins need none
   auto& s = State();
   s.payouts.clear();
   s.transactions.clear();
   if (!s.backEndMade) {
     s.backEndMade = true;
     s.userId = userId;
-    Engine::Debug::Log("payment: purchase back end made for account " + userId + (authId.empty() ? "" : " (bound)"));
+    Engine::Debug::Log("payment: purchase back end made for account " + userId);
   }
 }
 
