@@ -82,14 +82,17 @@ bool ContentShelf::Refresh(std::string& error, int& status) {
   return true;
 }
 
+bool ContentShelf::Refresh(Reply& failure) {
+  std::string error;
+  if (Refresh(error, failure.status)) return true;
+  failure.body = error;
+  return false;
+}
+
 ContentShelf::Reply ContentShelf::Catalogue() {
   std::lock_guard lock(_mutex);
   Reply reply;
-  std::string error;
-  if (!Refresh(error, reply.status)) {
-    reply.body = error;
-    return reply;
-  }
+  if (!Refresh(reply)) return reply;
   reply.status = 200;
   reply.body = _bytes;
   return reply;
@@ -98,11 +101,7 @@ ContentShelf::Reply ContentShelf::Catalogue() {
 ContentShelf::Reply ContentShelf::CatalogueHash() {
   std::lock_guard lock(_mutex);
   Reply reply;
-  std::string error;
-  if (!Refresh(error, reply.status)) {
-    reply.body = error;
-    return reply;
-  }
+  if (!Refresh(reply)) return reply;
   reply.status = 200;
   reply.body = _hash;
   return reply;
@@ -111,11 +110,7 @@ ContentShelf::Reply ContentShelf::CatalogueHash() {
 ContentShelf::Reply ContentShelf::File(const std::string& path) {
   std::lock_guard lock(_mutex);
   Reply reply;
-  std::string error;
-  if (!Refresh(error, reply.status)) {
-    reply.body = error;
-    return reply;
-  }
+  if (!Refresh(reply)) return reply;
   reply.status = 404;
   reply.body = "no such content file";
   // Only what the catalogue names, and only inside the folder (a link that

@@ -49,6 +49,8 @@ class ContentShelf {
   // Re-reads the catalogue when it changed; false with `error` when it is
   // missing or unusable.
   bool Refresh(std::string& error, int& status);
+  // The same, with a failure told in the reply (status and text).
+  bool Refresh(Reply& failure);
 
   std::filesystem::path _folder;
   std::mutex _mutex;

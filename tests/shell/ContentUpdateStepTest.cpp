@@ -10,6 +10,7 @@
 #include "shell/loader/ContentUpdate.h"
 #include "shell/loader/StartReport.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LocalContentServer.h"
 
 namespace ShellTest {
@@ -40,10 +41,7 @@ class ContentUpdateStepTest : public ShellFixture {
   // Steps frames in real time (the server answers on its own threads).
   template <class Done>
   static void StepUntil(Done done, int limit = 3000) {
-    for (int i = 0; i < limit && !done(); ++i) {
-      FrameDriver::Step(0.02f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ZelTest::StepUntil(done, limit, 0.02f, ZelTest::Pace::RealTime);
   }
   std::shared_ptr<AlertView> Alert() const {
     auto* views = UIManager::Instance()->GetViews<AlertView>();

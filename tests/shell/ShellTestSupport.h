@@ -31,6 +31,7 @@
 #include "shell/api/ApiManager.h"
 #include "shell/loader/Loader.h"
 #include "shell/net/HttpTransport.h"
+#include "tests/support/Frames.h"
 #include "tests/support/TempDir.h"
 
 namespace ShellTest {
@@ -192,14 +193,7 @@ class ShellFixture : public ::testing::Test {
   }
   template <class T>
   static T Run(Task<T> task, int limit = 400) {
-    for (int i = 0; i < limit && !task.IsCompleted(); ++i) FrameDriver::Step(0.02f);
-    EXPECT_TRUE(task.IsCompleted());
-    return task.Result();
-  }
-  static void Run(Task<void> task, int limit = 400) {
-    for (int i = 0; i < limit && !task.IsCompleted(); ++i) FrameDriver::Step(0.02f);
-    EXPECT_TRUE(task.IsCompleted());
-    task.Result();
+    return ZelTest::RunTask(std::move(task), limit);
   }
 
   // The object at a "/" path below a view's object.

@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "platform/device/Screen.h"
+#include "tests/support/Frames.h"
 
 namespace DialogTest {
 
@@ -49,14 +50,7 @@ class DialogFixture : public ::testing::Test {
   // Steps frames until the task completes (at most `limit`), then its result.
   template <class T>
   static T Run(Task<T> task, int limit = 200) {
-    for (int i = 0; i < limit && !task.IsCompleted(); ++i) FrameDriver::Step(0.02f);
-    EXPECT_TRUE(task.IsCompleted());
-    return task.Result();
-  }
-  static void Run(Task<void> task, int limit = 200) {
-    for (int i = 0; i < limit && !task.IsCompleted(); ++i) FrameDriver::Step(0.02f);
-    EXPECT_TRUE(task.IsCompleted());
-    task.Result();
+    return ZelTest::RunTask(std::move(task), limit);
   }
 
   // The open views of a class, newest last (empty when none).

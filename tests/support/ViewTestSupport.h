@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "platform/device/Screen.h"
+#include "tests/support/Frames.h"
 #include "tests/support/TempDir.h"
 
 namespace ViewTest {
@@ -212,7 +213,7 @@ class ViewFixture : public ::testing::Test {
   // Steps frames until the task completes (at most `limit`), then its result.
   template <class T>
   static T Run(Task<T> task, int limit = 200) {
-    for (int i = 0; i < limit && !task.IsCompleted(); ++i) FrameDriver::Step(0.02f);
+    ZelTest::StepUntil([&] { return task.IsCompleted(); }, limit);
     return task.Result();
   }
   template <class T>

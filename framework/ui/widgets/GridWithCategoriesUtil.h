@@ -11,6 +11,7 @@
 #include <concepts>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace ZEL::Core::UI::Widgets {
@@ -37,6 +38,34 @@ class ICellModel {
   virtual void SetId(int value) = 0;
   virtual CellType Type() const = 0;
   virtual void SetType(CellType value) = 0;
+};
+
+// The usual cell: its place (parent, id, type) and nothing more; a grid's
+// cell type adds its data.
+class CellModelBase : public ICellModel {
+ public:
+  std::shared_ptr<ICategoryModel> ParentCategory() const override { return _parent.lock(); }
+  void SetParentCategory(std::shared_ptr<ICategoryModel> value) override { _parent = value; }
+  int Id() const override { return _id; }
+  void SetId(int value) override { _id = value; }
+  CellType Type() const override { return _type; }
+  void SetType(CellType value) override { _type = value; }
+
+ private:
+  std::weak_ptr<ICategoryModel> _parent;
+  int _id = 0;
+  CellType _type = CellType::VALID;
+};
+
+// The usual category: a name and its cells, in order.
+template <class TCell>
+class ListCategoryModel : public ICategoryModel {
+ public:
+  int Count() const override { return static_cast<int>(items.size()); }
+  std::shared_ptr<ICellModel> operator[](int index) const override { return items.at(static_cast<std::size_t>(index)); }
+
+  std::string name;
+  std::vector<std::shared_ptr<TCell>> items;
 };
 
 class GridWithCategoriesUtil {

@@ -5,17 +5,13 @@
 #include <limits>
 #include <utility>
 
+#include "game/core/common/Saturate.h"
+
 namespace App::Runtime {
 
 namespace {
 
 constexpr std::int32_t kIndexedTypes = 1024;
-
-std::int32_t Saturate(std::int64_t v) {
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
 
 }  // namespace
 
@@ -30,7 +26,7 @@ void AttrCtrl::SetAttrs(std::shared_ptr<AttrSourceMap> attrs) {
 void AttrCtrl::UpdateAttr() {
   std::int64_t total = 0;
   for (const auto& [key, amount] : *_attrs) total += amount;
-  std::int32_t value = Saturate(total);
+  std::int32_t value = SaturateToInt32(total);
   if (_cfg && _cfg->MaxValue() > 0 && value > _cfg->MaxValue()) value = _cfg->MaxValue();
   _value = value;
   _onValueChanged.Trigger();
@@ -105,7 +101,7 @@ void AllAttrsCtrl::AddValue(AttrType type, std::int32_t addValue, std::string_vi
   if (e == nullptr) return;
   AttrSourceMap& attrs = *e->Ctrl->_attrs;
   if (std::int32_t* held = attrs.Find(key)) {
-    *held = Saturate(static_cast<std::int64_t>(*held) + addValue);
+    *held = SaturateToInt32(static_cast<std::int64_t>(*held) + addValue);
   } else {
     attrs.Set(key, addValue);
   }
@@ -113,7 +109,7 @@ void AllAttrsCtrl::AddValue(AttrType type, std::int32_t addValue, std::string_vi
 }
 
 void AllAttrsCtrl::ReduceValue(AttrType type, std::int32_t value, std::string_view key, bool updateAttr) {
-  AddValue(type, Saturate(-static_cast<std::int64_t>(value)), key, updateAttr);
+  AddValue(type, SaturateToInt32(-static_cast<std::int64_t>(value)), key, updateAttr);
 }
 
 void AllAttrsCtrl::SetValue(AttrType type, std::int32_t value, std::string_view key, bool updateAttr) {

@@ -13,18 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/common/Saturate.h"
+
 namespace App::Runtime::RecordJson {
 
 template <class J>
 [[noreturn]] void Fail(const J& where, std::string_view what, std::string_view expected) {
   throw nlohmann::detail::type_error::create(
       302, std::string(what) + " must be " + std::string(expected) + ", but is " + where.type_name(), &where);
-}
-
-inline std::int32_t ClampToInt32(std::int64_t v) {
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
 }
 
 // A 32-bit integer from a JSON number (a fraction is cut off).
@@ -36,7 +32,7 @@ std::int32_t ReadInt32(const J& v, std::string_view what) {
                ? std::numeric_limits<std::int32_t>::max()
                : static_cast<std::int32_t>(u);
   }
-  if (v.is_number_integer()) return ClampToInt32(v.template get<std::int64_t>());
+  if (v.is_number_integer()) return SaturateToInt32(v.template get<std::int64_t>());
   if (v.is_number_float()) {
     const double d = v.template get<double>();
     if (std::isnan(d)) Fail(v, what, "a number");

@@ -8,6 +8,7 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/utils/TimeUtil.h"
+#include "game/core/common/Saturate.h"
 
 namespace App::Runtime {
 
@@ -41,12 +42,6 @@ std::string D2(std::int64_t v) {
   std::string digits = std::to_string(magnitude);
   if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
   return negative ? "-" + digits : digits;
-}
-
-std::int32_t Saturate(std::int64_t v) {
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
 }
 
 std::int32_t TruncToInt(float f) {
@@ -168,7 +163,7 @@ StaticHelper::AttrDict StaticHelper::AttrToDict(const std::vector<::cfg::Role::A
     if (it == dict.end()) {
       dict.emplace_back(a.Type(), a.Value());
     } else {
-      it->second = Saturate(static_cast<std::int64_t>(it->second) + a.Value());
+      it->second = SaturateToInt32(static_cast<std::int64_t>(it->second) + a.Value());
     }
   }
   return dict;
@@ -185,7 +180,7 @@ std::string StaticHelper::GetAttrStr(const std::vector<::cfg::Role::AddAttr>& li
     if (modifier != nullptr && modifier->Value() != 0) {
       const std::int32_t b = modifier->Value();
       if (row->ActOnSystemsStatus() == 1) {
-        value = Saturate(static_cast<std::int64_t>(v) + b);
+        value = SaturateToInt32(static_cast<std::int64_t>(v) + b);
       } else if (row->ActOnSystemsStatus() == 2) {
         const float product = static_cast<float>(static_cast<std::int64_t>(b) * v);
         value = TruncToInt(product / 100.0f + static_cast<float>(v));

@@ -10,6 +10,7 @@
 #include "framework/ui/widgets/ColorString.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/common/GameRandom.h"
+#include "game/core/common/Saturate.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/plot/PlotDiagnostics.h"
@@ -58,8 +59,7 @@ std::int32_t DrawInRange(std::int32_t min, std::int32_t max) { return max > min 
 
 std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return SaturateToInt32(sum);
 }
 
 }  // namespace

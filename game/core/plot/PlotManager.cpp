@@ -1,4 +1,5 @@
 #include "game/core/plot/PlotManager.h"
+#include "game/core/common/Saturate.h"
 #include "game/core/plot/PlotChecks.h"
 #include "game/core/plot/PlotEvents.h"
 
@@ -365,7 +366,7 @@ void PlotManager::ContentIndexAdd() {
   SetContentIndex(_contentIndex + 1);
   if (GlobalUserData* life = Life()) {
     const std::int64_t stone = static_cast<std::int64_t>(life->stone()) + life->CalcSeasonAddMoney();
-    life->SetStone(static_cast<std::int32_t>(std::clamp<std::int64_t>(stone, INT32_MIN, INT32_MAX)));
+    life->SetStone(SaturateToInt32(stone));
   }
   FilterAllCondition();
 }
@@ -542,7 +543,7 @@ void PlotManager::AddCountFilter(const std::vector<CountFilter>& filters) {
       _plotCountFilterDict.emplace(f.Key(), f.Value());
     } else {
       const std::int64_t sum = static_cast<std::int64_t>(it->second) + f.Value();
-      it->second = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+      it->second = SaturateToInt32(sum);
     }
   }
 }

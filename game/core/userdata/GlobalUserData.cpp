@@ -8,6 +8,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/common/GameRandom.h"
+#include "game/core/common/Saturate.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/seams/SystemSeams.h"
@@ -19,12 +20,6 @@ namespace App::Runtime {
 using ZEL::App::Config::ConfigManager;
 
 namespace {
-
-std::int32_t Saturate(std::int64_t v) {
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
 
 // Rounded to the nearest integer, halves to the even neighbour (the default
 // rounding mode), held at the 32-bit range.
@@ -93,7 +88,7 @@ std::int32_t GlobalUserData::CalcSeasonAddMoney() const {
   }
   const std::int64_t capped = std::min<std::int64_t>(_stone, vertical.MoneySeasonMaxNum());
   const std::int64_t steps = step == 0 ? 0 : capped / step;
-  const std::int32_t money = Saturate(base + steps * factor);
+  const std::int32_t money = SaturateToInt32(base + steps * factor);
   const float ratio = static_cast<float>(AllAttrsCtrl.GetFinalAttrValue(AttrType::MoneyEP)) / 100.0f + 1.0f;
   return RoundHalfEven(ratio * static_cast<float>(money));
 }
@@ -170,7 +165,7 @@ void GlobalUserData::AddGoods(std::int32_t id, std::int32_t num) {
   if (cfg == nullptr) return;
   for (auto& goods : _vec2Goods) {
     if (goods.ID == id) {
-      goods.Num = Saturate(static_cast<std::int64_t>(goods.Num) + num);
+      goods.Num = SaturateToInt32(static_cast<std::int64_t>(goods.Num) + num);
       return;
     }
   }
@@ -178,7 +173,7 @@ void GlobalUserData::AddGoods(std::int32_t id, std::int32_t num) {
 }
 
 void GlobalUserData::MultiGoods(std::int32_t multi) {
-  for (auto& goods : _vec2Goods) goods.Num = Saturate(static_cast<std::int64_t>(goods.Num) * multi);
+  for (auto& goods : _vec2Goods) goods.Num = SaturateToInt32(static_cast<std::int64_t>(goods.Num) * multi);
 }
 
 void GlobalUserData::SaveGoodsToItem() {

@@ -6,6 +6,7 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/utils/TimeUtil.h"
+#include "game/core/common/Saturate.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/systems/achieve/AchievementSystem.h"
@@ -119,7 +120,7 @@ void AchievementModel::SetConvertStatus(bool hasConvert, std::int32_t convertCou
 
 void AchievementModel::SetPrestigePointCost(std::int32_t cost) {
   const std::int64_t sum = static_cast<std::int64_t>(_prestigePointCost) + cost;
-  _prestigePointCost = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+  _prestigePointCost = SaturateToInt32(sum);
   SaveData();
 }
 

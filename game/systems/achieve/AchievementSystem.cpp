@@ -14,6 +14,7 @@
 #include "framework/utils/TimeUtil.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameKeys.h"
+#include "game/core/common/Saturate.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/seams/SystemSeams.h"
@@ -353,8 +354,7 @@ std::int32_t AchievementSystem::getPrestigeNum() const {
                                 "\" are no integer and count 0");
     }
   }
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return SaturateToInt32(sum);
 }
 
 void AchievementSystem::RefreshStauts() {

@@ -9,6 +9,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "framework/event/TypeEventSystem.h"
 #include "framework/utils/TimeUtil.h"
+#include "game/core/common/Saturate.h"
 #include "game/systems/activity/ActivityModel.h"
 #include "game/systems/adbox/AdBoxEvents.h"
 #include "game/systems/mall/MallModel.h"
@@ -22,8 +23,6 @@ using ZEL::Core::Utils::DateTimeKind;
 using ZEL::Core::Utils::TimeUtil;
 
 namespace {
-
-std::int32_t Clamped(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The boxes the ad-count activities count: those of the model that set it.
 class MallBoxCounts final : public IAdBoxCounts {
@@ -125,14 +124,14 @@ std::int32_t MallModel::GetAllBoxCount() const {
   std::int64_t sum = 0;
   for (const auto& row : ConfigManager::Tables().AdBoxSetting().DataList())
     if (row) sum += row->DayWatchTimes();
-  return Clamped(sum);
+  return SaturateToInt32(sum);
 }
 
 std::int32_t MallModel::GetAllBoxCurWatchADResidueCount() const {
   std::int64_t sum = 0;
   if (_safeBoxWatchAdLeftNumDict)
     for (const auto& [type, left] : *_safeBoxWatchAdLeftNumDict) sum += left;
-  return Clamped(sum);
+  return SaturateToInt32(sum);
 }
 
 void MallModel::SetSafeBoxWatchAdLeftNumDict(std::int32_t bonusTimes) {

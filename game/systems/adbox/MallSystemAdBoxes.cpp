@@ -10,6 +10,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "framework/event/TypeEventSystem.h"
 #include "game/core/common/GameRandom.h"
+#include "game/core/common/Saturate.h"
 #include "game/systems/adbox/AdBoxEvents.h"
 #include "game/systems/mall/MallSystem.h"
 
@@ -24,7 +25,7 @@ namespace {
 // Adds without leaving the 32-bit range.
 void AddTo(IntDict& tally, std::int32_t id, std::int64_t count) {
   const std::int64_t sum = static_cast<std::int64_t>(tally.Get(id, 0)) + count;
-  tally.Set(id, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
+  tally.Set(id, SaturateToInt32(sum));
 }
 
 // The distinct types of the shown boxes (UIType 1), in table order.
@@ -146,7 +147,7 @@ std::int32_t MallSystem::GetRewardRemainingTime() const {
   if (_mallModel == nullptr) return 0;
   std::int64_t sum = 0;
   for (std::int32_t type : ShownTypes()) sum += _mallModel->GetBoxADLeftNum(static_cast<ADBoxType>(type));
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+  return SaturateToInt32(sum);
 }
 
 }  // namespace App::Runtime

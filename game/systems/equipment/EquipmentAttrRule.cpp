@@ -8,20 +8,11 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
+#include "game/core/common/Saturate.h"
 
 namespace App::Runtime {
 
 using ZEL::App::Config::ConfigManager;
-
-namespace {
-
-std::int32_t Saturate(std::int64_t v) {
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
-
-}  // namespace
 
 const ::cfg::Role::AttrCfg& EquipmentAttrRule::RequireAttrRow(AttrType type) {
   for (const auto& row : ConfigManager::Tables().Attr().DataList()) {
@@ -106,11 +97,11 @@ void EquipmentAttrRule::Refresh(AllAttrsCtrl& hero, std::string_view key, const 
 void EquipmentAttrRule::Accumulate(AttrDict& dict, AttrType type, std::int64_t amount) {
   for (auto& [t, v] : dict) {
     if (t == type) {
-      v = Saturate(static_cast<std::int64_t>(v) + amount);
+      v = SaturateToInt32(static_cast<std::int64_t>(v) + amount);
       return;
     }
   }
-  dict.emplace_back(type, Saturate(amount));
+  dict.emplace_back(type, SaturateToInt32(amount));
 }
 
 std::int32_t EquipmentAttrRule::ValueOf(const AttrDict& dict, AttrType type) {

@@ -6,6 +6,7 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/event/TypeEventSystem.h"
+#include "game/core/common/Saturate.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/growth/GrowthEvents.h"
 #include "platform/core/Log.h"
@@ -30,8 +31,7 @@ void AddGain(AttrGains& gains, AttrType type, std::int64_t value) {
     it = gains.end() - 1;
   }
   const std::int64_t sum = static_cast<std::int64_t>(it->second) + value;
-  it->second = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  it->second = SaturateToInt32(sum);
 }
 
 std::int32_t GainOf(const AttrGains& gains, AttrType type) {

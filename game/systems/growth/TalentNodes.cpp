@@ -11,6 +11,7 @@
 #include "framework/event/TypeEventSystem.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/common/GameRandom.h"
+#include "game/core/common/Saturate.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/userdata/UserDataManager.h"
@@ -30,11 +31,6 @@ namespace {
 GlobalUserData* Life() {
   UserDataManager* manager = UserDataManager::Instance();
   return manager == nullptr ? nullptr : manager->globalUserData.get();
-}
-
-std::int32_t ClampToInt32(std::int64_t v) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -231,7 +227,7 @@ void TalentEventRemoveGF::DealEvent(const SellItem& e) {
     if (row == nullptr || row->TabType() != 2) return;
     const std::int64_t product = static_cast<std::int64_t>(row->BuyPrice().Num()) * _cfg->EffectValue()[0];
     const auto gold = static_cast<std::int64_t>(std::trunc(static_cast<double>(product) / 100.0));
-    if (GlobalUserData* life = Life()) life->SetStone(ClampToInt32(static_cast<std::int64_t>(life->stone()) + gold));
+    if (GlobalUserData* life = Life()) life->SetStone(SaturateToInt32(static_cast<std::int64_t>(life->stone()) + gold));
     int place = -1;
     if (System() != nullptr) {
       const auto list = System()->RemoveGFList();

@@ -7,6 +7,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "framework/event/TypeEventSystem.h"
 #include "game/core/common/GameKeys.h"
+#include "game/core/common/Saturate.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/growth/GrowthEvents.h"
 #include "game/systems/growth/GrowthScreens.h"
@@ -21,12 +22,6 @@ using ZEL::Event::TypeEventSystem;
 namespace {
 
 constexpr const char* kNoPoints = "无点数可用";
-
-std::int32_t ClampToInt32(std::int64_t v) {
-  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
 
 struct DepthGuard {
   explicit DepthGuard(int& depth) : _depth(depth) { ++_depth; }
@@ -163,7 +158,7 @@ void VitalSpiritSystem::ConversionPass(std::int32_t count) {
     if (Item* item = ItemHelper::GetItemByFlag(ItemFlag::Soul)) ItemHelper::UseItem(item->ID(), count, false);
   }
 
-  _model->SetAddPoint(ClampToInt32(static_cast<std::int64_t>(_model->AddPoint()) + newLevel - _model->Level));
+  _model->SetAddPoint(SaturateToInt32(static_cast<std::int64_t>(_model->AddPoint()) + newLevel - _model->Level));
   if (newLevel != _model->Level) {
     _model->Level = newLevel;
     TypeEventSystem::Global().Send<VitalSpiritLevelChangeEvent>();
@@ -190,7 +185,7 @@ bool VitalSpiritSystem::Spend(std::int32_t n, std::int32_t& stat) {
     return false;
   }
   _model->SetAddPoint(_model->AddPoint() - n);
-  stat = ClampToInt32(static_cast<std::int64_t>(stat) + n);
+  stat = SaturateToInt32(static_cast<std::int64_t>(stat) + n);
   _model->SaveData();
   TypeEventSystem::Global().Send<VitalSpiritAttrChangeEvent>();
   return true;

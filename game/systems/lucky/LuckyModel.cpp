@@ -6,6 +6,7 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/storage/PlayerPrefs.h"
+#include "game/core/common/Saturate.h"
 
 namespace App::Runtime {
 
@@ -50,7 +51,7 @@ void LuckyModel::Init() {
       items.push_back(row);
       total += row->Weight();
     }
-    const auto weight = static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
+    const auto weight = SaturateToInt32(total);
     if (weight > 0)
       for (const auto& row : items) row->SetChance(static_cast<float>(row->Weight()) / static_cast<float>(weight));
     std::stable_sort(items.begin(), items.end(),

@@ -6,6 +6,7 @@
 #include "framework/utils/TimeUtil.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameRandom.h"
+#include "game/core/common/Saturate.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/reddot/RedDotSystem.h"
 
@@ -26,8 +27,6 @@ std::int64_t Roll(std::int64_t total) {
   const int top = total >= INT32_MAX ? INT32_MAX : static_cast<int>(total) + 1;
   return GameRandom::Range(1, top);
 }
-
-std::int32_t Saturated(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -187,7 +186,7 @@ LuckyDrawResult LuckySystem::HundredLuckyDraw(std::int32_t PoolID) {
     if (same == _tempRewardInfo.end()) {
       _tempRewardInfo.push_back(entry);
     } else {
-      (*same)->SetFinalRewardNum(Saturated(static_cast<std::int64_t>((*same)->FinalRewardNum()) + entry->RewardNum()));
+      (*same)->SetFinalRewardNum(SaturateToInt32(static_cast<std::int64_t>((*same)->FinalRewardNum()) + entry->RewardNum()));
     }
   }
   if (!UseItemEnough(cfg.HundredCost()) && !UseItemEnough(cfg.HundredCost2())) return Finish(LuckyDrawResult::Error);

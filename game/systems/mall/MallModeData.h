@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/common/Saturate.h"
+
 namespace App::Runtime {
 
 // Offer id -> times bought, in insertion order.
@@ -68,8 +70,7 @@ class ShopDict {
       if (!it.value().is_number_integer())
         throw nlohmann::json::type_error::create(302, "the count of \"" + it.key() + "\" should be a whole number", &j);
       const auto count = it.value().get<std::int64_t>();
-      d.Set(it.key(), static_cast<std::int32_t>(std::clamp<std::int64_t>(count, std::numeric_limits<std::int32_t>::min(),
-                                                                   std::numeric_limits<std::int32_t>::max())));
+      d.Set(it.key(), SaturateToInt32(count));
     }
   }
 

@@ -9,6 +9,7 @@
 #include "framework/ui/audio/AudioManager.h"
 #include "framework/ui/audio/AudioResources.h"
 #include "platform/Engine.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LocalContentServer.h"
 
 using namespace Engine;
@@ -45,10 +46,7 @@ class WebAudioTest : public ::testing::Test {
   }
   template <class T>
   T Await(Task<T> t) {
-    for (int i = 0; i < 3000 && !t.IsCompleted(); ++i) {
-      FrameDriver::Step(0.016f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ZelTest::StepUntil([&] { return t.IsCompleted(); }, 3000, 0.016f, ZelTest::Pace::RealTime);
     return t.Result();
   }
   ZelTest::TempDir player{"zel-web-audio"};

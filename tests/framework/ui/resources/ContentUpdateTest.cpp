@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/UIGraphicsRegistration.h"
 #include "server/Secrets.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LocalContentServer.h"
 
 using namespace Engine;
@@ -36,9 +37,7 @@ void Step() {
 
 template <class T>
 T Await(Task<T> t) {
-  for (int i = 0; i < 3000 && !t.IsCompleted(); ++i) Step();
-  EXPECT_TRUE(t.IsCompleted());
-  return t.Result();
+  return ZelTest::RunTask(std::move(t), 3000, 0.016f, ZelTest::Pace::RealTime);
 }
 
 class ContentUpdateTest : public ::testing::Test {

@@ -11,20 +11,7 @@ using namespace ZEL::Core::UI::Widgets;
 
 namespace {
 
-class TestCell : public ICellModel {
- public:
-  std::shared_ptr<ICategoryModel> ParentCategory() const override { return _parent.lock(); }
-  void SetParentCategory(std::shared_ptr<ICategoryModel> value) override { _parent = value; }
-  int Id() const override { return _id; }
-  void SetId(int value) override { _id = value; }
-  CellType Type() const override { return _type; }
-  void SetType(CellType value) override { _type = value; }
-
- private:
-  std::weak_ptr<ICategoryModel> _parent;
-  int _id = 0;
-  CellType _type = CellType::VALID;
-};
+class TestCell : public CellModelBase {};
 
 class TestCategory : public ICategoryModel {
  public:
