@@ -57,11 +57,6 @@ class Frames {
   int _count = 0;
 };
 
-bool EndsTheLife(Outcome outcome) {
-  return outcome == Outcome::Success || outcome == Outcome::Death || outcome == Outcome::PlotKill ||
-         outcome == Outcome::NoPlot;
-}
-
 // What the end screen's collect button does: the goods made, the soul
 // contributions of the life and the per-life bag cleared, the goods and the
 // experience put into the inventory; then the return to the hub.
@@ -69,17 +64,9 @@ void CollectAndReturn(Outcome outcome, AutoPlaySummary& summary) {
   PlotManager* plots = PlotManager::Instance();
   GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
   auto& architecture = QXArchitecture::Interface();
-  const PlotDefine* current = plots->CurPlotDefine();
-  // A deadly plot's screen rates the life by the plot's index.
-  const std::int32_t years =
-      outcome == Outcome::PlotKill && current != nullptr ? current->Index() : life.LifeCurr();
-  life.MakeGoods(years, plots->PlotType());
+  summary.goods = HeadlessPlayDriver::MakeLifeGoods(outcome);
   if (auto* souls = architecture.GetModel<GeneralSoulModel>()) souls->AttrsCtrl.Reset();
   if (auto* bag = architecture.GetSystem<ItemBagSystem>()) bag->initEachGame();
-  for (const auto& g : life.Vec2Goods()) {
-    const auto* item = ItemHelper::GetItemCfg(g.ID);
-    summary.goods.push_back({g.ID, item != nullptr ? item->Name() : std::to_string(g.ID), g.Num});
-  }
   summary.experience = life.PlayerExp();
   life.SaveGoodsToItem();
 
@@ -154,7 +141,7 @@ AutoPlaySummary PlayOneLife(const AutoPlayOptions& options) {
   } else if (stopped) {
     summary.end = AutoPlaySummary::End::Stopped;
     summary.detail = "the frame limit was reached; the life stays saved";
-  } else if (EndsTheLife(driver->GetOutcome())) {
+  } else if (HeadlessPlayDriver::EndsTheLife(driver->GetOutcome())) {
     CollectAndReturn(driver->GetOutcome(), summary);
     summary.end = frames.WaitForSaves() ? AutoPlaySummary::End::Finished : AutoPlaySummary::End::Failed;
     if (summary.end == AutoPlaySummary::End::Failed) summary.detail = "the last write did not finish in time";

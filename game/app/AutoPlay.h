@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/play/HeadlessPlayDriver.h"
+
 namespace Game::App {
 
 struct AutoPlayOptions {
@@ -43,11 +45,7 @@ struct AutoPlayOptions {
   std::function<void(const std::string&)> onLine;
 };
 
-struct AutoPlayGoods {
-  std::int32_t id = 0;
-  std::string name;
-  std::int32_t count = 0;
-};
+using AutoPlayGoods = ::App::Runtime::HeadlessPlayDriver::Good;
 
 struct AutoPlaySummary {
   enum class End {

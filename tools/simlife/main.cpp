@@ -170,33 +170,6 @@ void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
   }
 }
 
-struct Good {
-  std::int32_t id = 0;
-  std::string name;
-  std::int32_t count = 0;
-};
-
-// What the life leaves behind, as the end screen counts it: the goods made
-// from the years lived (a deadly plot rates the life by its own index). A
-// life stopped before its end makes none.
-std::vector<Good> LifeGoods(HeadlessPlayDriver::Outcome outcome) {
-  using Outcome = HeadlessPlayDriver::Outcome;
-  if (outcome != Outcome::Success && outcome != Outcome::Death && outcome != Outcome::PlotKill &&
-      outcome != Outcome::NoPlot)
-    return {};
-  PlotManager* plots = PlotManager::Instance();
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  const PlotDefine* current = plots->CurPlotDefine();
-  const std::int32_t years = outcome == Outcome::PlotKill && current != nullptr ? current->Index() : life.LifeCurr();
-  life.MakeGoods(years, plots->PlotType());
-  std::vector<Good> out;
-  for (const auto& g : life.Vec2Goods()) {
-    const auto* item = ItemHelper::GetItemCfg(g.ID);
-    out.push_back({g.ID, item != nullptr ? item->Name() : std::to_string(g.ID), g.Num});
-  }
-  return out;
-}
-
 // Ends the world: pending tasks (a sound still loading) and the managers go.
 void Shutdown() {
   Engine::FrameDriver::Reset();
@@ -278,7 +251,11 @@ int main(int argc, char** argv) {
   }
   const char* end = HeadlessPlayDriver::OutcomeName(driver->GetOutcome());
   const std::int32_t years = userData->globalUserData->LifeCurr();
-  const auto goods = LifeGoods(driver->GetOutcome());
+  // What the life leaves behind, as the end screen counts it; a life
+  // stopped before its end makes none.
+  const auto goods = HeadlessPlayDriver::EndsTheLife(driver->GetOutcome())
+                         ? HeadlessPlayDriver::MakeLifeGoods(driver->GetOutcome())
+                         : std::vector<HeadlessPlayDriver::Good>{};
   if (options->json) {
     nlohmann::ordered_json j;
     j["end"] = end;

@@ -29,6 +29,25 @@ std::string PlotIdText(const PlotDefine* plot) { return plot != nullptr ? std::t
 
 }  // namespace
 
+bool HeadlessPlayDriver::EndsTheLife(Outcome outcome) {
+  return outcome == Outcome::Success || outcome == Outcome::Death || outcome == Outcome::PlotKill ||
+         outcome == Outcome::NoPlot;
+}
+
+std::vector<HeadlessPlayDriver::Good> HeadlessPlayDriver::MakeLifeGoods(Outcome outcome) {
+  PlotManager* plots = PlotManager::Instance();
+  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
+  const PlotDefine* current = plots->CurPlotDefine();
+  const std::int32_t years = outcome == Outcome::PlotKill && current != nullptr ? current->Index() : life.LifeCurr();
+  life.MakeGoods(years, plots->PlotType());
+  std::vector<Good> out;
+  for (const auto& g : life.Vec2Goods()) {
+    const auto* item = ItemHelper::GetItemCfg(g.ID);
+    out.push_back({g.ID, item != nullptr ? item->Name() : std::to_string(g.ID), g.Num});
+  }
+  return out;
+}
+
 const char* HeadlessPlayDriver::OutcomeName(Outcome outcome) {
   switch (outcome) {
     case Outcome::Running: return "running";

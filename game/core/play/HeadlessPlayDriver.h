@@ -87,6 +87,20 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
   bool IsOver() const { return _outcome != Outcome::Running; }
   Outcome GetOutcome() const { return _outcome; }
   static const char* OutcomeName(Outcome outcome);
+  // The outcomes after which the end screen follows; a stall or a caller's
+  // limit leaves the life unfinished.
+  static bool EndsTheLife(Outcome outcome);
+
+  // One kind of goods a life leaves.
+  struct Good {
+    std::int32_t id = 0;
+    std::string name;  // the item row's name, else the id
+    std::int32_t count = 0;
+  };
+  // The end screen's count for a life that ended so: the goods made from
+  // the years lived (a deadly plot rates the life by its own index), named.
+  // They stay in the run state until the collect puts them away.
+  static std::vector<Good> MakeLifeGoods(Outcome outcome);
   // What ended the life, in a sentence (the missing plot, the stall).
   const std::string& EndDetail() const { return _endDetail; }
   // Ends the life from outside (a year or step limit of the caller).
