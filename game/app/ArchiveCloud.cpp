@@ -114,15 +114,12 @@ class ShellService : public IArchiveService {
 Engine::Task<void> ShowRetryAlert(std::string text) {
   auto* ui = ZEL::Core::UI::UIManager::Instance();
   if (ui == nullptr) co_return;
-  Engine::TaskCompletionSource<bool> pressed;
   auto param = std::make_shared<ZEL::App::Views::AlertViewParam>();
   param->title = "提示";
   param->content = std::move(text);
   param->btnConfirmText = kRetryText;
   param->onlyOneButton = true;
-  param->btnConfirmCallback = [pressed]() mutable { pressed.TrySetResult(true); };
-  co_await ZEL::App::Views::UIManagerExtension::ShowAlert(ui, param);
-  co_await pressed.GetTask();
+  co_await ZEL::App::Views::UIManagerExtension::AskAlert(ui, std::move(param));
 }
 
 }  // namespace

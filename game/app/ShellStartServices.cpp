@@ -19,17 +19,13 @@ Engine::Task<bool> Ask(std::string title, std::string content, std::string confi
                        std::string cancel) {
   auto* ui = ZEL::Core::UI::UIManager::Instance();
   if (ui == nullptr) co_return true;
-  Engine::TaskCompletionSource<bool> answer;
   auto param = std::make_shared<ZEL::App::Views::AlertViewParam>();
   param->title = std::move(title);
   param->content = std::move(content);
   param->btnConfirmText = std::move(confirm);
   param->btnCancelText = std::move(cancel);
   param->onlyOneButton = !twoButtons;
-  param->btnConfirmCallback = [answer]() mutable { answer.TrySetResult(true); };
-  param->btnCancelCallback = [answer]() mutable { answer.TrySetResult(false); };
-  co_await ZEL::App::Views::UIManagerExtension::ShowAlert(ui, param);
-  const bool yes = co_await answer.GetTask();
+  const bool yes = co_await ZEL::App::Views::UIManagerExtension::AskAlert(ui, std::move(param));
   co_return yes;
 }
 

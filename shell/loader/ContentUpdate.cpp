@@ -27,11 +27,7 @@ Engine::Task<bool> AskRetry() {
   param->content = kContentDownloadFailed;
   param->btnConfirmText = "重试";
   param->btnCancelText = "跳过";
-  Engine::TaskCompletionSource<bool> answer;
-  param->btnConfirmCallback = [answer]() mutable { answer.TrySetResult(true); };
-  param->btnCancelCallback = [answer]() mutable { answer.TrySetResult(false); };
-  co_await ZEL::App::Views::UIManagerExtension::ShowAlert(ui, param);
-  const bool retry = co_await answer.GetTask();
+  const bool retry = co_await ZEL::App::Views::UIManagerExtension::AskAlert(ui, std::move(param));
   co_return retry;
 }
 

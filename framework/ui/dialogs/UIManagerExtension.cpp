@@ -29,6 +29,21 @@ Engine::Task<void> UIManagerExtension::ShowAlert(UIManager* manager, std::shared
   return Open<AlertView>(Checked(manager), std::move(param));
 }
 
+Engine::Task<bool> UIManagerExtension::AskAlert(UIManager* manager, std::shared_ptr<AlertViewParam> param) {
+  Engine::TaskCompletionSource<bool> answer;
+  auto answered = [answer](std::function<void()> own, bool confirmed) mutable {
+    return [answer, own = std::move(own), confirmed]() mutable {
+      if (own) own();
+      answer.TrySetResult(confirmed);
+    };
+  };
+  param->btnConfirmCallback = answered(std::move(param->btnConfirmCallback), true);
+  param->btnCancelCallback = answered(std::move(param->btnCancelCallback), false);
+  co_await ShowAlert(manager, std::move(param));
+  const bool confirmed = co_await answer.GetTask();
+  co_return confirmed;
+}
+
 Engine::Task<void> UIManagerExtension::ShowMessagePopup(UIManager* manager, std::shared_ptr<MessagePopupViewParam> param) {
   return Open<MessagePopupView>(Checked(manager), std::move(param));
 }

@@ -36,6 +36,9 @@ class UIManagerExtension {
   using UIManager = ZEL::Core::UI::UIManager;
 
   static Engine::Task<void> ShowAlert(UIManager* manager, std::shared_ptr<AlertViewParam> param);
+  // Shows the alert and waits for the player's answer: true for the confirm
+  // button, false for cancel. The param's own callbacks still run first.
+  static Engine::Task<bool> AskAlert(UIManager* manager, std::shared_ptr<AlertViewParam> param);
   static Engine::Task<void> ShowMessagePopup(UIManager* manager, std::shared_ptr<MessagePopupViewParam> param);
   static Engine::Task<void> ShowMessageDrawer(UIManager* manager, std::shared_ptr<MessageDrawerViewParam> param);
 
