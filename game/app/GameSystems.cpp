@@ -14,6 +14,7 @@
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/systems/reddot/RedDotSystem.h"
 #include "game/systems/user/UserSystem.h"
+#include "game/views/GameViews.h"
 #include "shell/views/ShellViews.h"
 
 namespace Game::App {
@@ -43,6 +44,7 @@ constexpr Registration kRegistrations[] = {
        RegisterMall();
        ZEL::App::Scenes::InstallMallPayments();
      }},
+    {"screens", &View::RegisterGameViews},
 };
 
 std::vector<std::shared_ptr<ZEL::Event::IUnregister>>& Listeners() {

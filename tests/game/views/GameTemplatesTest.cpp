@@ -1,0 +1,46 @@
+// The templates of the game's screens: each catalogue entry labelled "views"
+// builds with the registered components, is named after its key and carries
+// its view's controller.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "framework/ui/core/UIController.h"
+#include "framework/ui/core/UIRegistration.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "game/systems/views/SystemViewsRegistration.h"
+#include "game/views/GameViews.h"
+#include "platform/Engine.h"
+
+namespace {
+
+using namespace Engine;
+
+TEST(GameTemplatesTest, TheScreensTemplatesOfTheCatalogueBuild) {
+  FrameDriver::Reset();
+  ContentLoader::Reset();
+  ZEL::Core::UI::RegisterFrameworkUIComponents();
+  ZEL::App::Views::RegisterDialogViews();
+  App::Runtime::View::RegisterSystemViews();
+  App::Runtime::View::RegisterGameViews();
+  ASSERT_TRUE(ContentLoader::LoadCatalogue("content/catalogue.json"));
+  for (const auto& key : ContentLoader::LoadResourceLocations("views")) {
+    const ContentEntry* e = ContentLoader::FindEntry(key);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->kind, "template");
+    SCOPED_TRACE(key);
+    std::ifstream in("content/" + e->file, std::ios::binary);
+    ASSERT_TRUE(in) << e->file;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::shared_ptr<SceneObject> root;
+    ASSERT_NO_THROW(root = Template::Parse(text.str()));
+    EXPECT_EQ(root->name(), key);
+    EXPECT_NE(root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
+  }
+  ContentLoader::Reset();
+  FrameDriver::Reset();
+}
+
+}  // namespace
