@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Display.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/ScrollRect.h"

@@ -18,6 +18,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/UIMaterial.h"
 #include "platform/ui/UIText.h"
@@ -267,6 +268,7 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
   const Mask* mask = nullptr;
   const RectMask2D* rectMask = nullptr;
   const Material* material = nullptr;
+  bool overlapping = false;
   for (const auto& c : o->components()) {
     Component* component = c.get();
     if (component == t) continue;  // every object has one; spare it the casts
@@ -294,6 +296,8 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
       rectMask = r;
     } else if (auto* m = dynamic_cast<UIMaterial*>(component)) {
       if (m->enabled()) material = m->material().get();
+    } else if (auto* outline = dynamic_cast<Outline*>(component)) {
+      overlapping = overlapping || outline->enabled();
     }
   }
   // A mask that does not show its graphic hides the graphic on its object.
@@ -319,6 +323,7 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
     e.alpha = alpha;
     e.toWorld = in.toWorld;
     e.material = material;
+    e.overlapping = overlapping;
     _entries.push_back(e);
   }
   // Masks clip what lies below them.
@@ -553,7 +558,8 @@ void UIRenderer::DrawPieces() {
     for (const Piece& p : _pieces) DrawPiece(p.texture, p.src, p.dst, p.color, p.flip);
     _pieces.clear();
   };
-  if (_target == nullptr || _pieces.size() < 3) return each();
+  // One copy of the whole holds only pieces side by side; overlapping ones blend one by one.
+  if (_target == nullptr || _pieces.size() < 3 || _overlapping) return each();
   // The whole, from one copy: its box, and a key of everything that makes it.
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
   for (const Piece& p : _pieces) {
@@ -626,6 +632,7 @@ void UIRenderer::DrawGraphic(const Entry& e) {
   const Mesh& mesh = g->mesh();
   if (mesh.vertices.empty() || mesh.indices.empty()) return;
   SetClip(e);
+  _overlapping = e.overlapping;
   const Matrix4x4& toWorld = e.toWorld;
   const Color tint = g->canvasRendererColor();
   const float alpha = e.alpha;

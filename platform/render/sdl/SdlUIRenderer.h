@@ -73,6 +73,7 @@ class UIRenderer {
     SDL_Rect clip{};
     float alpha = 1.0f;  // of the canvas groups above
     const Material* material = nullptr;  // of the graphic's object; none: the default
+    bool overlapping = false;            // its mesh has copies over each other (an outline)
     Matrix4x4 toWorld;
   };
 
@@ -176,6 +177,7 @@ class UIRenderer {
   std::size_t _bakedBytes = 0;
   std::uint64_t _frame = 0;
   std::uint64_t _bakes = 0;
+  bool _overlapping = false;  // the graphic drawn now: its pieces overlap
   bool _clipOn = false;
   SDL_Rect _clip{};
   int _graphicsDrawn = 0;

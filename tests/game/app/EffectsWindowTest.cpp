@@ -38,26 +38,18 @@ Rgb Pixel(Vector2 fromCentre) { return At(static_cast<int>(270 + fromCentre.x), 
 // An atlas "Fx" of four 8 x 8 sprites in one PNG: red, green, blue, white.
 class EffectsWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     FrameDriver::Reset();
     DisplayOptions options;
     options.width = 540;
     options.height = 1080;
     options.title = "effects test";
-    windowed = Display::Open(options, &error);
-    if (!windowed) {
+    std::string error;
+    if (!Display::Open(options, &error)) {
       std::printf("no X server for a window (%s): drawing offscreen\n", error.c_str());
       options.offscreen = true;
-      offscreen = Display::Open(options, &error);
+      ASSERT_TRUE(Display::Open(options, &error)) << error;
     }
-  }
-  static void TearDownTestSuite() {
-    Display::Close();
-    FrameDriver::Reset();
-  }
-  void SetUp() override {
-    ASSERT_TRUE(windowed || offscreen) << error;
-    FrameDriver::Reset();
     ContentLoader::Reset();
     SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 32, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     const Uint32 colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
@@ -65,7 +57,7 @@ class EffectsWindow : public ::testing::Test {
       for (int x = 0; x < 32; ++x) static_cast<Uint32*>(px->pixels)[y * 32 + x] = colours[x / 8];
     ASSERT_EQ(IMG_SavePNG(px, (dir / "fx.png").c_str()), 0);
     SDL_FreeSurface(px);
-    ContentLoader::SetRoot("content", dir.path().string());
+    ContentLoader::SetRoot("content", dir.Path().string());
     nlohmann::json sprites = nlohmann::json::array();
     const char* names[4] = {"red", "green", "blue", "white"};
     for (int i = 0; i < 4; ++i) sprites.push_back({{"name", names[i]}, {"x", 8 * i}, {"y", 0}, {"width", 8}, {"height", 8}});
@@ -75,6 +67,7 @@ class EffectsWindow : public ::testing::Test {
     canvas = root->AddComponent<Canvas>();
   }
   void TearDown() override {
+    Display::Close();
     FrameDriver::Reset();
     ContentLoader::Reset();
   }
@@ -93,8 +86,6 @@ class EffectsWindow : public ::testing::Test {
   }
   static void Frame() { FrameDriver::Step(1.0f / 60.0f); }
 
-  static inline bool windowed = false, offscreen = false;
-  static inline std::string error;
   ZelTest::TempDir dir{"effects-window"};
   Canvas* canvas = nullptr;
 };
