@@ -18,6 +18,7 @@
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/finish/LifeEnd.h"
+#include "platform/core/Log.h"
 
 namespace App::Runtime::View {
 
@@ -66,14 +67,28 @@ void FinishViewController::Register() {
       .Reference("bgTextObj", &C::bgTextObj);
 }
 
+namespace {
+
+// A missing picture leaves the image empty; the screen still opens.
+Engine::Task<std::shared_ptr<Engine::Sprite>> LoadPicture(std::string key) {
+  std::shared_ptr<Engine::Sprite> sprite;
+  try {
+    sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(StaticHelper::CombineCharacterPath(key));
+  } catch (const std::exception& e) {
+    Engine::Debug::LogWarning(std::string("FinishView: no picture ") + key + ": " + e.what());
+  }
+  co_return sprite;
+}
+
+}  // namespace
+
 Engine::Task<void> FinishView::OnPreload() {
   const auto* plot = PlotManager::Instance()->CurPlotDefine();
   const std::string key =
       plot != nullptr && !plot->EventImageRes().empty() ? plot->EventImageRes()[0] : std::string(kBindResKey);
   std::weak_ptr<UIView> weak = weak_from_this();
-  auto event = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(StaticHelper::CombineCharacterPath(key));
-  auto success =
-      co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(StaticHelper::CombineCharacterPath(kSuccessEventPath));
+  auto event = co_await LoadPicture(key);
+  auto success = co_await LoadPicture(kSuccessEventPath);
   if (auto view = std::dynamic_pointer_cast<FinishView>(weak.lock())) {
     view->_eventSprite = std::move(event);
     view->_successSprite = std::move(success);

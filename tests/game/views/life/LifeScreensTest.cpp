@@ -137,65 +137,54 @@ TEST_F(HubTest, TheContinueOfferResumesOrDiscardsTheSavedLife) {
   EXPECT_FALSE(ContinueOfferOpen());
 }
 
-class ChapterTest : public LifeScreensFixture {
- protected:
-  void AddChapters() {
-    auto& tables = ConfigManager::Tables();
-    const auto& first = tables.ChapterInfo().Get(1);
-    for (int id : {2, 3}) {
-      auto row = std::make_shared<cfg::ChapterManager::ChapterInfoCfg>(first);
-      row->SetId(id);
-      row->SetHintText("达成结局后可扫荡");
-      row->SetRequiredEndingList(tables.ChapterEnding().Get(1).EndingList());
-      row->SetRequiredAmount(99);
-      tables.ChapterInfo().AddRow(row);
-      auto ending = std::make_shared<cfg::ChapterManager::ChapterEndingCfg>(tables.ChapterEnding().Get(1));
-      ending->SetId(id);
-      ending->SetEndingList({990000 + id});  // never reached
-      tables.ChapterEnding().AddRow(ending);
-    }
-  }
-};
+class ChapterTest : public LifeScreensFixture {};
 
 TEST_F(ChapterTest, CellsShowLocksEntriesAndSkipsAndASkipRefillsTheCount) {
-  AddChapters();
-  Start();
+  Start();  // the sample pack's three chapters: 2 and 3 locked
   auto* chapters = QXArchitecture::Interface().GetModel<ChapterManagerModel>();
   chapters->RefreshDicts();
   const auto endings = ConfigManager::Tables().ChapterEnding().Get(1).EndingList();
   ASSERT_FALSE(endings.empty());
   chapters->SetPassedEnding(endings[0], 1);
   chapters->CheckUnlockStatus();
-  chapters->SetChapterSkipDict(1, 2);
+  chapters->SetChapterSkipDict(1, 2);  // adds to today's count
 
   auto view = OpenAndWait<ChapterSelectView>();
   auto cells = view->ControllerAs<ChapterSelectViewController>()->Adapter->Cells();
   ASSERT_EQ(cells.size(), 3u);
+  // Chapter 1: open, an ending reached, 2 skips used today. Chapter 2:
+  // opened by that ending, none of its own yet. Chapter 3: locked.
   struct Expect {
-    bool lockMask, entry, skipLockShown, skip, adIcon;
-    std::string count;
+    bool lockMask, entry, skipLockShown, skipLockTappable, skip, adIcon;
+    int used;
   };
-  // Chapter 1 open with an ending and 2 of 3 skips; 2 and 3 locked.
-  const Expect expected[] = {{false, true, false, true, true, "2/3"}, {true, false, true, false, false, "0/3"},
-                             {true, false, true, false, false, "0/3"}};
+  const Expect expected[] = {{false, true, false, true, true, true, 2},
+                             {false, true, true, true, false, false, 0},
+                             {true, false, true, false, false, false, 0}};
   for (std::size_t i = 0; i < cells.size(); ++i) {
     SCOPED_TRACE(i);
     const auto* cell = cells[i];
+    const auto& row = ConfigManager::Tables().ChapterInfo().Get(static_cast<int>(i) + 1);
     EXPECT_EQ(cell->LockMask->sceneObject()->activeSelf(), expected[i].lockMask);
     EXPECT_EQ(cell->EntryButton->interactable(), expected[i].entry);
     EXPECT_EQ(cell->SkipLock->sceneObject()->activeSelf(), expected[i].skipLockShown);
+    EXPECT_EQ(cell->SkipLock->sceneObject()->GetComponent<Engine::Button>()->interactable(), expected[i].skipLockTappable);
     EXPECT_EQ(cell->SkipButton->interactable(), expected[i].skip);
     EXPECT_EQ(cell->AdIcon->sceneObject()->activeSelf(), expected[i].adIcon);
-    EXPECT_EQ(cell->SkipCountText->text(), expected[i].count);
+    EXPECT_EQ(cell->SkipCountText->text(), std::to_string(expected[i].used) + "/" + std::to_string(row.SkipTime()));
   }
-  EXPECT_FALSE(cells[1]->HintText->text().empty());
-  // The skip lock of a locked chapter does not answer.
-  EXPECT_FALSE(cells[1]->SkipLock->sceneObject()->GetComponent<Engine::Button>()->interactable());
+  EXPECT_FALSE(cells[2]->HintText->text().empty()) << "a locked chapter tells how it opens";
+  // The skip lock of an open chapter without an ending tells how skips are earned.
+  Tap(cells[1]->SkipLock->sceneObject()->GetComponent<Engine::Button>());
+  EXPECT_EQ(Toasts().back(), ConfigManager::Tables().ChapterInfo().Get(2).HintText());
 
+  // One skip left: after it the count is full and the ad is not offered.
+  ASSERT_EQ(ConfigManager::Tables().ChapterInfo().Get(1).SkipTime(), 3);
+  const std::string last = std::to_string(ConfigManager::Tables().ChapterInfo().Get(1).SkipTime());
   Tap(cells[0]->SkipButton, 10);
   ASSERT_EQ(ad->requests.size(), 1u);
   EXPECT_EQ(ad->requests[0].adName, "广告点10");
-  EXPECT_EQ(cells[0]->SkipCountText->text(), "3/3");
+  EXPECT_EQ(cells[0]->SkipCountText->text(), last + "/" + last);
   Tap(cells[0]->SkipButton, 5);
   EXPECT_EQ(ad->requests.size(), 1u) << "no ad once the skips are used up";
   const auto toasts = Toasts();
