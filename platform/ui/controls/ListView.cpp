@@ -533,6 +533,11 @@ void ListView::Refresh() {
       _measured.assign(static_cast<std::size_t>(lines), -1.0f);
     }
     _offsetsValidTo = 0;
+    // A grid that fits its rows to the viewport got another row length: its
+    // adapter may lay its items out again (header rows, fillers).
+    const int before = _announcedPerLine;
+    _announcedPerLine = per;
+    if (before > 0 && before != per && onCellsPerLineChanged) onCellsPerLineChanged(per);
   }
   for (int pass = 0; pass < 4 && (_dirty || pass == 0); ++pass) {
     _dirty = false;
@@ -618,7 +623,8 @@ void ListView::OnDestroy() {
 }
 
 void ListView::LateUpdate() {
-  if (_dirty || scrollOffset() != _lastOffset || viewLength() != _lastView) Refresh();
+  const bool refit = _cellsPerLine <= 0 && grid() && cellsPerLine() != _builtPerLine;
+  if (_dirty || refit || scrollOffset() != _lastOffset || viewLength() != _lastView) Refresh();
 }
 
 void ListView::VisitReferences(ReferenceVisitor& v) {

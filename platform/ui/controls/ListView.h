@@ -125,6 +125,9 @@ class ListView : public ComponentOf<ListView> {
   std::function<void(ListLine&)> onLineCreated;
   std::function<void(ListLine&)> onFillLine;
   std::function<float(int line)> lineSize;
+  // A grid fitting its rows to the viewport (cellsPerLine 0) now holds
+  // another number of cells per row (the viewport was resized).
+  std::function<void(int cellsPerLine)> onCellsPerLineChanged;
 
   int itemCount() const { return _itemCount; }
   int lineCount() const;
@@ -213,6 +216,7 @@ class ListView : public ComponentOf<ListView> {
   int _itemCount = 0;
   int _lineCount = 0;
   int _builtPerLine = 1;  // cells per line the slots were made with
+  int _announcedPerLine = 0;  // the row length onCellsPerLineChanged last told
   std::vector<float> _measured;  // per line; < 0 not measured
   mutable std::vector<float> _offsets;  // per line start, plus the end
   mutable int _offsetsValidTo = 0;       // _offsets[0.._offsetsValidTo] are right

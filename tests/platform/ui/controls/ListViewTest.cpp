@@ -186,6 +186,26 @@ TEST_F(ListViewTest, HeaderRowsAndMixedHeightsAreLaidOutByTheirSizes) {
   EXPECT_FALSE(headerFills.empty());
 }
 
+TEST_F(ListViewTest, AFittingGridTellsWhenItsRowLengthChanges) {
+  list->SetCellsPerLine(0);
+  std::vector<int> told;
+  list->onCellsPerLineChanged = [&](int per) {
+    told.push_back(per);
+    list->SetItemCount(per * 10);  // the adapter lays its items out again
+  };
+  list->SetItemCount(40);
+  Frames();
+  EXPECT_EQ(list->cellsPerLine(), 4);
+  scroll->sceneObject()->GetComponent<RectTransform>()->SetSizeDelta({800, 1080});  // 6 cells of 120 fit
+  Frames();
+  EXPECT_EQ(told, (std::vector<int>{6}));
+  EXPECT_EQ(list->itemCount(), 60);
+  EXPECT_EQ(list->lineCount(), 10);
+  ASSERT_NE(list->LineOf(0), nullptr);
+  EXPECT_EQ(list->LineOf(0)->cells.size(), 6u);
+  EXPECT_EQ(list->CellOf(5)->Holder<Holder>()->shows, 5);
+}
+
 TEST_F(ListViewTest, MeasuredRowsKeepTheFirstVisibleRowInPlace) {
   // Rows measure themselves when filled: item i is 100 + (i % 3) * 50 long.
   list->onFillCell = [this](ListCell& c) {
