@@ -353,6 +353,13 @@ int ListView::LineAt(float offset) const {
 void ListView::PlaceContent() {
   RectTransform* c = content();
   if (c == nullptr) return;
+  // The view places the lines and sizes the content: a layout of the
+  // content's own would undo it.
+  for (const auto& component : c->sceneObject()->components()) {
+    const bool layout = dynamic_cast<LayoutGroup*>(component.get()) != nullptr ||
+                        dynamic_cast<ContentSizeFitter*>(component.get()) != nullptr;
+    if (layout && component->enabled()) component->SetEnabled(false);
+  }
   if (_direction == Direction::Vertical) {
     if (!(c->anchorMin() == Vector2{0, 1}) || !(c->anchorMax() == Vector2{1, 1}) || !(c->pivot() == Vector2{0.5f, 1})) {
       c->SetAnchorMin({0, 1});

@@ -29,8 +29,9 @@
 //
 // Placement: the view sets the content's anchors and pivot to the start of
 // the scroll (the top of a vertical list, the left of a horizontal one),
-// stretched across; each line is stretched across the content and placed
-// from its start. Cells in a line keep their template's size.
+// stretched across, and turns off a layout group or size fitter the content
+// has (it would undo the placing); each line is stretched across the content
+// and placed from its start. Cells in a line keep their template's size.
 //
 // Changes: SetItemCount, InsertItems, RemoveItems and AppendItems keep the
 // scroll position and refill the shown cells (no objects are rebuilt);

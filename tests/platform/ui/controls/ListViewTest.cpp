@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "tests/support/UITestSupport.h"
@@ -140,6 +141,8 @@ TEST_F(ListViewTest, ScrollingTenThousandItemsKeepsOnlyTheShownLinesAlive) {
 }
 
 TEST_F(ListViewTest, ScrollRectInputRecyclesInTheSameFrame) {
+  // A template's content often carries a layout of its own: the view turns it off.
+  auto* layout = content->sceneObject()->AddComponent<VerticalLayoutGroup>();
   list->SetItemCount(10000);
   Frames();
   // Scroll wheel: the content moves and the newly shown line is filled before the frame ends.
@@ -158,6 +161,7 @@ TEST_F(ListViewTest, ScrollRectInputRecyclesInTheSameFrame) {
   Frames(30);
   EXPECT_GT(list->scrollOffset(), 2800.0f);
   ExpectShownRight(100, 100, "after the drag");
+  EXPECT_FALSE(layout->enabled());
 }
 
 TEST_F(ListViewTest, HeaderRowsAndMixedHeightsAreLaidOutByTheirSizes) {
