@@ -1,6 +1,8 @@
 #include "game/views/GameViews.h"
 
+#include "game/views/bag/BagViews.h"
 #include "game/views/hub/HubViews.h"
+#include "game/views/soul/SoulViews.h"
 
 namespace App::Runtime::View {
 
@@ -10,6 +12,8 @@ namespace {
 // the player meets them. A group's function lives beside its screens.
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
+    RegisterSoulScreens,
+    RegisterBagScreens,
 };
 
 }  // namespace
