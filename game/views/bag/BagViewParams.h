@@ -40,7 +40,7 @@ class ItemBagViewParam : public ZEL::Core::UI::UIViewParam {
 
 class ItemBagTipViewParam : public ZEL::Core::UI::UIViewParam {
  public:
-  Item* Item = nullptr;
+  App::Runtime::Item* Item = nullptr;
 };
 
 // An exchange of a bag item into its ExChange2 target.

@@ -16,6 +16,8 @@
 
 namespace App::Runtime::View {
 
+using ZEL::Core::UI::Widgets::ColorString;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Core::UI::Widgets::CellType;
 using Bag = ItemBagSystem::ItemBagType;
 

@@ -12,6 +12,8 @@
 
 namespace App::Runtime::View {
 
+using ZEL::Core::UI::Widgets::ColorString;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIView;
 

@@ -18,6 +18,7 @@
 
 namespace App::Runtime::View {
 
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::Widgets::CellType;
 
