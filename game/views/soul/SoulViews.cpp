@@ -3,6 +3,8 @@
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "game/views/soul/SoulGridView.h"
+#include "game/views/soul/SoulUpLevelView.h"
+#include "game/views/soul/SoulUpTipsView.h"
 
 namespace App::Runtime::View {
 
@@ -11,7 +13,11 @@ using ZEL::Core::UI::UIViewRegistry;
 void RegisterSoulScreens() {
   SoulGridView::Register();
   GeneralsoulBagViewController::Register();
+  SoulUpLevelViewController::Register();
+  SoulUpTipsViewController::Register();
   UIViewRegistry::Register<GeneralSoulBagView>();
+  UIViewRegistry::Register<SoulUpLevelView>();
+  UIViewRegistry::Register<SoulUpTipsView>();
 }
 
 }  // namespace App::Runtime::View
