@@ -17,6 +17,19 @@ using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIView;
 
+namespace {
+
+Engine::RectTransform* RectOf(Engine::Component* c) {
+  return c != nullptr ? dynamic_cast<Engine::RectTransform*>(c->transform()) : nullptr;
+}
+
+// The panel that holds the name.
+Engine::RectTransform* NamePanel(ItemBagTipViewController* c) {
+  return c != nullptr && c->nameText ? dynamic_cast<Engine::RectTransform*>(c->nameText->transform()->parent()) : nullptr;
+}
+
+}  // namespace
+
 void ItemBagTipViewController::VisitReferences(Engine::ReferenceVisitor& v) {
   UIController::VisitReferences(v);
   v(leftBtn);
@@ -47,6 +60,9 @@ void ItemBagTipView::OnCreate() {
   if (ItemBagTipViewController* c = _controller.Get()) {
     ViewKit::Bind(c->leftBtn, weak_from_this(), &ItemBagTipView::OnClickExchange);
     ViewKit::Bind(c->rightBtn, weak_from_this(), &ItemBagTipView::OnClickGoTo);
+    if (auto* rt = RectOf(c->leftBtn.Get())) _leftAt = rt->anchoredPosition();
+    if (auto* rt = RectOf(c->rightBtn.Get())) _rightAt = rt->anchoredPosition();
+    if (auto* panel = NamePanel(c)) _panelHeight = panel->sizeDelta().y;
   }
 }
 
@@ -57,18 +73,19 @@ void ItemBagTipView::OnShow() {
   const auto* row = _param != nullptr && _param->Item != nullptr ? _param->Item->Cfg() : nullptr;
   if (c == nullptr || row == nullptr) return;
   const std::uint64_t fill = ++*_fill;
+  if (auto* rt = RectOf(c->leftBtn.Get())) rt->SetAnchoredPosition(_leftAt);
+  if (auto* rt = RectOf(c->rightBtn.Get())) rt->SetAnchoredPosition(_rightAt);
+  Engine::RectTransform* panel = NamePanel(c);
+  if (panel != nullptr) panel->SetSizeDelta({panel->sizeDelta().x, _panelHeight});
 
   const bool goTo = row->JumpType() != ::cfg::item::JumpType::JumpToNU;
   const bool exchange = row->ExChange2().Id() != 0;
   ViewKit::SetActive(c->rightBtn, goTo);
   ViewKit::SetActive(c->leftBtn, exchange);
-  if ((goTo || exchange) && c->nameText)
-    if (auto* panel = dynamic_cast<Engine::RectTransform*>(c->nameText->transform()->parent()))
-      panel->SetSizeDelta({panel->sizeDelta().x, kButtonsPanelHeight});
+  if ((goTo || exchange) && panel != nullptr) panel->SetSizeDelta({panel->sizeDelta().x, kButtonsPanelHeight});
   if (goTo != exchange) {
     const Engine::Ref<Engine::Button>& lone = goTo ? c->rightBtn : c->leftBtn;
-    if (auto* rt = lone ? dynamic_cast<Engine::RectTransform*>(lone->transform()) : nullptr)
-      rt->SetAnchoredPosition({0.0f, rt->anchoredPosition().y});
+    if (auto* rt = RectOf(lone.Get())) rt->SetAnchoredPosition({0.0f, rt->anchoredPosition().y});
   }
 
   if (c->nameText)

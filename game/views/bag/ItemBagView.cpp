@@ -68,7 +68,7 @@ void ItemBagViewController::Register() {
 Engine::Task<void> ItemBagView::OnPreload() {
   co_await UIView::OnPreload();
   try {
-    co_await ResManager::LoadSpriteAtlasAsync(kAtlas);
+    _atlasReady = co_await ResManager::LoadSpriteAtlasAsync(kAtlas) != nullptr;
   } catch (const std::exception& e) {
     Engine::Debug::LogWarning(std::string("ItemBagView: ") + e.what());
   }
@@ -141,7 +141,7 @@ Engine::Task<void> ItemBagView::Show(std::weak_ptr<UIView> weak, std::uint64_t s
     banner = "Bag_Frame_1_2";
     tabSprites = &_inResList;
   }
-  if (tabSprites != nullptr) {
+  if (tabSprites != nullptr && view->_atlasReady) {
     for (std::size_t i = 0; i < view->_controller->AnneImageList.size() && i < tabSprites->size(); ++i) {
       Engine::Ref<Engine::Image> image = view->_controller->AnneImageList[i];
       auto sprite = co_await TryLoad(kAtlas, (*tabSprites)[i]);
@@ -157,7 +157,7 @@ Engine::Task<void> ItemBagView::Show(std::weak_ptr<UIView> weak, std::uint64_t s
     if (view == nullptr) co_return;
     if (icon && sprite) icon->SetSprite(sprite);
   }
-  if (!banner.empty()) {
+  if (!banner.empty() && view->_atlasReady) {
     Engine::Ref<Engine::Image> image = view->_controller->BannerBg;
     auto sprite = co_await TryLoad(kAtlas, banner);
     view = current();

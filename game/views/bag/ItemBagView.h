@@ -78,6 +78,8 @@ class ItemBagView : public ZEL::Core::UI::UIView {
   ItemHasEvent::Callback _pointsListener;
   bool _listeningPoints = false;
   std::uint64_t _showings = 0;
+  // The bag's atlas loaded (its sprites are not asked for otherwise).
+  bool _atlasReady = false;
 };
 
 }  // namespace App::Runtime::View

@@ -82,7 +82,7 @@ TEST_F(SoulUpLevelTest, TooFewPiecesAndTheTopLevelRefuseAndTheTopLevelLayoutOffe
   Tap(Ctrl(view)->upLevelBtn);
   EXPECT_TRUE(Toasted(SoulUpLevelView::kTooFew));
   EXPECT_EQ(SoulModel().getSoulLevel(soul), 1);
-  Tap(Ctrl(view)->decomposeBtn);
+  view->OnClickDecompose();  // its button is hidden below the top level
   EXPECT_TRUE(Toasted(SoulUpLevelView::kNotTop));
   UI()->CloseView<SoulUpLevelView>();
   Pump(3);
