@@ -10,7 +10,7 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "game/views/play/MainView.h"
-#include "tests/game/core/plot/PlotEngineSupport.h"
+#include "tests/support/game/PlotEngineSupport.h"
 
 namespace PlayTest {
 
