@@ -11,6 +11,7 @@
 #include "framework/pool/ObjectPoolManager.h"
 #include "framework/ui/audio/AudioManager.h"
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameEvents.h"
@@ -19,6 +20,7 @@
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/userdata/UserDataManager.h"
+#include "game/core/seams/Notices.h"
 #include "game/views/play/ItemMainPlot.h"
 #include "game/views/play/PlayScreenSeams.h"
 #include "game/views/play/PlaySprites.h"
@@ -64,11 +66,7 @@ Engine::SceneObject* MainView::RoutineOwner() const {
 }
 
 void MainView::Hook(const Engine::Ref<Engine::Button>& button, std::function<void(MainView&)> press) {
-  if (IsNull(button)) return;
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Delegate<void()>([weak = Weak(), press = std::move(press)] {
-    if (auto view = weak.lock()) press(*view);
-  }));
+  ZEL::Core::UI::OnClick(button, *this, std::move(press));
 }
 
 // ---- life cycle ----
@@ -424,7 +422,7 @@ void MainView::ShowFlutter(const ShowInfo& info) {
   p.fadeoutDuration = 0.2f;
   p.stay = 0.0f;
   p.bgShow = false;
-  if (UIManager* ui = UIManager::Instance()) ui->ShowToast(p);
+  Seams::Notices::Toast(p);
 }
 
 void MainView::ShowRobEvent() {

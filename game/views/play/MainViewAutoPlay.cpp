@@ -9,7 +9,7 @@
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/core/seams/ScreenSeams.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/play/MainView.h"
 #include "game/views/play/PlaySprites.h"
@@ -32,7 +32,7 @@ namespace {
 
 
 void Toast(const std::string& text) {
-  Seams::GameScreens::ShowToast(text);
+  Seams::Notices::Toast(text);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/plot/PlotEvents.h"
 #include "game/core/plot/PlotManager.h"
+#include "game/core/seams/Notices.h"
 #include "game/views/play/MainView.h"
 #include "game/views/play/SelectEventView.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,6 @@
 
 namespace App::Runtime::View {
 
-using Seams::GameScreens;
 using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIViewParam;
 using ZEL::Core::UI::UIViewRegistry;
@@ -40,19 +40,16 @@ Engine::Task<bool> OpenByName(std::string name, std::shared_ptr<UIViewParam> par
 }  // namespace
 
 void PlayScreenSeams::Install(const std::shared_ptr<PlayScreenSeams>& seams) {
-  GameScreens::SetPlayScreen(seams);
-  GameScreens::SetPlotEventScreens(seams);
-  Seams::BattleScreens::Set(seams);
-  GrowthScreens::SetPlayScreen(seams);
+  Seams::PlayScreen::Set(seams);
+  Seams::PlotEventScreens::Set(seams);
+  Seams::BattleScreen::Set(seams);
 }
 
 void PlayScreenSeams::Uninstall(const PlayScreenSeams* seams) {
   if (seams == nullptr) return;
-  if (GameScreens::PlayScreen() == static_cast<const Seams::IPlayScreen*>(seams)) GameScreens::SetPlayScreen(nullptr);
-  if (GameScreens::PlotEventScreens() == static_cast<const Seams::IPlotEventScreens*>(seams))
-    GameScreens::SetPlotEventScreens(nullptr);
-  if (Seams::BattleScreens::Get() == static_cast<const Seams::IBattleScreen*>(seams)) Seams::BattleScreens::Set(nullptr);
-  if (GrowthScreens::OpenPlayScreen() == static_cast<const IGrowthPlayScreen*>(seams)) GrowthScreens::SetPlayScreen(nullptr);
+  Seams::PlayScreen::ClearIf(seams);
+  Seams::PlotEventScreens::ClearIf(seams);
+  Seams::BattleScreen::ClearIf(seams);
 }
 
 void PlayScreenSeams::AddNeedShowInfo(const std::string& label, std::int32_t change, bool lower) {
@@ -113,7 +110,7 @@ void PlayScreenSeams::OpenBattleView(std::shared_ptr<BattleViewParam> param) {
     if (co_await OpenByName("BattleView", param)) co_return;
     if (param != nullptr) {
       const char* word = param->result == 1 ? "战斗胜利" : param->result == 2 ? "战斗失败" : "战斗惜败";
-      GameScreens::ShowToast(word);
+      Seams::Notices::Toast(word);
     }
     co_await Engine::Tasks::NextFrame();
     if (auto* battle = PlotEventBattleSystem()) battle->BattleFinish();

@@ -13,7 +13,6 @@
 
 #include "game/core/seams/BattleSeams.h"
 #include "game/core/seams/ScreenSeams.h"
-#include "game/systems/growth/GrowthScreens.h"
 
 namespace App::Runtime::View {
 
@@ -21,8 +20,7 @@ class MainView;
 
 class PlayScreenSeams final : public Seams::IPlayScreen,
                               public Seams::IPlotEventScreens,
-                              public Seams::IBattleScreen,
-                              public IGrowthPlayScreen {
+                              public Seams::IBattleScreen {
  public:
   explicit PlayScreenSeams(std::weak_ptr<MainView> view) : _view(std::move(view)) {}
 

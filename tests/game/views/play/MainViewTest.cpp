@@ -151,7 +151,7 @@ TEST_F(MainViewTest, ASecondLifeOnTheCachedScreenShowsItsOwnPlotsOnce) {
   for (int i = 0; i < 3; ++i) Turn();
   auto first = view;
   CloseScreen();
-  EXPECT_EQ(App::Runtime::Seams::GameScreens::PlayScreen(), nullptr);
+  EXPECT_EQ(App::Runtime::Seams::PlayScreen::Get(), nullptr);
   // A change of plot while the screen is closed reaches no line.
   NewLife();
   OpenScreen();
@@ -161,7 +161,7 @@ TEST_F(MainViewTest, ASecondLifeOnTheCachedScreenShowsItsOwnPlotsOnce) {
   const auto lines = Lines();
   EXPECT_EQ(lines[0], "第2年");
   EXPECT_EQ(lines[1], "第1年");
-  EXPECT_NE(App::Runtime::Seams::GameScreens::PlayScreen(), nullptr);
+  EXPECT_NE(App::Runtime::Seams::PlayScreen::Get(), nullptr);
   // One tap, one line: the screen listens once.
   const auto count = lines.size();
   Turn();
