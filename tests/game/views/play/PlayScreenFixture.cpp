@@ -5,6 +5,7 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/views/SystemViewsRegistration.h"
 #include "game/views/GameViews.h"
+#include "game/views/play/PlayViews.h"
 #include "game/views/play/ItemMainPlot.h"
 
 namespace PlayTest {
@@ -45,6 +46,8 @@ void PlayScreenFixture::SetUp() {
   EnableUi();
   App::Runtime::View::RegisterSystemViews();
   App::Runtime::View::RegisterGameViews();
+  // Other screens' tests may stand something else in for the play screen.
+  App::Runtime::View::RegisterPlayViews();
   Storage();
   MakeFull();
   NewLife();
