@@ -141,9 +141,6 @@ TEST_F(AccountTest, AVisitorBindsToAThirdPartyAccountOnce) {
   EXPECT_EQ(Post(Paths::kUserBind, bind).code(), ErrorCode_InvalidToken);
 }
 
-}  // namespace
-}  // namespace ServerTest
-
 TEST_F(AccountTest, TheVerboseLogNeverShowsAnAuthIdOrAToken) {
   RestartServer([](Server::ServerOptions& o) { o.verbose = true; });
   const Login chosen = Visitor("device-secret-1");
@@ -163,3 +160,6 @@ TEST_F(AccountTest, TheVerboseLogNeverShowsAnAuthIdOrAToken) {
     EXPECT_EQ(all.find(secret), std::string::npos) << secret << " in\n" << all;
   }
 }
+
+}  // namespace
+}  // namespace ServerTest
