@@ -20,6 +20,8 @@
 // finished life. --account ID logs in headless with the TapTap stand-in's
 // account ID instead of as a visitor (a bound account, whose archive is
 // uploaded); --upload-interval S sets the least time between two uploads.
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,7 @@
 #include "game/app/SampleApp.h"
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
+#include "game/core/storage/DataFolderLock.h"
 #include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
@@ -155,7 +158,7 @@ struct StartSeen {
 // Sets up the shell and starts the start of the application; every step is
 // printed. None when the shell cannot be set up.
 std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationStart(
-    const std::optional<std::string>& server, std::optional<float> uploadInterval, StartSeen& seen) {
+    const std::optional<std::string>& server, std::optional<float> uploadInterval, bool headless, StartSeen& seen) {
   using namespace ZEL::App;
   Scenes::StartReport::SetListener([&seen](const std::string& step, const std::string& detail) {
     std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
@@ -172,7 +175,7 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
   }
   // The loader asks the game server's content shelf for new content.
   Scenes::Loader::SetContentUpdateStep(Scenes::ContentUpdateStep());
-  Login::LoginSystem::SetSceneLoader([uploadInterval](const std::string& name) {
+  Login::LoginSystem::SetSceneLoader([uploadInterval, headless](const std::string& name) {
     Engine::SceneManager::LoadScene(name);
     std::printf("scene: %s loaded\n", name.c_str());
     if (name != "Playground") return;
@@ -185,6 +188,8 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     cloud.onUploading = [](int progress) { std::printf("cloud: uploading progress %d\n", progress); };
     cloud.onUploaded = [](int progress) { std::printf("cloud: uploaded progress %d\n", progress); };
     Storage::StorageManager::SetCloud(std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), cloud));
+    // Nobody sees a dialog headless: the store's notices are printed.
+    if (headless) Storage::StorageManager::SetNotices(std::make_shared<Storage::PrintedStorageNotices>());
     g_gameStart = std::make_shared<::App::Runtime::GameStart>(
         Scenes::MakeShellStartServices([](const std::string& step, const std::string& detail) {
           std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
@@ -286,9 +291,16 @@ bool AutoPlayOneLife(int frames) {
   } else {
     std::printf("autoplay: goods: none collected (the life is not over)\n");
   }
-  std::printf("autoplay: archive progress %d (written)\n", summary.progress);
+  using ZEL::App::Storage::StorageManager;
+  const bool saved = !StorageManager::WritesFailing();
+  if (saved) {
+    std::printf("autoplay: archive progress %d (written)\n", StorageManager::ProgressOnDisk());
+  } else {
+    std::printf("autoplay: the archive could not be written: progress %d is on the disk, not %d\n",
+                StorageManager::ProgressOnDisk(), StorageManager::Progress());
+  }
   using End = Game::App::AutoPlaySummary::End;
-  return summary.end == End::Finished || summary.end == End::Stopped;
+  return saved && (summary.end == End::Finished || summary.end == End::Stopped);
 }
 
 }  // namespace
@@ -297,6 +309,9 @@ int main(int argc, char** argv) {
   // Line by line even into a file: a reader (or a test that kills the
   // program) sees every line that was printed.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // A file-size limit fails the write that meets it (EFBIG) instead of
+  // ending the game.
+  ::signal(SIGXFSZ, SIG_IGN);
   bool headless = false;
   bool sampleView = false;
   std::optional<bool> autoplay;
@@ -367,6 +382,13 @@ int main(int argc, char** argv) {
   // The game's own name: it names the player's data folder.
   Application::SetIdentity({"qixian", "com.zel.qixian"});
   Game::App::LocateContent();
+  // One game at a time on the player's data folder.
+  std::string lockError;
+  const auto folderLock = ZEL::App::Storage::DataFolderLock::Take(Application::persistentDataPath(), &lockError);
+  if (!folderLock) {
+    std::printf("game: %s; this one stops\n", lockError.c_str());
+    return 1;
+  }
   if (!headless) {
     std::string error;
     if (Display::Open(window, &error)) {
@@ -397,7 +419,7 @@ int main(int argc, char** argv) {
     if (headless) runOk = runOk && TapThroughSampleView();
     else if (screenshot.empty()) FrameDriver::AddHook(FramePhase::AfterUpdate, [] { OfferReopen(); });
   } else {
-    start = BeginApplicationStart(server, uploadInterval, seen);
+    start = BeginApplicationStart(server, uploadInterval, headless, seen);
     runOk = start.has_value();
     if (runOk && headless) runOk = PlayApplicationStart(*start, seen, account);
     if (runOk && headless) runOk = WaitForGameStart();

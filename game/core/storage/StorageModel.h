@@ -42,6 +42,8 @@ class StorageModelAttribute : public ZEL::Core::Extensions::Attribute {
   virtual void Write(JsonWriter& w, const void* record) const = 0;
   // A new record filled from a JSON object; RecordJsonError when it does not fit.
   virtual std::shared_ptr<void> Read(const nlohmann::json& data) const = 0;
+  // A copy of the record that shares nothing with it (CopyRecord).
+  virtual std::shared_ptr<void> Copy(const void* record) const = 0;
 };
 
 template <class T>
@@ -55,6 +57,7 @@ class StorageModelCodec final : public StorageModelAttribute {
     ReadRecord(data, *record);
     return record;
   }
+  std::shared_ptr<void> Copy(const void* record) const override { return CopyRecord(*static_cast<const T*>(record)); }
 };
 
 // The storage attribute of a registered type, or none.

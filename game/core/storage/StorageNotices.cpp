@@ -1,5 +1,7 @@
 #include "game/core/storage/StorageNotices.h"
 
+#include <cstdio>
+
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -15,6 +17,7 @@ DialogStorageNotices::DialogStorageNotices(std::function<void()> exitGame) : _ex
 }
 
 namespace {
+
 void Show(std::shared_ptr<AlertViewParam> p) {
   UIManager* ui = UIManager::Instance();
   if (ui == nullptr) {
@@ -23,23 +26,68 @@ void Show(std::shared_ptr<AlertViewParam> p) {
   }
   UIManagerExtension::ShowAlert(ui, std::move(p)).Forget();
 }
+
+std::shared_ptr<AlertViewParam> OneButton(std::string content) {
+  auto p = std::make_shared<AlertViewParam>();
+  p->content = std::move(content);
+  p->onlyOneButton = true;
+  return p;
+}
+
+std::string KeptAsideText(const std::vector<std::string>& keptAs, bool restored) {
+  std::string text = restored ? kArchiveKeptAsideRestored : kArchiveKeptAsideFresh;
+  for (std::size_t i = 0; i < keptAs.size(); ++i) text += (i == 0 ? "" : "、") + keptAs[i];
+  return text;
+}
+
+void Print(const std::string& line) {
+  std::printf("archive: %s\n", line.c_str());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 void DialogStorageNotices::ShowCheatAlert() {
-  auto p = std::make_shared<AlertViewParam>();
-  p->content = kCheatAlertContent;
+  auto p = OneButton(kCheatAlertContent);
   p->btnConfirmText = kCheatAlertButton;
-  p->onlyOneButton = true;
   p->dontCloseOnConfirm = true;
   p->btnConfirmCallback = _exitGame;
   Show(std::move(p));
 }
 
-void DialogStorageNotices::ShowSaveFailedAlert() {
-  auto p = std::make_shared<AlertViewParam>();
-  p->content = kSaveFailedAlertContent;
-  p->onlyOneButton = true;
+void DialogStorageNotices::ShowSaveFailedAlert() { Show(OneButton(kSaveFailedAlertContent)); }
+
+void DialogStorageNotices::ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool restored) {
+  Show(OneButton(KeptAsideText(keptAs, restored)));
+}
+
+void DialogStorageNotices::ShowArchiveUnusable(const std::string& detail) {
+  Engine::Debug::LogError("The archive cannot be used: " + detail);
+  auto p = OneButton(kArchiveUnusableContent);
+  p->btnConfirmText = kCheatAlertButton;
+  p->dontCloseOnConfirm = true;
+  p->btnConfirmCallback = _exitGame;
   Show(std::move(p));
 }
+
+void DialogStorageNotices::ShowProgressLimit() { Show(OneButton(kProgressLimitContent)); }
+
+void PrintedStorageNotices::ShowCheatAlert() {
+  Print(kCheatAlertContent);
+  Engine::Application::Quit();
+}
+
+void PrintedStorageNotices::ShowSaveFailedAlert() { Print(kSaveFailedAlertContent); }
+
+void PrintedStorageNotices::ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool restored) {
+  Print(KeptAsideText(keptAs, restored));
+}
+
+void PrintedStorageNotices::ShowArchiveUnusable(const std::string& detail) {
+  Print(std::string(kArchiveUnusableContent) + " (" + detail + ")");
+  Engine::Application::Quit();
+}
+
+void PrintedStorageNotices::ShowProgressLimit() { Print(kProgressLimitContent); }
 
 }  // namespace ZEL::App::Storage
