@@ -113,7 +113,7 @@ void Fill(BenchItems& items, BenchPlots& plots, BenchSouls& souls, BenchAchievem
   for (int i = 0; i < 300 * scale; ++i) ach.claimed[5000 + i] = (rng() & 1) != 0;
 }
 
-ArchiveContainer MidGameArchive() {
+ArchiveContainer MidGameArchive(int scale = 1) {
   Register();
   ArchiveContainer c;
   c.progress = 4321;
@@ -122,7 +122,8 @@ ArchiveContainer MidGameArchive() {
   auto plots = Make<BenchPlots>();
   auto souls = Make<BenchSouls>();
   auto ach = Make<BenchAchievements>();
-  Fill(*items->As<BenchItems>(), *plots->As<BenchPlots>(), *souls->As<BenchSouls>(), *ach->As<BenchAchievements>());
+  Fill(*items->As<BenchItems>(), *plots->As<BenchPlots>(), *souls->As<BenchSouls>(), *ach->As<BenchAchievements>(),
+       scale);
   c.archiveObjects = {plots, items, ach, souls};
   return c;
 }
@@ -139,6 +140,21 @@ void BM_SnapshotOnMainThread(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_SnapshotOnMainThread)->Unit(benchmark::kMicrosecond);
+
+// What the main thread does for a write: a copy of every record (the
+// text is built from the copy on a worker), at 1 and 10 times the records.
+void BM_CopyOnMainThread(benchmark::State& state) {
+  const ArchiveContainer c = MidGameArchive(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<void>> copies;
+    for (const auto& o : c.archiveObjects) copies.push_back(StorageModelOf(o->recordType)->Copy(o->data.get()));
+    benchmark::DoNotOptimize(copies);
+    state.PauseTiming();  // the copies are dropped on the worker
+    copies.clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CopyOnMainThread)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 void BM_Seal(benchmark::State& state) {
   const std::string text = ArchiveToJson(MidGameArchive());
@@ -242,17 +258,27 @@ void BM_StoreWriteFrames(benchmark::State& state) {
   Fill(*StorageManager::GetStorageModel<BenchItems>(), *StorageManager::GetStorageModel<BenchPlots>(),
        *StorageManager::GetStorageModel<BenchSouls>(), *StorageManager::GetStorageModel<BenchAchievements>(),
        static_cast<int>(state.range(0)));
-  double mainSeconds = 0, longestFrame = 0, wholeSeconds = 0;
+  // A frame with no write, for comparison.
+  double idleSeconds = 0;
+  for (int i = 0; i < 200; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Engine::FrameDriver::Step(0.016f);
+    idleSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  double mainSeconds = 0, longestFrame = 0, wholeSeconds = 0, frames = 0, startSeconds = 0;
   for (auto _ : state) {
     while (StorageManager::IsSaving() || StorageManager::HasSaveRequest()) Engine::FrameDriver::Step(0.016f);
     const int before = StorageManager::LastWrittenProgress();
     StorageManager::SaveData();
     const auto begin = std::chrono::steady_clock::now();
     while (StorageManager::LastWrittenProgress() == before) {
+      const bool wasSaving = StorageManager::IsSaving();
       const auto t0 = std::chrono::steady_clock::now();
       Engine::FrameDriver::Step(0.016f);
       const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (!wasSaving && StorageManager::IsSaving()) startSeconds += frame;  // the frame that took the snapshot
       mainSeconds += frame;
+      frames += 1;
       longestFrame = std::max(longestFrame, frame);
       std::this_thread::sleep_for(std::chrono::microseconds(200));  // the rest of a frame
     }
@@ -260,6 +286,9 @@ void BM_StoreWriteFrames(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["main_ms_per_write"] = mainSeconds * 1000 / n;
+  state.counters["snapshot_frame_ms"] = startSeconds * 1000 / n;
+  state.counters["frames_per_write"] = frames / n;
+  state.counters["idle_frame_ms"] = idleSeconds * 1000 / 200;
   state.counters["longest_frame_ms"] = longestFrame * 1000;
   state.counters["request_to_disk_ms"] = wholeSeconds * 1000 / n;
   Engine::FrameDriver::Reset();

@@ -73,6 +73,9 @@ struct State {
   bool failureAlertShown = false;
   double retryAt = -1;
   std::size_t lastTextSize = 0;
+  // The copies the last write was built from, by record key: the next
+  // snapshot copies into them (no new objects for an unchanged shape).
+  std::unordered_map<std::string, std::shared_ptr<ArchiveObject>> copies;
   ArchivePaths paths;
   std::shared_ptr<const ArchiveCipher> cipher;
   std::shared_ptr<WriteGate> gate = std::make_shared<WriteGate>();
@@ -361,9 +364,16 @@ std::shared_ptr<ArchiveContainer> StorageManager::Snapshot(int progress, bool po
       container->archiveObjects.push_back(object);
       continue;
     }
-    auto copied = std::make_shared<ArchiveObject>(*object);
-    copied->data = codec->Copy(object->data.get());
-    container->archiveObjects.push_back(std::move(copied));
+    auto& copied = s.copies[key];
+    if (copied && copied->recordType == object->recordType && copied->data != nullptr) {
+      codec->Assign(copied->data.get(), object->data.get());
+      copied->assembly = object->assembly;
+      copied->type = object->type;
+    } else {
+      copied = std::make_shared<ArchiveObject>(*object);
+      copied->data = codec->Copy(object->data.get());
+    }
+    container->archiveObjects.push_back(copied);
   }
   container->progress = progress;
   container->userId = s.userId;

@@ -205,7 +205,8 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   static Engine::Task<void> WriteData(bool uploadNow);
   static void StartPendingWrite();
   // The container of the records as they are (`copy`: copies that share
-  // nothing with them, so a worker may read them while the game goes on).
+  // nothing with them, so a worker may read them while the game goes on;
+  // one write runs at a time, so each write reuses the last one's copies).
   static std::shared_ptr<ArchiveContainer> Snapshot(int progress, bool pooled, bool copy);
   static void Recycle(std::shared_ptr<ArchiveContainer> container);
   static bool RefuseAtProgressLimit();

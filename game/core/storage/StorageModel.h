@@ -44,6 +44,8 @@ class StorageModelAttribute : public ZEL::Core::Extensions::Attribute {
   virtual std::shared_ptr<void> Read(const nlohmann::json& data) const = 0;
   // A copy of the record that shares nothing with it (CopyRecord).
   virtual std::shared_ptr<void> Copy(const void* record) const = 0;
+  // Makes `record` such a copy of `from`, reusing the room it has.
+  virtual void Assign(void* record, const void* from) const = 0;
 };
 
 template <class T>
@@ -58,6 +60,11 @@ class StorageModelCodec final : public StorageModelAttribute {
     return record;
   }
   std::shared_ptr<void> Copy(const void* record) const override { return CopyRecord(*static_cast<const T*>(record)); }
+  void Assign(void* record, const void* from) const override {
+    auto& r = *static_cast<T*>(record);
+    r = *static_cast<const T*>(from);
+    detail::Deepen(r);
+  }
 };
 
 // The storage attribute of a registered type, or none.
