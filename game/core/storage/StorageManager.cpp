@@ -1,5 +1,6 @@
 #include "game/core/storage/StorageManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -215,6 +216,7 @@ Engine::Task<void> StorageManager::RegisterAllStorageModel(std::uint64_t generat
     s.progress = archive->progress;
     for (const auto& o : archive->archiveObjects) s.models.Set(o->assembly + "|" + o->type, o);
   }
+  if (s.autoSyncCloud && s.cloud) s.progress = std::max(s.progress, s.cloud->ProgressToOutrank());
   for (Type t : AllStorageModels()) {
     const std::string key = Type2Key(t);
     if (!s.models.Contains(key)) s.models.Set(key, ArchiveObject::Create(t));

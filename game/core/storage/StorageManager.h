@@ -72,6 +72,10 @@ class IArchiveCloud {
   // nothing needed sending or the upload succeeded (the store ignores it).
   virtual Engine::Task<bool> UploadFile(bool uploadToCloud, int progress, std::vector<std::uint8_t> bytes,
                                         bool uploadNow) = 0;
+  // After DownloadFile: the progress of a cloud copy that could not be
+  // opened (0: none). The store's writes count on from at least there, so
+  // an upload can replace that copy.
+  virtual int ProgressToOutrank() const { return 0; }
 };
 
 // The records by module identity + "|" + full name, in insertion order

@@ -1,7 +1,5 @@
 #include "game/core/storage/StorageNotices.h"
 
-#include <cstdio>
-
 #include "framework/ui/core/UIManager.h"
 #include "game/core/seams/Notices.h"
 #include "platform/core/Application.h"
@@ -42,11 +40,6 @@ std::string KeptAsideText(const std::vector<std::string>& keptAs, bool restored)
   return text;
 }
 
-void Print(const std::string& line) {
-  std::printf("archive: %s\n", line.c_str());
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 void DialogStorageNotices::ShowCheatAlert() {
@@ -73,23 +66,5 @@ void DialogStorageNotices::ShowArchiveUnusable(const std::string& detail) {
 }
 
 void DialogStorageNotices::ShowProgressLimit() { Show(OneButton(kProgressLimitContent)); }
-
-void PrintedStorageNotices::ShowCheatAlert() {
-  Print(kCheatAlertContent);
-  Engine::Application::Quit();
-}
-
-void PrintedStorageNotices::ShowSaveFailedAlert() { Print(kSaveFailedAlertContent); }
-
-void PrintedStorageNotices::ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool restored) {
-  Print(KeptAsideText(keptAs, restored));
-}
-
-void PrintedStorageNotices::ShowArchiveUnusable(const std::string& detail) {
-  Print(std::string(kArchiveUnusableContent) + " (" + detail + ")");
-  Engine::Application::Quit();
-}
-
-void PrintedStorageNotices::ShowProgressLimit() { Print(kProgressLimitContent); }
 
 }  // namespace ZEL::App::Storage

@@ -52,15 +52,4 @@ class DialogStorageNotices : public IStorageNotices {
   std::function<void()> _exitGame;
 };
 
-// Without a screen: each notice is a line on standard output ("archive:
-// ..."); the blocking ones quit the application.
-class PrintedStorageNotices : public IStorageNotices {
- public:
-  void ShowCheatAlert() override;
-  void ShowSaveFailedAlert() override;
-  void ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool restored) override;
-  void ShowArchiveUnusable(const std::string& detail) override;
-  void ShowProgressLimit() override;
-};
-
 }  // namespace ZEL::App::Storage
