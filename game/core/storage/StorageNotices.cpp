@@ -15,6 +15,7 @@ DialogStorageNotices::DialogStorageNotices(std::function<void()> exitGame) : _ex
 }
 
 namespace {
+
 // Through the game's notices (a headless double sees them); without a
 // double and a view manager the alert is logged as an error.
 void Show(std::shared_ptr<AlertViewParam> p) {
@@ -25,23 +26,45 @@ void Show(std::shared_ptr<AlertViewParam> p) {
   }
   Notices::Alert(std::move(p));
 }
+
+std::shared_ptr<AlertViewParam> OneButton(std::string content) {
+  auto p = std::make_shared<AlertViewParam>();
+  p->content = std::move(content);
+  p->onlyOneButton = true;
+  return p;
+}
+
+std::string KeptAsideText(const std::vector<std::string>& keptAs, bool restored) {
+  std::string text = restored ? kArchiveKeptAsideRestored : kArchiveKeptAsideFresh;
+  for (std::size_t i = 0; i < keptAs.size(); ++i) text += (i == 0 ? "" : "、") + keptAs[i];
+  return text;
+}
+
 }  // namespace
 
 void DialogStorageNotices::ShowCheatAlert() {
-  auto p = std::make_shared<AlertViewParam>();
-  p->content = kCheatAlertContent;
+  auto p = OneButton(kCheatAlertContent);
   p->btnConfirmText = kCheatAlertButton;
-  p->onlyOneButton = true;
   p->dontCloseOnConfirm = true;
   p->btnConfirmCallback = _exitGame;
   Show(std::move(p));
 }
 
-void DialogStorageNotices::ShowSaveFailedAlert() {
-  auto p = std::make_shared<AlertViewParam>();
-  p->content = kSaveFailedAlertContent;
-  p->onlyOneButton = true;
+void DialogStorageNotices::ShowSaveFailedAlert() { Show(OneButton(kSaveFailedAlertContent)); }
+
+void DialogStorageNotices::ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool restored) {
+  Show(OneButton(KeptAsideText(keptAs, restored)));
+}
+
+void DialogStorageNotices::ShowArchiveUnusable(const std::string& detail) {
+  Engine::Debug::LogError("The archive cannot be used: " + detail);
+  auto p = OneButton(kArchiveUnusableContent);
+  p->btnConfirmText = kCheatAlertButton;
+  p->dontCloseOnConfirm = true;
+  p->btnConfirmCallback = _exitGame;
   Show(std::move(p));
 }
+
+void DialogStorageNotices::ShowProgressLimit() { Show(OneButton(kProgressLimitContent)); }
 
 }  // namespace ZEL::App::Storage
