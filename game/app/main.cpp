@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -290,6 +291,14 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
       cloud.tell = [](std::string text) { std::printf("cloud: %s\n", text.c_str()); };
     }
     Storage::StorageManager::SetCloud(std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), cloud));
+    // Headless, what the save store tells the player is said as it comes.
+    if (headless) {
+      Storage::StorageManager::SetNotices(std::make_shared<Storage::DialogStorageNotices>(
+          std::function<void()>{}, [](const std::string& text) {
+            std::printf("archive: %s\n", text.c_str());
+            std::fflush(stdout);
+          }));
+    }
     g_gameStart = std::make_shared<::App::Runtime::GameStart>(
         Scenes::MakeShellStartServices([](const std::string& step, const std::string& detail) {
           std::printf("start: %s: %s\n", step.c_str(), detail.c_str());

@@ -10,7 +10,9 @@ namespace ZEL::App::Storage {
 using ZEL::App::Views::AlertViewParam;
 using ZEL::Core::UI::UIManager;
 
-DialogStorageNotices::DialogStorageNotices(std::function<void()> exitGame) : _exitGame(std::move(exitGame)) {
+DialogStorageNotices::DialogStorageNotices(std::function<void()> exitGame,
+                                           std::function<void(const std::string&)> said)
+    : _exitGame(std::move(exitGame)), _said(std::move(said)) {
   if (!_exitGame) _exitGame = [] { Engine::Application::Quit(); };
 }
 
@@ -18,7 +20,7 @@ namespace {
 
 // Through the game's notices (a headless double sees them); without a
 // double and a view manager the alert is logged as an error.
-void Show(std::shared_ptr<AlertViewParam> p) {
+void Alert(std::shared_ptr<AlertViewParam> p) {
   using ::App::Runtime::Seams::Notices;
   if (!Notices::IsSet() && UIManager::Instance() == nullptr) {
     Engine::Debug::LogError(p->content);
@@ -41,6 +43,11 @@ std::string KeptAsideText(const std::vector<std::string>& keptAs, bool restored)
 }
 
 }  // namespace
+
+void DialogStorageNotices::Show(std::shared_ptr<AlertViewParam> p) const {
+  if (_said) _said(p->content);
+  Alert(std::move(p));
+}
 
 void DialogStorageNotices::ShowCheatAlert() {
   auto p = OneButton(kCheatAlertContent);

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace ZEL::App::Views {
+class AlertViewParam;
+}
+
 namespace ZEL::App::Storage {
 
 class IStorageNotices {
@@ -38,10 +42,12 @@ inline constexpr const char* kArchiveUnusableContent = "存档文件无法打开
 inline constexpr const char* kProgressLimitContent = "存档进度已达上限，无法再保存。";
 
 // The alerts of the view manager. `exitGame` quits the game (the platform
-// bridge's exit); by default the application quits.
+// bridge's exit); by default the application quits. `said`, when given,
+// hears each alert's text as it is shown (headless, nobody sees a screen).
 class DialogStorageNotices : public IStorageNotices {
  public:
-  explicit DialogStorageNotices(std::function<void()> exitGame = {});
+  explicit DialogStorageNotices(std::function<void()> exitGame = {},
+                                std::function<void(const std::string&)> said = {});
   void ShowCheatAlert() override;
   void ShowSaveFailedAlert() override;
   void ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool restored) override;
@@ -49,7 +55,9 @@ class DialogStorageNotices : public IStorageNotices {
   void ShowProgressLimit() override;
 
  private:
+  void Show(std::shared_ptr<ZEL::App::Views::AlertViewParam> p) const;
   std::function<void()> _exitGame;
+  std::function<void(const std::string&)> _said;
 };
 
 }  // namespace ZEL::App::Storage

@@ -8,7 +8,11 @@ Against the local game server on a free loopback port:
     before it starts;
   - a life whose writes fail (a folder in the temporary copy's place, or a
     file-size limit) says so on standard output, prints the progress that
-    is on the disk and exits non-zero; what is on the disk stays as it was.
+    is on the disk and exits non-zero; what is on the disk stays as it was;
+  - an archive password that opens none of the files stops the game with
+    its alert and leaves every file as it was;
+  - a damaged main file is kept aside byte for byte, the player told, and
+    the backup used.
 
   save_fault_test.py --bin DIR --content DIR
 
@@ -93,8 +97,32 @@ def main():
         failing_life("a folder in the place of the temporary copy")
         os.rmdir(archive + ".tmp")
         failing_life("a file-size limit", limit_bytes=len(saved) // 2)
-        print("save_fault_test: the held folder, the blocked and the limited writes were said; progress %d kept"
-              % on_disk)
+
+        # A password that opens none of the files: the game stops, the files stay.
+        folder = os.path.dirname(archive)
+        before = {n: open(os.path.join(folder, n), "rb").read() for n in os.listdir(folder)}
+        other = dict(env)
+        other["ZEL_ARCHIVE_PASSWORD"] = "Another-Archive-Password-0123456"
+        code, out = run_game(argv, other)
+        if code != 1 or "alert: 存档文件无法打开" not in out:
+            raise Failure("another password: the game ended with %d:\n%s" % (code, out))
+        after = {n: open(os.path.join(folder, n), "rb").read() for n in os.listdir(folder)}
+        if after != before:
+            raise Failure("another password: the files changed: %s -> %s" % (sorted(before), sorted(after)))
+
+        # A damaged main file: kept aside as it was, said, the backup used.
+        damaged = bytearray(saved)
+        damaged[40] ^= 1
+        with open(archive, "wb") as f:
+            f.write(bytes(damaged))
+        code, out = run_game(argv, env)
+        if code != 0 or "archive: 存档文件已损坏，已改用备份存档。" not in out:
+            raise Failure("a damaged main file: the game ended with %d:\n%s" % (code, out))
+        with open(archive + ".corrupt", "rb") as f:
+            if f.read() != bytes(damaged):
+                raise Failure("a damaged main file was not kept aside as it was")
+        print("save_fault_test: the held folder, the blocked and the limited writes were said; progress %d kept; "
+              "another password stopped the game; a damaged file was kept aside" % on_disk)
         return 0
     except Failure as e:
         print("save_fault_test: FAILED: %s" % e, file=sys.stderr)
