@@ -2,6 +2,7 @@
 
 #include "game/views/bag/BagViews.h"
 #include "game/views/hub/HubViews.h"
+#include "game/views/play/PlayViews.h"
 #include "game/views/soul/SoulViews.h"
 
 namespace App::Runtime::View {
@@ -12,6 +13,7 @@ namespace {
 // the player meets them. A group's function lives beside its screens.
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
+    RegisterPlayViews,
     RegisterSoulScreens,
     RegisterBagScreens,
 };

@@ -7,8 +7,10 @@
 #include "game/views/finish/FinishView.h"
 #include "game/views/finish/TimeLapseView.h"
 #include "game/views/hub/MainCityView.h"
+#include "game/views/role/RoleView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 
 namespace App::Runtime::View {
@@ -29,6 +31,8 @@ void RegisterLifeScreens() {
   FinishGoodsScrollView::Register();
   FinishViewController::Register();
   TimeLapseViewController::Register();
+  RoleViewController::Register();
+  ImmortalSelectTalentViewController::Register();
 
   UIViewRegistry::Register<MainCityView>();
   UIViewRegistry::Register<ChapterSelectView>();
@@ -37,6 +41,8 @@ void RegisterLifeScreens() {
   UIViewRegistry::Register<AssignAttrView>();
   UIViewRegistry::Register<FinishView>();
   UIViewRegistry::Register<TimeLapseView>();
+  UIViewRegistry::Register<RoleView>();
+  UIViewRegistry::Register<ImmortalSelectTalentView>();
 }
 
 }  // namespace App::Runtime::View
