@@ -1,0 +1,228 @@
+// The tester's own rules over a recording surface: which state runs, when it
+// is replaced, loops, the random branch, delays in scaled time and refused
+// scripts.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "App/Config/ConfigManager.h"
+#include "game/guide/AutoTest.h"
+#include "tests/support/game/TestConfig.h"
+
+namespace {
+
+using App::Runtime::AutoTest;
+
+class RecordingSurface : public AutoTest::Surface {
+ public:
+  bool IsOpen(const std::string& screen) override { return open.contains(screen); }
+  bool Click(const std::string& screen, const std::string& path) override {
+    clicks.push_back(screen + ":" + path);
+    return true;
+  }
+  std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override {
+    return (withButton ? buttons : children)[screen + ":" + path];
+  }
+  std::set<std::string> open;
+  std::vector<std::string> clicks;
+  std::map<std::string, std::vector<std::string>> children, buttons;
+};
+
+class AutoTestRules : public ::testing::Test {
+ protected:
+  void TearDown() override { ZEL::App::Config::ConfigManager::Reset(); }
+
+  void Action(int id, std::string kind, std::vector<int> ints, std::vector<std::string> names) {
+    cfg::Auto::ExpressionDefine row;
+    row.SetID(id);
+    row.SetTypeName(std::move(kind));
+    row.SetIntPara(std::move(ints));
+    row.SetStrPara(std::move(names));
+    config.Add<cfg::Auto::Expression>(std::move(row));
+  }
+  void State(int id, std::string screen, int priority, bool loop, std::vector<int> first,
+             std::vector<int> second = {}, std::string kind = "NormalGameRunState") {
+    cfg::Auto::GameRunStateDefine row;
+    row.SetID(id);
+    row.SetBindUIName(std::move(screen));
+    row.SetTypeName(std::move(kind));
+    row.SetPriority(priority);
+    row.SetIsLoop(loop);
+    row.SetExpressionIDs(std::move(first));
+    row.SetSecondExpressionIDs(std::move(second));
+    config.Add<cfg::Auto::GameRunState>(std::move(row));
+  }
+  // Clicks on "a", "b" and "c" of the state's screen.
+  void Clicks() {
+    Action(1, "ClickUIItemExpression", {}, {"a"});
+    Action(2, "ClickUIItemExpression", {}, {"b"});
+    Action(3, "ClickUIItemExpression", {}, {"c"});
+  }
+  AutoTest& Begin(std::uint32_t seed = 7) {
+    config.Load();
+    tester = std::make_unique<AutoTest>(surface, seed);
+    tester->Start();
+    return *tester;
+  }
+  void Frames(int n, float seconds = 0.02f) {
+    for (int i = 0; i < n; ++i) tester->Tick(seconds);
+  }
+
+  GameTest::TestConfig config;
+  std::shared_ptr<RecordingSurface> surface = std::make_shared<RecordingSurface>();
+  std::unique_ptr<AutoTest> tester;
+};
+
+using Clicks = std::vector<std::string>;
+
+TEST_F(AutoTestRules, SortsTheStatesInPlaceAndRunsTheHighestOpenOneUntilAHigherOneOpens) {
+  Clicks();
+  State(1, "Low", 1, true, {1});
+  State(2, "High", 9, true, {2});
+  State(3, "Mid", 5, true, {3});
+  Begin();
+  std::vector<int> order;
+  for (const auto& row : ZEL::App::Config::ConfigManager::Tables().GameRunState().DataList()) order.push_back(row->ID());
+  EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+
+  surface->open = {"Low"};
+  Frames(3);  // the entry frame, then one action a frame
+  EXPECT_EQ(surface->clicks, (Clicks{"Low:a", "Low:a"}));
+  surface->open.insert("Mid");
+  surface->clicks.clear();
+  Frames(3);
+  EXPECT_EQ(surface->clicks, (Clicks{"Mid:c", "Mid:c"}));
+  EXPECT_EQ(tester->RunningState(), 3);
+  // A lower state does not replace a running higher one; its closing does.
+  surface->open = {"Low", "Mid"};
+  surface->clicks.clear();
+  Frames(1);
+  surface->open = {"Low"};
+  Frames(3);
+  EXPECT_EQ(surface->clicks, (Clicks{"Mid:c", "Low:a", "Low:a"}));
+  surface->open.clear();
+  Frames(2);
+  EXPECT_EQ(tester->RunningState(), 0);
+  EXPECT_EQ(tester->IdleFrames(), 2);
+}
+
+TEST_F(AutoTestRules, ALoopStartsOverAndAStateWithoutLoopRunsOncePerShowing) {
+  Clicks();
+  State(1, "Loop", 5, true, {1, 2});
+  State(2, "Once", 9, false, {1, 2});
+  Begin();
+  surface->open = {"Loop"};
+  Frames(6);
+  EXPECT_EQ(surface->clicks, (Clicks{"Loop:a", "Loop:b", "Loop:a", "Loop:b", "Loop:a"}));
+  surface->clicks.clear();
+  surface->open = {"Once"};
+  Frames(8);
+  EXPECT_EQ(surface->clicks, (Clicks{"Once:a", "Once:b"}));
+  EXPECT_TRUE(tester->Ended());
+  // Shown again after a close: it runs again.
+  surface->open.clear();
+  Frames(1);
+  surface->open = {"Once"};
+  Frames(3);
+  EXPECT_EQ(surface->clicks, (Clicks{"Once:a", "Once:b", "Once:a", "Once:b"}));
+}
+
+TEST_F(AutoTestRules, TheBranchTakesTheSecondListOnADrawOfFiftyOrLess) {
+  const struct {
+    int draw;
+    Clicks clicks;
+  } cases[] = {{0, {"S:b"}}, {50, {"S:b"}}, {51, {"S:a"}}, {99, {"S:a"}}};
+  Clicks();
+  State(1, "S", 1, false, {1}, {2}, "RandomBranchRunState");
+  for (const auto& c : cases) {
+    surface->clicks.clear();
+    surface->open = {"S"};
+    Begin().SetDraw([&c] { return c.draw; });
+    Frames(3);
+    EXPECT_EQ(surface->clicks, c.clicks) << "draw " << c.draw;
+  }
+}
+
+TEST_F(AutoTestRules, ADelayWaitsInScaledTime) {
+  const struct {
+    float seconds;
+    int framesBeforeClick;  // counted after the state's entry frame; -1: never
+  } cases[] = {{0.1f, 6}, {0.25f, 3}, {0.5f, 2}, {0.0f, -1}};
+  Action(1, "DelayExpression", {500}, {});
+  Action(2, "ClickUIItemExpression", {}, {"x"});
+  State(1, "S", 1, false, {1, 2});
+  for (const auto& c : cases) {
+    surface->clicks.clear();
+    surface->open = {"S"};
+    Begin();
+    int frames = 0;
+    while (surface->clicks.empty() && frames < 100) {
+      tester->Tick(c.seconds);
+      ++frames;
+    }
+    EXPECT_EQ(surface->clicks.empty() ? -1 : frames - 1, c.framesBeforeClick) << c.seconds << " s a frame";
+  }
+}
+
+TEST_F(AutoTestRules, RandomActionsPickFromTheirNamesAndOneSeedGivesOneRun) {
+  Action(1, "RandomClickUIItemExpression", {}, {"a", "b", "c"});
+  Action(2, "RandomClickUICompChildItemExpression", {}, {"List"});
+  Action(3, "RandomDoNextExpression", {40}, {});
+  Action(4, "ClickUIPanelExpression", {}, {});
+  Action(5, "ToStrongExpression", {}, {});
+  State(1, "S", 1, true, {1, 2, 5, 3, 4});
+  surface->buttons["S:List"] = {"Cell0", "Cell1"};
+  auto run = [&](std::uint32_t seed) {
+    surface->clicks.clear();
+    surface->open = {"S"};
+    Begin(seed);
+    Frames(200);
+    return surface->clicks;
+  };
+  const Clicks first = run(3);
+  EXPECT_EQ(run(3), first);
+  EXPECT_NE(run(4), first);
+  std::set<std::string> seen(first.begin(), first.end());
+  EXPECT_EQ(seen, (std::set<std::string>{"S:a", "S:b", "S:c", "S:List/Cell0", "S:List/Cell1", "S:"}));
+}
+
+TEST_F(AutoTestRules, ARandomDoNextAboveItsBarEndsTheList) {
+  Clicks();
+  Action(4, "RandomDoNextExpression", {60}, {});
+  State(1, "S", 1, false, {1, 4, 2});
+  for (const auto& [draw, clicks] : std::vector<std::pair<int, Clicks>>{{60, {"S:a", "S:b"}}, {61, {"S:a"}}}) {
+    surface->clicks.clear();
+    surface->open = {"S"};
+    Begin().SetDraw([draw] { return draw; });
+    Frames(6);
+    EXPECT_EQ(surface->clicks, clicks) << "draw " << draw;
+  }
+}
+
+TEST_F(AutoTestRules, AScriptWithAMissingOrUnknownActionIsRefusedNamingIt) {
+  const struct {
+    std::vector<int> ids;
+    std::string stateKind;
+    std::string named;
+  } cases[] = {
+      {{1, 99}, "NormalGameRunState", "action 99"},
+      {{1, 2}, "NormalGameRunState", "action 2 of the unknown kind \"FlyExpression\""},
+      {{1}, "JumpRunState", "state 4 has the unknown kind"},
+  };
+  for (const auto& c : cases) {
+    config = GameTest::TestConfig();
+    Action(1, "DelayExpression", {1}, {});
+    Action(2, "FlyExpression", {}, {});
+    State(4, "S", 1, false, c.ids, {}, c.stateKind);
+    try {
+      Begin();
+      ADD_FAILURE() << "accepted " << c.named;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
