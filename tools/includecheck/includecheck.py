@@ -112,6 +112,9 @@ def allowed_top(source, target):
         # Client tests may run against the real local server.
         if target == "server":
             return True
+        # A test may reuse the fixtures of the tests of what its folder may include.
+        if target.startswith("tests/") and target[len("tests/"):] in closure(TOP, mirrored):
+            return True
         return target in closure(TOP, mirrored)
     return target in closure(TOP, source)
 
