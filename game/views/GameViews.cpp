@@ -1,5 +1,6 @@
 #include "game/views/GameViews.h"
 
+#include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
 #include "game/views/play/PlayViews.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
     RegisterPlayViews,
+    RegisterGrowthScreens,
 };
 
 }  // namespace
