@@ -82,7 +82,8 @@ void ElixirButtonHelper::UpdatePress() {
 void ElixirButtonHelper::OnDestroy() {
   // Every use requests its own save; only a hold cut short is left to save.
   if (lastTriggerTime != 0.0) ItemHelper::SaveData(false);
-  if (auto view = OpenScreen()) view->Unregister(this);
+  // Never through the view manager here: it may be gone already.
+  if (auto view = screen.lock()) view->Unregister(this);
 }
 
 void ElixirHolder::Bind() {

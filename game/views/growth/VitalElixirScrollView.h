@@ -12,6 +12,7 @@
 // ExpValue.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "App/Config/Gen/Tables.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/controls/ListView.h"
 
 namespace App::Runtime::View {
+
+class VitalSpiritView;
 
 struct ElixirData {
   std::int32_t elixirID = 0;
@@ -41,6 +44,8 @@ class ElixirButtonHelper : public Engine::ComponentOf<ElixirButtonHelper> {
   std::int32_t itemCount = 0;
   Engine::Ref<Engine::Text> ItemCountText;
   Engine::Ref<ZEL::Core::UI::Widgets::ButtonLongPressUpSound> longPress;
+  // The screen that registered it (for its destruction).
+  std::weak_ptr<VitalSpiritView> screen;
   // Real time of the last repeat of the current hold; 0 when not repeating.
   double lastTriggerTime = 0.0;
 

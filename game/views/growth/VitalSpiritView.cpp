@@ -265,6 +265,7 @@ void VitalSpiritView::Register(ElixirButtonHelper* button) {
   if (button == nullptr) return;
   for (const auto& b : onElixirButtonHelpers)
     if (b.Get() == button) return;
+  button->screen = std::static_pointer_cast<VitalSpiritView>(shared_from_this());
   onElixirButtonHelpers.emplace_back(button);
 }
 
