@@ -20,10 +20,13 @@
 // finished life. --account ID logs in headless with the TapTap stand-in's
 // account ID instead of as a visitor (a bound account, whose archive is
 // uploaded); --upload-interval S sets the least time between two uploads.
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,6 +45,7 @@
 #include "game/app/SampleApp.h"
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
+#include "game/core/storage/DataFolderLock.h"
 #include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
@@ -287,6 +291,14 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
       cloud.tell = [](std::string text) { std::printf("cloud: %s\n", text.c_str()); };
     }
     Storage::StorageManager::SetCloud(std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), cloud));
+    // Headless, what the save store tells the player is said as it comes.
+    if (headless) {
+      Storage::StorageManager::SetNotices(std::make_shared<Storage::DialogStorageNotices>(
+          std::function<void()>{}, [](const std::string& text) {
+            std::printf("archive: %s\n", text.c_str());
+            std::fflush(stdout);
+          }));
+    }
     g_gameStart = std::make_shared<::App::Runtime::GameStart>(
         Scenes::MakeShellStartServices([](const std::string& step, const std::string& detail) {
           std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
@@ -374,9 +386,16 @@ bool AutoPlayOneLife(int frames) {
   } else {
     std::printf("autoplay: goods: none collected (the life is not over)\n");
   }
-  std::printf("autoplay: archive progress %d (written)\n", summary.progress);
+  using ZEL::App::Storage::StorageManager;
+  const bool saved = !StorageManager::WritesFailing();
+  if (saved) {
+    std::printf("autoplay: archive progress %d (written)\n", StorageManager::ProgressOnDisk());
+  } else {
+    std::printf("autoplay: the archive could not be written: progress %d is on the disk, not %d\n",
+                StorageManager::ProgressOnDisk(), StorageManager::Progress());
+  }
   using End = Game::App::AutoPlaySummary::End;
-  return summary.end == End::Finished || summary.end == End::Stopped;
+  return saved && (summary.end == End::Finished || summary.end == End::Stopped);
 }
 
 }  // namespace
@@ -385,6 +404,9 @@ int main(int argc, char** argv) {
   // Line by line even into a file: a reader (or a test that kills the
   // program) sees every line that was printed.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // A file-size limit fails the write that meets it (EFBIG) instead of
+  // ending the game.
+  ::signal(SIGXFSZ, SIG_IGN);
   bool headless = false;
   bool sampleView = false;
   std::optional<bool> autoplay;
@@ -455,6 +477,13 @@ int main(int argc, char** argv) {
   // The game's own name: it names the player's data folder.
   Application::SetIdentity({"qixian", "com.zel.qixian"});
   Game::App::LocateContent();
+  // One game at a time on the player's data folder.
+  std::string lockError;
+  const auto folderLock = ZEL::App::Storage::DataFolderLock::Take(Application::persistentDataPath(), &lockError);
+  if (!folderLock) {
+    std::printf("game: %s; this one stops\n", lockError.c_str());
+    return 1;
+  }
   if (!headless) {
     std::string error;
     if (Display::Open(window, &error)) {

@@ -14,6 +14,7 @@
 #include "game/views/setup/HeroineInfoPanels.h"
 #include "game/views/setup/HeroineSelectView.h"
 #include "game/views/setup/ImmortalSelectView.h"
+#include "game/views/role/RoleView.h"
 #include "game/core/plot/PlotManager.h"
 #include "platform/render/Display.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
@@ -79,6 +80,11 @@ TEST_F(ScreensDrawTest, EveryScreenOfALifeDraws) {
   Shoot("AssignAttrView");
   Tap(assign->ControllerAs<AssignAttrViewController>()->buttonEnter, 10);
   PlayLife(40);
+  UI()->OpenView<RoleView>().Forget();
+  WaitFor<RoleView>();
+  UI()->CloseView(std::type_index(typeid(MainViewDouble)));
+  Shoot("RoleView");
+  UI()->CloseView<RoleView>();
   UI()->CloseView(std::type_index(typeid(MainViewDouble)));  // the play screen's stand-in
   auto param = std::make_shared<FinishViewParam>();
   UI()->OpenView<FinishView>(param).Forget();
