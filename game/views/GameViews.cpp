@@ -2,6 +2,7 @@
 
 #include "game/views/bag/BagViews.h"
 #include "game/views/common/GoToScreens.h"
+#include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
 #include "game/views/play/PlayViews.h"
 #include "game/views/soul/SoulViews.h"
@@ -17,6 +18,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterPlayViews,
     RegisterSoulScreens,
     RegisterBagScreens,
+    RegisterGrowthScreens,
 };
 
 }  // namespace
