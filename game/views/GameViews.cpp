@@ -1,6 +1,8 @@
 #include "game/views/GameViews.h"
 
 #include "game/views/bag/BagViews.h"
+#include "game/views/common/GoToScreens.h"
+#include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
 #include "game/views/play/PlayViews.h"
 #include "game/views/soul/SoulViews.h"
@@ -16,6 +18,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterPlayViews,
     RegisterSoulScreens,
     RegisterBagScreens,
+    RegisterGrowthScreens,
 };
 
 }  // namespace
@@ -27,6 +30,8 @@ void RegisterGameViews() {
     return true;
   }();
   (void)registered;
+  // Forgotten by every world reset, so installed on every call.
+  Seams::UserScreens::Set(std::make_shared<GoToScreens>());
 }
 
 }  // namespace App::Runtime::View
