@@ -55,7 +55,7 @@ class AutoTestRules : public ::testing::Test {
     config.Add<cfg::Auto::GameRunState>(std::move(row));
   }
   // Clicks on "a", "b" and "c" of the state's screen.
-  void Clicks() {
+  void ClickActions() {
     Action(1, "ClickUIItemExpression", {}, {"a"});
     Action(2, "ClickUIItemExpression", {}, {"b"});
     Action(3, "ClickUIItemExpression", {}, {"c"});
@@ -78,7 +78,7 @@ class AutoTestRules : public ::testing::Test {
 using Clicks = std::vector<std::string>;
 
 TEST_F(AutoTestRules, SortsTheStatesInPlaceAndRunsTheHighestOpenOneUntilAHigherOneOpens) {
-  Clicks();
+  ClickActions();
   State(1, "Low", 1, true, {1});
   State(2, "High", 9, true, {2});
   State(3, "Mid", 5, true, {3});
@@ -109,7 +109,7 @@ TEST_F(AutoTestRules, SortsTheStatesInPlaceAndRunsTheHighestOpenOneUntilAHigherO
 }
 
 TEST_F(AutoTestRules, ALoopStartsOverAndAStateWithoutLoopRunsOncePerShowing) {
-  Clicks();
+  ClickActions();
   State(1, "Loop", 5, true, {1, 2});
   State(2, "Once", 9, false, {1, 2});
   Begin();
@@ -134,7 +134,7 @@ TEST_F(AutoTestRules, TheBranchTakesTheSecondListOnADrawOfFiftyOrLess) {
     int draw;
     Clicks clicks;
   } cases[] = {{0, {"S:b"}}, {50, {"S:b"}}, {51, {"S:a"}}, {99, {"S:a"}}};
-  Clicks();
+  ClickActions();
   State(1, "S", 1, false, {1}, {2}, "RandomBranchRunState");
   for (const auto& c : cases) {
     surface->clicks.clear();
@@ -189,7 +189,7 @@ TEST_F(AutoTestRules, RandomActionsPickFromTheirNamesAndOneSeedGivesOneRun) {
 }
 
 TEST_F(AutoTestRules, ARandomDoNextAboveItsBarEndsTheList) {
-  Clicks();
+  ClickActions();
   Action(4, "RandomDoNextExpression", {60}, {});
   State(1, "S", 1, false, {1, 4, 2});
   for (const auto& [draw, clicks] : std::vector<std::pair<int, Clicks>>{{60, {"S:a", "S:b"}}, {61, {"S:a"}}}) {

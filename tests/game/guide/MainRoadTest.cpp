@@ -34,7 +34,7 @@ TEST_P(MainRoadTest, ALifeGoesFromTheHubBackToTheHubThroughTheScreens) {
   tester.Start();
   bool played = false, ended = false, back = false;
   int frames = 0;
-  for (; frames < 200000 && !back; ++frames) {
+  for (; frames < 20000 && !back; ++frames) {
     Pump();
     tester.Tick(Engine::Time::deltaTime());
     played = played || IsOpen<View::MainView>();
