@@ -1,5 +1,8 @@
 #include "game/views/GameViews.h"
 
+#include "game/views/hub/HubViews.h"
+#include "game/views/play/PlayViews.h"
+
 namespace App::Runtime::View {
 
 namespace {
@@ -7,7 +10,8 @@ namespace {
 // Each screen group registers its views and components here, in the order
 // the player meets them. A group's function lives beside its screens.
 constexpr void (*kScreenGroups[])() = {
-    nullptr,
+    RegisterLifeScreens,
+    RegisterPlayViews,
 };
 
 }  // namespace
