@@ -1,7 +1,10 @@
 #include "game/views/GameViews.h"
 
+#include "game/views/bag/BagViews.h"
+#include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/soul/SoulViews.h"
 
 namespace App::Runtime::View {
 
@@ -12,6 +15,9 @@ namespace {
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
     RegisterPlayViews,
+    RegisterSoulScreens,
+    RegisterBagScreens,
+    RegisterGrowthScreens,
 };
 
 }  // namespace
