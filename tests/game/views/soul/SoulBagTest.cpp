@@ -1,6 +1,7 @@
 // The soul bag driven by taps: the grid by quality with its header rows,
 // each cell's level and piece progress, the tabs, upgrade-all and the
 // grid's row length following the viewport.
+#include "game/core/seams/ScreenSeams.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "tests/game/views/soul/SoulScreensFixture.h"
@@ -183,6 +184,14 @@ TEST_F(SoulBagTest, TheLastTabChosenWinsAndANarrowerGridRebuildsTheSameCategorie
   EXPECT_EQ(grid.Categories(), kept);
   EXPECT_EQ(grid.Data().size() % static_cast<std::size_t>(grid.CellsPerRow()), 0u);
   EXPECT_EQ(grid.list->itemCount(), static_cast<int>(grid.Data().size()));
+}
+
+TEST_F(SoulBagTest, TheStrengtheningGoToOpensTheBag) {
+  Start();
+  auto* screens = App::Runtime::Seams::UserScreens::Get();
+  ASSERT_NE(screens, nullptr) << "the screens fill the go-to slot";
+  screens->Open(App::Runtime::Seams::GoToScreen::GeneralSoulBag);
+  EXPECT_NE(WaitFor<GeneralSoulBagView>(), nullptr);
 }
 
 TEST_F(SoulBagTest, TheCloseButtonClosesTheBag) {
