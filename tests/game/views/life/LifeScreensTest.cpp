@@ -27,6 +27,8 @@
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
 #include "game/views/setup/ImmortalSelectView.h"
+#include "game/views/role/RoleView.h"
+#include "game/systems/soul/GeneralSoulModel.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
 
 namespace LifeScreensTest {
@@ -388,6 +390,46 @@ TEST_F(EndTest, AWholeLifeFromTheHubBackToTheHubCollectsOnce) {
   EXPECT_EQ(RunState().LifeCurr(), 0);
   Pump(10);
   EXPECT_FALSE(ContinueOfferOpen()) << "no life to continue";
+}
+
+class RoleTest : public LifeScreensFixture {};
+
+TEST_F(RoleTest, TheSheetShowsTheGroupsAndItsRebirthEndsTheLifeAfterTheQuestion) {
+  Start();
+  SetUpLifeFromHub();
+  RunState().AllAttrsCtrl.AddValue(AttrType::TS, 15, AttrSourceKey::Origin, true);
+  QXArchitecture::Interface().GetModel<GeneralSoulModel>()->AttrsCtrl.AddValue(AttrType::ZSP, 8, AttrSourceKey::Origin, true);
+  auto view = OpenAndWait<RoleView>();
+  auto* c = view->ControllerAs<RoleViewController>();
+  ASSERT_EQ(c->textImmunes.size(), 7u);
+  EXPECT_EQ(c->textNameImmunes[0]->text(), StaticHelper::GetAttrNameByType(AttrType::TS) + "：");
+  EXPECT_EQ(c->textImmunes[0]->text(), "15%");
+  std::string soulName = StaticHelper::GetAttrNameByType(AttrType::ZSP);
+  for (std::size_t at; (at = soulName.find("百分比")) != std::string::npos;) soulName.erase(at, 9);
+  EXPECT_EQ(c->textEquAttrPers[0]->text(), "恶灵" + soulName + "加成：");
+  EXPECT_EQ(c->textEquPers[0]->text(), "8%");
+  EXPECT_EQ(c->textHurts.size(), 3u);
+  EXPECT_EQ(c->textAttrPers.size(), 8u);
+  const auto* period = RunState().PromotionCtrl().CurPeriodDefine();
+  ASSERT_NE(period, nullptr);
+  EXPECT_EQ(c->textPeriod->text(), period->Name());
+
+  auto askAndAnswer = [&](bool confirm) {
+    Tap(c->buttonRebirth, 40);
+    const auto* alerts = UI()->GetViews<ZEL::App::Views::AlertView>();
+    ASSERT_TRUE(alerts != nullptr && !alerts->empty());
+    auto* ac = alerts->back()->ControllerAs<ZEL::App::Views::AlertViewController>();
+    EXPECT_EQ(ac->txtContent->text(), "你真的要结束行动吗?");
+    Tap(confirm ? ac->btnConfirm : ac->btnCancel, 40);
+  };
+  askAndAnswer(false);
+  EXPECT_TRUE(IsOpen<RoleView>());
+  EXPECT_FALSE(IsOpen<FinishView>());
+  EXPECT_FALSE(RunState().IsDead);
+  askAndAnswer(true);
+  EXPECT_TRUE(RunState().IsDead);
+  EXPECT_NE(WaitFor<FinishView>(), nullptr) << "the life ends on the end screen";
+  EXPECT_FALSE(IsOpen<RoleView>());
 }
 
 }  // namespace
