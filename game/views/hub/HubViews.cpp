@@ -10,6 +10,7 @@
 #include "game/views/role/RoleView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalDetailView.h"
 #include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 
@@ -33,6 +34,7 @@ void RegisterLifeScreens() {
   TimeLapseViewController::Register();
   RoleViewController::Register();
   ImmortalSelectTalentViewController::Register();
+  ImmortalDetailViewController::Register();
 
   UIViewRegistry::Register<MainCityView>();
   UIViewRegistry::Register<ChapterSelectView>();
@@ -43,6 +45,7 @@ void RegisterLifeScreens() {
   UIViewRegistry::Register<TimeLapseView>();
   UIViewRegistry::Register<RoleView>();
   UIViewRegistry::Register<ImmortalSelectTalentView>();
+  UIViewRegistry::Register<ImmortalDetailView>();
 }
 
 }  // namespace App::Runtime::View

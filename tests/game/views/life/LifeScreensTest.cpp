@@ -27,6 +27,7 @@
 #include "game/views/hub/MainCityView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalDetailView.h"
 #include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 #include "game/views/role/RoleView.h"
@@ -557,6 +558,15 @@ TEST_F(SetUpTest, TheImmortalOfferRefreshesAfterItsAdAndClosesOnlyOnThePick) {
   Tap(c->selectTalentButton, 10);
   EXPECT_EQ(model->gains.size(), 1u);
   EXPECT_FALSE(IsOpen<ImmortalSelectTalentView>());
+
+  // The overview names the immortal and the stage just reached.
+  auto detail = OpenAndWait<ImmortalDetailView>();
+  auto* dc = detail->ControllerAs<ImmortalDetailViewController>();
+  EXPECT_EQ(dc->immortalName->text(), immortal->GetImmortalName());
+  EXPECT_EQ(dc->immortalGainsDes->text(), immortal->GetGainsString());
+  EXPECT_EQ(dc->immortalGainsDes->text().find(stage->Stage()), 0u);
+  Tap(dc->exitButton, 10);
+  EXPECT_FALSE(IsOpen<ImmortalDetailView>());
 }
 
 class RoleTest : public LifeScreensFixture {};
