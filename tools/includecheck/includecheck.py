@@ -112,8 +112,8 @@ def allowed_top(source, target):
         # Client tests may run against the real local server.
         if target == "server":
             return True
-        # A test may reuse the fixtures of the tests of what its folder may include.
-        if target.startswith("tests/") and target[len("tests/"):] in closure(TOP, mirrored):
+        # The tester's tests play the screens with the screens' own fixture.
+        if source == "tests/game/guide" and target == "tests/game/views":
             return True
         return target in closure(TOP, mirrored)
     return target in closure(TOP, source)
