@@ -19,6 +19,7 @@
 #include "game/core/items/IItemStore.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/play/HeadlessPlayDriver.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
@@ -70,7 +71,7 @@ bool AnswerChoice() {
 std::shared_ptr<MainView> NewLife() {
   UIManager::Instance()->CloseView<MainView>();
   for (int i = 0; i < 3; ++i) Frame();
-  HeadlessPlayDriver::SetUpNewLife(1, std::nullopt);
+  LifeRules::SetUpNewLife(1, std::nullopt);
   auto opening = UIManager::Instance()->OpenView<MainView>(std::make_shared<View::MainViewParam>(false));
   for (int i = 0; i < 120 && !opening.IsCompleted(); ++i) Frame();
   auto view = opening.Result();

@@ -23,6 +23,7 @@
 #include "game/core/items/IItemStore.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/play/HeadlessPlayDriver.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
@@ -235,7 +236,7 @@ void StartGame(cfg::SharedBytes pack) {
 }
 
 void NewLife() {
-  HeadlessPlayDriver::SetUpNewLife(1, 0);
+  LifeRules::SetUpNewLife(1, 0);
   UserDataManager::Instance()->globalUserData->listTalent = {1};
   PlotManager::Instance()->Init();
 }
@@ -322,7 +323,7 @@ void BM_SampleLife(benchmark::State& state) {
   for (auto _ : state) {
     auto driver = std::make_shared<HeadlessPlayDriver>();
     driver->Install();
-    HeadlessPlayDriver::SetUpNewLife(1, std::nullopt);
+    LifeRules::SetUpNewLife(1, std::nullopt);
     driver->Begin(false);
     while (!driver->IsOver()) driver->Next();
     lines += static_cast<std::int64_t>(driver->Steps().size());

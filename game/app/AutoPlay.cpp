@@ -7,15 +7,12 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
-#include "game/core/battle/BattleSystem.h"
-#include "game/core/items/ItemHelper.h"
 #include "game/core/play/HeadlessPlayDriver.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/core/userdata/UserDataManager.h"
-#include "game/systems/itembag/ItemBagSystem.h"
-#include "game/systems/soul/GeneralSoulModel.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 
@@ -57,23 +54,10 @@ class Frames {
   int _count = 0;
 };
 
-// What the end screen's collect button does: the goods made, the soul
-// contributions of the life and the per-life bag cleared, the goods and the
-// experience put into the inventory; then the return to the hub.
+// The end screen's count and its collect button (the life rules).
 void CollectAndReturn(Outcome outcome, AutoPlaySummary& summary) {
-  PlotManager* plots = PlotManager::Instance();
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  auto& architecture = QXArchitecture::Interface();
-  summary.goods = HeadlessPlayDriver::MakeLifeGoods(outcome);
-  if (auto* souls = architecture.GetModel<GeneralSoulModel>()) souls->AttrsCtrl.Reset();
-  if (auto* bag = architecture.GetSystem<ItemBagSystem>()) bag->initEachGame();
-  summary.experience = life.PlayerExp();
-  life.SaveGoodsToItem();
-
-  if (auto* battle = architecture.GetSystem<BattleSystem>()) battle->Reset();
-  life.ResetValue();
-  if (auto* storage = architecture.GetSystem<GameStorageSystem>()) storage->DeleteData();
-  plots->ResetValue();
+  summary.goods = LifeRules::MakeLifeGoods(outcome == Outcome::PlotKill);
+  summary.experience = LifeRules::CollectAndReturn();
 }
 
 }  // namespace
@@ -108,7 +92,7 @@ AutoPlaySummary PlayOneLife(const AutoPlayOptions& options) {
   summary.resumed = storage->IsHasData();
   if (summary.resumed) {
     storage->LoadData();
-  } else if (!HeadlessPlayDriver::SetUpNewLife(options.chapter, std::nullopt)) {
+  } else if (!LifeRules::SetUpNewLife(options.chapter, std::nullopt)) {
     driver->Uninstall();
     summary.detail = "there is no chapter " + std::to_string(options.chapter);
     return summary;

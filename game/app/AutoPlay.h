@@ -14,8 +14,8 @@
 // otherwise a new life of the chapter starts. When the life ends (success,
 // death, a deadly plot, or no plot to go on with) its goods are collected
 // once, as the end screen's collect button does, and the run returns to the
-// hub: the battle and the run state are reset, the run save deleted, the
-// plot engine reset, and the account saved. A life stopped by the frame
+// hub (LifeRules::CollectAndReturn: the battle and the run state are reset,
+// the run save deleted, the plot engine reset), and the account saved. A life stopped by the frame
 // limit stays saved, to be resumed by the next start; a story that stalls
 // stays saved too and is reported.
 //
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "game/core/play/HeadlessPlayDriver.h"
+#include "game/core/play/LifeRules.h"
 
 namespace Game::App {
 
@@ -45,7 +46,7 @@ struct AutoPlayOptions {
   std::function<void(const std::string&)> onLine;
 };
 
-using AutoPlayGoods = ::App::Runtime::HeadlessPlayDriver::Good;
+using AutoPlayGoods = ::App::Runtime::LifeGood;
 
 struct AutoPlaySummary {
   enum class End {

@@ -33,6 +33,7 @@
 #include "shell/net/HttpTransport.h"
 #include "tests/support/Frames.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ViewTaps.h"
 
 namespace ShellTest {
 
@@ -44,6 +45,9 @@ using ZEL::App::Net::HttpRequest;
 using ZEL::App::Net::HttpResponse;
 using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIView;
+using ZelTest::Child;
+using ZelTest::Step;
+using ZelTest::TapIn;
 
 inline constexpr const char* kBase = "http://127.0.0.1:9";
 
@@ -153,10 +157,8 @@ class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
-    ContentLoader::Reset();
-    ZEL::Manager::ResManager::Reset();
+    ZelTest::ResetViewContent();
     Time::SetTimeScale(1.0f);
-    Screen::SetResolution(1080, 2160);
     Application::SetPersistentDataPath(data.Path().string());
     Preferences::Reload();
     ZEL::Core::Storage::PlayerPrefs::DeleteAll();
@@ -188,28 +190,11 @@ class ShellFixture : public ::testing::Test {
     api->SetAlertPresenter([this](const std::string& text) { alerts.push_back(text); });
   }
 
-  static void Step(int frames = 1, float dt = 0.02f) {
-    for (int i = 0; i < frames; ++i) FrameDriver::Step(dt);
-  }
   template <class T>
   static T Run(Task<T> task, int limit = 400) {
     return ZelTest::RunTask(std::move(task), limit);
   }
 
-  // The object at a "/" path below a view's object.
-  static SceneObject* Child(const UIView& view, const std::string& path) {
-    Transform* t = view.ViewObject() != nullptr ? view.ViewObject()->transform()->Find(path) : nullptr;
-    return t != nullptr ? t->sceneObject() : nullptr;
-  }
-  static TapResult TapIn(const UIView& view, const std::string& path) {
-    Vector2 point;
-    SceneObject* o = Child(view, path);
-    if (o == nullptr || !EventSystem::ScreenCentreOf(o, point)) {
-      ADD_FAILURE() << "no " << path;
-      return {};
-    }
-    return EventSystem::Tap(point);
-  }
   template <class V>
   std::shared_ptr<V> OpenView() const {
     return UIManager::Instance()->GetSingletonView<V>();

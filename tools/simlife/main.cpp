@@ -33,6 +33,7 @@
 #include "game/core/items/IItemStore.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/play/HeadlessPlayDriver.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
@@ -236,7 +237,7 @@ int main(int argc, char** argv) {
   auto driver = std::make_shared<HeadlessPlayDriver>();
   driver->Install();
   driver->OnStep = [&](const HeadlessPlayDriver::Step& step) { PrintStep(step, options->json); };
-  HeadlessPlayDriver::SetUpNewLife(options->chapter, options->difficulty);
+  LifeRules::SetUpNewLife(options->chapter, options->difficulty);
   driver->Begin(false);
   for (int steps = 0; !driver->IsOver(); ++steps) {
     if (options->years && plots->ContentIndex() >= *options->years) {
@@ -254,8 +255,8 @@ int main(int argc, char** argv) {
   // What the life leaves behind, as the end screen counts it; a life
   // stopped before its end makes none.
   const auto goods = HeadlessPlayDriver::EndsTheLife(driver->GetOutcome())
-                         ? HeadlessPlayDriver::MakeLifeGoods(driver->GetOutcome())
-                         : std::vector<HeadlessPlayDriver::Good>{};
+                         ? LifeRules::MakeLifeGoods(driver->GetOutcome() == HeadlessPlayDriver::Outcome::PlotKill)
+                         : std::vector<LifeGood>{};
   if (options->json) {
     nlohmann::ordered_json j;
     j["end"] = end;

@@ -33,20 +33,6 @@ bool HeadlessPlayDriver::EndsTheLife(Outcome outcome) {
          outcome == Outcome::NoPlot;
 }
 
-std::vector<HeadlessPlayDriver::Good> HeadlessPlayDriver::MakeLifeGoods(Outcome outcome) {
-  PlotManager* plots = PlotManager::Instance();
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  const PlotDefine* current = plots->CurPlotDefine();
-  const std::int32_t years = outcome == Outcome::PlotKill && current != nullptr ? current->Index() : life.LifeCurr();
-  life.MakeGoods(years, plots->PlotType());
-  std::vector<Good> out;
-  for (const auto& g : life.Vec2Goods()) {
-    const auto* item = ItemHelper::GetItemCfg(g.ID);
-    out.push_back({g.ID, item != nullptr ? item->Name() : std::to_string(g.ID), g.Num});
-  }
-  return out;
-}
-
 const char* HeadlessPlayDriver::OutcomeName(Outcome outcome) {
   switch (outcome) {
     case Outcome::Running: return "running";
@@ -90,33 +76,6 @@ void HeadlessPlayDriver::Uninstall() {
   _plotChange.reset();
   if (_periodChange) _periodChange->Unregister();
   _periodChange.reset();
-}
-
-bool HeadlessPlayDriver::SetUpNewLife(std::int32_t chapterId, std::optional<std::int32_t> difficulty) {
-  auto& tables = ConfigManager::Tables();
-  const auto* chapter = tables.ChapterInfo().GetOrDefault(chapterId);
-  if (chapter == nullptr) return false;
-  UserDataManager* manager = UserDataManager::Instance();
-  PlotManager* plots = PlotManager::Instance();
-  GlobalUserData& life = *manager->globalUserData;
-  plots->ResetValue();
-  life.ResetValue();
-  manager->ClearData();
-  manager->tempMultiPlots.clear();
-  plots->SetPlotType(PLOTTYPE::PlotType1);
-  life.ChapterId = chapterId;
-  life.gameDifficult = static_cast<GameDifficult>(difficulty.value_or(chapter->Difficulty()));
-  life.PromotionCtrl().SetBirthPeriod(chapter->BasePeriod(), true);
-  // The starting points, spread as evenly as they go.
-  static constexpr std::array<AttrType, 4> kAssigned = {AttrType::ZL, AttrType::XY, AttrType::JJ, AttrType::ML};
-  const std::int32_t total = std::max(tables.Vertical().TotalAssignAttr(), 0);
-  life.AsignAttrList.clear();
-  for (std::size_t i = 0; i < kAssigned.size(); ++i) {
-    const std::int32_t points = total / 4 + (static_cast<std::int32_t>(i) < total % 4 ? 1 : 0);
-    life.AsignAttrList.push_back(points);
-    life.AllAttrsCtrl.AddValue(kAssigned[i], points, AttrSourceKey::Origin, true);
-  }
-  return true;
 }
 
 void HeadlessPlayDriver::Begin(bool isCache) {

@@ -6,7 +6,7 @@
 //
 //   auto driver = std::make_shared<HeadlessPlayDriver>();
 //   driver->Install();                        // the play screen and the other screens
-//   HeadlessPlayDriver::SetUpNewLife(1, std::nullopt);
+//   LifeRules::SetUpNewLife(1, std::nullopt);
 //   driver->Begin(false);
 //   while (!driver->IsOver()) driver->Next();
 //   driver->Uninstall();
@@ -71,13 +71,6 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
   // Takes it all back (only what still points at this driver).
   void Uninstall();
 
-  // A new chapter life as the run set-up screens start it: plot mode 1,
-  // the chapter, the difficulty (the chapter row's when none is given),
-  // the run state and history of a life cleared, the birth period, and
-  // the table's starting points spread evenly over ZL, XY, JJ, ML under
-  // "origin". False (nothing changed) for a chapter without a row.
-  static bool SetUpNewLife(std::int32_t chapterId, std::optional<std::int32_t> difficulty);
-
   // The play screen opens: from now on a period change is reported and
   // saves the run (as on the play screen); then Init, and the first plot (a
   // resumed life shows its saved plot again).
@@ -92,16 +85,6 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
   // limit leaves the life unfinished.
   static bool EndsTheLife(Outcome outcome);
 
-  // One kind of goods a life leaves.
-  struct Good {
-    std::int32_t id = 0;
-    std::string name;  // the item row's name, else the id
-    std::int32_t count = 0;
-  };
-  // The end screen's count for a life that ended so: the goods made from
-  // the years lived (a deadly plot rates the life by its own index), named.
-  // They stay in the run state until the collect puts them away.
-  static std::vector<Good> MakeLifeGoods(Outcome outcome);
   // What ended the life, in a sentence (the missing plot, the stall).
   const std::string& EndDetail() const { return _endDetail; }
   // Ends the life from outside (a year or step limit of the caller).
@@ -129,7 +112,6 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
   void OnLeaveFuben() override {}
   bool masked = false;
 
-  // ---- toasts ----
   // ---- the notices: toasts are recorded as effects, the rest goes on to the
   // view manager's notices ----
   void ShowToast(const ZEL::Core::UI::UIToastParam& param) override;

@@ -17,6 +17,7 @@
 #include "game/core/items/ItemHelper.h"
 #include "platform/core/FrameDriver.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ViewTaps.h"
 
 namespace GameTest {
 
@@ -98,11 +99,7 @@ App::Runtime::GlobalUserData& GameFixture::Life() {
 }
 
 void GameFixture::EnableUi() {
-  Engine::ContentLoader::Reset();
-  ZEL::Manager::ResManager::Reset();
-  Engine::Screen::SetResolution(1080, 2160);
-  ZEL::Core::UI::RegisterFrameworkUIComponents();
-  ZEL::App::Views::RegisterDialogViews();
+  ZelTest::UseProjectViews();
   _ui = true;
 }
 

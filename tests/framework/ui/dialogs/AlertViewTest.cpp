@@ -23,19 +23,19 @@ class AlertViewTest : public DialogFixture {
     p->content = "确定要离开吗？";
     p->btnConfirmCallback = [this, &calls] {
       ++calls.confirm;
-      auto open = Open<AlertView>();
+      auto open = OpenViews<AlertView>();
       calls.closingAtCallback = !open.empty() && open.back()->IsClosing();
     };
     p->btnCancelCallback = [this, &calls] {
       ++calls.cancel;
-      auto open = Open<AlertView>();
+      auto open = OpenViews<AlertView>();
       calls.closingAtCallback = !open.empty() && open.back()->IsClosing();
     };
     return p;
   }
   std::shared_ptr<AlertView> Show(std::shared_ptr<AlertViewParam> p) {
-    Run(UIManagerExtension::ShowAlert(ui, std::move(p)));
-    auto open = Open<AlertView>();
+    RunTask(UIManagerExtension::ShowAlert(ui, std::move(p)));
+    auto open = OpenViews<AlertView>();
     return open.empty() ? nullptr : open.back();
   }
   static AlertViewController* C(const AlertView& v) { return v.ControllerAs<AlertViewController>(); }
@@ -102,7 +102,7 @@ TEST_F(AlertViewTest, ButtonsMasksAndCallbacks) {
     }
 
     Step(20);  // past the close animation
-    EXPECT_EQ(Open<AlertView>().empty(), k.closes);
+    EXPECT_EQ(OpenViews<AlertView>().empty(), k.closes);
     EXPECT_EQ(calls.confirm, k.confirmCalls);
     EXPECT_EQ(calls.cancel, k.cancelCalls);
     ui->CloseView<AlertView>();
@@ -154,7 +154,7 @@ TEST_F(AlertViewTest, TwoAlertsStackAndAnswerSeparately) {
   auto a = Show(Param(first));
   auto b = Show(Param(second));
   ASSERT_NE(a, b);
-  ASSERT_EQ(Open<AlertView>().size(), 2u);
+  ASSERT_EQ(OpenViews<AlertView>().size(), 2u);
   EXPECT_EQ(ui->GetTopView(), b);
   EXPECT_GT(b->SortingOrder(), a->SortingOrder());
 
@@ -175,7 +175,7 @@ TEST_F(AlertViewTest, TwoAlertsStackAndAnswerSeparately) {
   Step(20);
   EXPECT_EQ(third.cancel, 1);
   EXPECT_EQ(second.cancel, 0);
-  EXPECT_EQ(Open<AlertView>().size(), 1u);
+  EXPECT_EQ(OpenViews<AlertView>().size(), 1u);
 }
 
 TEST_F(AlertViewTest, AnAlertWithoutItsParameterFails) {

@@ -13,30 +13,30 @@ class ScreensTest : public DialogFixture {};
 TEST_F(ScreensTest, MessagePopupClosesByEitherButtonWithoutCallback) {
   for (const char* button : {"Panel/BtnClose", "Panel/BtnConfirm"}) {
     SCOPED_TRACE(button);
-    Run(UIManagerExtension::ShowMessagePopup(ui, std::make_shared<MessagePopupViewParam>(" ", "很长的公告")));
-    auto popup = Open<MessagePopupView>().back();
+    RunTask(UIManagerExtension::ShowMessagePopup(ui, std::make_shared<MessagePopupViewParam>(" ", "很长的公告")));
+    auto popup = OpenViews<MessagePopupView>().back();
     auto* c = popup->ControllerAs<MessagePopupViewController>();
     EXPECT_FALSE(c->txtTitle->sceneObject()->parent()->activeSelf());
     EXPECT_EQ(c->txtContent->text(), "很长的公告");
     EXPECT_TRUE(TapIn(*popup, button).wasClicked());
     Step(20);
-    EXPECT_TRUE(Open<MessagePopupView>().empty());
+    EXPECT_TRUE(OpenViews<MessagePopupView>().empty());
   }
 }
 
 TEST_F(ScreensTest, MessageDrawerKeepsItsTitleRowScrollsToTopAndClosesByItsMask) {
-  Run(UIManagerExtension::ShowMessageDrawer(ui, std::make_shared<MessageDrawerViewParam>("  ", "规则")));
-  auto drawer = Open<MessageDrawerView>().back();
+  RunTask(UIManagerExtension::ShowMessageDrawer(ui, std::make_shared<MessageDrawerViewParam>("  ", "规则")));
+  auto drawer = OpenViews<MessageDrawerView>().back();
   auto* c = drawer->ControllerAs<MessageDrawerViewController>();
   EXPECT_TRUE(c->txtTitle->sceneObject()->parent()->activeSelf());
   c->scrollRect->content()->SetAnchoredPosition(Vector2{0, 300});
   EXPECT_NE(TapCorner().hitPath.find("MessageDrawerView/UIMask"), std::string::npos);
   Step(40);
-  EXPECT_TRUE(Open<MessageDrawerView>().empty());
+  EXPECT_TRUE(OpenViews<MessageDrawerView>().empty());
 
   // Reused from the cache: the text shows from its top again.
-  Run(UIManagerExtension::ShowMessageDrawer(ui, std::make_shared<MessageDrawerViewParam>("说明", "规则二")));
-  ASSERT_EQ(Open<MessageDrawerView>().back(), drawer);
+  RunTask(UIManagerExtension::ShowMessageDrawer(ui, std::make_shared<MessageDrawerViewParam>("说明", "规则二")));
+  ASSERT_EQ(OpenViews<MessageDrawerView>().back(), drawer);
   EXPECT_EQ(c->scrollRect->content()->anchoredPosition(), (Vector2{0, 0}));
   EXPECT_EQ(c->txtTitle->text(), "说明");
 }
@@ -48,21 +48,21 @@ TEST_F(ScreensTest, AgreementClosesThenRunsItsCallback) {
     auto p = std::make_shared<AgreementViewParam>();
     p->btnConfirmCallback = [&] {
       ++confirmed;
-      closedFirst = Open<AgreementView>().size() == 1;
+      closedFirst = OpenViews<AgreementView>().size() == 1;
     };
     p->btnCancelCallback = [&] { ++cancelled; };
     return p;
   };
-  Run(UIManagerExtension::ShowAgreement(ui, param()));
-  Run(UIManagerExtension::ShowAgreement(ui, param()));
-  auto open = Open<AgreementView>();
+  RunTask(UIManagerExtension::ShowAgreement(ui, param()));
+  RunTask(UIManagerExtension::ShowAgreement(ui, param()));
+  auto open = OpenViews<AgreementView>();
   ASSERT_EQ(open.size(), 2u);  // each call opens its own screen
   TapIn(*open[1], "Panel/Buttons/BtnConfirm");
   EXPECT_EQ(confirmed, 1);
   EXPECT_TRUE(closedFirst);
   TapIn(*open[0], "Panel/Buttons/BtnCancel");
   EXPECT_EQ(cancelled, 1);
-  EXPECT_TRUE(Open<AgreementView>().empty());
+  EXPECT_TRUE(OpenViews<AgreementView>().empty());
 }
 
 TEST_F(ScreensTest, ShellAndTutorialScreensOpenAndClose) {
@@ -84,8 +84,8 @@ TEST_F(ScreensTest, ShellAndTutorialScreensOpenAndClose) {
   };
   for (const auto& s : screens) {
     SCOPED_TRACE(s.name);
-    Run(s.show());
-    Run(s.show());  // a singleton: the same screen again
+    RunTask(s.show());
+    RunTask(s.show());  // a singleton: the same screen again
     auto view = s.get();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Name(), s.name);
@@ -95,7 +95,7 @@ TEST_F(ScreensTest, ShellAndTutorialScreensOpenAndClose) {
     Step(20);
     EXPECT_EQ(s.get(), nullptr);
   }
-  auto guide = Run(ui->OpenView<GuideView>(std::make_shared<GuideViewParam>(7)));
+  auto guide = RunTask(ui->OpenView<GuideView>(std::make_shared<GuideViewParam>(7)));
   EXPECT_EQ(guide->ParamAs<GuideViewParam>()->groupId, 7);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 class WaitingViewTest : public DialogFixture {
  protected:
-  WaitingToken Wait(float duration, float delay) { return Run(UIManagerExtension::ShowWaiting(ui, duration, delay)); }
+  WaitingToken Wait(float duration, float delay) { return RunTask(UIManagerExtension::ShowWaiting(ui, duration, delay)); }
   std::shared_ptr<WaitingView> Spinner() const { return ui->GetSingletonView<WaitingView>(); }
   // A tap on the screen is swallowed by the spinner's mask.
   static bool InputBlocked() { return TapCorner().hitPath.find("WaitingView/UIMask") != std::string::npos; }
@@ -50,7 +50,7 @@ TEST_F(WaitingViewTest, AReleaseBeforeTheSpinnerShowsIsKept) {
   auto task = UIManagerExtension::ShowWaiting(ui, 0, 0);
   EXPECT_EQ(UIManagerExtension::WaitingCount(), 1);  // counted at the call
   UIManagerExtension::CloseAllWaiting(ui);
-  const WaitingToken token = Run(std::move(task));
+  const WaitingToken token = RunTask(std::move(task));
   EXPECT_FALSE(UIManagerExtension::CloseWaiting(ui, token));
   Step(2);  // the spinner's first step finds nobody waiting
   EXPECT_EQ(Spinner(), nullptr);

@@ -8,6 +8,7 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/chapter/ChapterManagerModel.h"
 #include "game/core/play/HeadlessPlayDriver.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "tests/support/game/PlotEngineSupport.h"
@@ -86,7 +87,7 @@ class HeadlessPlayDriverTest : public EngineFixture {
     Plots().SetEventHandler(TypeEvent::TreasureDrawCard, std::make_shared<Shop>());
     Plots().SetEventHandler(TypeEvent::Succ, std::make_shared<Success>());
     driver->Install();
-    ASSERT_TRUE(HeadlessPlayDriver::SetUpNewLife(1, std::nullopt));
+    ASSERT_TRUE(App::Runtime::LifeRules::SetUpNewLife(1, std::nullopt));
   }
   void TearDown() override {
     driver->Uninstall();

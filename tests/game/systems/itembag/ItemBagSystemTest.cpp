@@ -6,7 +6,7 @@
 #include "game/core/userdata/GlobalUserData.h"
 #include "game/systems/common/SystemEvents.h"
 #include "tests/game/systems/SystemsFixture.h"
-#include "tests/game/systems/SystemsUiSupport.h"
+#include "tests/support/game/ScreenSupport.h"
 
 namespace SystemsTest {
 namespace {
@@ -45,7 +45,7 @@ class ItemBagSystemTest : public SystemsFixture {
     ItemBagSystem::SetJumpParamMaker("TalentTreeView", nullptr);
     for (const char* name : {"TalentTreeView", "ItemBagView", "ItemBagTipView"})
       if (const auto* info = UIViewRegistry::FindByName(name)) UIViewRegistry::Unregister(info->type);
-    DisableSystemsUi();
+    GameTest::DisableScreens();
     SystemsFixture::TearDown();
   }
   static std::vector<int> Ids(const App::Runtime::CategoryModel& c) {
@@ -100,7 +100,7 @@ TEST_F(ItemBagSystemTest, AddRemoveAndSellWithTheRunSave) {
   Bag().SellStone(4005003);  // a price of 0
   EXPECT_EQ(Life().stone(), 125);
   Pump(2);
-  const auto toasts = ToastTexts();
+  const auto toasts = GameTest::ToastTexts();
   for (const char* text : {"使用物品失败", "出售<color=#459DD0>桃木剑</color>道具获得120金币",
                            "出售<color=#9C4BE5>功勋积分</color>道具获得0金币"})
     EXPECT_NE(std::find(toasts.begin(), toasts.end(), text), toasts.end()) << text;
@@ -115,7 +115,7 @@ TEST_F(ItemBagSystemTest, ANewLifeEmptiesOnlyItsOwnBag) {
 }
 
 TEST_F(ItemBagSystemTest, GoToOpensTheScreenByNameAndClosesTheBag) {
-  EnableSystemsUi();
+  GameTest::EnableScreens();
   RegisterAs<StandInTalentTreeView>("TalentTreeView");
   RegisterAs<StandInBagView>("ItemBagView");
   RegisterAs<StandInBagTipView>("ItemBagTipView");

@@ -7,7 +7,7 @@
 #include "game/core/seams/SystemSeams.h"
 #include "game/core/userdata/GlobalUserData.h"
 #include "tests/game/systems/SystemsFixture.h"
-#include "tests/game/systems/SystemsUiSupport.h"
+#include "tests/support/game/ScreenSupport.h"
 
 namespace SystemsTest {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(MediumCandleElixirTest, TheMediumIsSoldThroughTheBag) {
   EXPECT_TRUE(FetterModel().getCurListByFetterId(1).empty());
   EXPECT_EQ(SoulModel().AttrsCtrl.GetAttrValue(AttrType::WLP), 0);
   Pump(2);
-  const auto toasts = ToastTexts();
+  const auto toasts = GameTest::ToastTexts();
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "灵媒已放入背包"), toasts.end());
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "出售<color=#9C4BE5>灵媒甲</color>道具获得80金币"), toasts.end());
 }
@@ -141,7 +141,7 @@ TEST_F(MediumCandleElixirTest, ElixirOffersEndWhenADrawnPoolIsEmpty) {
   DyWeights(1, 0, 0, 0);
   EXPECT_EQ(Consumables().getRandomItemList().size(), 2u);
   Pump(2);
-  const auto toasts = ToastTexts();
+  const auto toasts = GameTest::ToastTexts();
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "丹药库数量不够"), toasts.end());
 }
 

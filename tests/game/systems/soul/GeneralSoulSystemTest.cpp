@@ -12,7 +12,7 @@
 #include "game/core/userdata/GlobalUserData.h"
 #include "game/systems/common/SystemEvents.h"
 #include "tests/game/systems/SystemsFixture.h"
-#include "tests/game/systems/SystemsUiSupport.h"
+#include "tests/support/game/ScreenSupport.h"
 
 namespace SystemsTest {
 namespace {
@@ -119,7 +119,7 @@ TEST_F(GeneralSoulSystemTest, SalePriceByStar) {
   Souls().SellSoulStone(kSoulA, 100);  // the bag's sale passes the first price
   EXPECT_EQ(Life().stone(), 300);
   Pump(2);
-  const auto toasts = ToastTexts();
+  const auto toasts = GameTest::ToastTexts();
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "出售<color=#9C4BE5>鬼新娘</color>恶灵获得0金币"), toasts.end());
 }
 

@@ -6,7 +6,7 @@
 #include "game/core/userdata/GlobalUserData.h"
 #include "game/systems/common/SystemEvents.h"
 #include "tests/game/systems/SystemsFixture.h"
-#include "tests/game/systems/SystemsUiSupport.h"
+#include "tests/support/game/ScreenSupport.h"
 
 namespace SystemsTest {
 namespace {
@@ -83,7 +83,7 @@ TEST_F(TreasureSystemTest, EquipsOnlyIntoAnEmptySlotOfTheFive) {
   EXPECT_EQ(Bag().GetItemBagNumById(kMirror), 1);
   EXPECT_EQ(Records().saveRequests, saves + 1);
   Pump(2);
-  EXPECT_EQ(ToastTexts(), (std::vector<std::string>{"灵异物品已放入背包"}));
+  EXPECT_EQ(GameTest::ToastTexts(), (std::vector<std::string>{"灵异物品已放入背包"}));
 }
 
 TEST_F(TreasureSystemTest, OwnStoreRaisesTheBaseAndRefreshesRepeatAsOne) {
@@ -114,7 +114,7 @@ TEST_F(TreasureSystemTest, SellingPaysTheBuyPriceAndTakesEverythingBack) {
   EXPECT_EQ(HeroUnder(AttrType::WL, Key::GongFaBaseAttr), 0);
   EXPECT_EQ(Bag().GetItemBagNumById(kSword), 0);  // sold, not put into the bag
   Pump(2);
-  EXPECT_EQ(ToastTexts(), (std::vector<std::string>{"出售<color=#459DD0>桃木剑</color>灵异物品获得120金币"}));
+  EXPECT_EQ(GameTest::ToastTexts(), (std::vector<std::string>{"出售<color=#459DD0>桃木剑</color>灵异物品获得120金币"}));
 
   Treasures().RemoveTreasure(kSword);  // not equipped: nothing
   EXPECT_EQ(Life().stone(), 130);

@@ -15,7 +15,7 @@
 #include "game/systems/mall/MallSystem.h"
 #include "tests/game/systems/SystemsFixture.h"
 #include "tests/game/systems/mall/MallFixture.h"
-#include "tests/game/systems/SystemsUiSupport.h"
+#include "tests/support/game/ScreenSupport.h"
 
 namespace SystemsTest {
 namespace {
@@ -45,12 +45,12 @@ class AdDialogsTest : public SystemsFixture {
   }
   void SetUp() override {
     SystemsFixture::SetUp();
-    EnableSystemsUi();
+    GameTest::EnableScreens();
     ad = std::make_shared<FakeAd>();
     ZEL::App::Services::IAd::SetCurrent(ad);
   }
   void TearDown() override {
-    DisableSystemsUi();
+    GameTest::DisableScreens();
     SystemsFixture::TearDown();
   }
   static int Cards() {
@@ -88,8 +88,8 @@ TEST_F(AdDialogsTest, TheAdGateAsksWithTheRealQuestionAndSpendsACardOnConfirm) {
   EXPECT_EQ(c->textTitle->text(), "是否使用免广告卡？");
   EXPECT_EQ(c->textContent->text(), "使用后可跳过本次广告直接获得奖励");
   EXPECT_EQ(c->textNum->text(), "拥有:2");
-  EXPECT_EQ(SpriteName(c->Quality), "ItemFrame_1_2");  // the card's quality A
-  EXPECT_EQ(SpriteName(c->icon), kCardIcon);
+  EXPECT_EQ(GameTest::SpriteName(c->Quality), "ItemFrame_1_2");  // the card's quality A
+  EXPECT_EQ(GameTest::SpriteName(c->icon), kCardIcon);
   c->buttonSure->Press();
   EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_EQ(Cards(), 1);

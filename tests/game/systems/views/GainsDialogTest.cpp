@@ -6,7 +6,7 @@
 #include "game/systems/views/gains/GainsDialogView.h"
 #include "game/systems/views/tips/CommonItemTipView.h"
 #include "tests/game/systems/SystemsFixture.h"
-#include "tests/game/systems/SystemsUiSupport.h"
+#include "tests/support/game/ScreenSupport.h"
 
 namespace SystemsTest {
 namespace {
@@ -25,10 +25,10 @@ class GainsDialogTest : public SystemsFixture {
  protected:
   void SetUp() override {
     SystemsFixture::SetUp();
-    EnableSystemsUi();
+    GameTest::EnableScreens();
   }
   void TearDown() override {
-    DisableSystemsUi();
+    GameTest::DisableScreens();
     SystemsFixture::TearDown();
   }
   std::shared_ptr<GainsDialogView> Open(std::shared_ptr<GainsDialogViewParam> param) {
@@ -102,10 +102,10 @@ TEST_F(GainsDialogTest, CellsShowNameCountFrameAndThePieceTagOfSouls) {
   EXPECT_EQ(cells[0]->itemTitle->text(), "<color=#FF4343>无面</color>");
   EXPECT_EQ(cells[0]->itemNum->text(), "3");
   EXPECT_TRUE(cells[0]->tagImage->sceneObject()->activeSelf());
-  EXPECT_EQ(SpriteName(cells[0]->tagImage), "Piece_1_4");
-  EXPECT_EQ(SpriteName(cells[0]->itemBG), "ItemFrame_1_4");
+  EXPECT_EQ(GameTest::SpriteName(cells[0]->tagImage), "Piece_1_4");
+  EXPECT_EQ(GameTest::SpriteName(cells[0]->itemBG), "ItemFrame_1_4");
   EXPECT_FALSE(cells[1]->tagImage->sceneObject()->activeSelf());
-  EXPECT_EQ(SpriteName(cells[1]->itemBG), "ItemFrame_1_3");
+  EXPECT_EQ(GameTest::SpriteName(cells[1]->itemBG), "ItemFrame_1_3");
 
   cells[1]->TipBtn->onClick().Invoke();
   Pump(10);

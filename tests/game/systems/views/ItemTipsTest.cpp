@@ -4,7 +4,7 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/views/tips/CommonItemTipView.h"
 #include "game/systems/views/tips/IconTipsView.h"
-#include "tests/game/systems/SystemsUiSupport.h"
+#include "tests/support/game/ScreenSupport.h"
 #include "tests/support/game/GameFixture.h"
 
 namespace {
@@ -16,7 +16,7 @@ using App::Runtime::View::CommonItemTipViewParam;
 using App::Runtime::View::IconTipsView;
 using App::Runtime::View::IconTipsViewController;
 using App::Runtime::View::IconTipsViewParam;
-using SystemsTest::SpriteName;
+using GameTest::SpriteName;
 using ZEL::Core::Extensions::RectTransformExtension;
 using ZEL::Core::UI::UIManager;
 
@@ -40,10 +40,10 @@ class ItemTipsTest : public GameTest::GameFixture {
     soul->SetAltasName("ItemAtlas");
     soul->SetIcon("item_100101");
     soul->SetDesc("红衣出嫁的女鬼。");
-    SystemsTest::EnableSystemsUi({kSoul});
+    GameTest::EnableScreens({kSoul});
   }
   void TearDown() override {
-    SystemsTest::DisableSystemsUi();
+    GameTest::DisableScreens();
     GameFixture::TearDown();
   }
 
@@ -73,11 +73,11 @@ TEST_F(ItemTipsTest, ASoulShowsItsFramesNameCountAndPieceMarker) {
   EXPECT_EQ(c.name->text(), "<color=#FF4343>鬼新娘</color>");
   EXPECT_EQ(c.hasNum->text(), "已拥有：3");
   EXPECT_EQ(c.desc->text(), "红衣出嫁的女鬼。");
-  EXPECT_EQ(SpriteName(c.IconBg), "ItemFrame_1_4");
-  EXPECT_EQ(SpriteName(c.Bg), "Ty_Frame_1_1");
-  EXPECT_EQ(SpriteName(c.Icon), "item_100101");
+  EXPECT_EQ(GameTest::SpriteName(c.IconBg), "ItemFrame_1_4");
+  EXPECT_EQ(GameTest::SpriteName(c.Bg), "Ty_Frame_1_1");
+  EXPECT_EQ(GameTest::SpriteName(c.Icon), "item_100101");
   EXPECT_TRUE(Shown(c.suiPianImage));
-  EXPECT_EQ(SpriteName(c.suiPianImage), "Piece_1_4");
+  EXPECT_EQ(GameTest::SpriteName(c.suiPianImage), "Piece_1_4");
 }
 
 TEST_F(ItemTipsTest, AReusedTipHidesThePieceMarkerAndLeavesAnIconWithoutAtlasAlone) {
@@ -91,7 +91,7 @@ TEST_F(ItemTipsTest, AReusedTipHidesThePieceMarkerAndLeavesAnIconWithoutAtlasAlo
   EXPECT_FALSE(Shown(c.suiPianImage));
   EXPECT_EQ(c.hasNum->text(), "已拥有：0");
   EXPECT_EQ(c.name->text(), "<color=#9C4BE5>青铜古镜</color>");
-  EXPECT_EQ(SpriteName(c.Icon), "item_100101");  // not touched: the row names no atlas
+  EXPECT_EQ(GameTest::SpriteName(c.Icon), "item_100101");  // not touched: the row names no atlas
 }
 
 TEST_F(ItemTipsTest, TheBackdropFollowsATallDescriptionAndReturnsAfterwards) {
@@ -138,7 +138,7 @@ TEST_F(ItemTipsTest, IconTipsShowThePictureNameAndGradientOfTheQuality) {
   EXPECT_TRUE(view->FillTask().IsCompleted());
   auto& c = *view->ControllerAs<IconTipsViewController>();
   EXPECT_TRUE(c.Icon->sceneObject()->activeSelf());
-  EXPECT_EQ(SpriteName(c.Icon), "Da_100101");
+  EXPECT_EQ(GameTest::SpriteName(c.Icon), "Da_100101");
   EXPECT_EQ(c.Name->text(), "<color=#FF4343>鬼新娘</color>");
   EXPECT_TRUE(c.Gradient->enabled());
   EXPECT_EQ(Engine::Color32(c.Gradient->Color1()), (Engine::Color32{0x4f, 0x03, 0x03, 255}));

@@ -2,6 +2,7 @@
 
 #include "framework/ui/dialogs/AlertView.h"
 #include "game/core/play/HeadlessPlayDriver.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/views/SystemViewsRegistration.h"
 #include "game/views/GameViews.h"
@@ -58,7 +59,7 @@ void PlayScreenFixture::TearDown() {
   EngineFixture::TearDown();
 }
 
-void PlayScreenFixture::NewLife() { ASSERT_TRUE(App::Runtime::HeadlessPlayDriver::SetUpNewLife(1, std::nullopt)); }
+void PlayScreenFixture::NewLife() { ASSERT_TRUE(App::Runtime::LifeRules::SetUpNewLife(1, std::nullopt)); }
 
 void PlayScreenFixture::OpenScreen(bool isCache) {
   auto opening = Ui().OpenView<MainView>(std::make_shared<MainViewParam>(isCache));

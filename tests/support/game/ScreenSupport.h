@@ -1,41 +1,38 @@
 #pragma once
-// The view manager over the project's templates (content/ui) and atlases
-// for the tests of the systems' dialogs, with the large pictures
-// "Da_<id>" they ask for.
+// The screens' test support of the game: the view manager over the
+// project's templates (content/ui, the framework's dialogs and the systems'
+// views) and atlases, with the large pictures "Da_<id>" the item tips ask
+// for; the toasts shown; and ZelTest's frames, open views and taps by path
+// (ViewTaps.h). The game fixture (GameFixture.h) gives the headless seams.
+//
+//   EnableScreens({100101});                    // in SetUp, after the fixture's
+//   auto view = Await(UIManager::Instance()->OpenView<IconTipsView>(param));
+//   ZelTest::TapIn(*view, "CloseBtn");
+//   ZelTest::StepUntil([&] { return !view->ViewObject()->activeSelf(); }, 20);
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "framework/ui/core/UIManager.h"
-#include "framework/ui/core/UIRegistration.h"
 #include "framework/ui/core/UIToast.h"
-#include "framework/ui/dialogs/UIManagerExtension.h"
-#include "framework/ui/resources/ResManager.h"
 #include "game/systems/views/SystemViewsRegistration.h"
 #include "platform/content/Content.h"
-#include "platform/device/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
+#include "tests/support/ViewTaps.h"
 
-namespace SystemsTest {
+namespace GameTest {
 
-inline void EnableSystemsUi(const std::vector<int>& largePictures = {}) {
-  Engine::ContentLoader::Reset();
-  ZEL::Manager::ResManager::Reset();
-  Engine::Screen::SetResolution(1080, 2160);
-  ZEL::Core::UI::RegisterFrameworkUIComponents();
-  ZEL::App::Views::RegisterDialogViews();
+inline void EnableScreens(const std::vector<int>& largePictures = {}) {
+  ZelTest::UseProjectViews();
   App::Runtime::View::RegisterSystemViews();
   for (int id : largePictures)
     Engine::ContentLoader::AddEntry(
         {"Da_" + std::to_string(id), "sprite", "", "content", {}, {{"width", 64}, {"height", 64}}});
 }
 
-inline void DisableSystemsUi() {
-  Engine::ContentLoader::Reset();
-  ZEL::Manager::ResManager::Reset();
-}
+inline void DisableScreens() { ZelTest::ResetViewContent(); }
 
 inline std::string SpriteName(const Engine::Ref<Engine::Image>& image) {
   return image && image->sprite() ? image->sprite()->name() : "<none>";
@@ -52,4 +49,4 @@ inline std::vector<std::string> ToastTexts() {
   return out;
 }
 
-}  // namespace SystemsTest
+}  // namespace GameTest
