@@ -141,6 +141,24 @@ std::shared_ptr<::App::Runtime::GameStart> g_gameStart;
 // Why the start of the application cannot go on: said once on standard
 // output; the program then ends with exit code 1.
 std::string g_startFailure;
+// The cloud uploader, to let an upload on its way finish before the program
+// ends (the save store owns it).
+std::weak_ptr<ZEL::App::Cloud::ArchiveCloud> g_cloud;
+
+// Headless, an upload still on its way when the life is done is given a few
+// seconds of frames to finish, so the server gets the last progress and no
+// request is cut off by the end of the world.
+void LetTheUploadFinish(double seconds) {
+  const double until = Engine::Time::realtimeSinceStartupAsDouble() + seconds;
+  for (auto cloud = g_cloud.lock(); cloud && cloud->IsUploading();) {
+    if (Engine::Time::realtimeSinceStartupAsDouble() > until) {
+      std::printf("cloud: an upload was still on its way at the end; the next start sends it\n");
+      return;
+    }
+    Engine::FrameDriver::Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 void FailStart(const std::string& why) {
   if (!g_startFailure.empty()) return;
   g_startFailure = why;
@@ -290,7 +308,9 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
       };
       cloud.tell = [](std::string text) { std::printf("cloud: %s\n", text.c_str()); };
     }
-    Storage::StorageManager::SetCloud(std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), cloud));
+    auto uploader = std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), cloud);
+    g_cloud = uploader;
+    Storage::StorageManager::SetCloud(uploader);
     // Headless, what the save store tells the player is said as it comes.
     if (headless) {
       Storage::StorageManager::SetNotices(std::make_shared<Storage::DialogStorageNotices>(
@@ -531,6 +551,7 @@ int main(int argc, char** argv) {
   const bool playing = headless && !sampleView && autoplay.value_or(true);
   if (playing) {
     if (runOk) runOk = AutoPlayOneLife(frames);
+    LetTheUploadFinish(10.0);
   } else if (headless) {
     FrameDriver::Run(frames < 0 ? 3 : frames, false);
   } else {
