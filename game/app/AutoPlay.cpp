@@ -18,6 +18,7 @@
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
+#include "platform/tasks/ThreadPool.h"
 
 namespace Game::App {
 
@@ -36,7 +37,8 @@ class Frames {
   void Step() {
     Engine::FrameDriver::Step(kFrame);
     ++_count;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // No sleep: a frame waits only for background work in flight (a write).
+    Engine::ThreadPool::WaitForAnyJob(std::chrono::microseconds(200));
   }
   bool LimitReached() const { return _options.frameLimit && _count >= *_options.frameLimit; }
 

@@ -43,6 +43,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
+#include "platform/tasks/ThreadPool.h"
 #include "platform/ui/UITreeDump.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "shell/loader/ContentUpdate.h"
@@ -127,6 +128,14 @@ bool ParseSize(const char* text, int& w, int& h) {
   return true;
 }
 
+// One headless frame. Frames do not sleep: the splash's seconds pass as fast
+// as frames run; while the server's replies (or other background work) are
+// on their way, the frame waits for them to come in, a millisecond at most.
+void StepHeadless() {
+  Engine::FrameDriver::Step(kFrame);
+  Engine::ThreadPool::WaitForAnyJob(std::chrono::milliseconds(1));
+}
+
 // The game scene's start-up, once the login loaded the scene.
 std::shared_ptr<::App::Runtime::GameStart> g_gameStart;
 
@@ -138,8 +147,7 @@ bool WaitForGameStart() {
       std::printf("start: the game start-up gave up after 60 s\n");
       return false;
     }
-    Engine::FrameDriver::Step(kFrame);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepHeadless();
   }
   const bool ok = g_gameStart && g_gameStart->IsStarted();
   if (ok) std::printf("start: game started (archive progress %d)\n", ZEL::App::Storage::StorageManager::Progress());
@@ -214,9 +222,7 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, 
       std::printf("start: gave up after 60 s\n");
       return false;
     }
-    Engine::FrameDriver::Step(kFrame);
-    // Frames are cheap; the server's replies take real time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepHeadless();
     UIManager* ui = UIManager::Instance();
     if (ui == nullptr) continue;
     if (const auto* alerts = ui->GetViews<ZEL::App::Views::AlertView>(); alerts != nullptr && !alerts->empty()) {
