@@ -149,6 +149,23 @@ std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_
 
 int Database::Changes() const { return sqlite3_changes(_db); }
 
+void Database::OnCommit(std::function<void(int walFrames)> hook) {
+  _onCommit = std::move(hook);
+  sqlite3_wal_hook(
+      _db,
+      [](void* self, sqlite3*, const char*, int frames) {
+        static_cast<Database*>(self)->_onCommit(frames);
+        return SQLITE_OK;
+      },
+      this);
+}
+
+void Database::Checkpoint() {
+  if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+    Fail(_db, "checkpoint");
+  }
+}
+
 Transaction::Transaction(Database& db) : _db(db) { _db.Prepare("SAVEPOINT part").Run(); }
 
 Transaction::~Transaction() {

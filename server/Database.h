@@ -12,6 +12,7 @@
 // connection opens: they take a process-wide lock on every allocation.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -80,6 +81,13 @@ class Database {
   std::size_t KeptStatements() const { return _kept.size(); }
   std::int64_t LastInsertId() const;
   int Changes() const;
+  // After each commit, with the frames the WAL holds; it replaces the
+  // checkpoint the connection would run itself (none of its commits then
+  // waits for a checkpoint).
+  void OnCommit(std::function<void(int walFrames)> hook);
+  // Copies what the WAL holds into the file as far as no reader needs it,
+  // without waiting for anyone.
+  void Checkpoint();
 
  private:
   struct Kept {
@@ -88,6 +96,7 @@ class Database {
   };
   sqlite3* _db = nullptr;
   std::unordered_map<std::string, std::unique_ptr<Kept>> _kept;
+  std::function<void(int)> _onCommit;
 };
 
 // A savepoint: all or nothing of what runs between it and Commit(); rolled

@@ -288,8 +288,24 @@ StorePool::Lease::~Lease() {
   _pool->_idle.push_back(std::move(_store));
 }
 
+namespace {
+// The WAL's frames (pages) at which a checkpoint is asked for: SQLite's own default.
+constexpr int kCheckpointFrames = 1000;
+}  // namespace
+
 StoreWriter::StoreWriter(const std::filesystem::path& file, std::function<void(Store&)> afterBatch)
-    : _store(file, Store::Role::More), _afterBatch(std::move(afterBatch)), _thread([this] { Loop(); }) {}
+    : _store(file, Store::Role::More), _afterBatch(std::move(afterBatch)), _checkpoints(file) {
+  _store.Db().OnCommit([this](int frames) {
+    if (frames < kCheckpointFrames) return;
+    {
+      std::lock_guard lock(_mutex);
+      _checkpointWanted = true;
+    }
+    _checkpointWake.notify_one();
+  });
+  _checkpointer = std::thread([this] { Checkpoints(); });
+  _thread = std::thread([this] { Loop(); });
+}
 
 StoreWriter::~StoreWriter() {
   {
@@ -298,6 +314,24 @@ StoreWriter::~StoreWriter() {
   }
   _wake.notify_all();
   _thread.join();
+  _checkpointWake.notify_all();
+  _checkpointer.join();
+}
+
+void StoreWriter::Checkpoints() {
+  for (;;) {
+    {
+      std::unique_lock lock(_mutex);
+      _checkpointWake.wait(lock, [this] { return _stopping || _checkpointWanted; });
+      if (_stopping) return;
+      _checkpointWanted = false;
+    }
+    try {
+      _checkpoints.Checkpoint();
+    } catch (const DatabaseError&) {
+      // Busy or failed: the next commit asks again; the WAL keeps everything meanwhile.
+    }
+  }
 }
 
 void StoreWriter::Run(const std::function<void(Store&)>& work) {

@@ -154,7 +154,9 @@ class StorePool {
 // The work queued meanwhile runs as one batch in one database transaction,
 // each request's share in a savepoint of its own (a request that throws
 // loses only its share); every request of a batch is answered after the
-// batch has been committed.
+// batch has been committed. Checkpoints (the WAL copied into the file, with
+// its flush to the disk) run on a thread of their own, so no batch waits
+// for one.
 class StoreWriter {
  public:
   // `afterBatch` runs on the writer with its store once a batch is committed
@@ -176,12 +178,19 @@ class StoreWriter {
   void Loop();
   void RunBatch(const std::deque<Job*>& batch);
 
+  void Checkpoints();
+
   Store _store;
   std::function<void(Store&)> _afterBatch;
   std::mutex _mutex;
   std::condition_variable _wake;
   std::deque<Job*> _queue;
   bool _stopping = false;
+  // The checkpointer: its connection, and whether the WAL has grown enough.
+  Database _checkpoints;
+  std::condition_variable _checkpointWake;
+  bool _checkpointWanted = false;
+  std::thread _checkpointer;
   std::thread _thread;  // last: starts once the rest is ready
 };
 
