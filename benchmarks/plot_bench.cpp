@@ -251,7 +251,7 @@ void NewLife() {
 void BM_PlotStep(benchmark::State& state) {
   StartGame(GeneratedPack(static_cast<int>(state.range(0))));
   auto screen = std::make_shared<QuietScreen>();
-  Seams::GameScreens::SetPlayScreen(screen);
+  ::App::Runtime::Seams::PlayScreen::Set(screen);
   PlotManager& plots = *PlotManager::Instance();
   NewLife();
   plots.DoPlotEffect(plots.GetBeginPlot());
@@ -268,7 +268,7 @@ void BM_PlotStep(benchmark::State& state) {
     ++steps;
   }
   state.SetItemsProcessed(steps);
-  Seams::GameScreens::SetPlayScreen(nullptr);
+  ::App::Runtime::Seams::PlayScreen::Set(nullptr);
 }
 BENCHMARK(BM_PlotStep)->Arg(kRows)->Arg(20000)->Arg(200000);
 

@@ -1,6 +1,8 @@
 // Chapters, endings, periods, difficulty entries, map and history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,7 +128,12 @@ TEST(ChapterTables, SampleChapterLinksItsPeriodAndEndings) {
   const auto tables = cfgtest_support::LoadSampleTables();
   const auto& chapters = tables->ChapterInfo();
   ASSERT_FALSE(chapters.DataList().empty());
+  using PlotTable = cfg::KeyedTable<std::int32_t, cfg::Plot::PlotDefine, cfg::Plot::PlotDefine::Key_ID>;
+  const PlotTable* mainTables[] = {&tables->Plot_1_1(), &tables->Plot_1_2(), &tables->Plot_1_3(),
+                                              &tables->Plot_1_4(), &tables->Plot_1_5(), &tables->Plot_1_6()};
+  ASSERT_LE(chapters.DataList().size(), std::size(mainTables));
   int expectedId = 1;
+  const std::vector<int>* earlierEndings = nullptr;
   for (const auto& row : chapters.DataList()) {
     SCOPED_TRACE(row->Id());
     EXPECT_EQ(row->Id(), expectedId++);  // 1, 2, 3 ... in pack order
@@ -136,14 +143,23 @@ TEST(ChapterTables, SampleChapterLinksItsPeriodAndEndings) {
     // success.
     const auto& endings = tables->ChapterEnding().Get(row->Id()).EndingList();
     ASSERT_FALSE(endings.empty());
-    for (int id : endings) EXPECT_EQ(tables->Plot_1_1().Get(id).TypeEvent(), cfg::TypeEvent::Succ) << id;
+    const auto& plots = *mainTables[row->Id() - 1];
+    for (int id : endings) EXPECT_EQ(plots.Get(id).TypeEvent(), cfg::TypeEvent::Succ) << id;
+    // A later chapter unlocks through endings of the chapter before it, and
+    // no more of them than there are.
+    if (earlierEndings != nullptr) {
+      EXPECT_LE(row->RequiredAmount(), static_cast<int>(row->RequiredEndingList().size()));
+      for (int id : row->RequiredEndingList())
+        EXPECT_NE(std::find(earlierEndings->begin(), earlierEndings->end(), id), earlierEndings->end()) << id;
+    }
+    earlierEndings = &endings;
   }
   const auto& first = chapters.Get(1);
   EXPECT_EQ(first.ChapterTitle(), "第一章 雾港夜行");
   EXPECT_EQ(first.BasePeriod_Ref()->Name(), "凡人");
   EXPECT_TRUE(first.RequiredEndingList().empty());
   EXPECT_EQ(first.RequiredAmount(), 0);
-  EXPECT_EQ(chapters.GetOrDefault(2), nullptr);
+  EXPECT_EQ(chapters.GetOrDefault(static_cast<int>(chapters.DataList().size()) + 1), nullptr);
 }
 
 TEST(ChapterTables, MissingPeriodLeavesTheLinkEmpty) {

@@ -412,7 +412,12 @@ TEST(GrowthTables, PeriodsGiftsAndYearsNamedHereExist) {
   }
   for (const auto& stage : t.Partner().DataList()) {
     for (int gift : stage->Gifts()) EXPECT_NE(t.Gift().GetOrDefault(gift), nullptr) << stage->ID() << " gift " << gift;
-    for (int plot : stage->PredicatePlot()) EXPECT_NE(t.Plot_1_1().GetOrDefault(plot), nullptr) << stage->ID();
+    for (int plot : stage->PredicatePlot()) {
+      const bool inAChapter = t.Plot_1_1().GetOrDefault(plot) || t.Plot_1_2().GetOrDefault(plot) ||
+                              t.Plot_1_3().GetOrDefault(plot) || t.Plot_1_4().GetOrDefault(plot) ||
+                              t.Plot_1_5().GetOrDefault(plot) || t.Plot_1_6().GetOrDefault(plot);
+      EXPECT_TRUE(inAChapter) << stage->ID() << " plot " << plot;
+    }
   }
   // Every stage of both paths opens within a life of the first chapter.
   int lastYear = 0;

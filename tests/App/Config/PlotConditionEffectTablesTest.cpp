@@ -130,8 +130,9 @@ TEST(PlotConditionEffect, TypeIdsAndKindValues) {
 TEST(PlotConditionEffect, SampleRowsInPackOrder) {
   const auto tables = cfgtest_support::LoadSampleTables();
   const auto& conditions = tables->PlotCondition();
-  ASSERT_EQ(conditions.DataList().size(), 3u);
-  EXPECT_EQ(conditions.DataList()[0]->ID(), 1001);
+  std::vector<int> order;
+  for (const auto& row : conditions.DataList()) order.push_back(row->ID());
+  EXPECT_EQ(order, (std::vector<int>{1001, 1002, 1003, 1101, 1201, 1202}));
   const PlotConditionDefine& hidden = conditions.Get(1001);
   EXPECT_EQ(hidden.Type(), cfg::PlotConditionType::ATTRREQ);
   ASSERT_EQ(hidden.AttrReq().size(), 1u);

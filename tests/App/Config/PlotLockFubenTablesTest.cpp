@@ -118,24 +118,31 @@ TEST(Fuben, SampleDungeonsOpenIntoTheirPlotTables) {
 
   std::vector<int> order;
   for (const auto& row : tables->Fuben1().DataList()) order.push_back(row->ID());
-  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
   EXPECT_EQ(tables->Fuben1().Get(1).Type(), cfg::FubenType::DJ);
   EXPECT_EQ(tables->FubenMystery().Get(2).ChapterId(), 2);
 
+  using PlotTable = cfg::KeyedTable<std::int32_t, cfg::Plot::PlotDefine, cfg::Plot::PlotDefine::Key_ID>;
+  // Difficulty 0 opens into the dungeon table of the row's chapter.
+  const std::vector<const PlotTable*> chapterDungeons = {&tables->Fuben_1_1(), &tables->Fuben_1_2(),
+                                                         &tables->Fuben_1_3(), &tables->Fuben_1_4(),
+                                                         &tables->Fuben_1_5(), &tables->Fuben_1_6()};
   struct Pair {
     const cfg::KeyedTable<std::int32_t, cfg::FubenDefine, cfg::FubenDefine::Key_ID>* dungeons;
-    const cfg::KeyedTable<std::int32_t, cfg::Plot::PlotDefine, cfg::Plot::PlotDefine::Key_ID>* plots;
-  } pairs[] = {{&tables->Fuben1(), &tables->Fuben_1_1()},
-               {&tables->Fuben2(), &tables->Fuben_2()},
-               {&tables->Fuben3(), &tables->Fuben_3()},
-               {&tables->FubenMystery(), &tables->PlotFubenMystery()}};
-  for (const auto& [dungeons, plots] : pairs) {
+    std::vector<const PlotTable*> plots;  // by chapter, or one for every row
+  } pairs[] = {{&tables->Fuben1(), chapterDungeons},
+               {&tables->Fuben2(), {&tables->Fuben_2()}},
+               {&tables->Fuben3(), {&tables->Fuben_3()}},
+               {&tables->FubenMystery(), {&tables->PlotFubenMystery()}}};
+  for (const auto& [dungeons, tablesOf] : pairs) {
     ASSERT_FALSE(dungeons->DataList().empty());
     for (const auto& row : dungeons->DataList()) {
       SCOPED_TRACE(std::string(dungeons->GetRegistryKey()) + " " + std::to_string(row->ID()));
       EXPECT_GT(row->ID(), 0);
       EXPECT_NE(row->Type(), cfg::FubenType::NU);
-      const cfg::Plot::PlotDefine* begin = plots->GetOrDefault(row->BeginPlotID());
+      const std::size_t at = tablesOf.size() == 1 ? 0 : static_cast<std::size_t>(row->ChapterId() - 1);
+      ASSERT_LT(at, tablesOf.size());
+      const cfg::Plot::PlotDefine* begin = tablesOf[at]->GetOrDefault(row->BeginPlotID());
       ASSERT_NE(begin, nullptr);
       // Dungeon plots carry a dungeon label, which keeps the end screen's
       // day count away from them.
@@ -154,7 +161,9 @@ TEST(Fuben, SampleDungeonsOpenIntoTheirPlotTables) {
 TEST(PlotLock, SampleLocksGuardChoiceOptions) {
   const auto tables = cfgtest_support::LoadSampleTables();
   const auto& locks = tables->PlotLock();
-  ASSERT_EQ(locks.DataList().size(), 2u);
+  std::vector<int> ids;
+  for (const auto& lock : locks.DataList()) ids.push_back(lock->ID());
+  EXPECT_EQ(ids, (std::vector<int>{10036, 10033, 11045, 12005, 12037}));
   const PlotLockCfg& bell = locks.Get(10036);
   ASSERT_EQ(bell.Type().size(), 2u);
   // The weapon condition comes last, so it decides.
@@ -163,12 +172,17 @@ TEST(PlotLock, SampleLocksGuardChoiceOptions) {
   EXPECT_NE(tables->Treasure().GetOrDefault(weapon->WeaponId()), nullptr);
   EXPECT_EQ(bell.LockDesc(), "需要先解锁灵异物品“引魂铃”");
 
-  // Every lock guards an option of a choice in the chapter.
+  // Every lock guards an option of a choice in a chapter.
+  const cfg::KeyedTable<std::int32_t, cfg::Plot::PlotDefine, cfg::Plot::PlotDefine::Key_ID>* chapters[] = {
+      &tables->Plot_1_1(), &tables->Plot_1_2(), &tables->Plot_1_3(),
+      &tables->Plot_1_4(), &tables->Plot_1_5(), &tables->Plot_1_6()};
   for (const auto& lock : locks.DataList()) {
     bool guarded = false;
-    for (const auto& plot : tables->Plot_1_1().DataList()) {
-      if (plot->TypeEvent() != cfg::TypeEvent::SelectAB) continue;
-      for (int id : plot->ListEvent()) guarded |= id == lock->ID();
+    for (const auto* chapter : chapters) {
+      for (const auto& plot : chapter->DataList()) {
+        if (plot->TypeEvent() != cfg::TypeEvent::SelectAB) continue;
+        for (int id : plot->ListEvent()) guarded |= id == lock->ID();
+      }
     }
     EXPECT_TRUE(guarded) << lock->ID();
   }

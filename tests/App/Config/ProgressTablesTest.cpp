@@ -194,7 +194,10 @@ TEST(ProgressTables, AchievementsNamePeriodsAndPlotsThatExist) {
       return t.PlotMystery_1().GetOrDefault(id) || t.PlotMystery_2().GetOrDefault(id) ||
              t.PlotMystery_3().GetOrDefault(id) || t.PlotFubenMystery().GetOrDefault(id);
     }
-    return t.Plot_1_1().GetOrDefault(id) || t.Fuben_1_1().GetOrDefault(id);
+    return t.Plot_1_1().GetOrDefault(id) || t.Fuben_1_1().GetOrDefault(id) || t.Plot_1_2().GetOrDefault(id) ||
+           t.Fuben_1_2().GetOrDefault(id) || t.Plot_1_3().GetOrDefault(id) || t.Fuben_1_3().GetOrDefault(id) ||
+           t.Plot_1_4().GetOrDefault(id) || t.Fuben_1_4().GetOrDefault(id) || t.Plot_1_5().GetOrDefault(id) ||
+           t.Fuben_1_5().GetOrDefault(id) || t.Plot_1_6().GetOrDefault(id) || t.Fuben_1_6().GetOrDefault(id);
   };
   for (const auto& row : t.Achievement().DataList()) {
     using K = cfg::achievement::AchieveConType;
