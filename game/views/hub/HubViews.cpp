@@ -7,6 +7,7 @@
 #include "game/views/finish/FinishView.h"
 #include "game/views/finish/TimeLapseView.h"
 #include "game/views/hub/MainCityView.h"
+#include "game/views/role/RoleView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
 #include "game/views/setup/ImmortalSelectView.h"
@@ -29,6 +30,7 @@ void RegisterLifeScreens() {
   FinishGoodsScrollView::Register();
   FinishViewController::Register();
   TimeLapseViewController::Register();
+  RoleViewController::Register();
 
   UIViewRegistry::Register<MainCityView>();
   UIViewRegistry::Register<ChapterSelectView>();
@@ -37,6 +39,7 @@ void RegisterLifeScreens() {
   UIViewRegistry::Register<AssignAttrView>();
   UIViewRegistry::Register<FinishView>();
   UIViewRegistry::Register<TimeLapseView>();
+  UIViewRegistry::Register<RoleView>();
 }
 
 }  // namespace App::Runtime::View

@@ -344,6 +344,7 @@ bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfCha
   ++_frame;
   _target = _software ? target : nullptr;
   TrimBaked();
+  const int shownGraphics = _graphicsDrawn, shownCalls = _drawCalls;  // a frame left alone keeps them
   _graphicsDrawn = 0;
   _drawCalls = 0;
   Canvas::ForceUpdateCanvases();
@@ -421,7 +422,10 @@ bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfCha
     for (std::size_t i = first; i < _entries.size(); ++i) DrawGraphic(_entries[i]);
     _dry = false;
     _graphicsDrawn = graphics, _drawCalls = calls;
-    if (_drawn && _signature == _drawnSignature) return false;
+    if (_drawn && _signature == _drawnSignature) {
+      _graphicsDrawn = shownGraphics, _drawCalls = shownCalls;
+      return false;
+    }
     _drawnSignature = _signature;
   }
   SDL_RenderSetClipRect(_renderer, nullptr);
