@@ -277,7 +277,7 @@ BENCHMARK(BM_PlotStep)->Arg(kRows)->Arg(20000)->Arg(200000);
 PlotManager& NewLifeOnRows(benchmark::State& state, std::shared_ptr<QuietScreen>& screen) {
   StartGame(GeneratedPack(static_cast<int>(state.range(0))));
   screen = std::make_shared<QuietScreen>();
-  Seams::GameScreens::SetPlayScreen(screen);
+  ::App::Runtime::Seams::PlayScreen::Set(screen);
   NewLife();
   return *PlotManager::Instance();
 }
@@ -293,7 +293,7 @@ void BM_YearDraw(benchmark::State& state) {
     year = (year + 1) % kYears;
   }
   state.SetItemsProcessed(state.iterations());
-  Seams::GameScreens::SetPlayScreen(nullptr);
+  ::App::Runtime::Seams::PlayScreen::Set(nullptr);
 }
 BENCHMARK(BM_YearDraw)->Arg(kRows)->Arg(20000)->Arg(200000);
 
@@ -321,7 +321,7 @@ void BM_YearDrawFloor(benchmark::State& state) {
     year = (year + 1) % kYears;
   }
   state.SetItemsProcessed(state.iterations());
-  Seams::GameScreens::SetPlayScreen(nullptr);
+  ::App::Runtime::Seams::PlayScreen::Set(nullptr);
 }
 BENCHMARK(BM_YearDrawFloor)->Arg(kRows)->Arg(20000)->Arg(200000);
 
