@@ -10,6 +10,8 @@
 #include "game/views/role/RoleView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalDetailView.h"
+#include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 
 namespace App::Runtime::View {
@@ -31,6 +33,8 @@ void RegisterLifeScreens() {
   FinishViewController::Register();
   TimeLapseViewController::Register();
   RoleViewController::Register();
+  ImmortalSelectTalentViewController::Register();
+  ImmortalDetailViewController::Register();
 
   UIViewRegistry::Register<MainCityView>();
   UIViewRegistry::Register<ChapterSelectView>();
@@ -40,6 +44,8 @@ void RegisterLifeScreens() {
   UIViewRegistry::Register<FinishView>();
   UIViewRegistry::Register<TimeLapseView>();
   UIViewRegistry::Register<RoleView>();
+  UIViewRegistry::Register<ImmortalSelectTalentView>();
+  UIViewRegistry::Register<ImmortalDetailView>();
 }
 
 }  // namespace App::Runtime::View
