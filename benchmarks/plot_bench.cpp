@@ -1,9 +1,12 @@
 // The story engine's hot path: one step of a life (the yearly draw and the
-// shown plot's effects) over a generated chapter of 2,000 plot rows whose
-// conditions cover every kind, with and without what the play screen does
-// on each plot (seen lists and the run save); a whole life of the sample
-// chapter played by the headless driver; and the check of the generated
-// chapter's table that checkplot runs.
+// shown plot's effects) over a generated chapter of 2,000, 20,000 and
+// 200,000 plot rows whose conditions cover every kind, with and without what
+// the play screen does on each plot (seen lists and the run save); the
+// yearly draw alone beside its floor (the same filters and weighted choice
+// over the year's rows handed over ready, so the ratio is what finding the
+// year's rows costs); a whole life of the sample chapter played by the
+// headless driver; and the check of the generated chapter's table that
+// checkplot runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -42,6 +45,7 @@ using cfg::Role::AttrType;
 using ZEL::App::Config::ConfigManager;
 
 constexpr int kRows = 2000;
+constexpr int kYears = 300;
 
 class MemoryRecords : public IRecordStore, public IItemStore {
  public:
@@ -71,8 +75,11 @@ void Write(std::map<std::string, cfg::ConfigWriter>& entries, std::string_view e
   for (const auto& r : rows) r->Write(w);
 }
 
-// The generated pack: chapter 1 with kRows rows over the 300 year indexes.
-cfg::SharedBytes GeneratedPack() {
+// Row i's id; the rows of every year (below) are 200000 + year.
+std::int32_t RowId(int i) { return i < 100000 ? 100000 + i : 300000 + i; }
+
+// The generated pack: chapter 1 with `rows` rows over the 300 year indexes.
+cfg::SharedBytes GeneratedPack(int rows = kRows) {
   std::map<std::string, cfg::ConfigWriter> entries;
   Engine::RandomGenerator random(7);
 
@@ -163,10 +170,10 @@ cfg::SharedBytes GeneratedPack() {
   Write(entries, cfg::Plot::PlotEffect::EntryName, effects);
 
   std::vector<std::shared_ptr<cfg::Plot::PlotDefine>> plots;
-  for (int i = 0; i < kRows; ++i) {
+  for (int i = 0; i < rows; ++i) {
     auto p = std::make_shared<cfg::Plot::PlotDefine>();
-    p->SetID(100000 + i);
-    p->SetIndex(i * 300 / kRows);
+    p->SetID(RowId(i));
+    p->SetIndex(static_cast<std::int32_t>(static_cast<std::int64_t>(i) * kYears / rows));
     p->SetContent({"第" + std::to_string(i) + "行：{0}"});
     cfg::Weight w;
     w.SetW1(random.Range(-1, 3));
@@ -177,7 +184,7 @@ cfg::SharedBytes GeneratedPack() {
     for (int k = 0; k < n; ++k) ids.push_back(random.Range(1, static_cast<int>(conditions.size()) + 1));
     p->SetConditions(ids);
     p->SetEffects({random.Range(1, 4), random.Range(1, 4)});
-    if (i % 7 == 0) p->SetListPlotAppear({100000 + i - 7, 100000 + i - 14});
+    if (i % 7 == 0) p->SetListPlotAppear({RowId(i - 7), RowId(i - 14)});
     plots.push_back(p);
   }
   // Every year has one row that always qualifies.
@@ -243,7 +250,7 @@ void NewLife() {
 
 // One engine step: the next plot and its effects, as a tap makes them.
 void BM_PlotStep(benchmark::State& state) {
-  StartGame(GeneratedPack());
+  StartGame(GeneratedPack(static_cast<int>(state.range(0))));
   auto screen = std::make_shared<QuietScreen>();
   ::App::Runtime::Seams::PlayScreen::Set(screen);
   PlotManager& plots = *PlotManager::Instance();
@@ -264,7 +271,60 @@ void BM_PlotStep(benchmark::State& state) {
   state.SetItemsProcessed(steps);
   ::App::Runtime::Seams::PlayScreen::Set(nullptr);
 }
-BENCHMARK(BM_PlotStep);
+BENCHMARK(BM_PlotStep)->Arg(kRows)->Arg(20000)->Arg(200000);
+
+// The game on a generated chapter of range(0) rows with a new life begun;
+// the play screen is a quiet stand-in while `screen` lives.
+PlotManager& NewLifeOnRows(benchmark::State& state, std::shared_ptr<QuietScreen>& screen) {
+  StartGame(GeneratedPack(static_cast<int>(state.range(0))));
+  screen = std::make_shared<QuietScreen>();
+  ::App::Runtime::Seams::PlayScreen::Set(screen);
+  NewLife();
+  return *PlotManager::Instance();
+}
+
+// The yearly draw alone, year after year of a new life (rows: the table's).
+void BM_YearDraw(benchmark::State& state) {
+  std::shared_ptr<QuietScreen> screen;
+  PlotManager& plots = NewLifeOnRows(state, screen);
+  std::int32_t year = 0;
+  for (auto _ : state) {
+    plots.SetContentIndex(year);
+    benchmark::DoNotOptimize(plots.FilterAllCondition());
+    year = (year + 1) % kYears;
+  }
+  state.SetItemsProcessed(state.iterations());
+  ::App::Runtime::Seams::PlayScreen::Set(nullptr);
+}
+BENCHMARK(BM_YearDraw)->Arg(kRows)->Arg(20000)->Arg(200000);
+
+// The draw's floor: the same filters and choice over the year's rows, which
+// are handed over ready (gathered before the timing).
+void BM_YearDrawFloor(benchmark::State& state) {
+  std::shared_ptr<QuietScreen> screen;
+  PlotManager& plots = NewLifeOnRows(state, screen);
+  std::vector<PlotManager::PlotList> byYear(kYears);
+  for (const auto& row : plots.Plot()->DataList()) {
+    if (row && row->Pid() == 0 && row->Index() >= 0 && row->Index() < kYears) {
+      byYear[static_cast<std::size_t>(row->Index())].push_back(row.get());
+    }
+  }
+  std::int32_t year = 0;
+  for (auto _ : state) {
+    plots.SetContentIndex(year);
+    PlotManager::PlotList rows = byYear[static_cast<std::size_t>(year)];
+    rows = plots.FilterPlotAppearDefine(rows);
+    rows = plots.FilterPlotsAppearDefine(rows);
+    rows = plots.FilterPlotConditions(rows);
+    const PlotDefine* chosen = plots.FilterWeightDefine(rows);
+    plots.SetCurPlotDefine(chosen);
+    benchmark::DoNotOptimize(chosen);
+    year = (year + 1) % kYears;
+  }
+  state.SetItemsProcessed(state.iterations());
+  ::App::Runtime::Seams::PlayScreen::Set(nullptr);
+}
+BENCHMARK(BM_YearDrawFloor)->Arg(kRows)->Arg(20000)->Arg(200000);
 
 // One step played as the play screen plays it: with the seen lists and the
 // run save after the line.
@@ -293,6 +353,20 @@ void BM_PlayedStep(benchmark::State& state) {
   driver->Uninstall();
 }
 BENCHMARK(BM_PlayedStep);
+
+// Writes the generated chapter's pack to the file named by the argument
+// --write-pack=FILE (to play it with simlife) instead of running.
+int WritePack(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--write-pack=", 0) != 0) continue;
+    const auto pack = GeneratedPack();
+    std::ofstream out(arg.substr(13), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(pack->data()), static_cast<std::streamsize>(pack->size()));
+    return out ? 0 : 1;
+  }
+  return -1;
+}
 
 // checkplot's pass over the generated chapter: every row's base checks and
 // its event kind's checks, and the report.
@@ -336,4 +410,11 @@ BENCHMARK(BM_SampleLife)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const int written = WritePack(argc, argv); written >= 0) return written;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

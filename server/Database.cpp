@@ -2,8 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace ZEL::Server {
 namespace {
+
+// Before the library initialises (the first open does): without its memory
+// statistics, allocations take no process-wide lock.
+void ConfigureLibraryOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
   throw DatabaseError(std::string(what) + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
@@ -17,9 +26,24 @@ Statement::Statement(sqlite3* db, std::string_view sql) : _db(db), _stmt(nullptr
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(_stmt); }
+Statement::Statement(sqlite3* db, sqlite3_stmt* kept, bool* inUse) : _db(db), _stmt(kept), _inUse(inUse) {
+  *_inUse = true;
+}
 
-Statement::Statement(Statement&& other) noexcept : _db(other._db), _stmt(other._stmt) { other._stmt = nullptr; }
+Statement::~Statement() {
+  if (_inUse == nullptr) {
+    sqlite3_finalize(_stmt);
+    return;
+  }
+  sqlite3_reset(_stmt);
+  sqlite3_clear_bindings(_stmt);
+  *_inUse = false;
+}
+
+Statement::Statement(Statement&& other) noexcept : _db(other._db), _stmt(other._stmt), _inUse(other._inUse) {
+  other._stmt = nullptr;
+  other._inUse = nullptr;
+}
 
 Statement& Statement::Bind(int index, std::int64_t value) {
   if (sqlite3_bind_int64(_stmt, index, value) != SQLITE_OK) Fail(_db, "bind");
@@ -76,6 +100,7 @@ std::string Statement::Blob(int column) const {
 bool Statement::IsNull(int column) const { return sqlite3_column_type(_stmt, column) == SQLITE_NULL; }
 
 Database::Database(const std::filesystem::path& file) {
+  ConfigureLibraryOnce();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(file.c_str(), &_db, flags, nullptr) != SQLITE_OK) {
     std::string why = _db != nullptr ? sqlite3_errmsg(_db) : "out of memory";
@@ -84,10 +109,31 @@ Database::Database(const std::filesystem::path& file) {
     throw DatabaseError("cannot open " + file.string() + ": " + why);
   }
   sqlite3_busy_timeout(_db, 5000);
-  Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  // Pages of the file are read through a shared mapping rather than a read
+  // call each (the WAL's still are).
+  Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456;");
 }
 
-Database::~Database() { sqlite3_close(_db); }
+Database::~Database() {
+  for (auto& [sql, kept] : _kept) sqlite3_finalize(kept->stmt);
+  sqlite3_close(_db);
+}
+
+Statement Database::Prepare(std::string_view sql) {
+  const std::string key(sql);
+  auto it = _kept.find(key);
+  if (it == _kept.end()) {
+    auto kept = std::make_unique<Kept>();
+    if (sqlite3_prepare_v3(_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &kept->stmt,
+                           nullptr) != SQLITE_OK) {
+      Fail(_db, "prepare");
+    }
+    it = _kept.emplace(key, std::move(kept)).first;
+  }
+  Kept& kept = *it->second;
+  if (kept.inUse) return Statement(_db, sql);
+  return Statement(_db, kept.stmt, &kept.inUse);
+}
 
 void Database::Execute(std::string_view sql) {
   char* message = nullptr;
@@ -103,19 +149,37 @@ std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(_
 
 int Database::Changes() const { return sqlite3_changes(_db); }
 
-Transaction::Transaction(Database& db) : _db(db) { _db.Execute("SAVEPOINT part"); }
+void Database::OnCommit(std::function<void(int walFrames)> hook) {
+  _onCommit = std::move(hook);
+  sqlite3_wal_hook(
+      _db,
+      [](void* self, sqlite3*, const char*, int frames) {
+        static_cast<Database*>(self)->_onCommit(frames);
+        return SQLITE_OK;
+      },
+      this);
+}
+
+void Database::Checkpoint() {
+  if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+    Fail(_db, "checkpoint");
+  }
+}
+
+Transaction::Transaction(Database& db) : _db(db) { _db.Prepare("SAVEPOINT part").Run(); }
 
 Transaction::~Transaction() {
   if (_done) return;
   try {
-    _db.Execute("ROLLBACK TO part; RELEASE part");
+    _db.Prepare("ROLLBACK TO part").Run();
+    _db.Prepare("RELEASE part").Run();
   } catch (const DatabaseError&) {
     // The connection already rolled back (e.g. after a full disk).
   }
 }
 
 void Transaction::Commit() {
-  _db.Execute("RELEASE part");
+  _db.Prepare("RELEASE part").Run();
   _done = true;
 }
 

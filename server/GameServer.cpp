@@ -20,6 +20,7 @@
 #include "protocol/Printable.h"
 #include "protocol/TextRules.h"
 #include "server/Catalog.h"
+#include "server/HttpFront.h"
 #include "server/Secrets.h"
 
 namespace ZEL::Server {
@@ -91,17 +92,6 @@ bool IsPrivate(const fs::path& file) {
 }
 
 }  // namespace
-
-// The library's server, with its listening socket within reach: the library
-// listens with a backlog of a handful, too few for many players connecting
-// at once (the rest wait for SYN retries or are reset).
-class HttpServer : public httplib::Server {
- public:
-  void WidenBacklog() {
-    const socket_t sock = svr_sock_;
-    if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
-  }
-};
 
 void LogToStandardError(std::string_view line) {
   static std::mutex mutex;
@@ -197,8 +187,6 @@ std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_s
 
 void GameServer::Install() {
   auto& http = *_http;
-  const int threads = _options.threads > 0 ? _options.threads : 1;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http.set_payload_max_length(_options.maxBodyBytes);
   http.set_read_timeout(_options.timeoutSeconds, 0);
   http.set_write_timeout(_options.timeoutSeconds, 0);
@@ -339,7 +327,7 @@ bool GameServer::Start(std::string& error) {
     error = "already started";
     return false;
   }
-  _http = std::make_unique<HttpServer>();
+  _http = std::make_unique<HttpServer>(_options.threads > 0 ? _options.threads : 1);
   Install();
   constexpr const char* host = "127.0.0.1";
   if (_options.port == 0) {

@@ -126,7 +126,8 @@ Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std
     : _settings(std::move(settings)),
       _catalog(std::move(catalog)),
       _stores(std::move(stores)),
-      _writer(std::make_unique<StoreWriter>(_stores->File())),
+      _writer(std::make_unique<StoreWriter>(_stores->File(),
+                                            [this](Store& store) { _tokens.Forget(store.TakeDroppedTokens()); })),
       _codeFailuresByAccount(_settings.codeFailuresPerAccount, _settings.codeFailureWindowMs),
       _codeFailuresByAddress(_settings.codeFailuresPerAddress, _settings.codeFailureWindowMs) {}
 
@@ -227,11 +228,11 @@ std::optional<std::int64_t> Service::Authenticate(Store* store, const Protocol::
     case Protocol::ApiAccess::Admin:
       if (request.accessToken.empty()) return refuse(ErrorCode_InvalidToken, kMissingToken);
       if (!_settings.adminToken.empty() && ConstantTimeEquals(request.accessToken, _settings.adminToken)) return 0;
-      if (store->UserOfToken(Sha256Hex(request.accessToken))) return refuse(ErrorCode_Fail, kAdminOnly);
+      if (_tokens.UserOf(Sha256Hex(request.accessToken), *store)) return refuse(ErrorCode_Fail, kAdminOnly);
       return refuse(ErrorCode_InvalidToken, kUnknownToken);
     case Protocol::ApiAccess::User: {
       if (request.accessToken.empty()) return refuse(ErrorCode_InvalidToken, kMissingToken);
-      const auto user = store->UserOfToken(Sha256Hex(request.accessToken));
+      const auto user = _tokens.UserOf(Sha256Hex(request.accessToken), *store);
       if (!user) return refuse(ErrorCode_InvalidToken, kUnknownToken);
       // The header, when it names a token or a user, must name these.
       const ProtoHead& head = message.protohead();
@@ -351,7 +352,7 @@ void Service::TokenLogin(Context& c) {
   const std::string& token =
       !c.http.accessToken.empty() ? c.http.accessToken : c.request.tokendata().accesstoken();
   if (token.empty()) return c.Fail(ErrorCode_InvalidUser, kLoginFirst);
-  const auto user = c.store->UserOfToken(Sha256Hex(token));
+  const auto user = _tokens.UserOf(Sha256Hex(token), *c.store);
   const auto account = user ? c.store->AccountById(*user) : std::nullopt;
   if (!account) return c.Fail(ErrorCode_InvalidUser, kLoginExpired);
   auto* reply = c.reply.mutable_loginreply();

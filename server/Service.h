@@ -118,7 +118,8 @@ class Service {
   void Run(Context& c);
 
   std::unique_ptr<StorePool> _stores;
-  std::unique_ptr<StoreWriter> _writer;  // after the pool: its file has the schema
+  TokenIndex _tokens;
+  std::unique_ptr<StoreWriter> _writer;  // after the pool (its file has the schema) and the index
   std::string _baseUrl;
   AttemptLimiter _codeFailuresByAccount;
   AttemptLimiter _codeFailuresByAddress;

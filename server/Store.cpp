@@ -111,12 +111,11 @@ void Store::AddToken(std::int64_t userId, std::string_view digest, std::int64_t 
       .Bind(2, userId)
       .Bind(3, now)
       .Run();
-  _db.Prepare(
-         "DELETE FROM tokens WHERE user_id = ?1 AND digest NOT IN "
-         "(SELECT digest FROM tokens WHERE user_id = ?1 ORDER BY created DESC, rowid DESC LIMIT ?2)")
-      .Bind(1, userId)
-      .Bind(2, static_cast<std::int64_t>(kTokensPerUser))
-      .Run();
+  auto dropped = _db.Prepare(
+      "DELETE FROM tokens WHERE user_id = ?1 AND digest NOT IN "
+      "(SELECT digest FROM tokens WHERE user_id = ?1 ORDER BY created DESC, rowid DESC LIMIT ?2) RETURNING digest");
+  dropped.Bind(1, userId).Bind(2, static_cast<std::int64_t>(kTokensPerUser));
+  while (dropped.Step()) _droppedTokens.push_back(dropped.Text(0));
 }
 
 std::optional<std::int64_t> Store::UserOfToken(std::string_view digest) {
@@ -237,6 +236,36 @@ void Store::RecordCodeUse(std::string_view code, std::int64_t userId, int giftPa
       .Run();
 }
 
+std::optional<std::int64_t> TokenIndex::UserOf(std::string_view digest, Store& store) {
+  const std::string key(digest);
+  std::uint64_t drops = 0;
+  {
+    std::shared_lock lock(_mutex);
+    if (auto it = _users.find(key); it != _users.end()) return it->second;
+    drops = _drops;
+  }
+  const auto user = store.UserOfToken(digest);
+  if (!user) return std::nullopt;
+  std::unique_lock lock(_mutex);
+  if (_drops == drops) {
+    if (_users.size() >= kMaxEntries) _users.clear();
+    _users.emplace(key, *user);
+  }
+  return user;
+}
+
+void TokenIndex::Forget(const std::vector<std::string>& digests) {
+  if (digests.empty()) return;
+  std::unique_lock lock(_mutex);
+  for (const auto& digest : digests) _users.erase(digest);
+  ++_drops;
+}
+
+std::size_t TokenIndex::Size() const {
+  std::shared_lock lock(_mutex);
+  return _users.size();
+}
+
 StorePool::StorePool(std::filesystem::path file) : _file(std::move(file)) {
   _idle.push_back(std::make_unique<Store>(_file, Store::Role::First));
 }
@@ -259,8 +288,24 @@ StorePool::Lease::~Lease() {
   _pool->_idle.push_back(std::move(_store));
 }
 
-StoreWriter::StoreWriter(const std::filesystem::path& file)
-    : _store(file, Store::Role::More), _thread([this] { Loop(); }) {}
+namespace {
+// The WAL's frames (pages) at which a checkpoint is asked for: SQLite's own default.
+constexpr int kCheckpointFrames = 1000;
+}  // namespace
+
+StoreWriter::StoreWriter(const std::filesystem::path& file, std::function<void(Store&)> afterBatch)
+    : _store(file, Store::Role::More), _afterBatch(std::move(afterBatch)), _checkpoints(file) {
+  _store.Db().OnCommit([this](int frames) {
+    if (frames < kCheckpointFrames) return;
+    {
+      std::lock_guard lock(_mutex);
+      _checkpointWanted = true;
+    }
+    _checkpointWake.notify_one();
+  });
+  _checkpointer = std::thread([this] { Checkpoints(); });
+  _thread = std::thread([this] { Loop(); });
+}
 
 StoreWriter::~StoreWriter() {
   {
@@ -269,6 +314,24 @@ StoreWriter::~StoreWriter() {
   }
   _wake.notify_all();
   _thread.join();
+  _checkpointWake.notify_all();
+  _checkpointer.join();
+}
+
+void StoreWriter::Checkpoints() {
+  for (;;) {
+    {
+      std::unique_lock lock(_mutex);
+      _checkpointWake.wait(lock, [this] { return _stopping || _checkpointWanted; });
+      if (_stopping) return;
+      _checkpointWanted = false;
+    }
+    try {
+      _checkpoints.Checkpoint();
+    } catch (const DatabaseError&) {
+      // Busy or failed: the next commit asks again; the WAL keeps everything meanwhile.
+    }
+  }
 }
 
 void StoreWriter::Run(const std::function<void(Store&)>& work) {
@@ -297,21 +360,31 @@ void StoreWriter::Loop() {
 
 void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
   Database& db = _store.Db();
+  const auto finish = [this] {
+    if (!_afterBatch) return;
+    try {
+      _afterBatch(_store);
+    } catch (...) {
+      // Only bookkeeping of what the batch left; the batch stands.
+    }
+  };
   try {
-    db.Execute("BEGIN IMMEDIATE");
+    db.Prepare("BEGIN IMMEDIATE").Run();
   } catch (...) {
+    finish();
     for (Job* job : batch) job->done.set_exception(std::current_exception());
     return;
   }
   std::vector<Job*> succeeded;
   for (Job* job : batch) {
     try {
-      db.Execute("SAVEPOINT request");
+      db.Prepare("SAVEPOINT request").Run();
       try {
         (*job->work)(_store);
-        db.Execute("RELEASE request");
+        db.Prepare("RELEASE request").Run();
       } catch (...) {
-        db.Execute("ROLLBACK TO request; RELEASE request");
+        db.Prepare("ROLLBACK TO request").Run();
+        db.Prepare("RELEASE request").Run();
         throw;
       }
       succeeded.push_back(job);
@@ -320,17 +393,19 @@ void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
     }
   }
   try {
-    db.Execute("COMMIT");
+    db.Prepare("COMMIT").Run();
   } catch (...) {
     const auto error = std::current_exception();
     try {
-      db.Execute("ROLLBACK");
+      db.Prepare("ROLLBACK").Run();
     } catch (const DatabaseError&) {
       // Already rolled back.
     }
+    finish();
     for (Job* job : succeeded) job->done.set_exception(error);
     return;
   }
+  finish();
   for (Job* job : succeeded) job->done.set_value();
 }
 

@@ -15,7 +15,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +71,8 @@ class Store {
   // Tokens, by the digest of the token (never the token itself).
   void AddToken(std::int64_t userId, std::string_view digest, std::int64_t now);
   std::optional<std::int64_t> UserOfToken(std::string_view digest);
+  // The digests AddToken dropped since the last call.
+  std::vector<std::string> TakeDroppedTokens() { return std::exchange(_droppedTokens, {}); }
 
   // Cloud archives.
   std::optional<StoredArchive> Archive(std::int64_t userId);
@@ -92,6 +97,26 @@ class Store {
 
  private:
   Database _db;
+  std::vector<std::string> _droppedTokens;
+};
+
+// The users of the tokens requests came with, so a known token is checked
+// without a query. A token leaves it once the writer has committed its
+// drop; a look-up that ran while a drop was being committed is not kept (it
+// may have read the token before the drop). Unknown tokens are not kept.
+class TokenIndex {
+ public:
+  static constexpr std::size_t kMaxEntries = 1 << 16;
+
+  // The user of the token with this digest, from the index or the store.
+  std::optional<std::int64_t> UserOf(std::string_view digest, Store& store);
+  void Forget(const std::vector<std::string>& digests);
+  std::size_t Size() const;
+
+ private:
+  mutable std::shared_mutex _mutex;
+  std::unordered_map<std::string, std::int64_t> _users;
+  std::uint64_t _drops = 0;
 };
 
 // Connections to one database, lent one per request and kept for the next.
@@ -129,10 +154,14 @@ class StorePool {
 // The work queued meanwhile runs as one batch in one database transaction,
 // each request's share in a savepoint of its own (a request that throws
 // loses only its share); every request of a batch is answered after the
-// batch has been committed.
+// batch has been committed. Checkpoints (the WAL copied into the file, with
+// its flush to the disk) run on a thread of their own, so no batch waits
+// for one.
 class StoreWriter {
  public:
-  explicit StoreWriter(const std::filesystem::path& file);
+  // `afterBatch` runs on the writer with its store once a batch is committed
+  // (or failed), before any of its requests is answered.
+  explicit StoreWriter(const std::filesystem::path& file, std::function<void(Store&)> afterBatch = {});
   // Finishes the queued work, then stops.
   ~StoreWriter();
   StoreWriter(const StoreWriter&) = delete;
@@ -149,11 +178,19 @@ class StoreWriter {
   void Loop();
   void RunBatch(const std::deque<Job*>& batch);
 
+  void Checkpoints();
+
   Store _store;
+  std::function<void(Store&)> _afterBatch;
   std::mutex _mutex;
   std::condition_variable _wake;
   std::deque<Job*> _queue;
   bool _stopping = false;
+  // The checkpointer: its connection, and whether the WAL has grown enough.
+  Database _checkpoints;
+  std::condition_variable _checkpointWake;
+  bool _checkpointWanted = false;
+  std::thread _checkpointer;
   std::thread _thread;  // last: starts once the rest is ready
 };
 

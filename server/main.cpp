@@ -42,7 +42,7 @@ int Usage(const char* why = nullptr) {
                "  --content DIR   content folder: settings/protocol.json (the redeem signing key) and\n"
                "                  remote/ (the downloadable content, served under /content/)\n"
                "  --pay-delay MS  how long the simulated payment provider takes (default 0)\n"
-               "  --threads N     request threads, one per open connection (default 64)\n"
+               "  --threads N     request workers, shared by every open connection (default 64)\n"
                "  --verbose       log every request and reply in printable form\n"
                "  --quiet         log no line per request\n");
   return kExitUsage;

@@ -15,6 +15,7 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
+#include "platform/tasks/ThreadPool.h"
 
 namespace Game::App {
 
@@ -33,7 +34,8 @@ class Frames {
   void Step() {
     Engine::FrameDriver::Step(kFrame);
     ++_count;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // No sleep: a frame waits only for background work in flight (a write).
+    Engine::ThreadPool::WaitForAnyJob(std::chrono::microseconds(200));
   }
   bool LimitReached() const { return _options.frameLimit && _count >= *_options.frameLimit; }
 

@@ -50,6 +50,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
+#include "platform/tasks/ThreadPool.h"
 #include "platform/ui/UITreeDump.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "shell/loader/ContentUpdate.h"
@@ -133,6 +134,14 @@ bool ParseSize(const char* text, int& w, int& h) {
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
+}
+
+// One headless frame. Frames do not sleep: the splash's seconds pass as fast
+// as frames run; while the server's replies (or other background work) are
+// on their way, the frame waits for them to come in, a millisecond at most.
+void StepHeadless() {
+  Engine::FrameDriver::Step(kFrame);
+  Engine::ThreadPool::WaitForAnyJob(std::chrono::milliseconds(1));
 }
 
 // The game scene's start-up, once the login loaded the scene.
@@ -238,8 +247,7 @@ bool WaitForGameStart() {
       std::printf("start: the game start-up gave up after 60 s\n");
       return false;
     }
-    Engine::FrameDriver::Step(kFrame);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepHeadless();
     AnswerAlertsHeadless();
   }
   const bool ok = g_gameStart && g_gameStart->IsStarted();
@@ -347,9 +355,7 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome> start, c
       std::printf("start: gave up after 60 s\n");
       return false;
     }
-    Engine::FrameDriver::Step(kFrame);
-    // Frames are cheap; the server's replies take real time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepHeadless();
     if (UIManager::Instance() == nullptr) continue;
     AnswerAlertsHeadless();
     if (StartHasFailed(watched)) return false;

@@ -128,17 +128,39 @@ void World::Reset() {
 
 void FrameDriver::Step(float dt) { World::Get().Step(dt); }
 
+// ---- pacing ----
+
+void FrameSchedule::Advance(Clock::time_point now) {
+  _due += _period;
+  if (_period <= Clock::duration::zero()) return;
+  // A whole period or more behind: the missed frames are dropped, the latest
+  // due moment (already passed) stays, so the next frame runs at once.
+  if (now - _due >= _period) _due += ((now - _due) / _period) * _period;
+}
+
+void FrameSchedule::SetPeriod(Clock::duration period) {
+  _due += period - _period;
+  _period = period;
+}
+
 void FrameDriver::Run(int maxFrames, bool paced) {
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (int frame = 0; (maxFrames <= 0 || frame < maxFrames) && !Application::isQuitting(); ++frame) {
+  const auto periodOf = [] {
     const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-    const auto period = std::chrono::duration<double>(1.0 / fps);
-    if (paced) std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(period));
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  };
+  auto last = Clock::now();
+  FrameSchedule schedule(last, periodOf());
+  for (int frame = 0; (maxFrames <= 0 || frame < maxFrames) && !Application::isQuitting(); ++frame) {
+    const auto period = periodOf();
+    if (period != schedule.Period()) schedule.SetPeriod(period);
+    if (paced) std::this_thread::sleep_until(schedule.Due());
     const auto now = Clock::now();
-    const double dt = paced ? std::chrono::duration<double>(now - last).count() : period.count();
+    const double dt = paced ? std::chrono::duration<double>(now - last).count()
+                            : std::chrono::duration<double>(period).count();
     last = now;
     Step(static_cast<float>(dt));
+    if (paced) schedule.Advance(Clock::now());
   }
 }
 

@@ -13,10 +13,33 @@
 //   9. deferred and due delayed destructions; the frame's destroyed objects are released
 // A hook or component that throws is logged; the rest of the frame goes on.
 // Tests call Step with a fixed dt; the program's main loop calls Run.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
 namespace Engine {
+
+// When paced frames are due: on an absolute schedule, frame k at
+// start + k periods, so a frame that wakes late does not move the frames
+// after it and the mean period is the target's. A loop that falls a whole
+// period or more behind (a long stall) drops the frames it missed and goes on
+// from the latest due moment, instead of running them back to back.
+class FrameSchedule {
+ public:
+  using Clock = std::chrono::steady_clock;
+  FrameSchedule(Clock::time_point start, Clock::duration period) : _due(start + period), _period(period) {}
+
+  Clock::time_point Due() const { return _due; }
+  Clock::duration Period() const { return _period; }
+  // The frame that was due has run; `now` is when it finished.
+  void Advance(Clock::time_point now);
+  // A new period (the target frame rate changed) from the frame now due.
+  void SetPeriod(Clock::duration period);
+
+ private:
+  Clock::time_point _due;
+  Clock::duration _period;
+};
 
 class Time {
  public:
@@ -48,7 +71,9 @@ class FrameDriver {
   // Runs one frame of `dt` seconds.
   static void Step(float dt);
   // Runs frames until Application::Quit or `maxFrames` (0 = no limit), paced
-  // to the target frame rate when `paced` is true.
+  // to the target frame rate on a FrameSchedule when `paced` is true (each
+  // frame's dt the real time since the last); unpaced, frames run back to
+  // back with a dt of the target period.
   static void Run(int maxFrames, bool paced);
 
   // Hooks run in their phase every frame, in the order added.

@@ -11,7 +11,13 @@
 //                 selected object, copy/cut/paste (Ctrl+C/X/V) through the
 //                 desktop's clipboard, resizes to Screen (size, safe area,
 //                 orientation), and closing the window to Application::Quit.
-//   end of frame  the canvases are brought up to date and drawn, then shown.
+//   end of frame  the canvases are brought up to date and drawn, then shown;
+//                 a frame that would draw exactly what the window shows (the
+//                 same fills, copies and meshes, textures, colours and clips)
+//                 is neither drawn nor shown, so a still screen costs next
+//                 to nothing. The window's frame goes through the video
+//                 driver's own framebuffer (SDL_FRAMEBUFFER_ACCELERATION=0
+//                 unless the environment sets it).
 //
 // Drawing: root canvases in the raycaster's order (camera canvases by camera
 // depth, overlay canvases above them; then by sorting-layer value, sorting
@@ -53,6 +59,8 @@ struct DisplayStats {
   std::uint64_t glyphsRasterised = 0;   // since Open
   int glyphPages = 0;
   std::uint64_t bakes = 0;              // sized and tinted copies made since Open (software renderer)
+  std::uint64_t framesDrawn = 0;        // frames drawn (and shown) by the frame hook since Open
+  std::uint64_t framesUnchanged = 0;    // frames the hook left alone: nothing would have changed
   std::string renderer;                 // the drawing back end's name
 };
 

@@ -1,6 +1,7 @@
 #include "platform/tasks/ThreadPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "platform/core/Log.h"
@@ -9,6 +10,46 @@ namespace Engine {
 
 namespace {
 thread_local bool t_isWorker = false;
+
+// Jobs in flight in every pool, and a count of finished ones to wait on.
+struct InFlight {
+  std::mutex mutex;
+  std::condition_variable finished;
+  int jobs = 0;
+  std::uint64_t ends = 0;
+
+  void Add(int n) {
+    std::lock_guard lock(mutex);
+    jobs += n;
+  }
+  void End(int n) {
+    {
+      std::lock_guard lock(mutex);
+      jobs -= n;
+      ++ends;
+    }
+    finished.notify_all();
+  }
+};
+
+// Never destroyed: pools that are statics of their own count on it to the end.
+InFlight& Jobs() {
+  static InFlight* jobs = new InFlight;
+  return *jobs;
+}
+}  // namespace
+
+int ThreadPool::JobsInFlight() {
+  std::lock_guard lock(Jobs().mutex);
+  return Jobs().jobs;
+}
+
+void ThreadPool::WaitForAnyJob(std::chrono::microseconds limit) {
+  InFlight& all = Jobs();
+  std::unique_lock lock(all.mutex);
+  if (all.jobs <= 0) return;
+  const std::uint64_t seen = all.ends;
+  all.finished.wait_for(lock, limit, [&] { return all.ends != seen || all.jobs <= 0; });
 }
 
 ThreadPool& ThreadPool::Shared() {
@@ -26,6 +67,7 @@ ThreadPool::~ThreadPool() {
   {
     std::lock_guard lock(_mutex);
     _stopping = true;
+    if (!_jobs.empty()) Jobs().End(static_cast<int>(_jobs.size()));
     _jobs.clear();
   }
   _wake.notify_all();
@@ -37,6 +79,7 @@ void ThreadPool::Post(std::function<void()> job) {
     std::lock_guard lock(_mutex);
     if (_stopping) return;
     _jobs.push_back(std::move(job));
+    Jobs().Add(1);
   }
   _wake.notify_one();
 }
@@ -61,6 +104,8 @@ void ThreadPool::WorkerLoop() {
     } catch (...) {
       Debug::LogError("unknown exception in a worker job");
     }
+    job = nullptr;  // what it captured goes before it counts as finished
+    Jobs().End(1);
   }
 }
 

@@ -6,6 +6,7 @@
 // and resumes on the main thread afterwards.
 //
 // Jobs must not touch engine objects: only the main thread does.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -31,6 +32,14 @@ class ThreadPool {
   int WorkerCount() const { return static_cast<int>(_workers.size()); }
   // True on a worker thread of any pool.
   static bool IsWorkerThread();
+
+  // Jobs posted to any pool that have not finished (queued or running).
+  static int JobsInFlight();
+  // Waits until a job of any pool finishes, at most `limit`; returns at once
+  // when no job is in flight. A loop that steps frames without a clock to
+  // pace it (headless) waits here for the background work it needs instead
+  // of sleeping a fixed time.
+  static void WaitForAnyJob(std::chrono::microseconds limit);
 
  private:
   void WorkerLoop();

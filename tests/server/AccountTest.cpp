@@ -118,6 +118,20 @@ TEST_F(AccountTest, OnlyTheNewestTokensOfAnAccountStayValidAndNoneIsStoredInTheC
   EXPECT_EQ(files.find(oldest.token), std::string::npos);
 }
 
+TEST_F(AccountTest, ATokenInUseIsRefusedOnceNewerLoginsDropIt) {
+  const Login first = Visitor("device-2");
+  ClientMessage tokenLogin = Envelope();
+  tokenLogin.mutable_tokendata()->set_accesstoken(first.token);
+  // Used, so the server knows it without asking its store ...
+  ASSERT_EQ(Post(Paths::kUserGetUserInfo, Envelope(), first).code(), ErrorCode_Success);
+  ASSERT_EQ(Post(Paths::kUserLogin, tokenLogin, first.token).code(), ErrorCode_Success);
+  // ... then dropped by the newer logins.
+  for (int i = 0; i < Server::Store::kTokensPerUser; ++i) Visitor("device-2");
+  EXPECT_EQ(Post(Paths::kUserGetUserInfo, Envelope(), first).code(), ErrorCode_InvalidToken);
+  EXPECT_EQ(Post(Paths::kUserLogin, tokenLogin, first.token).code(), ErrorCode_InvalidUser);
+  EXPECT_EQ(Post(Paths::kPaymentGetAllPayTransaction, Envelope(), first).code(), ErrorCode_InvalidToken);
+}
+
 TEST_F(AccountTest, AVisitorBindsToAThirdPartyAccountOnce) {
   const Login visitor = Visitor("device-1");
   ClientMessage bind = Envelope(&visitor);

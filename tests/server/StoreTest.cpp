@@ -50,6 +50,43 @@ TEST(StoreWriter, WorkThatThrowsLeavesNothingBehindAndOthersStillCommit) {
   }
 }
 
+TEST(Database, StatementsAreKeptAndALeftStatementHoldsNoOldRead) {
+  ZelTest::TempDir dir;
+  Database writer(dir.Path() / "kept.db");
+  writer.Execute("CREATE TABLE t (v INTEGER)");
+  writer.Execute("INSERT INTO t VALUES (1), (2)");
+  Database reader(dir.Path() / "kept.db");
+  const auto count = [&] {
+    auto q = reader.Prepare("SELECT count(*) FROM t");
+    return q.Step() ? q.Int(0) : -1;
+  };
+  {
+    // Left after its first row: the next use must not see this read's rows.
+    auto q = reader.Prepare("SELECT v FROM t ORDER BY v");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.Int(0), 1);
+    // The same text while the first is out: a statement of its own.
+    auto again = reader.Prepare("SELECT v FROM t ORDER BY v");
+    ASSERT_TRUE(again.Step());
+    EXPECT_EQ(again.Int(0), 1);
+  }
+  EXPECT_EQ(count(), 2);
+  writer.Prepare("INSERT INTO t VALUES (?)").Bind(1, std::int64_t{3}).Run();
+  EXPECT_EQ(count(), 3);
+  auto q = reader.Prepare("SELECT v FROM t ORDER BY v");
+  int rows = 0;
+  while (q.Step()) ++rows;
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(reader.KeptStatements(), 2u);
+  // Parameters do not carry over to the next use.
+  auto insert = writer.Prepare("INSERT INTO t VALUES (?)");
+  insert.Run();
+  EXPECT_EQ(count(), 4);
+  auto nulls = reader.Prepare("SELECT count(*) FROM t WHERE v IS NULL");
+  ASSERT_TRUE(nulls.Step());
+  EXPECT_EQ(nulls.Int(0), 1);
+}
+
 TEST(StorePool, ANewerSchemaIsRefused) {
   ZelTest::TempDir dir;
   { StorePool pool(dir.Path() / "server.db"); }

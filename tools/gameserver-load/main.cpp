@@ -10,9 +10,15 @@
 // products, switches, user info, the heartbeat and whole orders (buy,
 // verify, reward, complete); its last two requests read the archive info and
 // download the archive, which must be the last upload's bytes. Prints the
-// requests per second and the latency percentiles. Exit codes: 0 every
-// request answered and nothing lost, 1 failures or losses (or the time
-// limit hit), 2 usage, 3 the server could not be started.
+// requests per second and the latency percentiles.
+//
+// Then the floor: the same players send the same requests to a server of
+// the same HTTP library, the same workers and limits whose handler does no
+// work, answering each kind of request with as many bytes as the server's
+// replies of that kind had on average. The floor's figures are printed
+// beside the server's with the ratios. Exit codes: 0 every request answered
+// and nothing lost, 1 failures or losses (or the time limit hit), 2 usage,
+// 3 the server could not be started.
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -32,6 +38,7 @@
 #include "protocol/ApiPaths.h"
 #include "protocol/RedeemCode.h"
 #include "server/GameServer.h"
+#include "server/HttpFront.h"
 #include "server/Secrets.h"
 
 namespace {
@@ -82,6 +89,8 @@ bool ReadLoopbackUrl(std::string_view url, int& port) {
 
 struct Totals {
   std::mutex mutex;
+  // Reply bytes and replies by path (the download under its path).
+  std::map<std::string, std::pair<long, long>> replyBytes;
   std::vector<double> latenciesMs;
   std::map<std::string, std::vector<double>> byPath;
   long requests = 0;
@@ -98,10 +107,17 @@ struct Totals {
   }
 };
 
+// Login's token and a download key look like the server's, so a floor's
+// requests have the server's sizes.
+const std::string kFloorToken(64, 'f');
+const std::string kFloorKey(32, 'k');
+
 class Player {
  public:
-  Player(int port, std::string device, int requests, Clock::time_point deadline, Totals& totals)
-      : _http("127.0.0.1", port), _port(port), _device(std::move(device)), _budget(requests), _deadline(deadline), _totals(totals) {
+  // `floor`: against the do-nothing server; replies are not checked.
+  Player(int port, std::string device, int requests, Clock::time_point deadline, Totals& totals, bool floor)
+      : _http("127.0.0.1", port), _port(port), _device(std::move(device)), _budget(requests), _deadline(deadline),
+        _totals(totals), _floor(floor) {
     _http.set_keep_alive(true);
     _http.set_tcp_nodelay(true);
     _http.set_connection_timeout(5, 0);
@@ -161,6 +177,8 @@ class Player {
       _totals.Problem(std::string(path) + ": no answer (" + httplib::to_string(result.error()) + ")", false);
       return false;
     }
+    _replyBytes.emplace_back(path, static_cast<long>(result->body.size()));
+    if (_floor) return result->status == 200;
     if (result->status != 200 || !reply.ParseFromString(result->body) || !reply.has_result()) {
       _totals.Problem(std::string(path) + ": HTTP " + std::to_string(result->status), false);
       return false;
@@ -187,6 +205,11 @@ class Player {
     message.mutable_loginreq()->set_allowregister(true);
     ServerMessage reply;
     if (!Send(Paths::kUserLogin, message, reply)) return false;
+    if (_floor) {
+      _token = kFloorToken;
+      _userId = 1;
+      return true;
+    }
     _token = reply.loginreply().tokendata().accesstoken();
     _userId = reply.loginreply().userdetail().userid();
     return true;
@@ -217,6 +240,11 @@ class Player {
     message.mutable_getarchiveinforeq()->set_userid(_userId);
     ServerMessage reply;
     if (!Send(Paths::kArchiveGetArchiveInfo, message, reply)) return false;
+    if (_floor) {
+      _url = "http://127.0.0.1:" + std::to_string(_port) + "/" + std::string(Paths::kArchiveDownload) +
+             "?user=" + std::to_string(_userId) + "&key=" + kFloorKey;
+      return true;
+    }
     const auto& info = reply.getarchiveinforeply();
     if (info.progress() != _progress || (_progress > 0 && info.hash() != Protocol::Md5Hex(_archive))) {
       _totals.Problem(_device + ": the archive reads progress " + std::to_string(info.progress()) + ", uploaded " +
@@ -253,7 +281,7 @@ class Player {
       message.mutable_completepayreq()->set_transactionid(_order);
     }
     ServerMessage reply;
-    if (!Send(path, message, reply)) return;
+    if (!Send(path, message, reply) || _floor) return;
     const ServerMessage& r = reply;
     const TransactionStatus status = r.has_verifytransactionresp() ? r.verifytransactionresp().transactioninfo().status()
                                      : r.has_dorewardresp()        ? r.dorewardresp().transactioninfo().status()
@@ -274,6 +302,11 @@ class Player {
     const auto started = Clock::now();
     auto result = _http.Get(_url.substr(std::min(_url.size(), prefix.size())).c_str());
     _latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    if (result) _replyBytes.emplace_back(Paths::kArchiveDownload, static_cast<long>(result->body.size()));
+    if (_floor) {
+      if (!result || result->status != 200) _totals.Problem(_device + ": the download was not answered", false);
+      return;
+    }
     if (!result || result->status != 200 || result->body != _archive) {
       _totals.Problem(_device + ": the downloaded archive is not the last upload", true);
     }
@@ -284,6 +317,11 @@ class Player {
     _totals.requests += _sent;
     _totals.latenciesMs.insert(_totals.latenciesMs.end(), _latencies.begin(), _latencies.end());
     for (const auto& [path, ms] : _byPath) _totals.byPath[std::string(path)].push_back(ms);
+    for (const auto& [path, bytes] : _replyBytes) {
+      auto& [sum, count] = _totals.replyBytes[std::string(path)];
+      sum += bytes;
+      ++count;
+    }
     if (!finished) ++_totals.unfinishedClients;
   }
 
@@ -295,7 +333,9 @@ class Player {
   Clock::time_point _deadline;
   Totals& _totals;
   std::vector<double> _latencies;
+  bool _floor;
   std::vector<std::pair<std::string_view, double>> _byPath;
+  std::vector<std::pair<std::string_view, long>> _replyBytes;
   std::string _token;
   std::int64_t _userId = 0;
   int _progress = 0;
@@ -309,6 +349,85 @@ double Percentile(std::vector<double>& sorted, double p) {
   const auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
   return sorted[std::min(index, sorted.size() - 1)];
 }
+
+struct Figures {
+  long requests = 0;
+  double seconds = 0;
+  double perSecond = 0;
+  double p50 = 0, p99 = 0, max = 0;
+};
+
+// Runs the players against the port; their totals land in `totals`.
+Figures RunPlayers(int port, long clients, long requests, long timeout, bool floor, Totals& totals) {
+  const std::string run = Server::RandomHex(4);
+  const auto started = Clock::now();
+  const auto deadline = started + std::chrono::seconds(timeout);
+  std::vector<std::thread> workers;
+  for (long c = 0; c < clients; ++c) {
+    workers.emplace_back([&, c] {
+      Player player(port, "load-" + run + "-" + std::to_string(c), static_cast<int>(requests), deadline, totals, floor);
+      player.Run();
+    });
+  }
+  for (auto& worker : workers) worker.join();
+  Figures f;
+  f.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  f.requests = totals.requests;
+  f.perSecond = f.seconds > 0 ? static_cast<double>(totals.requests) / f.seconds : 0.0;
+  std::sort(totals.latenciesMs.begin(), totals.latenciesMs.end());
+  f.p50 = Percentile(totals.latenciesMs, 0.50);
+  f.p99 = Percentile(totals.latenciesMs, 0.99);
+  f.max = totals.latenciesMs.empty() ? 0.0 : totals.latenciesMs.back();
+  return f;
+}
+
+void Print(const char* who, const Figures& f) {
+  std::printf("%s: %ld requests in %.2f s, %.0f requests/s; latency p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", who,
+              f.requests, f.seconds, f.perSecond, f.p50, f.p99, f.max);
+}
+
+// The do-nothing server: the server's HTTP front (the same library, workers
+// and limits) with a handler that answers each path with its bytes.
+class FloorServer {
+ public:
+  FloorServer(int threads, std::map<std::string, std::string> replies)
+      : _http(threads), _replies(std::move(replies)) {}
+
+  bool Start(std::string& error) {
+    _http.set_payload_max_length(Server::kDefaultMaxBodyBytes);
+    _http.set_read_timeout(10, 0);
+    _http.set_write_timeout(10, 0);
+    _http.set_keep_alive_timeout(5);
+    _http.set_keep_alive_max_count(100);
+    _http.set_tcp_nodelay(true);
+    const auto answer = [this](const httplib::Request& req, httplib::Response& res) {
+      const auto it = _replies.find(req.path);
+      res.set_content(it != _replies.end() ? it->second : std::string(), "application/x-protobuf");
+    };
+    _http.Post(R"(/.*)", answer);
+    _http.Get(R"(/.*)", answer);
+    _port = _http.bind_to_any_port("127.0.0.1");
+    if (_port <= 0) {
+      error = "no free port";
+      return false;
+    }
+    _http.WidenBacklog();
+    _thread = std::thread([this] { _http.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !_http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  }
+  void Stop() {
+    _http.stop();
+    if (_thread.joinable()) _thread.join();
+  }
+  int Port() const { return _port; }
+
+ private:
+  Server::HttpServer _http;
+  std::map<std::string, std::string> _replies;
+  std::thread _thread;
+  int _port = 0;
+};
 
 }  // namespace
 
@@ -376,18 +495,7 @@ int main(int argc, char** argv) {
               own ? " (started here)" : "");
   std::fflush(stdout);
   Totals totals;
-  const std::string run = Server::RandomHex(4);
-  const auto started = Clock::now();
-  const auto deadline = started + std::chrono::seconds(timeout);
-  std::vector<std::thread> workers;
-  for (long c = 0; c < clients; ++c) {
-    workers.emplace_back([&, c] {
-      Player player(port, "load-" + run + "-" + std::to_string(c), static_cast<int>(requests), deadline, totals);
-      player.Run();
-    });
-  }
-  for (auto& worker : workers) worker.join();
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  const Figures server = RunPlayers(port, clients, requests, timeout, false, totals);
 
   if (own) {
     own->Stop();
@@ -395,12 +503,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(ownData, ec);
   }
-
-  std::sort(totals.latenciesMs.begin(), totals.latenciesMs.end());
-  std::printf("requests: %ld in %.2f s, %.0f requests/s\n", totals.requests, seconds,
-              seconds > 0 ? static_cast<double>(totals.requests) / seconds : 0.0);
-  std::printf("latency: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", Percentile(totals.latenciesMs, 0.50),
-              Percentile(totals.latenciesMs, 0.99), totals.latenciesMs.empty() ? 0.0 : totals.latenciesMs.back());
+  Print("server", server);
   std::printf("uploads: %ld, failures: %ld, lost: %ld, clients cut short: %ld\n", totals.uploads, totals.failures,
               totals.lost, totals.unfinishedClients);
   for (const auto& problem : totals.firstProblems) std::printf("  %s\n", problem.c_str());
@@ -410,6 +513,28 @@ int main(int argc, char** argv) {
       std::printf("  %-40s %6zu requests, p50 %7.2f ms, p99 %7.2f ms\n", path.c_str(), list.size(),
                   Percentile(list, 0.50), Percentile(list, 0.99));
     }
+  }
+
+  // The floor: the same requests against a handler that does nothing.
+  std::map<std::string, std::string> replies;
+  for (const auto& [path, bytes] : totals.replyBytes) {
+    replies["/" + path] = std::string(static_cast<std::size_t>(bytes.second > 0 ? bytes.first / bytes.second : 0), 'x');
+  }
+  FloorServer floor(static_cast<int>(threads), std::move(replies));
+  std::string floorError;
+  if (!floor.Start(floorError)) {
+    std::fprintf(stderr, "gameserver-load: cannot start the floor: %s\n", floorError.c_str());
+  } else {
+    Totals floorTotals;
+    const Figures figures = RunPlayers(floor.Port(), clients, requests, timeout, true, floorTotals);
+    floor.Stop();
+    Print("floor", figures);
+    if (floorTotals.failures > 0 || floorTotals.unfinishedClients > 0) {
+      std::printf("floor: %ld requests unanswered\n", floorTotals.failures);
+    }
+    std::printf("server/floor: requests/s %.2f, p50 %.1fx, p99 %.1fx\n",
+                figures.perSecond > 0 ? server.perSecond / figures.perSecond : 0.0,
+                figures.p50 > 0 ? server.p50 / figures.p50 : 0.0, figures.p99 > 0 ? server.p99 / figures.p99 : 0.0);
   }
   return totals.failures == 0 && totals.lost == 0 && totals.unfinishedClients == 0 ? 0 : 1;
 }

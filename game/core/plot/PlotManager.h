@@ -155,6 +155,9 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   std::int32_t IndexToPidIndex(std::int32_t index) const;
   // The bucket of the index (an empty list beyond the last).
   const PlotList& GetIndexPidDefine(std::int32_t index) const;
+  // The rows of the bucket at exactly this index, in table order: what
+  // FilterIndexListDefine keeps of the bucket, found without a scan.
+  const PlotList& GetYearDefine(std::int32_t index) const;
   std::int32_t BucketCount() const { return maxCount; }
   // The whole chain at the current index; sets and returns the current plot.
   const PlotDefine* FilterAllCondition();
@@ -321,6 +324,8 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   std::int32_t _contentIndex = 0;
   std::int32_t _plotDefineID = -1;
   std::vector<PlotList> allListNotPidDefine;
+  // The rows of the buckets by year index (built with them).
+  std::vector<PlotList> _yearRows;
   std::vector<std::int32_t> listPlotAppear;
   std::string _tempAttrStrBuilder;
   std::map<std::string, std::int32_t, std::less<>> _plotCountFilterDict;

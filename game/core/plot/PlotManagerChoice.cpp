@@ -42,8 +42,10 @@ std::int32_t PlotManager::IndexToPidIndex(std::int32_t index) const {
 void PlotManager::InitYearPidDefine() {
   listNotPidDefine = FilterNotPidOrNotYearDefine();
   allListNotPidDefine.clear();
+  _yearRows.clear();
   maxCount = kMaxIndex / kParIndex;
   allListNotPidDefine.resize(static_cast<std::size_t>(maxCount));
+  _yearRows.resize(static_cast<std::size_t>(maxCount * kParIndex));
   for (const PlotDefine* row : listNotPidDefine) {
     const std::int32_t bucket = IndexToPidIndex(row->Index());
     if (bucket < 0 || bucket >= maxCount) {
@@ -52,7 +54,14 @@ void PlotManager::InitYearPidDefine() {
       continue;
     }
     allListNotPidDefine[static_cast<std::size_t>(bucket)].push_back(row);
+    _yearRows[static_cast<std::size_t>(row->Index())].push_back(row);
   }
+}
+
+const PlotManager::PlotList& PlotManager::GetYearDefine(std::int32_t index) const {
+  static const PlotList empty;
+  if (index < 0 || index >= static_cast<std::int32_t>(_yearRows.size())) return empty;
+  return _yearRows[static_cast<std::size_t>(index)];
 }
 
 const PlotManager::PlotList& PlotManager::GetIndexPidDefine(std::int32_t index) const {
@@ -63,7 +72,7 @@ const PlotManager::PlotList& PlotManager::GetIndexPidDefine(std::int32_t index) 
 }
 
 const PlotDefine* PlotManager::FilterAllCondition() {
-  PlotList rows = FilterIndexListDefine(GetIndexPidDefine(_contentIndex));
+  PlotList rows = GetYearDefine(_contentIndex);
   AddPlotFilterInfo("索引筛选到的剧情", rows);
   rows = FilterPlotAppearDefine(rows);
   rows = FilterPlotsAppearDefine(rows);

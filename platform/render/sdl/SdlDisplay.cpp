@@ -36,6 +36,7 @@ struct DisplayState {
   std::unique_ptr<Sdl::UIRenderer> ui;
   std::vector<FrameDriver::HookId> hooks;
   double lastFrameMs = 0.0;
+  std::uint64_t framesDrawn = 0, framesUnchanged = 0;
   std::string rendererName;
   // The last frame read back, for PixelAt.
   std::vector<Uint32> pixels;
@@ -198,6 +199,11 @@ void PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) SyncScreen();
+        // The window's pixels were lost or are shown anew: the next frame is drawn whatever changed.
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+            ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          if (s.ui) s.ui->Invalidate();
+        }
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::NotifyFocus(true);
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::NotifyFocus(false);
         if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::NotifyPause(true);
@@ -269,6 +275,22 @@ bool ReadFrame(std::vector<Uint32>& pixels, int& w, int& h) {
   return SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
 }
 
+// Draws the UI; with `onlyIfChanged` only when it differs from what the
+// target shows. True when it drew.
+bool DrawFrame(bool onlyIfChanged) {
+  auto& s = State();
+  if (!s.open) return false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(s.renderer, &w, &h);
+  const auto start = std::chrono::steady_clock::now();
+  // The software renderer draws on a surface: the UI copies straight onto it.
+  SDL_Surface* target = s.target != nullptr ? s.target : SDL_GetWindowSurface(s.window);
+  const bool drew = s.ui->Draw(w, h, target, onlyIfChanged);
+  s.lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (drew) s.pixelsFrame = -1;
+  return drew;
+}
+
 void Fail(std::string* error, const std::string& text) {
   Debug::LogWarning("window: " + text);
   if (error != nullptr) *error = text;
@@ -281,6 +303,11 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
   if (s.open) return true;
   const int width = std::max(options.width, 1), height = std::max(options.height, 1);
   if (std::getenv("QX_RENDER_DRIVER") == nullptr) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The software renderer's frame reaches the window through the video
+  // driver's own framebuffer (X11: shared memory), not through a second,
+  // accelerated renderer, which on a machine without a GPU is a software
+  // OpenGL costing many times the drawing itself.
+  if (std::getenv("SDL_FRAMEBUFFER_ACCELERATION") == nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (options.offscreen) {
@@ -358,9 +385,15 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
     PumpEvents();
     PointerInput::Process();
   }));
+  // A frame that would draw what the window already shows is neither drawn
+  // nor presented.
   s.hooks.push_back(FrameDriver::AddHook(FramePhase::EndOfFrame, [] {
-    Display::Render();
-    Present();
+    if (DrawFrame(true)) {
+      ++State().framesDrawn;
+      Present();
+    } else {
+      ++State().framesUnchanged;
+    }
   }));
   return true;
 }
@@ -386,20 +419,10 @@ void Display::Close() {
   s.target = nullptr;
   s.open = false;
   s.pixelsFrame = -1;
+  s.framesDrawn = s.framesUnchanged = 0;
 }
 
-void Display::Render() {
-  auto& s = State();
-  if (!s.open) return;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(s.renderer, &w, &h);
-  const auto start = std::chrono::steady_clock::now();
-  // The software renderer draws on a surface: the UI copies straight onto it.
-  SDL_Surface* target = s.target != nullptr ? s.target : SDL_GetWindowSurface(s.window);
-  s.ui->Draw(w, h, target);
-  s.lastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  s.pixelsFrame = -1;
-}
+void Display::Render() { DrawFrame(false); }
 
 bool Display::SaveScreenshot(const std::string& path, std::string* error) {
   auto& s = State();
@@ -441,6 +464,8 @@ DisplayStats Display::stats() {
   auto& s = State();
   DisplayStats out;
   out.lastFrameMs = s.lastFrameMs;
+  out.framesDrawn = s.framesDrawn;
+  out.framesUnchanged = s.framesUnchanged;
   out.renderer = s.rendererName;
   if (s.ui) {
     out.graphicsDrawn = s.ui->graphicsDrawn();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/content/Assets.h"
 #include "platform/content/Content.h"
@@ -339,10 +340,11 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
   for (const auto& child : o->children()) Walk(child.get(), walk, in);
 }
 
-void UIRenderer::Draw(int width, int height, SDL_Surface* target) {
+bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfChanged) {
   ++_frame;
   _target = _software ? target : nullptr;
   TrimBaked();
+  const int shownGraphics = _graphicsDrawn, shownCalls = _drawCalls;  // a frame left alone keeps them
   _graphicsDrawn = 0;
   _drawCalls = 0;
   Canvas::ForceUpdateCanvases();
@@ -409,6 +411,23 @@ void UIRenderer::Draw(int width, int height, SDL_Surface* target) {
     b = b * (1.0f - fill.a) + fill.b * fill.a;
     ++_graphicsDrawn;
   }
+  if (onlyIfChanged) {
+    const int graphics = _graphicsDrawn, calls = _drawCalls;
+    _dry = true;
+    _clipOn = false;
+    _signature = 1469598103934665603ull;
+    Mix((static_cast<std::uint64_t>(static_cast<Uint32>(width)) << 32) | static_cast<Uint32>(height));
+    Mix(reinterpret_cast<std::uintptr_t>(target));
+    Mix((static_cast<std::uint64_t>(Channel(r)) << 16) | (static_cast<std::uint64_t>(Channel(gr)) << 8) | Channel(b));
+    for (std::size_t i = first; i < _entries.size(); ++i) DrawGraphic(_entries[i]);
+    _dry = false;
+    _graphicsDrawn = graphics, _drawCalls = calls;
+    if (_drawn && _signature == _drawnSignature) {
+      _graphicsDrawn = shownGraphics, _drawCalls = shownCalls;
+      return false;
+    }
+    _drawnSignature = _signature;
+  }
   SDL_RenderSetClipRect(_renderer, nullptr);
   _clipOn = false;
   if (_target != nullptr) {
@@ -423,6 +442,9 @@ void UIRenderer::Draw(int width, int height, SDL_Surface* target) {
   for (std::size_t i = first; i < _entries.size(); ++i) DrawGraphic(_entries[i]);
   SDL_RenderSetClipRect(_renderer, nullptr);
   _clipOn = false;
+  // A frame drawn unasked (a screenshot) leaves no signature to compare with.
+  _drawn = onlyIfChanged;
+  return true;
 }
 
 bool UIRenderer::FullScreenFill(const Entry& e, int width, int height, Color& fill) {
@@ -453,18 +475,44 @@ bool UIRenderer::FullScreenFill(const Entry& e, int width, int height, Color& fi
 
 void UIRenderer::SetClip(const Entry& e) {
   if (!e.clipped) {
-    if (_clipOn) SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_clipOn && !_dry) SDL_RenderSetClipRect(_renderer, nullptr);
     _clipOn = false;
     return;
   }
   if (_clipOn && SDL_RectEquals(&_clip, &e.clip)) return;
   _clip = e.clip;
   _clipOn = true;
-  SDL_RenderSetClipRect(_renderer, &_clip);
+  if (!_dry) SDL_RenderSetClipRect(_renderer, &_clip);
+}
+
+void UIRenderer::Record(SDL_Texture* texture) {
+  const auto pair = [](int a, int b) {
+    return (static_cast<std::uint64_t>(static_cast<Uint32>(a)) << 32) | static_cast<Uint32>(b);
+  };
+  const auto bits = [](float f) {
+    Uint32 u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  Mix(reinterpret_cast<std::uintptr_t>(texture));
+  if (_clipOn) {
+    Mix(pair(_clip.x, _clip.y));
+    Mix(pair(_clip.w, _clip.h));
+  } else {
+    Mix(~0ull);
+  }
+  for (const SDL_Vertex& v : _verts) {
+    Mix((static_cast<std::uint64_t>(bits(v.position.x)) << 32) | bits(v.position.y));
+    Mix((static_cast<std::uint64_t>(bits(v.tex_coord.x)) << 32) | bits(v.tex_coord.y));
+    Mix((static_cast<Uint32>(v.color.a) << 24) | (static_cast<Uint32>(v.color.r) << 16) |
+        (static_cast<Uint32>(v.color.g) << 8) | v.color.b);
+  }
+  for (int i : _indices) Mix(static_cast<Uint32>(i));
 }
 
 void UIRenderer::Geometry(SDL_Texture* texture) {
   if (_verts.empty() || _indices.empty()) return;
+  if (_dry) return Record(texture);
   if (CollectRectangles(texture)) {
     DrawPieces();
     return;
@@ -754,7 +802,9 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
     _verts.swap(verts);
     _indices.swap(indices);
     SDL_Texture* texture = _glyphs->Page(static_cast<int>(page));
-    if (!CollectRectangles(texture)) {  // turned glyphs: triangles
+    if (_dry) {
+      Record(texture);
+    } else if (!CollectRectangles(texture)) {  // turned glyphs: triangles
       SDL_RenderGeometry(_renderer, texture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
                          static_cast<int>(_indices.size()));
       if (_target != nullptr) SDL_RenderFlush(_renderer);

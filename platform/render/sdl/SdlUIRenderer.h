@@ -36,7 +36,14 @@ class UIRenderer {
   // Clears the target and draws every canvas; width and height are the
   // target's pixels (the screen). With the software renderer, `target` is
   // the surface it draws on: copies then go straight onto it.
-  void Draw(int width, int height, SDL_Surface* target = nullptr);
+  //
+  // `onlyIfChanged`: first works out what would be drawn without drawing it
+  // (every fill, copy and mesh with its texture, colours and clip, folded
+  // into a signature) and draws nothing, returning false, when that is what
+  // the last frame drew on the same target. True when it drew.
+  bool Draw(int width, int height, SDL_Surface* target = nullptr, bool onlyIfChanged = false);
+  // The next Draw draws whatever it finds (the target lost its pixels).
+  void Invalidate() { _drawn = false; }
 
   int graphicsDrawn() const { return _graphicsDrawn; }
   int drawCalls() const { return _drawCalls; }
@@ -180,6 +187,15 @@ class UIRenderer {
   bool _overlapping = false;  // the graphic drawn now: its pieces overlap
   bool _clipOn = false;
   SDL_Rect _clip{};
+  // The pass that only works out the frame's signature: every drawing
+  // primitive folds its arguments in (Record) instead of drawing.
+  bool _dry = false;
+  std::uint64_t _signature = 0;
+  std::uint64_t _drawnSignature = 0;
+  bool _drawn = false;
+  void Mix(std::uint64_t value) { _signature = (_signature ^ value) * 1099511628211ull; }
+  // The signature of drawing _verts/_indices with the texture in the clip.
+  void Record(SDL_Texture* texture);
   int _graphicsDrawn = 0;
   int _drawCalls = 0;
 };

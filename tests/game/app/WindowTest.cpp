@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,6 +96,44 @@ TEST_F(OffscreenDrawing, DrawsInTheRaycastersOrder) {
   EXPECT_TRUE(Near(Pixel({-60, 0}), {0, 0, 255})) << Show(Pixel({-60, 0}));
   EXPECT_TRUE(Near(Pixel({0, -60}), {255, 255, 255})) << Show(Pixel({0, -60}));
   EXPECT_TRUE(Near(Pixel({200, 300}), {0, 0, 0})) << Show(Pixel({200, 300}));
+}
+
+TEST_F(OffscreenDrawing, AFrameIsDrawnOnlyWhenSomethingItWouldDrawChanged) {
+  SceneObject* root = canvas->sceneObject();
+  Image* box = Box("Box", root, {0, 0}, {100, 100}, Color{1, 0, 0, 1});
+  Image* other = Box("Other", root, {0, 200}, {50, 50}, Color{0, 1, 0, 1});
+  auto label = SceneObject::Create("Label");
+  label->AddComponent<RectTransform>()->SetSizeDelta({300, 60});
+  label->SetParent(root, false);
+  auto* text = label->AddComponent<Text>();
+  text->SetText("仙");
+  const auto frame = [] {
+    const auto before = Display::stats();
+    FrameDriver::Step(1.0f / 60.0f);
+    const auto after = Display::stats();
+    EXPECT_EQ(after.framesDrawn + after.framesUnchanged, before.framesDrawn + before.framesUnchanged + 1);
+    return after.framesDrawn > before.framesDrawn;
+  };
+  EXPECT_TRUE(frame());
+  EXPECT_FALSE(frame());
+  EXPECT_FALSE(frame());
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"colour", [&] { box->SetColor(Color{0, 0, 1, 1}); }},
+      {"position", [&] { box->rectTransform()->SetAnchoredPosition({10, 0}); }},
+      {"size", [&] { box->rectTransform()->SetSizeDelta({120, 100}); }},
+      {"hidden", [&] { other->sceneObject()->SetActive(false); }},
+      {"shown", [&] { other->sceneObject()->SetActive(true); }},
+      {"group alpha", [&] { root->AddComponent<CanvasGroup>()->SetAlpha(0.5f); }},
+      {"text", [&] { text->SetText("仙人"); }},
+      {"order", [&] { other->transform()->SetSiblingIndex(0); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_TRUE(frame()) << what;
+    EXPECT_FALSE(frame()) << what << ", the frame after";
+  }
+  // What it shows stays right across frames it left alone.
+  EXPECT_TRUE(Near(Pixel({10, 0}), {0, 0, 128}, 3)) << Show(Pixel({10, 0}));
 }
 
 TEST_F(OffscreenDrawing, GroupsFadeAndMasksClip) {

@@ -94,6 +94,15 @@ TEST_F(PlotManagerChoiceTest, BucketsCoverFiftyYearIndexesAndOnlyDrawableRows) {
   EXPECT_EQ(DrawAt(121), nullptr);
 }
 
+TEST_F(PlotManagerChoiceTest, TheYearsRowsAreWhatTheBucketHoldsAtThatIndexInTableOrder) {
+  for (std::int32_t index = -1; index <= 301; ++index) {
+    Plots().SetContentIndex(index);
+    EXPECT_EQ(Ids(Plots().GetYearDefine(index)), Ids(Plots().FilterIndexListDefine(Plots().GetIndexPidDefine(index))))
+        << "index " << index;
+  }
+  EXPECT_EQ(Ids(Plots().GetYearDefine(12)), (std::vector<std::int32_t>{120, 121, 122}));
+}
+
 TEST_F(PlotManagerChoiceTest, ConditionsFilterRowsAndTheReportSaysWhy) {
   Plots().SetIsOpenPlotDebug(true);
   EXPECT_EQ(DrawAt(16)->ID(), 161);
