@@ -244,7 +244,7 @@ void NewLife() {
 void BM_PlotStep(benchmark::State& state) {
   StartGame(GeneratedPack());
   auto screen = std::make_shared<QuietScreen>();
-  Seams::GameScreens::SetPlayScreen(screen);
+  ::App::Runtime::Seams::PlayScreen::Set(screen);
   PlotManager& plots = *PlotManager::Instance();
   NewLife();
   plots.DoPlotEffect(plots.GetBeginPlot());
@@ -261,7 +261,7 @@ void BM_PlotStep(benchmark::State& state) {
     ++steps;
   }
   state.SetItemsProcessed(steps);
-  Seams::GameScreens::SetPlayScreen(nullptr);
+  ::App::Runtime::Seams::PlayScreen::Set(nullptr);
 }
 BENCHMARK(BM_PlotStep);
 

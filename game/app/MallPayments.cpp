@@ -4,6 +4,7 @@
 
 #include "framework/event/TypeEventSystem.h"
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/systems/mall/MallSystem.h"
 #include "platform/core/Log.h"
@@ -22,10 +23,10 @@ using Storage::StorageManager;
 // Frames the creditor waits at most for the archive's write.
 constexpr int kSaveWaitFrames = 600;
 
-class ShellMallPayment final : public ::App::Runtime::IMallPayment {
+class ShellMallPayment final : public ::App::Runtime::Seams::IMallPayment {
  public:
-  std::vector<::App::Runtime::MallProduct> Products() override {
-    std::vector<::App::Runtime::MallProduct> products;
+  std::vector<::App::Runtime::Seams::MallProduct> Products() override {
+    std::vector<::App::Runtime::Seams::MallProduct> products;
     for (const auto& item : PaymentManager::Payouts()) products.push_back({item.productId, item.cents});
     return products;
   }
@@ -90,7 +91,7 @@ std::shared_ptr<Event::IUnregister>& StatusHandle() {
 
 void InstallMallPayments() {
   UninstallMallPayments();
-  MallSystem::SetPayment(std::make_shared<ShellMallPayment>());
+  ::App::Runtime::Seams::MallPayment::Set(std::make_shared<ShellMallPayment>());
   PaymentManager::SetCreditor(&Credit);
   StatusHandle() = Event::TypeEventSystem::Global().Register<Payment::PurchaseStatusEvent>(
       [](const Payment::PurchaseStatusEvent& e) {
@@ -105,7 +106,7 @@ void UninstallMallPayments() {
     handle->Unregister();
     handle.reset();
   }
-  MallSystem::SetPayment(nullptr);
+  ::App::Runtime::Seams::MallPayment::Set(nullptr);
   PaymentManager::SetCreditor(nullptr);
 }
 

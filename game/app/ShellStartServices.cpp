@@ -6,6 +6,11 @@
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "platform/Engine.h"
 #include "shell/api/FunctionApi.h"
+#include "shell/api/NoticeApi.h"
+#include "shell/services/PluginBridgeService.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/views/hub/HubNotice.h"
+#include "game/views/hub/LifeScreenFlow.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/payment/PaymentManager.h"
 
@@ -28,6 +33,23 @@ Engine::Task<bool> Ask(std::string title, std::string content, std::string confi
   const bool yes = co_await ZEL::App::Views::UIManagerExtension::AskAlert(ui, std::move(param));
   co_return yes;
 }
+
+// The hub's notice from the game server, once the network is reachable.
+class ServerNotice : public ::App::Runtime::View::IHubNoticeSource {
+ public:
+  Engine::Task<::App::Runtime::View::HubNoticeReply> GetNotice() override {
+    co_await ::App::Runtime::StaticHelper::checkNetCan();
+    auto reply = co_await Api::NoticeApi::Get(Services::PluginBridgeService::GetChannel());
+    ::App::Runtime::View::HubNoticeReply out;
+    out.errCode = static_cast<int>(reply.result.errcode());
+    out.errMsg = reply.result.errmsg();
+    if (reply.data) {
+      out.title = reply.data->title();
+      out.content = reply.data->content();
+    }
+    co_return out;
+  }
+};
 
 class ShellStartServices : public ::App::Runtime::IGameStartServices {
  public:
@@ -54,8 +76,9 @@ class ShellStartServices : public ::App::Runtime::IGameStartServices {
     if (!Config::ConfigManager::HasTables()) co_await Config::ConfigManager::InitAsync();
   }
   Engine::Task<void> OpenHub() override {
-    Say("hub", "the hub screen would open here (it is not built yet)");
-    return Engine::Tasks::Completed();
+    ::App::Runtime::View::HubNotice::SetSource(std::make_shared<ServerNotice>());
+    co_await ::App::Runtime::View::LifeScreenFlow::OpenHubAtStart();
+    Say("hub", "open");
   }
   Engine::Task<void> ShowAlert(std::string title, std::string content, std::string button) override {
     Say("alert", content);

@@ -56,8 +56,8 @@ void RegisterGameSystems() {
   QXArchitecture::ProvideSystem<ConsumableSystem>("ConsumableSystem");
 
   View::RegisterSystemViews();
-  Seams::GameScreens::SetGainsDialog(std::make_shared<GainsDialogScreen>());
-  Seams::GameScreens::SetUseItemDialog(std::make_shared<View::UseItemDialogScreen>());
+  Seams::GainsDialog::Set(std::make_shared<GainsDialogScreen>());
+  Seams::UseItemDialog::Set(std::make_shared<View::UseItemDialogScreen>());
 }
 
 }  // namespace App::Runtime

@@ -1,5 +1,7 @@
 #include "game/views/GameViews.h"
 
+#include "game/views/hub/HubViews.h"
+
 namespace App::Runtime::View {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 // Each screen group registers its views and components here, in the order
 // the player meets them. A group's function lives beside its screens.
 constexpr void (*kScreenGroups[])() = {
-    nullptr,
+    RegisterLifeScreens,
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Files.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/content/SkeletalData.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/content/Template.h"
@@ -269,6 +270,12 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
       for (const auto& s : j.value("sprites", nlohmann::json::array()))
         sprites.push_back(SpriteFrom(s, s.value("name", ""), texture));
       return std::make_shared<SpriteAtlas>(e.key, std::move(sprites));
+    }
+    if (kind == "skeleton" && want(static_cast<SkeletalData*>(nullptr))) {
+      std::string text = fileText();
+      if (!error.empty()) return nullptr;
+      if (e.file.empty()) text = e.data.value("data", nlohmann::json::object()).dump();
+      return SkeletalData::Parse(text, e.key, e.file.empty() ? e.key : EntryPath(e).string());
     }
     if (kind == "audio" && want(static_cast<AudioClip*>(nullptr))) {
       std::string file;

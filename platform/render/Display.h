@@ -20,7 +20,9 @@
 // from the files the content loader named (sprites of atlases, raw images),
 // masks and rect masks as clip rectangles (their screen bounds), and texts
 // glyph by glyph from a CJK font, rasterised once per character, size and
-// style into a glyph atlas.
+// style into a glyph atlas, with the sprites their <quad name=...> tags name
+// in the boxes kept for them. A graphic with a desaturating material (UI
+// material) is drawn from grey copies of its textures in greyed colours.
 //
 // The font: DisplayOptions::fontFile, else $QX_FONT_FILE, else the system's
 // CJK font (fontconfig, then the known Debian paths of WenQuanYi Micro Hei

@@ -1,5 +1,5 @@
 #pragma once
-// Materials and the line renderer, headless: each keeps what a renderer
+// The line renderer, headless: each keeps what a renderer
 // would draw with.
 //
 // A renderer shares its material with others until `material()` is first
@@ -11,22 +11,10 @@
 
 #include "platform/content/Assets.h"
 #include "platform/math/Math.h"
+#include "platform/render/Material.h"
 #include "platform/render/Renderers.h"
 
 namespace Engine {
-
-class Material final : public Asset {
- public:
-  explicit Material(std::string name = "Default-Material", Color color = Color::white)
-      : Asset(std::move(name)), _color(color) {}
-  Material(const Material&) = default;
-
-  Color color() const { return _color; }
-  void SetColor(Color value) { _color = value; }
-
- private:
-  Color _color;
-};
 
 // A polyline through its positions (in world space, or in the object's own
 // frame when useWorldSpace is off).

@@ -19,6 +19,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/SkeletalFigure.h"
+#include "platform/ui/UIMaterial.h"
+#include "platform/render/Material.h"
 #include "platform/ui/RawImage.h"
 #include "platform/render/Renderers.h"
 #include "platform/ui/UIGraphicsRegistration.h"
@@ -93,8 +97,26 @@ void Inherited(ComponentDefinition<T>& d, const std::string& name, void (B::*set
                     [setter](T& c, const Json& v, TemplateContext&) { (c.*setter)(TemplateValue::As<Value>(v)); }));
 }
 
+// "material": "Grey" (the shared grey material) or {"name": "UIGray",
+// "color": "#FFFFFF", "desaturation": 1}.
+std::shared_ptr<Material> MaterialFromJson(const Json& v) {
+  if (v.is_string()) {
+    if (v.get<std::string>() == "Grey") return Material::Grey();
+    throw TemplateError("unknown material " + v.dump() + " (\"Grey\" or an object)");
+  }
+  if (!v.is_object()) throw TemplateError("a material is \"Grey\" or an object, got " + v.dump());
+  for (const auto& [key, _] : v.items())
+    if (key != "name" && key != "color" && key != "desaturation") throw TemplateError("unknown material key '" + key + "'");
+  auto m = std::make_shared<Material>(v.contains("name") ? TemplateValue::String(v["name"]) : std::string("Material"));
+  if (v.contains("color")) m->SetColor(TemplateValue::As<Color>(v["color"]));
+  if (v.contains("desaturation")) m->SetDesaturation(TemplateValue::Float(v["desaturation"]));
+  return m;
+}
+
 template <class G>
 void GraphicFields(ComponentDefinition<G>& d) {
+  d.Field("material", std::function<void(G&, const Json&, TemplateContext&)>(
+                          [](G& g, const Json& v, TemplateContext&) { UIMaterial::Set(&g, MaterialFromJson(v)); }));
   Inherited(d, "color", &Graphic::SetColor);
   Inherited(d, "raycastTarget", &Graphic::SetRaycastTarget);
   Inherited(d, "raycastPadding", &Graphic::SetRaycastPadding);
@@ -178,6 +200,23 @@ void RegisterUIGraphicsComponents() {
         .Field("resizeTextMinSize", &Text::SetResizeTextMinSize)
         .Field("resizeTextMaxSize", &Text::SetResizeTextMaxSize);
   }
+  ComponentRegistry::Define<SkeletalFigure>("SkeletalFigure")
+      .Field("data", std::function<void(SkeletalFigure&, const Json&, TemplateContext&)>(
+                         [](SkeletalFigure& f, const Json& v, TemplateContext&) { f.SetDataKey(TemplateValue::String(v)); }))
+      .Field("animation", std::function<void(SkeletalFigure&, const Json&, TemplateContext&)>(
+                              [](SkeletalFigure& f, const Json& v, TemplateContext&) {
+                                f.SetStartAnimation(TemplateValue::String(v), true);
+                              }))
+      .Field("loop", std::function<void(SkeletalFigure&, const Json&, TemplateContext&)>(
+                         [](SkeletalFigure& f, const Json& v, TemplateContext&) {
+                           f.SetStartAnimation(f.startAnimation(), TemplateValue::Bool(v));
+                         }))
+      .Field("timeScale", &SkeletalFigure::SetTimeScale)
+      .Field("unscaledTime", &SkeletalFigure::SetUnscaledTime);
+  ComponentRegistry::Define<Outline>("Outline")
+      .Field("effectColor", &Outline::SetEffectColor)
+      .Field("effectDistance", &Outline::SetEffectDistance)
+      .Field("useGraphicAlpha", &Outline::SetUseGraphicAlpha);
   {
     auto d = ComponentRegistry::Define<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     LineGroupFields(d);

@@ -28,7 +28,7 @@ std::int32_t HeroFinal(AttrType type) {
 
 // The equipped spirit candle's reduction of a kind (0 without a candle).
 float CandleValue(AttrType type) {
-  Seams::ICandleRunState* candle = Seams::GameSystems::Candle();
+  Seams::ICandleRunState* candle = Seams::CandleRunState::Get();
   return candle == nullptr ? 0.0f : static_cast<float>(candle->GetValueByAttrType(type));
 }
 
@@ -69,7 +69,7 @@ void BattleSystem::OnInit() {
 }
 
 void BattleSystem::HideMask() {
-  if (auto* screen = Seams::GameScreens::PlayScreen()) screen->SetMask(false);
+  if (auto* screen = Seams::PlayScreen::Get()) screen->SetMask(false);
 }
 
 void BattleSystem::InitRoleData() {
@@ -155,8 +155,8 @@ void BattleSystem::OnRoundBattle(const PlotDefine& plot) {
   _curHP = std::max(0, _curHP - total);
   curTotalfinalHurt += total;
 
-  if (Seams::GameScreens::PlayScreen() != nullptr) {
-    if (auto* screen = Seams::BattleScreens::Get()) {
+  if (Seams::PlayScreen::Get() != nullptr) {
+    if (auto* screen = Seams::BattleScreen::Get()) {
       screen->ShowBattleHurtEffect(_curHP < 1, isMulti, DisplayKind(kind, teshuType), data,
                                    isMulti ? MultiCallBack : OneCallBack);
     }
@@ -206,7 +206,7 @@ void BattleSystem::OpenBattleView() {
   param->result = result;
   param->isMulti = isMulti;
   param->ultimatelyBattleData = MakeSummary();
-  if (auto* screen = Seams::BattleScreens::Get()) screen->OpenBattleView(std::move(param));
+  if (auto* screen = Seams::BattleScreen::Get()) screen->OpenBattleView(std::move(param));
 }
 
 void BattleSystem::DoRoundBattle() {
@@ -220,8 +220,8 @@ void BattleSystem::DoRoundBattle() {
 
 void BattleSystem::DoStart() {
   BattleStartEvent.Trigger();
-  if (Seams::GameScreens::PlayScreen() == nullptr) return;
-  if (auto* screen = Seams::BattleScreens::Get()) screen->ShowBattleStartEffect([this] { DoRoundBattle(); });
+  if (Seams::PlayScreen::Get() == nullptr) return;
+  if (auto* screen = Seams::BattleScreen::Get()) screen->ShowBattleStartEffect([this] { DoRoundBattle(); });
 }
 
 void BattleSystem::StartFighting(const PlotDefine& plot) {

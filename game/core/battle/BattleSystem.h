@@ -17,7 +17,7 @@
 //
 // The five entry operations are ignored while a fight runs or its popup is
 // open. Main thread only; the continuations run when the play screen's
-// animations end (BattleScreens, BattleSeams.h).
+// animations end (Seams::BattleScreen, BattleSeams.h).
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -112,7 +112,7 @@ void ChapterManagerSystem::SkipChapter(std::int32_t chapterId, std::int32_t diff
 
   auto param = std::make_shared<View::GainsDialogViewParam>();
   param->items = std::move(merged);
-  if (auto* dialog = Seams::GameScreens::GainsDialog()) {
+  if (auto* dialog = Seams::GainsDialog::Get()) {
     dialog->Show(std::move(param));
   } else {
     Engine::Debug::LogWarning("chapters: no rewards dialog; the skip's rewards go to the inventory directly");
@@ -130,7 +130,7 @@ void ChapterManagerSystem::GenerateRewards(std::int32_t difficulty, std::int32_t
   }
   if (chosen == nullptr) return;
 
-  auto* mall = Seams::GameSystems::Mall();
+  auto* mall = Seams::MallRewards::Get();
   const std::int32_t extraSS = mall == nullptr ? 0 : mall->GetAddRewardWeights();
   const auto weights = StaticHelper::ChangeRewardWeight(chosen->RewardWeights(), ::cfg::TypeQuality::SS, extraSS);
 

@@ -80,7 +80,7 @@ std::string SDKHelper::AdPlace(int n) {
 
 void SDKHelper::WatchRewardAd(Completion compeleteAd, std::string adName) {
   Item* card = ItemHelper::GetItem(ItemId::SkipAdCard);
-  Seams::IUseItemDialog* dialog = Seams::GameScreens::UseItemDialog();
+  Seams::IUseItemDialog* dialog = Seams::UseItemDialog::Get();
   if (card == nullptr || card->LeftNum() <= 0 || dialog == nullptr) {
     if (card != nullptr && card->LeftNum() > 0) {
       Engine::Debug::LogWarning("SDKHelper: no skip-ad question to offer the card; the ad plays");

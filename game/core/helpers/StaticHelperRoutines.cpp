@@ -82,7 +82,7 @@ void Quit() {
 Engine::Task<void> ResumeStoredLife() {
   auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>();
   if (storage != nullptr) storage->LoadData();
-  Seams::IScreenFlow* flow = Seams::GameScreens::Flow();
+  Seams::IScreenFlow* flow = Seams::ScreenFlow::Get();
   if (flow == nullptr) {
     Engine::Debug::LogWarning("StaticHelper.ContinueGame: no play screen to resume the life on");
     co_return;
@@ -94,7 +94,7 @@ Engine::Task<void> ResumeStoredLife() {
     Engine::Debug::LogError("StaticHelper.ContinueGame: the play screen did not open");
     co_return;
   }
-  if (Seams::IScreenFlow* after = Seams::GameScreens::Flow()) after->CloseMainCityView();
+  if (Seams::IScreenFlow* after = Seams::ScreenFlow::Get()) after->CloseMainCityView();
 }
 
 ZEL::Core::UI::Widgets::TimeCountDownComponent* NewTimer(const std::string& timerName) {
@@ -245,7 +245,7 @@ void StaticHelper::DeadAction(bool isLifeOver, bool isShowTips) {
   param->IsSucc = false;
   param->IsDeadNatual = isLifeOver;
   param->IsShowTips = isShowTips;
-  if (Seams::IScreenFlow* flow = Seams::GameScreens::Flow()) {
+  if (Seams::IScreenFlow* flow = Seams::ScreenFlow::Get()) {
     flow->OpenFinishView(std::move(param));
   } else {
     Engine::Debug::LogWarning("StaticHelper.DeadAction: no end-of-life screen to open");

@@ -20,7 +20,6 @@
 
 namespace App::Runtime {
 
-using Seams::GameScreens;
 using ZEL::App::Config::ConfigManager;
 
 namespace {
@@ -72,22 +71,21 @@ std::string HeadlessPlayDriver::LineText(const Step& step) {
 
 void HeadlessPlayDriver::Install() {
   auto self = shared_from_this();
-  GameScreens::SetPlayScreen(self);
-  GameScreens::SetToasts(self);
-  GameScreens::SetPlotEventScreens(self);
-  GameScreens::SetFlow(self);
-  Seams::BattleScreens::Set(self);
+  Seams::PlayScreen::Set(self);
+  Seams::Notices::Set(self);
+  Seams::PlotEventScreens::Set(self);
+  Seams::ScreenFlow::Set(self);
+  Seams::BattleScreen::Set(self);
   if (_plotChange) _plotChange->Unregister();
   _plotChange = PlotManager::Instance()->PlotChangeEvent.Register({this, &HeadlessPlayDriver::OnPlotChange});
 }
 
 void HeadlessPlayDriver::Uninstall() {
-  if (GameScreens::PlayScreen() == static_cast<Seams::IPlayScreen*>(this)) GameScreens::SetPlayScreen(nullptr);
-  if (GameScreens::Toasts() == static_cast<Seams::IToasts*>(this)) GameScreens::SetToasts(nullptr);
-  if (GameScreens::PlotEventScreens() == static_cast<Seams::IPlotEventScreens*>(this))
-    GameScreens::SetPlotEventScreens(nullptr);
-  if (GameScreens::Flow() == static_cast<Seams::IScreenFlow*>(this)) GameScreens::SetFlow(nullptr);
-  if (Seams::BattleScreens::Get() == static_cast<Seams::IBattleScreen*>(this)) Seams::BattleScreens::Set(nullptr);
+  Seams::PlayScreen::ClearIf(this);
+  Seams::Notices::ClearIf(this);
+  Seams::PlotEventScreens::ClearIf(this);
+  Seams::ScreenFlow::ClearIf(this);
+  Seams::BattleScreen::ClearIf(this);
   if (_plotChange) _plotChange->Unregister();
   _plotChange.reset();
   if (_periodChange) _periodChange->Unregister();
@@ -198,7 +196,16 @@ void HeadlessPlayDriver::GetByPlotGains(std::int32_t itemId) {
   if (PlaceItem) PlaceItem(itemId);
 }
 
-void HeadlessPlayDriver::ShowToast(const std::string& content) { Record("提示:" + content); }
+void HeadlessPlayDriver::ShowToast(const ZEL::Core::UI::UIToastParam& param) { Record("提示:" + param.content); }
+void HeadlessPlayDriver::ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam> param) {
+  Seams::SeamDefault<Seams::INotices>::Get()->ShowAlert(std::move(param));
+}
+bool HeadlessPlayDriver::IsUiReady() { return Seams::SeamDefault<Seams::INotices>::Get()->IsUiReady(); }
+void HeadlessPlayDriver::AskSelect(const std::string& content, const std::string& cancelText,
+                                   std::function<void()> sure) {
+  Seams::SeamDefault<Seams::INotices>::Get()->AskSelect(content, cancelText, std::move(sure));
+}
+void HeadlessPlayDriver::CloseWaiting() { Seams::SeamDefault<Seams::INotices>::Get()->CloseWaiting(); }
 
 // ---- the event screens ----
 

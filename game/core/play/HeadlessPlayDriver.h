@@ -34,13 +34,14 @@
 #include "framework/event/Unregister.h"
 #include "game/core/play/PlotShowing.h"
 #include "game/core/seams/BattleSeams.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/seams/ScreenSeams.h"
 
 namespace App::Runtime {
 
 class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDriver>,
                            public Seams::IPlayScreen,
-                           public Seams::IToasts,
+                           public Seams::INotices,
                            public Seams::IPlotEventScreens,
                            public Seams::IScreenFlow,
                            public Seams::IBattleScreen {
@@ -129,7 +130,13 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
   bool masked = false;
 
   // ---- toasts ----
-  void ShowToast(const std::string& content) override;
+  // ---- the notices: toasts are recorded as effects, the rest goes on to the
+  // view manager's notices ----
+  void ShowToast(const ZEL::Core::UI::UIToastParam& param) override;
+  void ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam> param) override;
+  bool IsUiReady() override;
+  void AskSelect(const std::string& content, const std::string& cancelText, std::function<void()> sure) override;
+  void CloseWaiting() override;
 
   // ---- the event screens ----
   void OpenSelectEvent(std::shared_ptr<View::SelectEventViewParam> param) override;

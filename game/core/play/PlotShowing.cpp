@@ -55,7 +55,7 @@ ShownPlotLine PlotShowing::ShowPlot(const PlotDefine* plot) {
   while (queue.size() >= kPlayBackLines) queue.pop_front();
   queue.emplace_back(plot, plots->ParaStr, line.attrText);
 
-  if (auto* achievements = Seams::GameSystems::Achievements()) achievements->OnPlotShown(plot->ID());
+  if (auto* achievements = Seams::AchievementChecks::Get()) achievements->OnPlotShown(plot->ID());
 
   if (UserDataManager* manager = UserDataManager::Instance(); manager != nullptr && manager->plotUserData) {
     if (AddOnce(manager->plotUserData->plots, plot->ID())) manager->SavePlotUserData();

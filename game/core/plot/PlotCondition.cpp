@@ -115,7 +115,7 @@ bool PlotConditionPassPlot::Check(PlotConditionInput& input) {
 bool PlotConditionFemale::Check(PlotConditionInput& input) {
   if (input.cfg == nullptr) return false;
   if (input.cfg->Para().empty()) return true;
-  Seams::IPartnerState* partner = Seams::GameSystems::Partner();
+  Seams::IPartnerState* partner = Seams::PartnerState::Get();
   const std::int32_t chosen = partner != nullptr ? partner->starSelectedIdex() : 0;
   return input.cfg->Para()[0] == chosen;
 }
@@ -146,7 +146,7 @@ bool PlotConditionCountFilterOr::Check(PlotConditionInput& input) {
 bool PlotConditionTalentTree::Check(PlotConditionInput& input) {
   if (input.cfg == nullptr) return false;
   if (input.cfg->Para().empty()) return true;
-  Seams::ITalentTreeState* tree = Seams::GameSystems::TalentTree();
+  Seams::ITalentTreeState* tree = Seams::TalentTreeState::Get();
   return tree != nullptr && tree->CheckTalentNodeIsActive(input.cfg->Para()[0]);
 }
 

@@ -1,4 +1,5 @@
 #include "game/core/plot/PlotEffect.h"
+#include "game/core/seams/Notices.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,8 +24,6 @@
 namespace App::Runtime {
 
 using ZEL::App::Config::ConfigManager;
-using Seams::GameScreens;
-using Seams::GameSystems;
 
 namespace {
 
@@ -67,7 +66,7 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
 // ---- gold and period ----
 
 void PlotEffectAddStone::DoEffect(PlotEffectInput& input) {
-  Seams::IPlayScreen* screen = GameScreens::PlayScreen();
+  Seams::IPlayScreen* screen = Seams::PlayScreen::Get();
   GlobalUserData* life = Life();
   if (screen == nullptr || life == nullptr || input.cfg == nullptr) return;
   const auto& para = input.cfg->Para();
@@ -82,7 +81,7 @@ void PlotEffectAddStone::DoEffect(PlotEffectInput& input) {
 }
 
 void PlotEffectSetPeriod::DoEffect(PlotEffectInput& input) {
-  Seams::IPlayScreen* screen = GameScreens::PlayScreen();
+  Seams::IPlayScreen* screen = Seams::PlayScreen::Get();
   GlobalUserData* life = Life();
   if (screen == nullptr || life == nullptr || input.cfg == nullptr) return;
   if (input.cfg->Para().empty()) {
@@ -111,7 +110,7 @@ void PlotEffectAddAttr::SetAddAttrs(const ::cfg::Plot::PlotEffectDefine& cfg) { 
 void PlotEffectAddAttr::DoEffect(PlotEffectInput& input) {
   Ran = false;
   Applied.clear();
-  Seams::IPlayScreen* screen = GameScreens::PlayScreen();
+  Seams::IPlayScreen* screen = Seams::PlayScreen::Get();
   GlobalUserData* life = Life();
   if (screen == nullptr || life == nullptr || input.cfg == nullptr) return;
   SetAddAttrs(*input.cfg);
@@ -157,7 +156,7 @@ void PlotEffectUnLockWeapon::DoEffect(PlotEffectInput& input) {
       Gap(*input.cfg, "paranormal item " + std::to_string(id) + " has no row");
       continue;
     }
-    Seams::ITreasureRunState* treasure = GameSystems::Treasure();
+    Seams::ITreasureRunState* treasure = Seams::TreasureRunState::Get();
     if (treasure == nullptr) {
       Engine::Debug::LogWarning("PlotEffectUnLockWeapon: no paranormal-item system; " + std::to_string(id) +
                                 " is not unlocked");
@@ -167,7 +166,7 @@ void PlotEffectUnLockWeapon::DoEffect(PlotEffectInput& input) {
     const auto* item = row->ItemID_Ref();
     const std::string name = item != nullptr ? item->Name() : std::string();
     const int quality = item != nullptr ? static_cast<int>(item->Quality()) : 0;
-    GameScreens::ShowToast("解锁灵异物品" +
+    Seams::Notices::Toast("解锁灵异物品" +
                            ZEL::Core::Extensions::RichTextExtension::Color(name, ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(quality)));
   }
 }
@@ -179,7 +178,7 @@ void PlotEffectAddItem::SetItemList(const ::cfg::Plot::PlotEffectDefine& cfg) { 
 void PlotEffectAddItem::SetDropWeight(const ::cfg::Plot::PlotEffectDefine& cfg) { _dropWeight = cfg.RewardWeights(); }
 
 void PlotEffectAddItem::DoEffect(PlotEffectInput& input) {
-  Seams::IPlayScreen* screen = GameScreens::PlayScreen();
+  Seams::IPlayScreen* screen = Seams::PlayScreen::Get();
   if (screen == nullptr || input.cfg == nullptr || input.cfg->Para().empty()) return;
   const std::int32_t fallback = input.cfg->Para()[0];
   SetDropWeight(*input.cfg);
@@ -208,23 +207,23 @@ void PlotEffectAddZFByWeight::SetDropWeight(const ::cfg::Plot::PlotEffectDefine&
 }
 
 AllAttrsCtrl* PlotEffectAddZFByWeight::GetAttrsCtrl() {
-  Seams::IEquipmentAttrs* medium = GameSystems::Medium();
+  Seams::IEquipmentAttrs* medium = Seams::Medium::Get();
   return medium != nullptr ? medium->AttrsCtrl() : nullptr;
 }
 
 AllAttrsCtrl* PlotEffectAddFLByWeight::GetAttrsCtrl() {
-  Seams::IEquipmentAttrs* candle = GameSystems::Candle();
+  Seams::IEquipmentAttrs* candle = Seams::CandleRunState::Get();
   return candle != nullptr ? candle->AttrsCtrl() : nullptr;
 }
 
 AllAttrsCtrl* PlotEffectAddGFByWeight::GetAttrsCtrl() {
-  Seams::ITreasureRunState* treasure = GameSystems::Treasure();
+  Seams::ITreasureRunState* treasure = Seams::TreasureRunState::Get();
   return treasure != nullptr ? treasure->AttrsCtrl() : nullptr;
 }
 
 void PlotEffectAddGFByWeight::SetItemList(const ::cfg::Plot::PlotEffectDefine& cfg) {
   _itemList.clear();
-  Seams::ITreasureRunState* treasure = GameSystems::Treasure();
+  Seams::ITreasureRunState* treasure = Seams::TreasureRunState::Get();
   if (treasure != nullptr) {
     for (std::int32_t id : cfg.Para()) {
       if (treasure->IsUnLockById(id) && !treasure->IsEquipped(id)) _itemList.push_back(id);
@@ -249,20 +248,20 @@ void PlaceTreasureById(std::int32_t treasureId) {
                                ")");
     return;
   }
-  if (Seams::IPlayScreen* screen = GameScreens::PlayScreen()) screen->GetByPlotGains(row->ID());
+  if (Seams::IPlayScreen* screen = Seams::PlayScreen::Get()) screen->GetByPlotGains(row->ID());
   if (PlotManager* plots = Plots()) plots->ParaStr = row->ItemID_Ref() != nullptr ? row->ItemID_Ref()->Name() : "";
 }
 
 void PlotEffectAddTreature::DoEffect(PlotEffectInput& input) {
-  if (GameScreens::PlayScreen() == nullptr || input.cfg == nullptr || input.cfg->Para().empty()) return;
+  if (Seams::PlayScreen::Get() == nullptr || input.cfg == nullptr || input.cfg->Para().empty()) return;
   const std::int32_t id = RandomHelper::Sample(input.cfg->Para());
   if (id == 0) return;
   PlaceTreasureById(id);
 }
 
 void PlotEffectAddTreatureByWeight::DoEffect(PlotEffectInput& input) {
-  if (GameScreens::PlayScreen() == nullptr || input.cfg == nullptr || input.cfg->Para().empty()) return;
-  Seams::ITreasureRunState* treasure = GameSystems::Treasure();
+  if (Seams::PlayScreen::Get() == nullptr || input.cfg == nullptr || input.cfg->Para().empty()) return;
+  Seams::ITreasureRunState* treasure = Seams::TreasureRunState::Get();
   std::vector<std::int32_t> candidates;
   for (std::int32_t id : input.cfg->Para()) {
     if (treasure == nullptr || treasure->IsSlotMapEmpty() || !treasure->IsEquipped(id)) candidates.push_back(id);

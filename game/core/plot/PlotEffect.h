@@ -5,8 +5,8 @@
 // (PlotManager::PlotEffectAddStr); the engine adds the pieces of the fixed
 // kinds itself.
 //
-// Most kinds act through the open play screen (Seams::GameScreens::
-// PlayScreen: floating texts, item placement) and do nothing at all
+// Most kinds act through the open play screen (Seams::PlayScreen:
+// floating texts, item placement) and do nothing at all
 // without one; ADDCOUNTFILTER and UNLOCKWEAPON work without it.
 //
 // A row that lacks the parameter its kind needs (Para[0] of SETPERIOD and

@@ -39,7 +39,7 @@ void OpenShop(const PlotDefine& plot, std::string itemType, std::string title) {
   param->plots = {At(plot.ListEvent(), 0), At(plot.ListEvent(), 1)};
   param->itemType = std::move(itemType);
   param->title = std::move(title);
-  if (auto* screens = Seams::GameScreens::PlotEventScreens()) {
+  if (auto* screens = Seams::PlotEventScreens::Get()) {
     screens->OpenBuyItem(std::move(param));
   } else {
     Engine::Debug::LogWarning("plot event: no draw-card shop to open");
@@ -51,7 +51,7 @@ void OpenSelect(const PlotDefine& plot, std::vector<std::int32_t> ids, std::vect
   param->plotDefine = &plot;
   param->ListEvent = std::move(ids);
   param->ListEventContent = std::move(texts);
-  if (auto* screens = Seams::GameScreens::PlotEventScreens()) {
+  if (auto* screens = Seams::PlotEventScreens::Get()) {
     screens->OpenSelectEvent(std::move(param));
   } else {
     Engine::Debug::LogWarning("plot event: no choice popup to open");
@@ -116,7 +116,7 @@ void PlotEventDead::DoAction(const PlotDefine& plot) {
   StaticHelper::DeadAction(false, true);
   auto* manager = UserDataManager::Instance();
   if (manager != nullptr && manager->globalUserData && manager->globalUserData->IsDead) {
-    if (auto* screen = Seams::GameScreens::PlayScreen()) screen->SetMask(true);
+    if (auto* screen = Seams::PlayScreen::Get()) screen->SetMask(true);
   }
 }
 
@@ -129,7 +129,7 @@ void PlotEventSucc::DoAction(const PlotDefine& plot) {
   param->IsSucc = true;
   auto* manager = UserDataManager::Instance();
   param->IsShowTips = manager != nullptr && manager->globalUserData && manager->globalUserData->LifeCurr() < 18;
-  if (auto* flow = Seams::GameScreens::Flow()) {
+  if (auto* flow = Seams::ScreenFlow::Get()) {
     flow->OpenFinishView(std::move(param));
   } else {
     Engine::Debug::LogWarning("plot event: no end-of-life screen to open");
@@ -138,7 +138,7 @@ void PlotEventSucc::DoAction(const PlotDefine& plot) {
 
 void PlotEventLeaveFuben::Leave(bool passed) {
   Plots().PassFunben(passed);
-  if (auto* screen = Seams::GameScreens::PlayScreen()) screen->OnLeaveFuben();
+  if (auto* screen = Seams::PlayScreen::Get()) screen->OnLeaveFuben();
   Plots().ContentIndexAdd();
 }
 void PlotEventLeaveFuben::DoAction(const PlotDefine& plot) {
@@ -213,7 +213,7 @@ void PlotEventRandomSelect::DoAction(const PlotDefine& plot) {
 void PlotEventPlotKill::DoAction(const PlotDefine& plot) {
   auto param = std::make_shared<View::TimeLapseViewParam>();
   param->PlotDefine = &plot;
-  if (auto* screens = Seams::GameScreens::PlotEventScreens()) {
+  if (auto* screens = Seams::PlotEventScreens::Get()) {
     screens->OpenTimeLapse(std::move(param));
   } else {
     Engine::Debug::LogWarning("plot event: no death-by-plot screen to open");

@@ -1,4 +1,5 @@
 #include "game/core/plot/PlotLockManager.h"
+#include "game/core/seams/Notices.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,7 +20,7 @@ namespace {
 
 bool Holds(const std::shared_ptr<::cfg::PlotLockType>& entry) {
   if (auto* weapon = dynamic_cast<const ::cfg::PlotLockWeaponType*>(entry.get())) {
-    Seams::ITreasureRunState* treasure = Seams::GameSystems::Treasure();
+    Seams::ITreasureRunState* treasure = Seams::TreasureRunState::Get();
     return treasure != nullptr && treasure->IsUnLockById(weapon->WeaponId());
   }
   if (auto* passed = dynamic_cast<const ::cfg::PlotLockPassPlotType*>(entry.get())) {
@@ -49,7 +50,7 @@ void PlotLockManager::ShowTips(std::int32_t plotId) const {
     Engine::Debug::LogWarning("PlotLockManager.ShowTips: plot " + std::to_string(plotId) + " has no lock");
     return;
   }
-  Seams::GameScreens::ShowToast(row->LockDesc());
+  Seams::Notices::Toast(row->LockDesc());
 }
 
 ZEL::Architecture::IArchitecture* PlotLockManager::GetArchitecture() const { return &QXArchitecture::Interface(); }

@@ -84,7 +84,7 @@ PlotManager::PlotManager() {
 
 void PlotManager::OnSingletonInit() {
   MonoSingleton<PlotManager>::OnSingletonInit();
-  Seams::GameSystems::SetPlotState(std::make_shared<PlotStateView>(this));
+  Seams::PlotState::Set(std::make_shared<PlotStateView>(this));
 }
 
 Engine::Task<void> PlotManager::MakeFullPlot() {
@@ -227,7 +227,7 @@ bool PlotManager::SetPlotByDifficult() {
 }
 
 bool PlotManager::UpdateMysteryDifficult() {
-  Seams::IMysteryRewards* mystery = Seams::GameSystems::Mystery();
+  Seams::IMysteryRewards* mystery = Seams::MysteryRewards::Get();
   const std::int32_t difficulty = mystery != nullptr ? mystery->CurDifficult() : 0;
   if (difficulty < 1 || static_cast<std::size_t>(difficulty) > _plotDatas_2.size()) {
     Engine::Debug::LogError("PlotManager: mystery difficulty " + std::to_string(difficulty) + " has no plot table");

@@ -86,7 +86,7 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   PlotManager& operator=(const PlotManager&) = delete;
 
   // Installs the engine as the run state's view of the plot mode, dungeon
-  // and event (Seams::GameSystems::SetPlotState).
+  // and event (Seams::PlotState::Set).
   void OnSingletonInit() override;
 
   // ---- start-up and a life ----

@@ -62,7 +62,7 @@ void PlotManager::UpdateFubenDifficult() {
     chapter = life != nullptr ? life->ChapterId : 0;
   } else if (_plotType == PLOTTYPE::PlotType2) {
     _fubenDefineList = RowsOf(t.FubenMystery());
-    Seams::IMysteryRewards* mystery = Seams::GameSystems::Mystery();
+    Seams::IMysteryRewards* mystery = Seams::MysteryRewards::Get();
     chapter = mystery != nullptr ? mystery->CurDifficult() : 0;
   } else {
     return;

@@ -29,7 +29,7 @@ void PromotionCtrl::SetPeriod(std::int32_t id, bool updateAttr) {
   if (row == nullptr) return;
 
   if (updateAttr) {
-    AllAttrsCtrl* souls = Seams::GameSystems::SoulAttrs();
+    AllAttrsCtrl* souls = Seams::SoulAttrs();
     if (_curPeriodDefine != nullptr) {
       if (_heroAttrs) _heroAttrs->ReduceValueByList(_curPeriodDefine->HideSetAttrs(), AttrSourceKey::Period, true);
       if (souls) souls->ReduceValueByList(_curPeriodDefine->ToFabaoAttr(), AttrSourceKey::Period, true);
@@ -83,7 +83,7 @@ bool PromotionCtrl::IsMaxLvl() const { return _curPeriodDefine != nullptr && _cu
 bool PromotionCtrl::IsShowTips() const {
   if (IsMaxLvl()) return false;
   if (!_nextLvlPeriodDefines || _nextLvlPeriodDefines->empty()) return false;
-  if (Seams::IPlotState* plot = Seams::GameSystems::PlotState()) {
+  if (Seams::IPlotState* plot = Seams::PlotState::Get()) {
     if (plot->IsInFuben() || plot->IsCurPlotHasEvent()) return false;
   }
   if (_heroAttrs == nullptr) return false;

@@ -6,6 +6,7 @@
 // Tests and headless play set a double that calls back at once.
 //
 // Main thread only. FrameDriver::Reset forgets the implementation (tests).
+// BattleScreen::Set / Get (Seam.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/core/battle/BattleData.h"
+#include "game/core/seams/Seam.h"
 
 namespace App::Runtime::View {
 
@@ -41,11 +43,6 @@ class IBattleScreen {
   virtual void OpenBattleView(std::shared_ptr<View::BattleViewParam> param) = 0;
 };
 
-class BattleScreens {
- public:
-  BattleScreens() = delete;
-  static void Set(std::shared_ptr<IBattleScreen> screen);
-  static IBattleScreen* Get();
-};
+using BattleScreen = Seam<IBattleScreen>;
 
 }  // namespace App::Runtime::Seams

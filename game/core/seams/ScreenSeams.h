@@ -1,8 +1,11 @@
 #pragma once
 // The screens the game core opens, as small interfaces that the screens fill
-// in when they are built (at start-up, GameScreens::SetFlow etc.). The game
-// core never includes a screen: the play screen, the hub, the end-of-life
-// screen, the skip-ad question and the rewards dialog are reached here.
+// in when they are built or opened (ScreenFlow::Set etc., Seam.h). The game
+// core and the systems never include a screen: the play screen, the hub, the
+// end-of-life screen, the skip-ad question, the rewards dialog, the event
+// screens, the immortal offer and the screens the mall and the go-to rows
+// open are reached here. Notices (toasts, alerts, questions) go through
+// Notices.h.
 //
 // Without an implementation set, a caller logs a warning and does what it
 // would do had the screen not opened (each caller says
@@ -10,10 +13,12 @@
 // once (HeadlessScreens in tests/support/game/RunDoubles.h).
 //
 // Main thread only. FrameDriver::Reset forgets every implementation (tests).
+// game/core/seams/README.md lists every slot.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "game/core/seams/Seam.h"
 #include "game/core/seams/ViewParams.h"
 #include "platform/tasks/Task.h"
 
@@ -48,8 +53,9 @@ class IGainsDialog {
 };
 
 // The play screen (MainView) while it is open: what the plot effects, the
-// plot events and the battle call on it. The screen sets itself when it
-// opens and clears itself when it closes; callers do nothing without one.
+// plot events, the battle and character growth call on it. The screen sets
+// itself when it opens and clears itself when it closes; callers do nothing
+// without one.
 class IPlayScreen {
  public:
   virtual ~IPlayScreen() = default;
@@ -63,13 +69,40 @@ class IPlayScreen {
   virtual void SetMask(bool isActive) = 0;
   // Redraws the normal background after a dungeon is left.
   virtual void OnLeaveFuben() = 0;
+  // Redraws the immortal pet from the stage reached.
+  virtual void ShowPetAnimation() {}
+  // False while the screen is set but not open (growth then does what it
+  // does without a play screen).
+  virtual bool IsOpen() { return true; }
 };
 
-// Short messages over every screen (the view manager's toasts).
-class IToasts {
+// The immortal path's offer screen (ImmortalSelectTalentView).
+class IImmortalOfferScreen {
  public:
-  virtual ~IToasts() = default;
-  virtual void ShowToast(const std::string& content) = 0;
+  virtual ~IImmortalOfferScreen() = default;
+  // Opens (or shows again) the offer with this parameter.
+  virtual void Open(std::shared_ptr<View::ImmortalSelectTalentViewParam> param) = 0;
+  virtual void Close() = 0;
+};
+
+// The screens the mall opens: the settings screen, where a visitor account
+// is bound. By default through the view manager.
+class IMallScreens {
+ public:
+  virtual ~IMallScreens() = default;
+  virtual void OpenSettingView() = 0;
+};
+
+// The screens the strengthen screen's go-to rows lead to.
+enum class GoToScreen { GeneralSoulBag, WeaponsBag, TalentTree, Partner };
+
+// How the go-to rows reach the screens (the views layer sets it; without
+// one the go-tos do nothing).
+class IUserScreens {
+ public:
+  virtual ~IUserScreens() = default;
+  virtual void CloseStrengthenView() = 0;
+  virtual void Open(GoToScreen screen) = 0;
 };
 
 // The screens the plot events open. None of them is awaited: each answers
@@ -85,25 +118,27 @@ class IPlotEventScreens {
   virtual void OpenTimeLapse(std::shared_ptr<View::TimeLapseViewParam> param) = 0;
 };
 
-class GameScreens {
- public:
-  GameScreens() = delete;
-
-  static void SetFlow(std::shared_ptr<IScreenFlow> flow);
-  static IScreenFlow* Flow();
-  static void SetUseItemDialog(std::shared_ptr<IUseItemDialog> dialog);
-  static IUseItemDialog* UseItemDialog();
-  static void SetGainsDialog(std::shared_ptr<IGainsDialog> dialog);
-  static IGainsDialog* GainsDialog();
-  // The open play screen, or none.
-  static void SetPlayScreen(std::shared_ptr<IPlayScreen> screen);
-  static IPlayScreen* PlayScreen();
-  // Without toasts set, ShowToast goes to the view manager.
-  static void SetToasts(std::shared_ptr<IToasts> toasts);
-  static IToasts* Toasts();
-  static void ShowToast(const std::string& content);
-  static void SetPlotEventScreens(std::shared_ptr<IPlotEventScreens> screens);
-  static IPlotEventScreens* PlotEventScreens();
+// The view manager's settings screen.
+template <>
+struct SeamDefault<IMallScreens> {
+  static IMallScreens* Get();
 };
+
+// The slots (Seam.h).
+using ScreenFlow = Seam<IScreenFlow>;
+using UseItemDialog = Seam<IUseItemDialog>;
+using GainsDialog = Seam<IGainsDialog>;
+// The open play screen, or none.
+using PlayScreen = Seam<IPlayScreen>;
+using PlotEventScreens = Seam<IPlotEventScreens>;
+using ImmortalOfferScreen = Seam<IImmortalOfferScreen>;
+using MallScreens = Seam<IMallScreens>;
+using UserScreens = Seam<IUserScreens>;
+
+// The play screen when one is set and open, else none.
+inline IPlayScreen* OpenPlayScreen() {
+  IPlayScreen* screen = PlayScreen::Get();
+  return screen != nullptr && screen->IsOpen() ? screen : nullptr;
+}
 
 }  // namespace App::Runtime::Seams

@@ -1,21 +1,29 @@
 #pragma once
 // What the game core's run state asks of the systems built above it (souls,
-// the immortal path, the mall, the idle lab) and of the plot engine, as
-// small interfaces those fill in when they come up (GameSystems::SetSouls
-// etc., from their initialisation). Without an implementation set, the run
+// the immortal path, the mall, the idle lab) and of the plot engine, and
+// what the systems ask of each other and of the program (the mall's payment
+// layer, the ad boxes, the card draw), as small interfaces those fill in
+// when they come up (SoulRunState::Set etc., Seam.h, from their
+// initialisation). Without an implementation set, the run
 // state behaves as in a build without that system: no souls' store to
 // write, nothing to reset, no extra reward weight, no lab rewards, no plot
 // mode, dungeon or event, no unlocked or equipped paranormal item, no
 // equipment store, no learned talent-tree node, no heroine (id 0).
 //
 // Main thread only. FrameDriver::Reset forgets every implementation (tests).
+// game/core/seams/README.md lists every slot.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "App/Config/Gen/Types.h"
 #include "game/core/attrs/AllAttrsCtrl.h"
 #include "game/core/common/PlotType.h"
+#include "game/core/seams/Seam.h"
+#include "framework/event/Unregister.h"
 
 namespace App::Runtime::Seams {
 
@@ -138,38 +146,103 @@ class IAchievementChecks {
   virtual void OnPlotShown(std::int32_t plotId) = 0;
 };
 
-class GameSystems {
+// Where the immortal path reads the life's progress: the year counter of the
+// plot engine and a stage's point for the life's mode. Unset, the path reads
+// the run state's years and the plot state's mode (ImmortalSystem).
+class IImmortalPlot {
  public:
-  GameSystems() = delete;
-
-  static void SetSouls(std::shared_ptr<ISoulRunState> souls);
-  static ISoulRunState* Souls();
-  static void SetImmortal(std::shared_ptr<IImmortalRunState> immortal);
-  static IImmortalRunState* Immortal();
-  static void SetMall(std::shared_ptr<IMallRewards> mall);
-  static IMallRewards* Mall();
-  static void SetMystery(std::shared_ptr<IMysteryRewards> mystery);
-  static IMysteryRewards* Mystery();
-  static void SetPlotState(std::shared_ptr<IPlotState> plot);
-  static IPlotState* PlotState();
-  static void SetTreasure(std::shared_ptr<ITreasureRunState> treasure);
-  static ITreasureRunState* Treasure();
-  static void SetMedium(std::shared_ptr<IEquipmentAttrs> medium);
-  static IEquipmentAttrs* Medium();
-  static void SetCandle(std::shared_ptr<ICandleRunState> candle);
-  static ICandleRunState* Candle();
-  static void SetTalentTree(std::shared_ptr<ITalentTreeState> tree);
-  static ITalentTreeState* TalentTree();
-  static void SetPartner(std::shared_ptr<IPartnerState> partner);
-  static IPartnerState* Partner();
-  static void SetAchievements(std::shared_ptr<IAchievementChecks> achievements);
-  static IAchievementChecks* Achievements();
-
-  // The souls' store, or none.
-  static AllAttrsCtrl* SoulAttrs() {
-    ISoulRunState* s = Souls();
-    return s == nullptr ? nullptr : s->SoulAttrsCtrl();
-  }
+  virtual ~IImmortalPlot() = default;
+  virtual std::int32_t ContentIndex() = 0;
+  // The stage's point in the current mode; none outside the two modes.
+  virtual std::optional<std::int32_t> StagePoint(const ::cfg::Immortal::ImmortalCfg& row) = 0;
 };
+
+// One product the game server sells: its id and price in cents.
+struct MallProduct {
+  std::string productId;
+  std::int32_t cents = 0;
+};
+
+// The mall's payment layer: its product list, the account, ordering. The
+// program fills it in at start-up from the shell. Unset, the mall knows no
+// product (no pack is offered; buying one shows the product alert) and no
+// account.
+class IMallPayment {
+ public:
+  virtual ~IMallPayment() = default;
+  // The product list fetched from the game server at game start.
+  virtual std::vector<MallProduct> Products() = 0;
+  // The logged-in account is a visitor account (not bound to a login).
+  virtual bool IsVisitorAccount() = 0;
+  // A pay provider is selected, so an order can be paid.
+  virtual bool HasProvider() = 0;
+  // Orders the product for a pack: its rewards as "itemId,count|…" and its
+  // price in cents. The rewards come back through the mall's crediting
+  // (MallSystem::OnPurchaseSuccess) once the order is paid.
+  virtual void Purchase(const std::string& productId, const std::string& packageId, const std::string& rewards,
+                        std::int32_t cents) = 0;
+};
+
+// The ad boxes opened today, as the shop's ad-box model counts them (set by
+// the shop when it starts; unset, nothing counts as opened).
+class IAdBoxCounts {
+ public:
+  virtual ~IAdBoxCounts() = default;
+  // The sum of the daily watch counts of every ad box.
+  virtual std::int32_t GetAllBoxCount() = 0;
+  // The sum of the watches left today.
+  virtual std::int32_t GetAllBoxCurWatchADResidueCount() = 0;
+};
+
+// What the red dots read of the ad boxes (the mall model's daily boxes; set
+// by RegisterMall). Unset, the ad-box dots stay off.
+class IAdBoxRedDots {
+ public:
+  virtual ~IAdBoxRedDots() = default;
+  // Openings left today of a box type (ADBoxType 1 to 5).
+  virtual std::int32_t GetBoxADLeftNum(std::int32_t boxType) = 0;
+  // Applies a due daily reset of the boxes.
+  virtual void UpdateBoxAdInfo() = 0;
+  // The next daily reset, unix seconds.
+  virtual double BoxAdResetTime() = 0;
+  // Runs `onOpened` each time ad boxes were opened (the mall's
+  // WatchBoxAdSucEvent) until the handle is unregistered.
+  virtual std::shared_ptr<ZEL::Event::IUnregister> ListenBoxOpened(std::function<void()> onOpened) = 0;
+};
+
+// What the red dots read of the card draw (LuckyModel, LuckySystem; set by
+// the draw's registration). Unset, the draw's dots stay off.
+class ILuckyRedDots {
+ public:
+  virtual ~ILuckyRedDots() = default;
+  // The draw has a pool of that id.
+  virtual bool HasPool(std::int32_t poolId) = 0;
+  // The pool's free one-draw is ready.
+  virtual bool IsHaveFreeTime(std::int32_t poolId) = 0;
+};
+
+// The slots (Seam.h).
+using SoulRunState = Seam<ISoulRunState>;
+using ImmortalRunState = Seam<IImmortalRunState>;
+using MallRewards = Seam<IMallRewards>;
+using MysteryRewards = Seam<IMysteryRewards>;
+using PlotState = Seam<IPlotState>;
+using TreasureRunState = Seam<ITreasureRunState>;
+using Medium = Seam<IEquipmentAttrs, struct MediumTag>;
+using CandleRunState = Seam<ICandleRunState>;
+using TalentTreeState = Seam<ITalentTreeState>;
+using PartnerState = Seam<IPartnerState>;
+using AchievementChecks = Seam<IAchievementChecks>;
+using ImmortalPlot = Seam<IImmortalPlot>;
+using MallPayment = Seam<IMallPayment>;
+using AdBoxCounts = Seam<IAdBoxCounts>;
+using AdBoxRedDots = Seam<IAdBoxRedDots>;
+using LuckyRedDots = Seam<ILuckyRedDots>;
+
+// The souls' store, or none.
+inline AllAttrsCtrl* SoulAttrs() {
+  ISoulRunState* s = SoulRunState::Get();
+  return s == nullptr ? nullptr : s->SoulAttrsCtrl();
+}
 
 }  // namespace App::Runtime::Seams

@@ -104,4 +104,12 @@ class TimeLapseViewParam : public ZEL::Core::UI::UIViewParam {
   const ::cfg::Plot::PlotDefine* PlotDefine = nullptr;
 };
 
+// The immortal path's offer screen: the talent on offer and the stage
+// offered.
+class ImmortalSelectTalentViewParam : public ZEL::Core::UI::UIViewParam {
+ public:
+  std::int32_t talentID = 0;
+  const ::cfg::Immortal::ImmortalCfg* immortalCfg = nullptr;
+};
+
 }  // namespace App::Runtime::View

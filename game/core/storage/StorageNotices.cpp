@@ -1,13 +1,13 @@
 #include "game/core/storage/StorageNotices.h"
 
-#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/core/UIManager.h"
+#include "game/core/seams/Notices.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
 namespace ZEL::App::Storage {
 
 using ZEL::App::Views::AlertViewParam;
-using ZEL::App::Views::UIManagerExtension;
 using ZEL::Core::UI::UIManager;
 
 DialogStorageNotices::DialogStorageNotices(std::function<void()> exitGame) : _exitGame(std::move(exitGame)) {
@@ -15,13 +15,15 @@ DialogStorageNotices::DialogStorageNotices(std::function<void()> exitGame) : _ex
 }
 
 namespace {
+// Through the game's notices (a headless double sees them); without a
+// double and a view manager the alert is logged as an error.
 void Show(std::shared_ptr<AlertViewParam> p) {
-  UIManager* ui = UIManager::Instance();
-  if (ui == nullptr) {
+  using ::App::Runtime::Seams::Notices;
+  if (!Notices::IsSet() && UIManager::Instance() == nullptr) {
     Engine::Debug::LogError(p->content);
     return;
   }
-  UIManagerExtension::ShowAlert(ui, std::move(p)).Forget();
+  Notices::Alert(std::move(p));
 }
 }  // namespace
 

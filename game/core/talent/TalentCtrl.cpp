@@ -50,17 +50,17 @@ float RatioOf(float positiveSum) {
 void Talent::DoAddEffect() {
   if (_cfg == nullptr) return;
   if (AllAttrsCtrl* hero = HeroAttrs()) hero->AddValueByList(_cfg->AddAttrs(), AttrSourceKey::Talent, true);
-  if (AllAttrsCtrl* souls = Seams::GameSystems::SoulAttrs())
+  if (AllAttrsCtrl* souls = Seams::SoulAttrs())
     souls->AddValueByList(_cfg->ToFabaoAttr(), AttrSourceKey::Talent, true);
-  if (auto* soulSystem = Seams::GameSystems::Souls()) soulSystem->RefreshBaseAttr();
+  if (auto* soulSystem = Seams::SoulRunState::Get()) soulSystem->RefreshBaseAttr();
 }
 
 void Talent::DoRemoveEffect() {
   if (_cfg == nullptr) return;
   if (AllAttrsCtrl* hero = HeroAttrs()) hero->ReduceValueByList(_cfg->AddAttrs(), AttrSourceKey::Talent, true);
-  if (AllAttrsCtrl* souls = Seams::GameSystems::SoulAttrs())
+  if (AllAttrsCtrl* souls = Seams::SoulAttrs())
     souls->ReduceValueByList(_cfg->ToFabaoAttr(), AttrSourceKey::Talent, true);
-  if (auto* soulSystem = Seams::GameSystems::Souls()) soulSystem->RefreshBaseAttr();
+  if (auto* soulSystem = Seams::SoulRunState::Get()) soulSystem->RefreshBaseAttr();
 }
 
 void OverAttrTalent::Check() {

@@ -64,15 +64,15 @@ void GlobalUserData::ResetValue() {
   listSoulFetter = {};
   _promotionCtrl.Reset();
   IsDead = false;
-  if (auto* immortal = Seams::GameSystems::Immortal()) immortal->ResetImmortalData();
-  if (auto* souls = Seams::GameSystems::Souls()) souls->ClearLifeSouls();
+  if (auto* immortal = Seams::ImmortalRunState::Get()) immortal->ResetImmortalData();
+  if (auto* souls = Seams::SoulRunState::Get()) souls->ClearLifeSouls();
   // The next life's threshold talents start unarmed and untriggered.
   StaticHelper::talentCtrl().ResetThresholdTalents();
 }
 
 std::int32_t GlobalUserData::CalcSeasonAddMoney() const {
   const auto& vertical = ConfigManager::Tables().Vertical();
-  auto* plot = Seams::GameSystems::PlotState();
+  auto* plot = Seams::PlotState::Get();
   const std::int32_t plotType = plot == nullptr ? 0 : plot->PlotType();
 
   std::int64_t base = 400;
@@ -127,7 +127,7 @@ void GlobalUserData::MakeGoods(std::int32_t years) {
   }
   if (chosen == nullptr) return;
 
-  auto* mall = Seams::GameSystems::Mall();
+  auto* mall = Seams::MallRewards::Get();
   const std::int32_t extraSS = mall == nullptr ? 0 : mall->GetAddRewardWeights();
   const auto weights = StaticHelper::ChangeRewardWeight(chosen->RewardWeights(), ::cfg::TypeQuality::SS, extraSS);
 
@@ -153,7 +153,7 @@ void GlobalUserData::MakeGoods(std::int32_t years) {
 }
 
 void GlobalUserData::MysteryMakeGoods() {
-  auto* mystery = Seams::GameSystems::Mystery();
+  auto* mystery = Seams::MysteryRewards::Get();
   if (mystery == nullptr) return;
   const std::int32_t difficulty = mystery->CurDifficult();
   if (mystery->IsDifficultPassed(difficulty)) return;

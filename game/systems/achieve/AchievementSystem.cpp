@@ -17,6 +17,7 @@
 #include "game/core/common/Saturate.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/seams/SystemSeams.h"
 #include "game/core/storage/StorageModel.h"
 #include "game/core/storage/StorageTypeNames.h"
@@ -33,29 +34,6 @@ using ZEL::App::Views::AlertViewParam;
 using ZEL::Core::Utils::TimeUtil;
 
 namespace {
-
-class ViewManagerAlerts final : public IAchieveAlerts {
- public:
-  void ShowAlert(std::shared_ptr<AlertViewParam> param) override {
-    if (auto* ui = ZEL::Core::UI::UIManager::Instance()) {
-      ZEL::App::Views::UIManagerExtension::ShowAlert(ui, std::move(param)).Forget();
-    } else {
-      Engine::Debug::LogWarning("no view manager for the alert \"" + param->content + "\"");
-    }
-  }
-};
-
-std::shared_ptr<IAchieveAlerts>& Alerts() {
-  static std::shared_ptr<IAchieveAlerts> alerts;
-  static const Engine::ResetHook reset([] { alerts.reset(); });
-  return alerts;
-}
-
-IAchieveAlerts& CurrentAlerts() {
-  static ViewManagerAlerts viewManager;
-  auto& set = Alerts();
-  return set ? *set : static_cast<IAchieveAlerts&>(viewManager);
-}
 
 bool Contains(const std::vector<std::int32_t>& list, std::int32_t id) {
   return std::find(list.begin(), list.end(), id) != list.end();
@@ -114,7 +92,6 @@ void AchievementSystem::Start(Engine::Routine routine) {
   Engine::StartRoutine(runner, std::move(routine));
 }
 
-void AchievementSystem::SetAlerts(std::shared_ptr<IAchieveAlerts> alerts) { Alerts() = std::move(alerts); }
 
 AchievementSystem::~AchievementSystem() {
   for (auto& handle : _periodHandlers) handle->Unregister();
@@ -131,7 +108,7 @@ void AchievementSystem::InitWith(AchievementModel* model) {
   _periodHandlers.push_back(
       promotion.periodChangeEvent.Register([this] { Start(SetTriggerAchieveByPeriodAndInitAttr()); }));
   if (_model == nullptr) return;
-  Seams::GameSystems::SetAchievements(std::make_shared<PlotChecks>(this, _alive));
+  Seams::AchievementChecks::Set(std::make_shared<PlotChecks>(this, _alive));
   ConvertPrestigePointToItem();
   RefreshStauts();
 }
@@ -142,7 +119,7 @@ void AchievementSystem::Attach(AchievementModel* model) {
 }
 
 std::vector<AchievementSystem::AchievementCfg*> AchievementSystem::RowsOf(AchieveConType kind) const {
-  Seams::IPlotState* plot = Seams::GameSystems::PlotState();
+  Seams::IPlotState* plot = Seams::PlotState::Get();
   const std::int32_t plotType = plot == nullptr ? 0 : plot->PlotType();
   std::vector<AchievementCfg*> rows;
   for (const auto& row : ConfigManager::Tables().Achievement().DataList())
@@ -283,7 +260,7 @@ void AchievementSystem::AddPersistAchievement(const std::vector<std::int32_t>& i
     param->title = "提示";
     param->content = AlertContent(*row);
     param->onlyOneButton = true;
-    CurrentAlerts().ShowAlert(std::move(param));
+    Seams::Notices::Alert(std::move(param));
   }
   _model->SaveData();
 }
@@ -291,13 +268,13 @@ void AchievementSystem::AddPersistAchievement(const std::vector<std::int32_t>& i
 void AchievementSystem::AddAttr(std::int32_t idAchieve) {
   const AchievementCfg& row = ConfigManager::Tables().Achievement().Get(idAchieve);
   AllAttrsCtrl& hero = UserDataManager::Instance()->globalUserData->AllAttrsCtrl;
-  AllAttrsCtrl* souls = Seams::GameSystems::SoulAttrs();
+  AllAttrsCtrl* souls = Seams::SoulAttrs();
   hero.AddValueByList(row.AttrEffect(), AttrSourceKey::Achieve, true);
   if (souls != nullptr) souls->AddValueByList(row.CHToFaboAttr(), AttrSourceKey::CHAchieve, true);
   const auto [cumulative, toSouls] = getAllAttrsByAchieve();
   hero.AddValueByList(cumulative, AttrSourceKey::Achieve, true);
   if (souls != nullptr) souls->AddValueByList(toSouls, AttrSourceKey::CJAchieve, true);
-  if (auto* soulSystem = Seams::GameSystems::Souls()) soulSystem->RefreshBaseAttr();
+  if (auto* soulSystem = Seams::SoulRunState::Get()) soulSystem->RefreshBaseAttr();
 }
 
 std::pair<AchievementSystem::AddAttrList, AchievementSystem::AddAttrList> AchievementSystem::getAllAttrsByAchieve()

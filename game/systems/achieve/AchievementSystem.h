@@ -47,14 +47,6 @@ struct ClueGridItem {
   bool IsUnlocked = false;
 };
 
-// Where the congratulation alerts go: the view manager unless a test or
-// tool sets another.
-class IAchieveAlerts {
- public:
-  virtual ~IAchieveAlerts() = default;
-  virtual void ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam> param) = 0;
-};
-
 class AchievementSystem : public ZEL::Architecture::AbstractSystem {
  public:
   using AchievementCfg = ::cfg::achievement::AchievementCfg;
@@ -74,8 +66,6 @@ class AchievementSystem : public ZEL::Architecture::AbstractSystem {
 
   // Starts a check on the process-wide routine runner.
   static void Start(Engine::Routine routine);
-  // None goes back to the view manager.
-  static void SetAlerts(std::shared_ptr<IAchieveAlerts> alerts);
 
   // The starting attribute total of the life (the per-run save carries it).
   std::int32_t InitTotalArr = 0;

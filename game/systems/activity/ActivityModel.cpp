@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "App/Config/ConfigManager.h"
+#include "game/core/seams/SystemSeams.h"
 #include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/helpers/StaticHelper.h"
@@ -18,16 +19,8 @@ using ZEL::App::Config::ConfigManager;
 using ZEL::App::Storage::StorageManager;
 
 namespace {
-// Never destroyed: the mall's model may let go of it during static
-// destruction, when the architecture goes at the program's exit.
-std::shared_ptr<IAdBoxCounts>& AdBoxCounts() {
-  static auto* counts = new std::shared_ptr<IAdBoxCounts>();
-  return *counts;
-}
 constexpr const char* kNotOpen = "活动暂未开启";
 }  // namespace
-
-void ActivityModel::SetAdBoxCounts(std::shared_ptr<IAdBoxCounts> counts) { AdBoxCounts() = std::move(counts); }
 
 void ActivityModel::OnInit() {
   LoadFrom(StorageManager::IsStarted() ? StorageManager::GetStorageModel<ADTimes>() : nullptr);
@@ -105,8 +98,8 @@ const ::cfg::ActivityRewardCfg* ActivityModel::GetCurActivityRewardCfgByActivity
 }
 
 std::int32_t ActivityModel::TotalADTimes() const {
-  auto& counts = AdBoxCounts();
-  if (!counts) return 0;
+  Seams::IAdBoxCounts* counts = Seams::AdBoxCounts::Get();
+  if (counts == nullptr) return 0;
   return counts->GetAllBoxCount() - counts->GetAllBoxCurWatchADResidueCount();
 }
 
@@ -158,7 +151,7 @@ bool ActivitySystem::ClaimItem(std::int32_t activityId, std::int32_t itemId, std
   isActivityRewardDone(activityId);
   auto param = std::make_shared<View::GainsDialogViewParam>();
   param->items.emplace_back(itemId, count);
-  if (auto* dialog = Seams::GameScreens::GainsDialog()) dialog->Show(std::move(param));
+  if (auto* dialog = Seams::GainsDialog::Get()) dialog->Show(std::move(param));
   ++_model->Activity.at(activityId);
   _model->SaveADTime();
   return true;

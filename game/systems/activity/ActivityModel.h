@@ -9,6 +9,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/architecture/Roles.h"
+#include "game/core/seams/SystemSeams.h"
 
 namespace App::Runtime {
 
@@ -42,17 +43,6 @@ struct ADTimes {
   }
 };
 
-// The ad boxes opened today, as the shop's ad-box model counts them (set by
-// the shop when it starts; without one nothing counts as opened).
-class IAdBoxCounts {
- public:
-  virtual ~IAdBoxCounts() = default;
-  // The sum of the daily watch counts of every ad box.
-  virtual std::int32_t GetAllBoxCount() = 0;
-  // The sum of the watches left today.
-  virtual std::int32_t GetAllBoxCurWatchADResidueCount() = 0;
-};
-
 class ActivityModel : public ZEL::Architecture::AbstractModel {
  public:
   void OnInit() override;
@@ -73,8 +63,6 @@ class ActivityModel : public ZEL::Architecture::AbstractModel {
   std::int32_t TotalADTimes() const;
   // The clamped index of the current stage of an active activity.
   std::size_t CurStageIndex(std::int32_t id) const;
-
-  static void SetAdBoxCounts(std::shared_ptr<IAdBoxCounts> counts);
 
   std::map<std::int32_t, std::int32_t> Activity;
   std::map<std::int32_t, std::vector<bool>> ActivityRewardDatas;

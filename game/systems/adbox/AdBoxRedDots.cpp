@@ -11,7 +11,7 @@ namespace {
 
 // Reads the architecture's mall model at every call (none before the
 // architecture has one: no boxes, no reset).
-class MallBoxes final : public IAdBoxRedDots {
+class MallBoxes final : public Seams::IAdBoxRedDots {
  public:
   std::int32_t GetBoxADLeftNum(std::int32_t boxType) override {
     MallModel* mall = Mall();
@@ -37,6 +37,6 @@ class MallBoxes final : public IAdBoxRedDots {
 
 }  // namespace
 
-std::shared_ptr<IAdBoxRedDots> MakeAdBoxRedDots() { return std::make_shared<MallBoxes>(); }
+std::shared_ptr<Seams::IAdBoxRedDots> MakeAdBoxRedDots() { return std::make_shared<MallBoxes>(); }
 
 }  // namespace App::Runtime

@@ -25,7 +25,7 @@ using ZEL::Core::Utils::TimeUtil;
 namespace {
 
 // The boxes the ad-count activities count: those of the model that set it.
-class MallBoxCounts final : public IAdBoxCounts {
+class MallBoxCounts final : public Seams::IAdBoxCounts {
  public:
   explicit MallBoxCounts(const MallModel* model) : model(model) {}
   std::int32_t GetAllBoxCount() override { return model ? model->GetAllBoxCount() : 0; }
@@ -47,13 +47,13 @@ std::weak_ptr<MallBoxCounts>& Counting() {
 void MallModel::CountBoxesForActivities() {
   auto counts = std::make_shared<MallBoxCounts>(this);
   Counting() = counts;
-  ActivityModel::SetAdBoxCounts(counts);
+  Seams::AdBoxCounts::Set(counts);
 }
 
 MallModel::~MallModel() {
   if (auto counts = Counting().lock(); counts && counts->model == this) {
     counts->model = nullptr;
-    ActivityModel::SetAdBoxCounts(nullptr);
+    Seams::AdBoxCounts::Set(nullptr);
   }
 }
 

@@ -51,7 +51,7 @@ void FuLuSystem::OnInit() {
   if (auto* storage = GetSystem<GameStorageSystem>(); storage != nullptr && _model != nullptr)
     storage->Register(GameStorageSystem::kFuLuModel, *_model);
   if (QXArchitecture::Interface().GetSystem<FuLuSystem>() == this)
-    Seams::GameSystems::SetCandle(std::make_shared<CandleRunState>());
+    Seams::CandleRunState::Set(std::make_shared<CandleRunState>());
 }
 
 void FuLuSystem::initEachGame() {

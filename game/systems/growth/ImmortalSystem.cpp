@@ -1,5 +1,4 @@
 #include "game/systems/growth/ImmortalSystem.h"
-#include "platform/core/FrameDriver.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,7 +14,8 @@
 #include "game/core/runsave/GlobalStorageSaveData.h"
 #include "game/core/seams/SystemSeams.h"
 #include "game/core/userdata/UserDataManager.h"
-#include "game/systems/growth/GrowthScreens.h"
+#include "game/core/seams/Notices.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/systems/growth/ImmortalModel.h"
 #include "platform/core/Log.h"
 
@@ -39,19 +39,13 @@ class RunStatePlot final : public IImmortalPlot {
     return life == nullptr ? 0 : life->LifeCurr();
   }
   std::optional<std::int32_t> StagePoint(const ImmortalSystem::ImmortalCfg& row) override {
-    Seams::IPlotState* plot = Seams::GameSystems::PlotState();
+    Seams::IPlotState* plot = Seams::PlotState::Get();
     const std::int32_t type = plot == nullptr ? 0 : plot->PlotType();
     if (type == 1) return row.Years();
     if (type == 2) return row.Storey();
     return std::nullopt;
   }
 };
-
-std::shared_ptr<IImmortalPlot>& InstalledPlot() {
-  static std::shared_ptr<IImmortalPlot> plot;
-  static const Engine::ResetHook reset([] { plot.reset(); });
-  return plot;
-}
 
 // The run state's reset reaches the path through this.
 class ImmortalRunState final : public Seams::IImmortalRunState {
@@ -69,11 +63,9 @@ const ::cfg::TalentDefine* TalentRow(std::int32_t id) { return ConfigManager::Ta
 
 }  // namespace
 
-void ImmortalSystem::SetPlotSource(std::shared_ptr<IImmortalPlot> plot) { InstalledPlot() = std::move(plot); }
-
 IImmortalPlot& ImmortalSystem::PlotSource() {
   static RunStatePlot runState;
-  if (IImmortalPlot* set = InstalledPlot().get()) return *set;
+  if (IImmortalPlot* set = Seams::ImmortalPlot::Get()) return *set;
   return runState;
 }
 
@@ -86,7 +78,7 @@ void ImmortalSystem::OnInit() {
   } else {
     Engine::Debug::LogWarning("ImmortalSystem: no GameStorageSystem; the path is not saved with the run");
   }
-  Seams::GameSystems::SetImmortal(std::make_shared<ImmortalRunState>(weak_from_this()));
+  Seams::ImmortalRunState::Set(std::make_shared<ImmortalRunState>(weak_from_this()));
 }
 
 void ImmortalSystem::InitImmortalDefine() {
@@ -120,7 +112,7 @@ void ImmortalSystem::JudgeUpStage() {
   const std::int32_t contentIndex = plot.ContentIndex();
   if (contentIndex < *point) return;
   if (years == contentIndex) return;  // a stage was taken in this year
-  IImmortalOfferScreen* screen = GrowthScreens::ImmortalOfferScreen();
+  Seams::IImmortalOfferScreen* screen = Seams::ImmortalOfferScreen::Get();
   // The offer still open is shown again as it was: no free redraw.
   if (!_pendingOffer || _pendingOffer->immortalCfg != _nextImmortalDefine) {
     auto param = std::make_shared<Param>();
@@ -183,7 +175,7 @@ void ImmortalSystem::AddTalentToUserDataManager(std::int32_t talentId) {
   ++nextIndex;
   _nextImmortalDefine = GetImmortalCfg(_immortalModel->immortalType, nextIndex);
   _pendingOffer.reset();
-  if (IImmortalOfferScreen* screen = GrowthScreens::ImmortalOfferScreen()) screen->Close();
+  if (Seams::IImmortalOfferScreen* screen = Seams::ImmortalOfferScreen::Get()) screen->Close();
 }
 
 void ImmortalSystem::RefreshOffer(const std::shared_ptr<Param>& param, std::function<void(bool)> done) {
@@ -215,7 +207,7 @@ void ImmortalSystem::RefreshOffer(const std::shared_ptr<Param>& param, std::func
     finish(true);
     return;
   }
-  GrowthScreens::Toast(kRefreshLimit);
+  Seams::Notices::Toast(kRefreshLimit);
   finish(false);
 }
 
@@ -229,7 +221,7 @@ bool ImmortalSystem::SelectTalent(const std::shared_ptr<Param>& param) {
   if (_immortalModel == nullptr || !param || param != _pendingOffer) return false;
   _immortalModel->isRefreTalent = 1;
   AddTalentToUserDataManager(param->talentID);
-  if (IGrowthPlayScreen* play = GrowthScreens::OpenPlayScreen()) play->ShowPetAnimation();
+  if (Seams::IPlayScreen* play = Seams::OpenPlayScreen()) play->ShowPetAnimation();
   return true;
 }
 

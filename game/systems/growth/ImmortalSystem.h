@@ -32,28 +32,17 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/architecture/Roles.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "game/core/seams/SystemSeams.h"
+#include "game/core/seams/ViewParams.h"
 #include "game/core/runsave/IStorageOperation.h"
 
 namespace App::Runtime {
 
 class ImmortalModel;
 
-// The offer screen's parameter: the talent on offer and the stage offered.
-class ImmortalSelectTalentViewParam : public ZEL::Core::UI::UIViewParam {
- public:
-  std::int32_t talentID = 0;
-  const ::cfg::Immortal::ImmortalCfg* immortalCfg = nullptr;
-};
+using View::ImmortalSelectTalentViewParam;
 
-// Where the path reads the life's progress: the year counter of the plot
-// engine and a stage's point for the life's mode.
-class IImmortalPlot {
- public:
-  virtual ~IImmortalPlot() = default;
-  virtual std::int32_t ContentIndex() = 0;
-  // The stage's point in the current mode; none outside the two modes.
-  virtual std::optional<std::int32_t> StagePoint(const ::cfg::Immortal::ImmortalCfg& row) = 0;
-};
+using Seams::IImmortalPlot;
 
 class ImmortalSystem : public ZEL::Architecture::AbstractSystem,
                        public IStorageOperation,
@@ -65,9 +54,8 @@ class ImmortalSystem : public ZEL::Architecture::AbstractSystem,
   static constexpr const char* kAdPlace = "广告点9";
   static constexpr const char* kRefreshLimit = "刷新次数已达上限";
 
-  // By default the years lived of the run state and the mode of the plot
-  // state (GameSystems::PlotState: 1 Years, 2 Storey). None: the default.
-  static void SetPlotSource(std::shared_ptr<IImmortalPlot> plot);
+  // Seams::ImmortalPlot when set, else the years lived of the run state and
+  // the mode of the plot state (Seams::PlotState: 1 Years, 2 Storey).
   static IImmortalPlot& PlotSource();
 
   // Index of the next stage in the type's list; −1 without a life.

@@ -15,7 +15,8 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/userdata/UserDataManager.h"
-#include "game/systems/growth/GrowthScreens.h"
+#include "game/core/seams/Notices.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/systems/growth/TalentTreeSystem.h"
 #include "game/systems/growth/TalentTreeTargets.h"
 #include "platform/core/Log.h"
@@ -176,14 +177,14 @@ void TalentEventGiveGF::DealEvent(const LifeStartEvent&) {
   std::erase_if(rows, [&](const auto* row) { return row->Quality() != quality; });
   if (rows.empty()) return;
   const auto* pick = rows[static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(rows.size())))];
-  IGrowthPlayScreen* screen = GrowthScreens::OpenPlayScreen();
+  Seams::IPlayScreen* screen = Seams::OpenPlayScreen();
   if (screen == nullptr) {
     Engine::Debug::LogWarning("talent " + Name() + ": no play screen to place item " + std::to_string(pick->ID()) +
                               "; the grant is skipped");
     return;
   }
   screen->GetByPlotGains(pick->ID());
-  GrowthScreens::Alert(GrowthScreens::Notice("天赋:" + Name() + "效果，获得灵异物品", false));
+  Seams::Notices::Alert(Seams::Notices::Notice("天赋:" + Name() + "效果，获得灵异物品", false));
 }
 
 void TalentEventGFGiveTalent::DoRegister() {
@@ -234,7 +235,7 @@ void TalentEventRemoveGF::DealEvent(const SellItem& e) {
       const auto it = std::find(list.begin(), list.end(), _cfg->ID());
       if (it != list.end()) place = static_cast<int>(it - list.begin());
     }
-    GrowthScreens::ToastAt("天赋:" + Name() + "发动,额外获得金币" + std::to_string(gold), 0.5f,
+    Seams::Notices::ToastAt("天赋:" + Name() + "发动,额外获得金币" + std::to_string(gold), 0.5f,
                            0.45f - 0.05f * static_cast<float>(place));
   } catch (const std::exception& ex) {
     Engine::Debug::LogException(ex);
@@ -252,7 +253,7 @@ void TalentEventRemoveZF::DealEvent(const SellItem& e) {
     const auto& add = medium->TalentAddAttr();
     if (AllAttrsCtrl* hero = TalentTreeTargets::HeroAttrs())
       hero->AddValue(add.Type(), add.Value(), AttrSourceKey::TalentEventRemoveZF, true);
-    GrowthScreens::ToastAt("天赋:" + Name() + "发动,获得" + StaticHelper::GetAttrNameByType(add.Type()) +
+    Seams::Notices::ToastAt("天赋:" + Name() + "发动,获得" + StaticHelper::GetAttrNameByType(add.Type()) +
                                std::to_string(add.Value()) + "%",
                            0.5f, 0.45f);
   } catch (const std::exception& ex) {
@@ -268,7 +269,7 @@ void TalentEventUseFL::DealEvent(const UseFuluEvent&) {
   const std::int32_t value = _cfg->EffectValue()[0];
   if (AllAttrsCtrl* hero = TalentTreeTargets::HeroAttrs())
     hero->AddValue(type, value, AttrSourceKey::TalentEventUseFL, true);
-  GrowthScreens::Toast("天赋:" + Name() + "发动," + StaticHelper::GetAttrNameByType(type) + "增加" +
+  Seams::Notices::Toast("天赋:" + Name() + "发动," + StaticHelper::GetAttrNameByType(type) + "增加" +
                        std::to_string(value));
 }
 

@@ -8,7 +8,8 @@
 #include "App/Config/Gen/Tables.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/helpers/StaticHelper.h"
-#include "game/systems/growth/GrowthScreens.h"
+#include "game/core/seams/Notices.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/systems/growth/TalentNodes.h"
 #include "game/systems/growth/TalentTreeModel.h"
 #include "game/systems/growth/TalentTreeTargets.h"
@@ -197,7 +198,7 @@ void TalentTreeSystem::Reset(TreeType type) {
 
 bool TalentTreeSystem::OneKeyUseItem(const std::vector<Item*>& items) {
   if (items.empty()) {
-    GrowthScreens::Toast("无物品可使用");
+    Seams::Notices::Toast("无物品可使用");
     return false;
   }
   // Ids and counts first: an item exchanged away leaves the inventory.

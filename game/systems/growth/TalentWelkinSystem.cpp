@@ -8,7 +8,8 @@
 #include "App/Config/Gen/Tables.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/items/ItemHelper.h"
-#include "game/systems/growth/GrowthScreens.h"
+#include "game/core/seams/Notices.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/systems/growth/TalentTreeTargets.h"
 #include "game/systems/growth/TalentWelkinModel.h"
 #include "game/systems/growth/VitalSpiritModel.h"
@@ -105,7 +106,7 @@ bool TalentWelkinSystem::UpLevelById(std::int32_t id) {
   WelkinNodeInit();
   if (node->WelkinLevelStatus != WelkinLevelStatus::UnLock) return false;
   if (!GetIsCanUpByCfg(node->Cfg())) {
-    GrowthScreens::Toast("道具不足");
+    Seams::Notices::Toast("道具不足");
     return false;
   }
   auto& levels = _model->NodeLevelDict();

@@ -10,7 +10,8 @@
 #include "game/core/common/Saturate.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/growth/GrowthEvents.h"
-#include "game/systems/growth/GrowthScreens.h"
+#include "game/core/seams/Notices.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/systems/growth/VitalSpiritModel.h"
 #include "platform/core/Log.h"
 
@@ -107,7 +108,7 @@ void VitalSpiritSystem::OneTimeConversion() {
   // its next change.
   if (complete && count > 0) ItemHelper::UseItem(item->ID(), count, false);
   _model->SetNewVersionFirstLogin(true);
-  if (granted) GrowthScreens::AlertWhenReady(GrowthScreens::Notice(kConversionNotice, true));
+  if (granted) Seams::Notices::AlertWhenReady(Seams::Notices::Notice(kConversionNotice, true));
 }
 
 std::int64_t VitalSpiritSystem::ExpInTotalOf(std::int32_t level) const {
@@ -181,7 +182,7 @@ void VitalSpiritSystem::AddExp(std::int32_t exp, bool isSave) {
 bool VitalSpiritSystem::Spend(std::int32_t n, std::int32_t& stat) {
   if (_model == nullptr || n < 1) return false;
   if (_model->AddPoint() < n) {
-    GrowthScreens::Toast(kNoPoints);
+    Seams::Notices::Toast(kNoPoints);
     return false;
   }
   _model->SetAddPoint(_model->AddPoint() - n);

@@ -198,7 +198,7 @@ namespace {
 
 // The card draw as the red dots read it: the architecture's pools and
 // draws at every call.
-class LuckyDots final : public ILuckyRedDots {
+class LuckyDots final : public Seams::ILuckyRedDots {
  public:
   bool HasPool(std::int32_t poolId) override {
     auto* model = QXArchitecture::Interface().GetModel<LuckyModel>();
@@ -212,12 +212,12 @@ class LuckyDots final : public ILuckyRedDots {
 
 }  // namespace
 
-std::shared_ptr<ILuckyRedDots> MakeLuckyRedDots() { return std::make_shared<LuckyDots>(); }
+std::shared_ptr<Seams::ILuckyRedDots> MakeLuckyRedDots() { return std::make_shared<LuckyDots>(); }
 
 void RegisterLucky() {
   QXArchitecture::ProvideModel<LuckyModel>("LuckyModel");
   QXArchitecture::ProvideSystem<LuckySystem>("LuckySystem");
-  RedDotSystem::SetLucky(MakeLuckyRedDots());
+  Seams::LuckyRedDots::Set(MakeLuckyRedDots());
 }
 
 }  // namespace App::Runtime

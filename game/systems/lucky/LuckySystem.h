@@ -25,7 +25,9 @@
 
 namespace App::Runtime {
 
+namespace Seams {
 class ILuckyRedDots;
+}
 
 class LuckySystem : public ZEL::Architecture::AbstractSystem {
  public:
@@ -81,10 +83,10 @@ class LuckySystem : public ZEL::Architecture::AbstractSystem {
 };
 
 // The draw as the red dots read it: the architecture's pools and draws.
-std::shared_ptr<ILuckyRedDots> MakeLuckyRedDots();
+std::shared_ptr<Seams::ILuckyRedDots> MakeLuckyRedDots();
 
 // Registers LuckyModel and LuckySystem at their places in QXArchitecture
-// and the draw as the red dots' source (RedDotSystem::SetLucky).
+// and the draw as the red dots' source (Seams::LuckyRedDots).
 void RegisterLucky();
 
 }  // namespace App::Runtime

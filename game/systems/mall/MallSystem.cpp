@@ -7,79 +7,33 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
-#include "framework/ui/core/UIManager.h"
-#include "framework/ui/dialogs/UIManagerExtension.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/random/RandomHelper.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
 #include "game/systems/adbox/AdBoxRedDots.h"
 #include "game/systems/mall/MallStore.h"
 #include "game/systems/user/UserSystem.h"
-#include "game/systems/views/dialogs/TipsSelectView.h"
-#include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime {
 
 using ZEL::App::Config::ConfigManager;
 using ZEL::App::Views::AlertViewParam;
-using ZEL::App::Views::UIManagerExtension;
-using ZEL::Core::UI::UIManager;
 using ZEL::Event::TypeEventSystem;
 
 namespace {
 
-// The screens through the view manager. The confirm question is the
-// two-button confirmation (TipsSelectView).
-class ViewManagerScreens final : public IMallScreens {
- public:
-  void ShowToast(const std::string& text) override { Seams::GameScreens::ShowToast(text); }
-  void ShowAlert(std::shared_ptr<AlertViewParam> param) override {
-    if (auto* ui = UIManager::Instance()) {
-      UIManagerExtension::ShowAlert(ui, std::move(param)).Forget();
-    } else {
-      Engine::Debug::LogWarning("mall: no view manager for the alert \"" + param->content + "\"");
-    }
+// The rewards dialog (which only shows them: the mall credits first).
+void ShowGains(std::shared_ptr<View::GainsDialogViewParam> param) {
+  if (auto* dialog = Seams::GainsDialog::Get()) {
+    dialog->Show(std::move(param));
+  } else {
+    Engine::Debug::LogWarning("mall: no rewards dialog to show the items");
   }
-  void AskSelect(const std::string& content, const std::string& cancelText, std::function<void()> sure) override {
-    auto param = std::make_shared<View::TipsSelectViewParam>();
-    param->content = content;
-    param->cancelText = cancelText;
-    param->sureCallBack = std::move(sure);
-    if (auto* ui = UIManager::Instance()) {
-      ui->OpenView<View::TipsSelectView>(std::move(param)).Forget();
-    } else {
-      Engine::Debug::LogWarning("mall: no view manager for the question \"" + content + "\"");
-    }
-  }
-  void OpenSettingView() override {
-    if (auto* ui = UIManager::Instance()) UIManagerExtension::ShowSetting(ui).Forget();
-  }
-  void CloseWaiting() override {
-    if (auto* ui = UIManager::Instance()) UIManagerExtension::CloseAllWaiting(ui);
-  }
-  void ShowGains(std::shared_ptr<View::GainsDialogViewParam> param) override {
-    if (auto* dialog = Seams::GameScreens::GainsDialog()) {
-      dialog->Show(std::move(param));
-    } else {
-      Engine::Debug::LogWarning("mall: no rewards dialog to show the items");
-    }
-  }
-};
-
-struct MallServices {
-  std::shared_ptr<IMallPayment> payment;
-  std::shared_ptr<IMallScreens> screens;
-};
-
-MallServices& Services() {
-  static MallServices services;
-  static const auto hook = Engine::FrameDriver::AddResetListener([] { services = MallServices{}; });
-  (void)hook;
-  return services;
 }
 
 // The mall's part in the end-of-life reward draws.
@@ -147,20 +101,11 @@ MallSystem::~MallSystem() {
     if (handle) handle->Unregister();
 }
 
-void MallSystem::SetPayment(std::shared_ptr<IMallPayment> payment) { Services().payment = std::move(payment); }
-IMallPayment* MallSystem::Payment() { return Services().payment.get(); }
-void MallSystem::SetScreens(std::shared_ptr<IMallScreens> screens) { Services().screens = std::move(screens); }
-IMallScreens& MallSystem::Screens() {
-  static ViewManagerScreens viewManager;
-  if (const auto& set = Services().screens) return *set;
-  return viewManager;
-}
-
 void MallSystem::OnInit() {
   Attach(GetModel<MallModel>());
   _userSystem = GetSystem<UserSystem>();
   StartUp();
-  Seams::GameSystems::SetMall(std::make_shared<MallRewardsSeam>(this));
+  Seams::MallRewards::Set(std::make_shared<MallRewardsSeam>(this));
 }
 
 void MallSystem::StartUp() {
@@ -242,10 +187,10 @@ const ::cfg::Mall::RechargeCfg* MallSystem::GetRechargeCfgById(const std::string
 
 bool MallSystem::HasProduct(const ::cfg::MallItemCfg& pack, const std::string& productId) const {
   const auto* product = pack.ProductId_Ref();
-  IMallPayment* payment = Payment();
+  Seams::IMallPayment* payment = Seams::MallPayment::Get();
   if (product == nullptr || payment == nullptr) return false;
   const auto products = payment->Products();
-  return std::any_of(products.begin(), products.end(), [&](const MallProduct& p) {
+  return std::any_of(products.begin(), products.end(), [&](const Seams::MallProduct& p) {
     return p.cents == product->Cents() && p.productId == productId;
   });
 }
@@ -327,7 +272,7 @@ void MallSystem::BuyWithCurrency(const View::MallItemData& offer, const char* fl
   const bool paid = currency != nullptr && ItemHelper::UseItem(currency->ID(), offer.price, false);
   if (!paid) {
     const std::int64_t held = currency == nullptr ? 0 : currency->LeftNum();
-    if (held < offer.price) Screens().ShowToast(shortText);
+    if (held < offer.price) Seams::Notices::Toast(shortText);
     return;
   }
   _mallModel->SetDictByIdToValue(offer.Id, offer.mallType);
@@ -346,10 +291,10 @@ void MallSystem::BuyItemUseLingYu(const View::MallItemData& offer) { BuyWithCurr
 // ---- real money ----
 
 void MallSystem::PayBuyProduct(const std::string& packageId) {
-  IMallPayment* payment = Payment();
+  Seams::IMallPayment* payment = Seams::MallPayment::Get();
   if (payment != nullptr && payment->IsVisitorAccount()) {
-    Screens().AskSelect("你当前账号未绑定，为避免充值信息丢失请绑定账号后再进行充值", "稍后",
-                        [] { MallSystem::Screens().OpenSettingView(); });
+    Seams::Notices::Ask("你当前账号未绑定，为避免充值信息丢失请绑定账号后再进行充值", "稍后",
+                        [] { Seams::MallScreens::Get()->OpenSettingView(); });
     return;
   }
   const auto& pack = GetMallItemCfg(packageId);
@@ -359,11 +304,11 @@ void MallSystem::PayBuyProduct(const std::string& packageId) {
     alert->content = "该商品数据错误，暂时无法购买";
     alert->onlyOneButton = true;
     alert->btnConfirmText = "确定";
-    Screens().ShowAlert(std::move(alert));
+    Seams::Notices::Alert(std::move(alert));
     return;
   }
   if (!payment->HasProvider()) {
-    Screens().ShowToast("没有支付功能");
+    Seams::Notices::Toast("没有支付功能");
     return;
   }
   payment->Purchase(pack.ProductId(), pack.PackageId(), RewardsText(pack.GiftContent()), pack.ProductId_Ref()->Cents());
@@ -453,7 +398,7 @@ void MallSystem::OnLimitedMallEvent(const GetRewardEvent& e) {
 }
 
 void MallSystem::OnGetRewardEvent(const OnBuyRewardEvent& e) {
-  Screens().CloseWaiting();
+  Seams::Notices::CloseSpinner();
   const auto& rewards = e.GetRewardEvent.RewardsInfos;
   if (rewards && !rewards->empty()) {
     auto param = std::make_shared<View::GainsDialogViewParam>();
@@ -469,7 +414,7 @@ void MallSystem::OnGetRewardEvent(const OnBuyRewardEvent& e) {
       ItemHelper::AddItem(reward.itemId, count, false);
     }
     param->IsAddItems = false;
-    Screens().ShowGains(std::move(param));
+    ShowGains(std::move(param));
     TypeEventSystem::Global().Send(View::MallRefreshEvent{});
   }
   MallStore::Current().SaveData(true);
@@ -481,12 +426,12 @@ void MallSystem::OnPurchaseStatusEvent(const PurchaseStatusEvent& e) {
       if (_userSystem != nullptr) _userSystem->OnSendReward();
       break;
     case kTransactionComplete:
-      Screens().CloseWaiting();
-      Screens().ShowToast("支付完成");
+      Seams::Notices::CloseSpinner();
+      Seams::Notices::Toast("支付完成");
       break;
     case kTransactionCancel:
-      Screens().CloseWaiting();
-      Screens().ShowToast("支付取消");
+      Seams::Notices::CloseSpinner();
+      Seams::Notices::Toast("支付取消");
       break;
     default:
       break;
@@ -499,7 +444,7 @@ void MallSystem::onGetReward(const std::vector<std::pair<std::int32_t, std::int3
   auto param = std::make_shared<View::GainsDialogViewParam>();
   param->items = items;
   param->IsAddItems = false;
-  Screens().ShowGains(std::move(param));
+  ShowGains(std::move(param));
 }
 
 void MallSystem::onGetReward(const std::vector<::cfg::item::Simple>& list) {
@@ -527,7 +472,7 @@ void RegisterMall() {
   MallStore::RegisterStorageModels();
   QXArchitecture::ProvideModel<MallModel>("MallModel");
   QXArchitecture::ProvideSystem<MallSystem>("MallSystem");
-  RedDotSystem::SetAdBoxes(MakeAdBoxRedDots());
+  Seams::AdBoxRedDots::Set(MakeAdBoxRedDots());
 }
 
 }  // namespace App::Runtime

@@ -30,7 +30,6 @@
 #include "game/systems/adbox/AdBoxEvents.h"
 #include "game/systems/common/IntDict.h"
 #include "game/systems/mall/MallModel.h"
-#include "game/systems/mall/MallServices.h"
 #include "game/systems/mall/MallTypes.h"
 
 namespace App::Runtime {
@@ -132,13 +131,6 @@ class MallSystem : public ZEL::Architecture::AbstractSystem {
   // The tally of the last draw: item id to count, in order of first draw.
   const IntDict& TempBoxRewards() const { return _tempBoxRewards; }
 
-  // None: no payment layer (see MallServices.h); none for the screens goes
-  // back to the view manager.
-  static void SetPayment(std::shared_ptr<IMallPayment> payment);
-  static IMallPayment* Payment();
-  static void SetScreens(std::shared_ptr<IMallScreens> screens);
-  static IMallScreens& Screens();
-
  private:
   void RegenerateDrawnShop(MallType type);
   void BuyWithCurrency(const View::MallItemData& offer, const char* flag, const char* shortText);
@@ -154,7 +146,7 @@ class MallSystem : public ZEL::Architecture::AbstractSystem {
 // The mall's record with the save store, its model and system at their
 // places in QXArchitecture's tables, and its part in the end-of-life reward
 // draws (the game core's mall seam), and the ad boxes as the red dots'
-// source (RedDotSystem::SetAdBoxes), before the architecture comes up.
+// source (Seams::AdBoxRedDots), before the architecture comes up.
 void RegisterMall();
 
 }  // namespace App::Runtime

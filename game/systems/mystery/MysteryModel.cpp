@@ -122,7 +122,7 @@ void MysteryModel::RefreshWeight() {
     return;
   }
   // The shops' extra top-quality share (0 keeps the row's own weights).
-  Seams::IMallRewards* mall = Seams::GameSystems::Mall();
+  Seams::IMallRewards* mall = Seams::MallRewards::Get();
   const std::int32_t bonus = mall == nullptr ? 0 : mall->GetAddRewardWeights();
   FinalRewardWeights = StaticHelper::ChangeRewardWeight(row->Weight(), ::cfg::TypeQuality::SS, bonus);
 }

@@ -145,7 +145,7 @@ void ShowPot(const MysterySystem& system, std::function<void()> onClosed) {
   for (const auto& row : system.GetItemGainsDatas()) param->RewardList.push_back({row.itemID, row.itemCount, row.quality});
   param->IsSort = false;
   param->CallBack = std::move(onClosed);
-  if (auto* dialog = Seams::GameScreens::GainsDialog()) dialog->Show(std::move(param));
+  if (auto* dialog = Seams::GainsDialog::Get()) dialog->Show(std::move(param));
 }
 }  // namespace
 
@@ -218,7 +218,7 @@ void RegisterMystery() {
   ZEL::App::Storage::RegisterStorageModel<MysteryData>(ZEL::App::Storage::StorageTypeNames::MysteryData);
   QXArchitecture::ProvideModel<MysteryModel>("MysteryModel");
   QXArchitecture::ProvideSystem<MysterySystem>("MysterySystem");
-  Seams::GameSystems::SetMystery(std::make_shared<MysteryRewardsSeam>());
+  Seams::MysteryRewards::Set(std::make_shared<MysteryRewardsSeam>());
 }
 
 }  // namespace App::Runtime

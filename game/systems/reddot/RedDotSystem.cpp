@@ -34,17 +34,6 @@ using ZEL::RedDot::Runtime::RedDotMananger;
 
 namespace {
 
-struct Sources {
-  std::shared_ptr<IAdBoxRedDots> boxes;
-  std::shared_ptr<ILuckyRedDots> lucky;
-};
-
-Sources& Current() {
-  static Sources sources;
-  static const Engine::ResetHook reset([] { sources = Sources{}; });
-  return sources;
-}
-
 // The catalogue row carrying the flag, or none.
 const ::cfg::item::ItemCfg* FlaggedRow(std::string_view flag) {
   for (const auto& row : ConfigManager::Tables().Item().DataList())
@@ -87,9 +76,6 @@ RedDotSystem::~RedDotSystem() {
   _adBoxTimer.Cancel();
 }
 
-void RedDotSystem::SetAdBoxes(std::shared_ptr<IAdBoxRedDots> boxes) { Current().boxes = std::move(boxes); }
-void RedDotSystem::SetLucky(std::shared_ptr<ILuckyRedDots> lucky) { Current().lucky = std::move(lucky); }
-
 void RedDotSystem::OnInit() {
   _GhostHashSet.clear();
   _generalSoulModel = GetModel<GeneralSoulModel>();
@@ -98,7 +84,7 @@ void RedDotSystem::OnInit() {
   _vitalSpiritModel = GetModel<VitalSpiritModel>();
   _talentTreeSystem = GetSystem<TalentTreeSystem>();
 
-  if (auto& boxes = Current().boxes) {
+  if (auto* boxes = Seams::AdBoxRedDots::Get()) {
     std::weak_ptr<bool> alive = _alive;
     _handles.push_back(boxes->ListenBoxOpened([this, alive] {
       if (alive.lock()) OnRefreshADBoxRedDot();
@@ -256,7 +242,7 @@ void RedDotSystem::OnRefreshVitalSpiritSoul(std::int32_t itemId) {
 
 void RedDotSystem::OnRefreshADBoxRedDot() {
   _aDBoxRedDot.clear();
-  IAdBoxRedDots* boxes = Current().boxes.get();
+  Seams::IAdBoxRedDots* boxes = Seams::AdBoxRedDots::Get();
   if (boxes == nullptr) return;
   std::int32_t total = 0;
   for (std::int32_t type = 1; type <= 5; ++type) {
@@ -269,7 +255,7 @@ void RedDotSystem::OnRefreshADBoxRedDot() {
 
 void RedDotSystem::ADBoxRedDotTimer() {
   _adBoxTimer.Cancel();
-  IAdBoxRedDots* boxes = Current().boxes.get();
+  Seams::IAdBoxRedDots* boxes = Seams::AdBoxRedDots::Get();
   if (boxes == nullptr) return;
   boxes->UpdateBoxAdInfo();
   const double wait = boxes->BoxAdResetTime() - TimeUtil::CurrentUnixTime();
@@ -280,7 +266,7 @@ void RedDotSystem::ADBoxRedDotTimer() {
       [this, alive] {
         if (!alive.lock()) return;
         // The new day's counts first, so the dot shows the refilled boxes.
-        if (auto& current = Current().boxes) current->UpdateBoxAdInfo();
+        if (auto* current = Seams::AdBoxRedDots::Get()) current->UpdateBoxAdInfo();
         OnRefreshADBoxRedDot();
         ADBoxRedDotTimer();
       },
@@ -385,7 +371,7 @@ void RedDotSystem::ChangeLuckyValue() {
 }
 
 void RedDotSystem::RefreshLuckyFreeRedDot() {
-  ILuckyRedDots* lucky = Current().lucky.get();
+  Seams::ILuckyRedDots* lucky = Seams::LuckyRedDots::Get();
   if (lucky == nullptr || !lucky->HasPool(kFreePoolId)) return;
   SentRedDot(RedDotConst::LuckyFreeRedPointPath, lucky->IsHaveFreeTime(kFreePoolId));
 }

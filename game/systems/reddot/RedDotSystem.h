@@ -8,8 +8,9 @@
 //   bool left = dots->OnGetADBoxIsRedDot(2);   // the ad-box shop's per-box dot
 //
 // Item events are handled one frame after they are sent. The ad boxes and
-// the card draw are read through IAdBoxRedDots and ILuckyRedDots, which the
-// mall and the draw fill in when they come up (SetAdBoxes, SetLucky);
+// the card draw are read through the seams AdBoxRedDots and LuckyRedDots
+// (game/core/seams/SystemSeams.h), which the mall and the draw fill in when
+// they come up;
 // without them their dots are left alone. Souls, vital spirit, the talent
 // trees and the lab are read from the architecture; a part that is not
 // registered leaves its dots alone.
@@ -27,6 +28,7 @@
 #include "framework/architecture/Roles.h"
 #include "framework/event/TypeEventSystem.h"
 #include "framework/event/Unregister.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/systems/reddot/RedDotConst.h"
 #include "game/systems/reddot/RedDotEvents.h"
 #include "platform/tasks/Timer.h"
@@ -42,31 +44,6 @@ class TalentNode;
 class MysteryModel;
 class MysterySystem;
 struct ItemTypeEvent;
-
-// What the red dots read of the ad boxes (the mall model's daily boxes).
-class IAdBoxRedDots {
- public:
-  virtual ~IAdBoxRedDots() = default;
-  // Openings left today of a box type (ADBoxType 1 to 5).
-  virtual std::int32_t GetBoxADLeftNum(std::int32_t boxType) = 0;
-  // Applies a due daily reset of the boxes.
-  virtual void UpdateBoxAdInfo() = 0;
-  // The next daily reset, unix seconds.
-  virtual double BoxAdResetTime() = 0;
-  // Runs `onOpened` each time ad boxes were opened (the mall's
-  // WatchBoxAdSucEvent) until the handle is unregistered.
-  virtual std::shared_ptr<ZEL::Event::IUnregister> ListenBoxOpened(std::function<void()> onOpened) = 0;
-};
-
-// What the red dots read of the card draw (LuckyModel, LuckySystem).
-class ILuckyRedDots {
- public:
-  virtual ~ILuckyRedDots() = default;
-  // The draw has a pool of that id.
-  virtual bool HasPool(std::int32_t poolId) = 0;
-  // The pool's free one-draw is ready.
-  virtual bool IsHaveFreeTime(std::int32_t poolId) = 0;
-};
 
 class RedDotSystem : public ZEL::Architecture::AbstractSystem {
  public:
@@ -91,9 +68,6 @@ class RedDotSystem : public ZEL::Architecture::AbstractSystem {
   static inline const std::string kElixirPreference = "Elixir";
 
   ~RedDotSystem() override;
-
-  static void SetAdBoxes(std::shared_ptr<IAdBoxRedDots> boxes);
-  static void SetLucky(std::shared_ptr<ILuckyRedDots> lucky);
 
   void OnInit() override;
   // Runs the start-up refresh list once and empties it.

@@ -81,7 +81,7 @@ void GeneralSoulSystem::OnInit() {
   for (const auto& row : tables.SoulBase().DataList())
     if (row) soulPieceIdToSoulIdDict[row->PieceID()] = row->ID();
   if (QXArchitecture::Interface().GetSystem<GeneralSoulSystem>() == this)
-    Seams::GameSystems::SetSouls(std::make_shared<SoulRunState>());
+    Seams::SoulRunState::Set(std::make_shared<SoulRunState>());
 }
 
 // ---- attributes ----
@@ -368,7 +368,7 @@ std::int32_t GeneralSoulSystem::GetRefreshPrice() const {
 }
 
 std::int32_t GeneralSoulSystem::GetWatchAdNumAboutStone(std::int32_t year) const {
-  Seams::IPlotState* plot = Seams::GameSystems::PlotState();
+  Seams::IPlotState* plot = Seams::PlotState::Get();
   const std::int32_t plotType = plot == nullptr ? 0 : plot->PlotType();
   std::int64_t views = 0;
   for (const auto& row : ConfigManager::Tables().GoldByAD().DataList())

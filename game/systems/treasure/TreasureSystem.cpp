@@ -64,7 +64,7 @@ void TreasureSystem::OnInit() {
   if (_model == nullptr) return;
   if (auto* storage = GetSystem<GameStorageSystem>()) storage->Register(GameStorageSystem::kTreasureModel, *_model);
   if (QXArchitecture::Interface().GetSystem<TreasureSystem>() == this)
-    Seams::GameSystems::SetTreasure(std::make_shared<TreasureRunState>());
+    Seams::TreasureRunState::Set(std::make_shared<TreasureRunState>());
   CurAttrDict.clear();
   for (const auto& [id, level] : _model->LevelDict()) {
     const auto* row = getTreasCfgById(id);

@@ -18,13 +18,6 @@ namespace App::Runtime {
 using ZEL::App::Config::ConfigManager;
 using ZEL::App::Storage::StorageManager;
 
-namespace {
-std::shared_ptr<IUserScreens>& Screens() {
-  static std::shared_ptr<IUserScreens> screens;
-  return screens;
-}
-}  // namespace
-
 void UserModel::LoadData() {
   auto record = StorageManager::IsStarted() ? StorageManager::GetStorageModel<UserData>() : nullptr;
   LoadFrom(std::move(record));
@@ -49,25 +42,24 @@ void UserModel::SaveData() {
   if (StorageManager::IsStarted()) StorageManager::SaveData();
 }
 
-const std::map<std::string, std::string, std::less<>>& UserSystem::GoToViews() {
-  static const std::map<std::string, std::string, std::less<>> views = {
-      {"恶灵", "GeneralSoulBagView"},
-      {"灵异物品", "WeaponsBagView"},
-      {"天赋", "TalentTreeView"},
-      {"好友", "PartnerView"},
+const std::map<std::string, Seams::GoToScreen, std::less<>>& UserSystem::GoToViews() {
+  using Seams::GoToScreen;
+  static const std::map<std::string, GoToScreen, std::less<>> views = {
+      {"恶灵", GoToScreen::GeneralSoulBag},
+      {"灵异物品", GoToScreen::WeaponsBag},
+      {"天赋", GoToScreen::TalentTree},
+      {"好友", GoToScreen::Partner},
   };
   return views;
 }
 
 UserSystem::UserSystem() {
-  for (const auto& [key, view] : GoToViews()) {
-    _dictGoTo.emplace(key, [view = view] {
-      if (auto& screens = Screens()) screens->OpenView(view);
+  for (const auto& [key, screen] : GoToViews()) {
+    _dictGoTo.emplace(key, [screen = screen] {
+      if (auto* screens = Seams::UserScreens::Get()) screens->Open(screen);
     });
   }
 }
-
-void UserSystem::SetScreens(std::shared_ptr<IUserScreens> screens) { Screens() = std::move(screens); }
 
 void UserSystem::OnInit() { Attach(GetModel<UserModel>()); }
 
@@ -91,7 +83,7 @@ void UserSystem::OnRedeemCodeEvent(const std::vector<RedeemReward>& rewards) {
   if (sums.empty()) return;
   auto param = std::make_shared<View::GainsDialogViewParam>();
   for (const auto& [id, count] : sums) param->items.emplace_back(id, static_cast<std::int32_t>(count));
-  if (auto* dialog = Seams::GameScreens::GainsDialog()) dialog->Show(std::move(param));
+  if (auto* dialog = Seams::GainsDialog::Get()) dialog->Show(std::move(param));
 }
 
 std::vector<TipsItemData> UserSystem::GetTipsItemDataList() {
@@ -99,7 +91,7 @@ std::vector<TipsItemData> UserSystem::GetTipsItemDataList() {
   for (const auto& row : ConfigManager::Tables().StrengthGoTo().DataList()) {
     const std::string id = row->ID();
     rows.push_back({row->Title(), row->Desc(), [this, id] {
-                      if (auto& screens = Screens()) screens->CloseView("StrengthenView");
+                      if (auto* screens = Seams::UserScreens::Get()) screens->CloseStrengthenView();
                       _dictGoTo.at(id)();
                     }});
   }

@@ -18,6 +18,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/architecture/Roles.h"
 #include "framework/event/TypeEventSystem.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/systems/user/UserData.h"
 
 namespace App::Runtime {
@@ -50,15 +51,6 @@ struct TipsItemData {
   std::function<void()> GoToCallBack;
 };
 
-// How the go-to rows reach the screens (the views layer sets it; without
-// one the go-tos do nothing).
-class IUserScreens {
- public:
-  virtual ~IUserScreens() = default;
-  virtual void CloseView(std::string_view viewName) = 0;
-  virtual void OpenView(std::string_view viewName) = 0;
-};
-
 class UserSystem : public ZEL::Architecture::AbstractSystem {
  public:
   UserSystem();
@@ -89,9 +81,8 @@ class UserSystem : public ZEL::Architecture::AbstractSystem {
   std::vector<::cfg::item::Simple> GetAddAppletReward() const;
   void OnSendReward();
 
-  static void SetScreens(std::shared_ptr<IUserScreens> screens);
-  // Go-to key to the view it opens.
-  static const std::map<std::string, std::string, std::less<>>& GoToViews();
+  // Go-to key to the screen it opens (through Seams::UserScreens).
+  static const std::map<std::string, Seams::GoToScreen, std::less<>>& GoToViews();
 
  private:
   UserModel* _model = nullptr;

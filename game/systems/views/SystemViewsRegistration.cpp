@@ -73,6 +73,8 @@ void RegisterSystemViews() {
     return true;
   }();
   (void)registered;
+  // Forgotten by every world reset, so installed on every call.
+  Seams::QuestionDialog::Set(std::make_shared<TipsSelectQuestion>());
 }
 
 }  // namespace App::Runtime::View

@@ -33,7 +33,7 @@ void ZhenFaSystem::OnInit() {
   if (auto* storage = GetSystem<GameStorageSystem>(); storage != nullptr && _model != nullptr)
     storage->Register(GameStorageSystem::kZhenFaModel, *_model);
   if (QXArchitecture::Interface().GetSystem<ZhenFaSystem>() == this)
-    Seams::GameSystems::SetMedium(std::make_shared<MediumAttrs>());
+    Seams::Medium::Set(std::make_shared<MediumAttrs>());
 }
 
 void ZhenFaSystem::initEachGame() {

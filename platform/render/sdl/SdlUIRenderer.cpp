@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "platform/content/Assets.h"
+#include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/text/RichText.h"
 #include "platform/text/Text.h"
 #include "platform/ui/Canvas.h"
@@ -16,7 +18,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/UIMaterial.h"
 #include "platform/ui/UIText.h"
 
 namespace Engine::Sdl {
@@ -25,9 +29,25 @@ namespace {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-SDL_Color Tinted(Color32 c, Color tint, float alpha) {
-  return SDL_Color{Channel(c.r / 255.0f * tint.r), Channel(c.g / 255.0f * tint.g), Channel(c.b / 255.0f * tint.b),
-                   Channel(c.a / 255.0f * alpha)};
+SDL_Color Tinted(Color32 c, Color tint, float alpha, const Material* material = nullptr) {
+  const Color drawn = ThroughMaterial(material, Color{c.r / 255.0f * tint.r, c.g / 255.0f * tint.g,
+                                                      c.b / 255.0f * tint.b, c.a / 255.0f * alpha});
+  return SDL_Color{Channel(drawn.r), Channel(drawn.g), Channel(drawn.b), Channel(drawn.a)};
+}
+
+// The pixels in grey, by luminance (alpha kept).
+void Desaturate(SDL_Surface* s) {
+  if (SDL_LockSurface(s) != 0) return;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+      const auto l = static_cast<Uint8>((299 * r + 587 * g + 114 * b + 500) / 1000);
+      row[x] = SDL_MapRGBA(s->format, l, l, l, a);
+    }
+  }
+  SDL_UnlockSurface(s);
 }
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -102,8 +122,9 @@ UIRenderer::~UIRenderer() {
     if (source.owned) SDL_FreeSurface(source.plain);
     if (source.encoded != nullptr) SDL_FreeSurface(source.encoded);
   }
-  for (auto& [path, texture] : _textures)
-    if (texture != nullptr) SDL_DestroyTexture(texture);
+  for (auto* textures : {&_textures, &_greyTextures})
+    for (auto& [path, texture] : *textures)
+      if (texture != nullptr) SDL_DestroyTexture(texture);
 }
 
 std::size_t UIRenderer::BakeHash::operator()(const BakeKey& k) const {
@@ -181,15 +202,23 @@ void UIRenderer::TrimBaked() {
   }
 }
 
-SDL_Texture* UIRenderer::TextureFor(const Texture2D* texture) {
+SDL_Texture* UIRenderer::TextureFor(const Texture2D* texture, bool grey) {
   if (texture == nullptr || texture->sourceFile().empty()) return nullptr;
   const std::string& path = texture->sourceFile();
-  auto it = _textures.find(path);
-  if (it != _textures.end()) return it->second;
+  auto& cache = grey ? _greyTextures : _textures;
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  SDL_Texture* t = LoadTexture(path, grey);
+  cache.emplace(path, t);
+  return t;
+}
+
+SDL_Texture* UIRenderer::LoadTexture(const std::string& path, bool grey) {
   SDL_Texture* t = nullptr;
   if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
     SDL_Surface* plain = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
+    if (plain != nullptr && grey) Desaturate(plain);
     if (plain != nullptr) t = SDL_CreateTextureFromSurface(_renderer, plain);
     if (t != nullptr && _software) {
       SDL_Surface* encoded = SDL_DuplicateSurface(plain);
@@ -207,7 +236,6 @@ SDL_Texture* UIRenderer::TextureFor(const Texture2D* texture) {
   } else {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
-  _textures.emplace(path, t);
   return t;
 }
 
@@ -239,6 +267,8 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
   int graphicCount = 0;
   const Mask* mask = nullptr;
   const RectMask2D* rectMask = nullptr;
+  const Material* material = nullptr;
+  bool overlapping = false;
   for (const auto& c : o->components()) {
     Component* component = c.get();
     if (component == t) continue;  // every object has one; spare it the casts
@@ -264,6 +294,10 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
       mask = m;
     } else if (auto* r = dynamic_cast<RectMask2D*>(component)) {
       rectMask = r;
+    } else if (auto* m = dynamic_cast<UIMaterial*>(component)) {
+      if (m->enabled()) material = m->material().get();
+    } else if (auto* outline = dynamic_cast<Outline*>(component)) {
+      overlapping = overlapping || outline->enabled();
     }
   }
   // A mask that does not show its graphic hides the graphic on its object.
@@ -288,6 +322,8 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
     e.clip = in.clip;
     e.alpha = alpha;
     e.toWorld = in.toWorld;
+    e.material = material;
+    e.overlapping = overlapping;
     _entries.push_back(e);
   }
   // Masks clip what lies below them.
@@ -401,7 +437,8 @@ bool UIRenderer::FullScreenFill(const Entry& e, int width, int height, Color& fi
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     v[i].position = p(e.toWorld.MultiplyPoint(mesh.vertices[static_cast<std::size_t>(i)].position));
-    v[i].color = Tinted(mesh.vertices[static_cast<std::size_t>(i)].color, g->canvasRendererColor(), e.alpha);
+    v[i].color = Tinted(mesh.vertices[static_cast<std::size_t>(i)].color, g->canvasRendererColor(), e.alpha,
+                        e.material);
     v[i].tex_coord = SDL_FPoint{0, 0};
   }
   SDL_FRect dst;
@@ -521,7 +558,8 @@ void UIRenderer::DrawPieces() {
     for (const Piece& p : _pieces) DrawPiece(p.texture, p.src, p.dst, p.color, p.flip);
     _pieces.clear();
   };
-  if (_target == nullptr || _pieces.size() < 3) return each();
+  // One copy of the whole holds only pieces side by side; overlapping ones blend one by one.
+  if (_target == nullptr || _pieces.size() < 3 || _overlapping) return each();
   // The whole, from one copy: its box, and a key of everything that makes it.
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
   for (const Piece& p : _pieces) {
@@ -594,6 +632,7 @@ void UIRenderer::DrawGraphic(const Entry& e) {
   const Mesh& mesh = g->mesh();
   if (mesh.vertices.empty() || mesh.indices.empty()) return;
   SetClip(e);
+  _overlapping = e.overlapping;
   const Matrix4x4& toWorld = e.toWorld;
   const Color tint = g->canvasRendererColor();
   const float alpha = e.alpha;
@@ -604,19 +643,22 @@ void UIRenderer::DrawGraphic(const Entry& e) {
     DrawText(*static_cast<Text*>(g), e, toWorld, tint, alpha);
     return;
   }
-  SDL_Texture* texture = nullptr;
+  const Material* material = e.material;
+  const bool grey = material != nullptr && material->desaturation() > 0.0f;
+  const Texture2D* source = nullptr;
   if (e.kind == Kind::Image) {
-    texture = TextureFor(static_cast<Image*>(g)->mainTexture().get());
+    source = static_cast<Image*>(g)->mainTexture().get();
   } else if (e.kind == Kind::RawImage) {
-    texture = TextureFor(static_cast<RawImage*>(g)->mainTexture().get());
+    source = static_cast<RawImage*>(g)->mainTexture().get();
   }
+  SDL_Texture* texture = TextureFor(source, grey);
   _verts.clear();
   _indices.clear();
   _verts.reserve(mesh.vertices.size());
   for (const UIVertex& v : mesh.vertices) {
     SDL_Vertex out;
     out.position = p(toWorld.MultiplyPoint(v.position));
-    out.color = Tinted(v.color, tint, alpha);
+    out.color = Tinted(v.color, tint, alpha, material);
     out.tex_coord = SDL_FPoint{v.uv0.x, 1.0f - v.uv0.y};  // textures run top-down here
     _verts.push_back(out);
   }
@@ -639,6 +681,7 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
   // The character of every UTF-16 unit (0 for units that draw no glyph).
   const std::string& source = gen.text();
   _units.clear();
+  _inline.clear();
   static thread_local RichText::TagParser parser;
   const std::vector<RichText::Tag>* tags = nullptr;
   if (gen.settings().richText) tags = &parser.Parse(source);
@@ -646,6 +689,7 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
   for (std::size_t pos = 0; pos < source.size();) {
     if (tags != nullptr && nextTag < tags->size() && (*tags)[nextTag].begin == pos) {
       const RichText::Tag& tag = (*tags)[nextTag++];
+      if (tag.kind == RichText::TagKind::Quad && !tag.name.empty()) _inline.push_back({_units.size(), tag.name});
       for (std::size_t q = tag.begin; q < tag.end;) {
         const char32_t cp = Utf16::DecodeUtf8(source, q);
         _units.push_back(0);
@@ -697,7 +741,7 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
     const float u1 = static_cast<float>(slot.rect.x + slot.rect.w) / size0;
     const float v1 = static_cast<float>(slot.rect.y + slot.rect.h) / size0;
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    const SDL_Color color = Tinted(q[0].color, tint, alpha);
+    const SDL_Color color = Tinted(q[0].color, tint, alpha, e.material);
     if (_pageBatches.size() <= static_cast<std::size_t>(slot.page)) _pageBatches.resize(static_cast<std::size_t>(slot.page) + 1);
     auto& [verts, indices] = _pageBatches[static_cast<std::size_t>(slot.page)];
     const int base = static_cast<int>(verts.size());
@@ -720,6 +764,34 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
     _indices.swap(indices);
   }
   DrawPieces();
+  // Inline sprites (<quad name=Atlas/Sprite>) fill the boxes the layout kept for them.
+  for (const auto& [unit, name] : _inline) {
+    if (unit >= quads || unit >= m) continue;
+    const Sprite* sprite = InlineSprite(name);
+    const Material* material = e.material;
+    const Texture2D* source = sprite != nullptr ? sprite->texture().get() : nullptr;
+    SDL_Texture* texture = TextureFor(source, material != nullptr && material->desaturation() > 0.0f);
+    if (texture == nullptr) continue;
+    const float tw = static_cast<float>(sprite->texture()->width()), th = static_cast<float>(sprite->texture()->height());
+    if (!(tw > 0.0f) || !(th > 0.0f)) continue;
+    const Rect r = sprite->rect();
+    const float u0 = r.x / tw, u1 = (r.x + r.width) / tw;
+    const float v0 = 1.0f - (r.y + r.height) / th, v1 = 1.0f - r.y / th;
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const UIVertex* q = &mesh.vertices[4 * (repeated ? quads - m + unit : unit)];
+    const SDL_Color color = Tinted(Color32{255, 255, 255, 255}, tint, alpha, material);
+    _verts.clear();
+    _indices.clear();
+    for (int i = 0; i < 4; ++i) _verts.push_back(SDL_Vertex{p(toWorld.MultiplyPoint(q[i].position)), color, uv[i]});
+    for (int i : {0, 1, 2, 2, 3, 0}) _indices.push_back(i);
+    Geometry(texture);
+  }
+}
+
+const Sprite* UIRenderer::InlineSprite(std::string_view name) {
+  auto it = _inlineSprites.find(name);
+  if (it == _inlineSprites.end()) it = _inlineSprites.emplace(std::string(name), ContentLoader::TemplateSprite(std::string(name))).first;
+  return it->second.get();
 }
 
 }  // namespace Engine::Sdl

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace Engine {
 class Camera;
 class Canvas;
 class Graphic;
+class Material;
 class SceneObject;
+class Sprite;
 class Text;
 class Texture2D;
 }  // namespace Engine
@@ -69,6 +72,8 @@ class UIRenderer {
     bool clipped = false;
     SDL_Rect clip{};
     float alpha = 1.0f;  // of the canvas groups above
+    const Material* material = nullptr;  // of the graphic's object; none: the default
+    bool overlapping = false;            // its mesh has copies over each other (an outline)
     Matrix4x4 toWorld;
   };
 
@@ -94,7 +99,11 @@ class UIRenderer {
   bool FullScreenFill(const Entry& e, int width, int height, Color& fill);
   void DrawGraphic(const Entry& e);
   void DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, Color tint, float alpha);
-  SDL_Texture* TextureFor(const Texture2D* texture);
+  // The texture of the file; in grey for a desaturating material.
+  SDL_Texture* TextureFor(const Texture2D* texture, bool grey = false);
+  // The sprite an inline <quad name=...> names, looked up once.
+  const Sprite* InlineSprite(std::string_view name);
+  SDL_Texture* LoadTexture(const std::string& path, bool grey);
   // Draws _verts/_indices: as rectangles when they are upright quads, else as triangles.
   void Geometry(SDL_Texture* texture);
   // Adds _verts/_indices to _pieces when they are upright quads; false (and
@@ -110,12 +119,19 @@ class UIRenderer {
   FontFace* _face;
   std::unique_ptr<GlyphCache> _glyphs;
   std::unordered_map<std::string, SDL_Texture*> _textures;  // by file; none when it failed
+  std::unordered_map<std::string, SDL_Texture*> _greyTextures;
   std::vector<Projector> _projectors;
   std::vector<Entry> _entries;
   std::vector<SDL_Vertex> _verts;
   std::vector<int> _indices;
   std::vector<std::pair<std::vector<SDL_Vertex>, std::vector<int>>> _pageBatches;
   std::vector<char32_t> _units;
+  std::vector<std::pair<std::size_t, std::string_view>> _inline;  // quad unit, sprite name
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<Sprite>, NameHash, std::equal_to<>> _inlineSprites;
   struct Piece {
     SDL_Texture* texture;  // none: a plain fill
     SDL_Rect src;
@@ -161,6 +177,7 @@ class UIRenderer {
   std::size_t _bakedBytes = 0;
   std::uint64_t _frame = 0;
   std::uint64_t _bakes = 0;
+  bool _overlapping = false;  // the graphic drawn now: its pieces overlap
   bool _clipOn = false;
   SDL_Rect _clip{};
   int _graphicsDrawn = 0;

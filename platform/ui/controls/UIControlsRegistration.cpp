@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/controls/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/controls/Scrollbar.h"
 #include "platform/ui/controls/Slider.h"
@@ -163,6 +164,16 @@ void RegisterUIControlComponents() {
                                                 &ScrollRect::SetHorizontalNormalizedPosition);
   UIMethodRegistry::Register<ScrollRect, float>("ScrollRect", "SetVerticalNormalizedPosition",
                                                 &ScrollRect::SetVerticalNormalizedPosition);
+  ComponentRegistry::Define<ListView>("ListView")
+      .Reference("scrollRect", &ListView::SetScrollRect)
+      .Reference("cellTemplate", &ListView::SetCellTemplate)
+      .Reference("lineTemplate", &ListView::SetLineTemplate)
+      .Field("direction", EnumSetter(&ListView::SetDirection, {"Vertical", "Horizontal"}))
+      .Field("cellsPerLine", Setter(&ListView::SetCellsPerLine))
+      .Field("spacing", Setter(&ListView::SetSpacing))
+      .Field("cellSpacing", Setter(&ListView::SetCellSpacing))
+      .Field("padding", Setter(&ListView::SetPadding))
+      .Field("margin", Setter(&ListView::SetMargin));
 
   DefineSelectable<InputField>("InputField")
       .Field("text", Setter(&InputField::SetTextWithoutNotify))

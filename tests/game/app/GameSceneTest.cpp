@@ -124,7 +124,7 @@ TEST_F(GameSceneTest, TheStartUpBringsUpEveryLandedSystem) {
 
   // The shell's redeem reply reaches the user record's rules.
   auto gains = std::make_shared<RecordingGains>();
-  Seams::GameScreens::SetGainsDialog(gains);
+  ::App::Runtime::Seams::GainsDialog::Set(gains);
   const std::int32_t item = ZEL::App::Config::ConfigManager::Tables().Item().DataList().front()->ID();
   ZEL::App::Views::GiftPackCodeExchangeEvent redeemed;
   auto* reward = redeemed.data.add_rewards();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "App/Config/Gen/Tables.h"
+#include "game/core/seams/Notices.h"
 #include "framework/storage/PlayerPrefs.h"
 #include "framework/ui/core/UIRegistration.h"
 #include "game/app/MallPayments.h"
@@ -164,14 +165,13 @@ class MallPaymentTest : public GameTest::GameFixture {
 };
 
 // Toasts only; the rest as the view manager would.
-class ToastScreens : public IMallScreens {
+class ToastScreens : public App::Runtime::Seams::INotices {
  public:
-  void ShowToast(const std::string& text) override { toasts.push_back(text); }
+  void ShowToast(const ZEL::Core::UI::UIToastParam& param) override { toasts.push_back(param.content); }
   void ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam>) override { ++alerts; }
+  bool IsUiReady() override { return true; }
   void AskSelect(const std::string&, const std::string&, std::function<void()>) override { ++asks; }
-  void OpenSettingView() override {}
   void CloseWaiting() override {}
-  void ShowGains(std::shared_ptr<View::GainsDialogViewParam>) override {}
   std::vector<std::string> toasts;
   int alerts = 0;
   int asks = 0;
@@ -206,7 +206,7 @@ TEST_F(MallPaymentTest, APackBoughtAgainstTheLocalServerCreditsOnce) {
 TEST_F(MallPaymentTest, WithoutAPayProviderThePackIsNotOrdered) {
   MallSystem& mall = Prepare();
   auto screens = std::make_shared<ToastScreens>();
-  MallSystem::SetScreens(screens);
+  App::Runtime::Seams::Notices::Set(screens);
   PaymentManager::ChangeProvider(ZEL::PayChannel_Alipay);  // none registered for it
   mall.BuyItemUseRMB(mall.GetMallDataList(MallType::LimitedMall)[0]);
   for (int i = 0; i < 30; ++i) Pump();

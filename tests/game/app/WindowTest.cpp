@@ -24,23 +24,17 @@
 #include "platform/input/Clipboard.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "platform/ui/controls/InputField.h"
+#include "tests/game/app/WindowPixels.h"
 #include "tests/support/TempDir.h"
 
 using namespace Engine;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-Rgb At(int x, int y) {
-  const std::uint32_t p = Display::PixelAt(x, y);
-  return Rgb{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255)};
-}
-bool Near(Rgb a, Rgb b, int tolerance = 6) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-std::string Show(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+using WindowPixels::At;
+using WindowPixels::Near;
+using WindowPixels::Rgb;
+using WindowPixels::Show;
 
 // ---------------------------------------------------------------------------
 // Offscreen: an overlay canvas of 540 x 1080 pixels, one unit a pixel.

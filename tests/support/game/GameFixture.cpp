@@ -66,15 +66,13 @@ void GameFixture::SetUp() {
   _records = std::make_shared<FakeRecordStore>();
   App::Runtime::IRecordStore::SetCurrent(_records);
   _screens = std::make_shared<HeadlessScreens>();
-  App::Runtime::Seams::GameScreens::SetFlow(_screens);
-  App::Runtime::Seams::GameScreens::SetUseItemDialog(_screens);
-  App::Runtime::Seams::GameScreens::SetGainsDialog(_screens);
+  UseHeadlessScreens();
   _systems = std::make_shared<FakeSystems>();
-  App::Runtime::Seams::GameSystems::SetSouls(_systems);
-  App::Runtime::Seams::GameSystems::SetImmortal(_systems);
-  App::Runtime::Seams::GameSystems::SetMall(_systems);
-  App::Runtime::Seams::GameSystems::SetMystery(_systems);
-  App::Runtime::Seams::GameSystems::SetPlotState(_systems);
+  App::Runtime::Seams::SoulRunState::Set(_systems);
+  App::Runtime::Seams::ImmortalRunState::Set(_systems);
+  App::Runtime::Seams::MallRewards::Set(_systems);
+  App::Runtime::Seams::MysteryRewards::Set(_systems);
+  App::Runtime::Seams::PlotState::Set(_systems);
   _life.reset();
 }
 
@@ -117,6 +115,11 @@ void GameFixture::TearDown() {
     _ui = false;
   }
 }
+void GameFixture::UseHeadlessScreens() {
+  App::Runtime::Seams::ScreenFlow::Set(_screens);
+  App::Runtime::Seams::UseItemDialog::Set(_screens);
+  App::Runtime::Seams::GainsDialog::Set(_screens);
+}
 
 void GameFixture::Reload() {
   // The life's current period points into the tables about to be replaced:
@@ -127,11 +130,11 @@ void GameFixture::Reload() {
   _heroAttrs->Init(ConfigManager::Tables().Attr().DataList());
   ItemHelper::Init();
   _systems = std::make_shared<FakeSystems>();
-  App::Runtime::Seams::GameSystems::SetSouls(_systems);
-  App::Runtime::Seams::GameSystems::SetImmortal(_systems);
-  App::Runtime::Seams::GameSystems::SetMall(_systems);
-  App::Runtime::Seams::GameSystems::SetMystery(_systems);
-  App::Runtime::Seams::GameSystems::SetPlotState(_systems);
+  App::Runtime::Seams::SoulRunState::Set(_systems);
+  App::Runtime::Seams::ImmortalRunState::Set(_systems);
+  App::Runtime::Seams::MallRewards::Set(_systems);
+  App::Runtime::Seams::MysteryRewards::Set(_systems);
+  App::Runtime::Seams::PlotState::Set(_systems);
 }
 
 void GameFixture::SeedRandom(int seed) {

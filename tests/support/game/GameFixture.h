@@ -119,6 +119,9 @@ class GameFixture : public ::testing::Test {
 
   FakeRecordStore& Records() { return *_records; }
   HeadlessScreens& Screens() { return *_screens; }
+  // Puts the headless screens back in the screen flow, the skip-ad question
+  // and the rewards dialog (SetUp does).
+  void UseHeadlessScreens();
   FakeSystems& Systems() { return *_systems; }
   // The run state (UserDataManager's), initialised (GlobalUserData::Init)
   // on first use in a test and in each new world.

@@ -76,4 +76,13 @@ void TipsSelectView::CloseAll() {
   if (UIManager* ui = UIManager::Instance()) ui->CloseView<TipsSelectView>();
 }
 
+void TipsSelectQuestion::AskSelect(const std::string& content, const std::string& cancelText,
+                                   std::function<void()> sure) {
+  auto param = std::make_shared<TipsSelectViewParam>();
+  param->content = content;
+  param->cancelText = cancelText;
+  param->sureCallBack = std::move(sure);
+  if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<TipsSelectView>(std::move(param)).Forget();
+}
+
 }  // namespace App::Runtime::View

@@ -19,6 +19,7 @@
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "game/core/seams/Notices.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
 
@@ -72,6 +73,13 @@ class TipsSelectView : public ZEL::Core::UI::UIView {
   std::function<void()> _sureCallBack;
   std::string _templateCancelText;
   std::string _templateSureText;
+};
+
+// The notices' confirm question over the view manager
+// (Seams::QuestionDialog, set by RegisterSystemViews).
+class TipsSelectQuestion final : public Seams::IQuestionDialog {
+ public:
+  void AskSelect(const std::string& content, const std::string& cancelText, std::function<void()> sure) override;
 };
 
 }  // namespace App::Runtime::View

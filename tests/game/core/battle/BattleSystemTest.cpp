@@ -103,8 +103,8 @@ class BattleSystemTest : public GameTest::GameFixture {
     Life();
     battle.OnInit();
     screen = std::make_shared<FakeBattleScreen>();
-    App::Runtime::Seams::BattleScreens::Set(screen);
-    App::Runtime::Seams::GameScreens::SetPlayScreen(screen);
+    App::Runtime::Seams::BattleScreen::Set(screen);
+    App::Runtime::Seams::PlayScreen::Set(screen);
     App::Runtime::PlotManager::Instance()->CallBackBattle = [this](std::int32_t id) { answered.push_back(id); };
   }
 
@@ -197,7 +197,7 @@ TEST_F(BattleSystemTest, NextPlotRulesWithTheRandomQueue) {
 
   // With plots queued: victory and narrow defeat both take the head; death
   // drops it.
-  App::Runtime::Seams::BattleScreens::Set(nullptr);  // no screen: the fight waits
+  App::Runtime::Seams::BattleScreen::Set(nullptr);  // no screen: the fight waits
   battle.EnterRandomMultiBattle(random, {101, 102, 103});
   ASSERT_EQ(battle.RandomBattlePlotList().size(), 3u);
   EXPECT_EQ(battle.GetNext(single, 0), 101);
@@ -263,7 +263,7 @@ class FakeCandle : public App::Runtime::Seams::ICandleRunState {
 
 TEST_F(BattleSystemTest, TheEquippedCandleReducesItsKind) {
   Hero(AttrType::ZS, 20);  // tolerance 100
-  App::Runtime::Seams::GameSystems::SetCandle(std::make_shared<FakeCandle>());
+  App::Runtime::Seams::CandleRunState::Set(std::make_shared<FakeCandle>());
   battle.StartFighting(BattlePlot(9, 100, 40, AttrType::NU, 0, {70, 71, 72}));
   ASSERT_EQ(screen->popups.size(), 1u);
   EXPECT_EQ(screen->popups[0].ultimatelyBattleData.realFinalHurt, 75 + 40);  // physical 100 x 0.75
@@ -328,7 +328,7 @@ TEST_F(BattleSystemTest, MultiBattleSavedMidwayResumesWhole) {
 
   TestBattle resumed;
   resumed.OnInit();
-  App::Runtime::Seams::BattleScreens::Set(screen);
+  App::Runtime::Seams::BattleScreen::Set(screen);
   resumed.UseData(back);
   EXPECT_TRUE(resumed.IsNeedRestore());
   EXPECT_EQ(resumed.battleDatas, battle.battleDatas);

@@ -296,7 +296,7 @@ TEST_F(ChapterManagerTest, ASkipPaysTheRowOfTheHighestIndexReachedAndCountsItsel
   // Without a rewards dialog the items still reach the inventory.
   ASSERT_NE(ItemHelper::GetItem(kSSSoul), nullptr);  // the dialog double added them so far
   const int held = ItemHelper::GetItem(kSSSoul)->LeftNum();
-  App::Runtime::Seams::GameScreens::SetGainsDialog(nullptr);
+  App::Runtime::Seams::GainsDialog::Set(nullptr);
   system.SkipChapter(2, kDifficulty);
   EXPECT_EQ(ItemHelper::GetItem(kSSSoul)->LeftNum(), held + 2);
 }

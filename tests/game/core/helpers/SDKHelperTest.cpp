@@ -120,7 +120,7 @@ TEST_F(SDKHelperTest, WithoutAnAdServiceTheAnswerIsFalse) {
 
 TEST_F(SDKHelperTest, WithoutTheQuestionTheCardWaitsAndTheAdPlays) {
   ItemHelper::AddItem(SkipAdCard, 1, false);
-  App::Runtime::Seams::GameScreens::SetUseItemDialog(nullptr);
+  App::Runtime::Seams::UseItemDialog::Set(nullptr);
   Watch("广告点1");
   EXPECT_EQ(ad->requests.size(), 1u);
   EXPECT_EQ(answers, std::vector<bool>{true});

@@ -17,7 +17,6 @@ namespace {
 using namespace PlotEngineTest;
 using App::Runtime::HeadlessPlayDriver;
 using App::Runtime::PlotManager;
-using App::Runtime::Seams::GameScreens;
 using cfg::TypeEvent;
 
 // Handlers as the plot events open their screens.
@@ -27,7 +26,7 @@ struct Choice : App::Runtime::PlotEvent {
     param->plotDefine = &plot;
     param->ListEvent = plot.ListEvent();
     param->ListEventContent = plot.ListSelect();
-    GameScreens::PlotEventScreens()->OpenSelectEvent(param);
+    App::Runtime::Seams::PlotEventScreens::Get()->OpenSelectEvent(param);
   }
   bool AnswersLater() const override { return true; }
 };
@@ -36,7 +35,7 @@ struct Shop : App::Runtime::PlotEvent {
     auto param = std::make_shared<App::Runtime::View::BuyItemViewParam>();
     param->plots = {plot.ListEvent()[0], plot.ListEvent()[1]};
     param->title = "驾驭恶灵";
-    GameScreens::PlotEventScreens()->OpenBuyItem(param);
+    App::Runtime::Seams::PlotEventScreens::Get()->OpenBuyItem(param);
   }
   bool AnswersLater() const override { return true; }
 };
@@ -44,7 +43,7 @@ struct Success : App::Runtime::PlotEvent {
   void DoAction(const PlotDefine&) override {
     auto param = std::make_shared<App::Runtime::View::FinishViewParam>();
     param->IsSucc = true;
-    GameScreens::Flow()->OpenFinishView(param);
+    App::Runtime::Seams::ScreenFlow::Get()->OpenFinishView(param);
   }
   bool AnswersLater() const override { return true; }
 };

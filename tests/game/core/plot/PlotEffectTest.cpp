@@ -135,7 +135,7 @@ TEST_F(PlotEffectTest, FixedAttributesGoUnderOriginWithTheirFloatingTexts) {
 
 TEST_F(PlotEffectTest, UnlocksArePermanentAndToasted) {
   Engine::LogCapture log;
-  App::Runtime::Seams::GameScreens::SetPlayScreen(nullptr);  // works without the play screen
+  App::Runtime::Seams::PlayScreen::Set(nullptr);  // works without the play screen
   Show(8);
   EXPECT_EQ(equipment->unlocked, (std::set<std::int32_t>{200102}));
   ASSERT_EQ(toasts->toasts.size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(PlotEffectTest, OneParanormalItemFromTheListOrByTheQualitiesLeft) {
 }
 
 TEST_F(PlotEffectTest, WithoutThePlayScreenOnlyCountersAndUnlocksChangeTheLife) {
-  App::Runtime::Seams::GameScreens::SetPlayScreen(nullptr);
+  App::Runtime::Seams::PlayScreen::Set(nullptr);
   const std::int32_t stone = Life().stone();
   for (std::int32_t id : {1, 2, 4, 6, 9, 12, 13, 16, 19}) Show(id);
   EXPECT_EQ(Life().stone(), stone);

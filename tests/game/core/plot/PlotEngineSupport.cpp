@@ -71,13 +71,13 @@ void EngineFixture::BuildConfig(GameTest::TestConfig& config) {
 void EngineFixture::SetUp() {
   GameTest::GameFixture::SetUp();
   Life();
-  Seams::GameScreens::SetPlayScreen(screen);
-  Seams::GameScreens::SetToasts(toasts);
-  Seams::GameSystems::SetTreasure(equipment);
-  Seams::GameSystems::SetTalentTree(equipment);
-  Seams::GameSystems::SetPartner(equipment);
-  Seams::GameSystems::SetMedium(medium);
-  Seams::GameSystems::SetCandle(candle);
+  ::App::Runtime::Seams::PlayScreen::Set(screen);
+  ::App::Runtime::Seams::Notices::Set(toasts);
+  ::App::Runtime::Seams::TreasureRunState::Set(equipment);
+  ::App::Runtime::Seams::TalentTreeState::Set(equipment);
+  ::App::Runtime::Seams::PartnerState::Set(equipment);
+  ::App::Runtime::Seams::Medium::Set(medium);
+  ::App::Runtime::Seams::CandleRunState::Set(candle);
   const auto& attrs = ZEL::App::Config::ConfigManager::Tables().Attr().DataList();
   equipment->treasureAttrs.Init(attrs);
   medium->attrs.Init(attrs);

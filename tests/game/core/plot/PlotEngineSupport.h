@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "App/Config/Gen/Tables.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/seams/ScreenSeams.h"
@@ -111,9 +112,13 @@ class RecordingPlayScreen : public App::Runtime::Seams::IPlayScreen {
   int leaves = 0;
 };
 
-class RecordingToasts : public App::Runtime::Seams::IToasts {
+class RecordingToasts : public App::Runtime::Seams::INotices {
  public:
-  void ShowToast(const std::string& content) override { toasts.push_back(content); }
+  void ShowToast(const ZEL::Core::UI::UIToastParam& param) override { toasts.push_back(param.content); }
+  void ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam>) override {}
+  bool IsUiReady() override { return true; }
+  void AskSelect(const std::string&, const std::string&, std::function<void()>) override {}
+  void CloseWaiting() override {}
   std::vector<std::string> toasts;
 };
 

@@ -95,9 +95,9 @@ class PlotFixture : public GameTest::GameFixture {
     battle.OnInit();
     App::Runtime::SetPlotEventBattleSystem(&battle);
     screens = std::make_shared<CapturingScreens>();
-    App::Runtime::Seams::GameScreens::SetPlotEventScreens(screens);
-    App::Runtime::Seams::GameScreens::SetPlayScreen(screens);
-    App::Runtime::Seams::BattleScreens::Set(screens);
+    App::Runtime::Seams::PlotEventScreens::Set(screens);
+    App::Runtime::Seams::PlayScreen::Set(screens);
+    App::Runtime::Seams::BattleScreen::Set(screens);
     plots->SetPlotType(App::Runtime::PLOTTYPE::PlotType1);
     plots->Init();
   }

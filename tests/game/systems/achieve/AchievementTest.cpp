@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "App/Config/ConfigManager.h"
+#include "game/core/seams/Notices.h"
 #include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameKeys.h"
@@ -31,9 +32,13 @@ constexpr std::int32_t kPrestige = 4005011;
 constexpr std::int32_t kBirth = 1001;
 constexpr std::int32_t kLater = 1002;
 
-class RecordingAlerts : public App::Runtime::IAchieveAlerts {
+class RecordingAlerts : public App::Runtime::Seams::INotices {
  public:
+  void ShowToast(const ZEL::Core::UI::UIToastParam&) override {}
   void ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam> param) override { shown.push_back(param); }
+  bool IsUiReady() override { return true; }
+  void AskSelect(const std::string&, const std::string&, std::function<void()>) override {}
+  void CloseWaiting() override {}
   std::vector<std::shared_ptr<ZEL::App::Views::AlertViewParam>> shown;
 };
 
@@ -116,7 +121,7 @@ class AchievementTest : public GameTest::GameFixture {
     GameFixture::SetUp();
     Systems().plotType = 1;
     Life();
-    AchievementSystem::SetAlerts(_alerts);
+    App::Runtime::Seams::Notices::Set(_alerts);
   }
 
   // The model loaded from `record` (a first start without one), then the
@@ -269,7 +274,7 @@ TEST_F(AchievementTest, ChecksThatFindNothingShowAndSaveNothing) {
 TEST_F(AchievementTest, AShownPlotLineStartsTheLinesChecks) {
   Start();
   SetHero(AttrType::ZL, 10);
-  auto* checks = App::Runtime::Seams::GameSystems::Achievements();
+  auto* checks = App::Runtime::Seams::AchievementChecks::Get();
   ASSERT_NE(checks, nullptr);
   checks->OnPlotShown(501);
   EXPECT_EQ(_model->listArchive.size(), 1u);

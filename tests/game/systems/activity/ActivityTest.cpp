@@ -14,7 +14,7 @@ using App::Runtime::ADTimes;
 constexpr std::int32_t kActivity = 10000;
 constexpr std::int32_t kRetired = 10001;
 
-class FakeBoxes : public App::Runtime::IAdBoxCounts {
+class FakeBoxes : public App::Runtime::Seams::IAdBoxCounts {
  public:
   std::int32_t GetAllBoxCount() override { return 10; }
   std::int32_t GetAllBoxCurWatchADResidueCount() override { return 10 - opened; }
@@ -44,10 +44,10 @@ class ActivityTest : public GameTest::GameFixture {
   }
   void SetUp() override {
     GameFixture::SetUp();
-    ActivityModel::SetAdBoxCounts(_boxes);
+    ::App::Runtime::Seams::AdBoxCounts::Set(_boxes);
   }
   void TearDown() override {
-    ActivityModel::SetAdBoxCounts(nullptr);
+    ::App::Runtime::Seams::AdBoxCounts::Set(nullptr);
     GameFixture::TearDown();
   }
   void Start(std::shared_ptr<ADTimes> record = nullptr) {

@@ -96,12 +96,11 @@ class AdBoxTest : public GameTest::GameFixture {
     LocalTimeZone::Set("CST-8");
     _activities.LoadFrom(nullptr);
     MallStore::SetCurrent(_store);
-    MallSystem::SetScreens(_screens);
+    MallTest::UseRecordingScreens(_screens);
   }
   void TearDown() override {
     _rules.reset();
     _state.reset();
-    MallSystem::SetScreens(nullptr);
     MallStore::SetCurrent(nullptr);
     LocalTimeZone::Set("");
     GameFixture::TearDown();

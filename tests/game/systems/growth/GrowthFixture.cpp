@@ -16,11 +16,11 @@ void GrowthFixture::SetUp() {
   _records = std::make_shared<FakeGrowthRecords>();
   App::Runtime::GrowthRecords::SetCurrent(_records);
   _notices = std::make_shared<RecordingNotices>();
-  App::Runtime::GrowthScreens::SetNotices(_notices);
+  App::Runtime::Seams::Notices::Set(_notices);
   _play = std::make_shared<FakePlayScreen>();
-  App::Runtime::GrowthScreens::SetPlayScreen(_play);
+  App::Runtime::Seams::PlayScreen::Set(_play);
   _offer = std::make_shared<FakeOfferScreen>();
-  App::Runtime::GrowthScreens::SetImmortalOfferScreen(_offer);
+  App::Runtime::Seams::ImmortalOfferScreen::Set(_offer);
 }
 
 void GrowthFixture::TearDown() {

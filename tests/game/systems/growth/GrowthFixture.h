@@ -15,7 +15,8 @@
 
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/systems/growth/GrowthRecords.h"
-#include "game/systems/growth/GrowthScreens.h"
+#include "game/core/seams/Notices.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/systems/growth/ImmortalSystem.h"
 #include "tests/support/game/GameFixture.h"
 
@@ -37,11 +38,13 @@ class FakeGrowthRecords : public App::Runtime::GrowthRecords {
   int saveRequests = 0;
 };
 
-class RecordingNotices : public App::Runtime::IGrowthNotices {
+class RecordingNotices : public App::Runtime::Seams::INotices {
  public:
   void ShowToast(const ZEL::Core::UI::UIToastParam& param) override { toasts.push_back(param); }
   void ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam> param) override { alerts.push_back(param); }
   bool IsUiReady() override { return ready; }
+  void AskSelect(const std::string&, const std::string&, std::function<void()>) override {}
+  void CloseWaiting() override {}
 
   std::vector<std::string> ToastTexts() const;
 
@@ -50,8 +53,11 @@ class RecordingNotices : public App::Runtime::IGrowthNotices {
   std::vector<std::shared_ptr<ZEL::App::Views::AlertViewParam>> alerts;
 };
 
-class FakePlayScreen : public App::Runtime::IGrowthPlayScreen {
+class FakePlayScreen : public App::Runtime::Seams::IPlayScreen {
  public:
+  void AddNeedShowInfo(const std::string&, std::int32_t, bool) override {}
+  void SetMask(bool) override {}
+  void OnLeaveFuben() override {}
   bool IsOpen() override { return open; }
   void GetByPlotGains(std::int32_t itemId) override { gains.push_back(itemId); }
   void ShowPetAnimation() override { ++petAnimations; }
@@ -61,9 +67,9 @@ class FakePlayScreen : public App::Runtime::IGrowthPlayScreen {
   int petAnimations = 0;
 };
 
-class FakeOfferScreen : public App::Runtime::IImmortalOfferScreen {
+class FakeOfferScreen : public App::Runtime::Seams::IImmortalOfferScreen {
  public:
-  void Open(std::shared_ptr<App::Runtime::ImmortalSelectTalentViewParam> param) override { opened.push_back(param); }
+  void Open(std::shared_ptr<App::Runtime::View::ImmortalSelectTalentViewParam> param) override { opened.push_back(param); }
   void Close() override { ++closes; }
 
   std::vector<std::shared_ptr<App::Runtime::ImmortalSelectTalentViewParam>> opened;

@@ -168,9 +168,8 @@ namespace {
 class EquipmentSeamTest : public SystemsFixture {};
 
 TEST_F(EquipmentSeamTest, TheBattleAndThePlotEffectsReachTheEquipment) {
-  using App::Runtime::Seams::GameSystems;
   StartLife();
-  auto* candle = GameSystems::Candle();
+  auto* candle = ::App::Runtime::Seams::CandleRunState::Get();
   ASSERT_NE(candle, nullptr);
   EXPECT_FALSE(candle->IsHasFuLu());
   EXPECT_EQ(candle->EquippedFuLuId(), -1);
@@ -182,11 +181,11 @@ TEST_F(EquipmentSeamTest, TheBattleAndThePlotEffectsReachTheEquipment) {
   EXPECT_EQ(candle->EquippedFuLuId(), kCandleWhite);
   EXPECT_EQ(candle->GetValueByAttrType(cfg::Role::AttrType::ZL), 4);  // the rule's result, not the store's
 
-  auto* medium = GameSystems::Medium();
+  auto* medium = ::App::Runtime::Seams::Medium::Get();
   ASSERT_NE(medium, nullptr);
   EXPECT_EQ(medium->AttrsCtrl(), &ZhenFaModel().AttrsCtrl);
 
-  auto* treasure = GameSystems::Treasure();
+  auto* treasure = ::App::Runtime::Seams::TreasureRunState::Get();
   ASSERT_NE(treasure, nullptr);
   EXPECT_EQ(treasure->AttrsCtrl(), &TreasureModel().AttrsCtrl);
   EXPECT_FALSE(treasure->IsSlotMapEmpty());

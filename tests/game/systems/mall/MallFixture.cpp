@@ -124,18 +124,30 @@ void MallFixture::SetUp() {
   LocalTimeZone::Set("Asia/Shanghai");
   StaticHelper::BmonthCard = false;
   MallStore::SetCurrent(_store);
-  MallSystem::SetPayment(_payment);
-  MallSystem::SetScreens(_screens);
+  ::App::Runtime::Seams::MallPayment::Set(_payment);
+  UseRecordingScreens(_screens);
   // The server lists every product but the free one.
   _payment->products = {{"qx_600", 600}, {"qx_1800", 1800}, {"qx_2800", 2800}, {"qx_3000", 3000}, {"qx_6800", 6800}};
+}
+
+void UseRecordingScreens(const std::shared_ptr<RecordingScreens>& screens) {
+  ::App::Runtime::Seams::Notices::Set(screens);
+  ::App::Runtime::Seams::MallScreens::Set(screens);
+  ::App::Runtime::Seams::GainsDialog::Set(screens);
+}
+
+void MallFixture::UseDefaultScreens() {
+  ::App::Runtime::Seams::Notices::Set(nullptr);
+  ::App::Runtime::Seams::MallScreens::Set(nullptr);
+  UseHeadlessScreens();
 }
 
 void MallFixture::TearDown() {
   _system.reset();
   _model.reset();
   MallStore::SetCurrent(nullptr);
-  MallSystem::SetPayment(nullptr);
-  MallSystem::SetScreens(nullptr);
+  ::App::Runtime::Seams::MallPayment::Set(nullptr);
+  UseDefaultScreens();
   StaticHelper::BmonthCard = false;
   LocalTimeZone::Set("");
   GameFixture::TearDown();

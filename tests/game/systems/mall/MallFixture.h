@@ -18,7 +18,9 @@
 
 #include "framework/utils/TimeUtil.h"
 #include "game/systems/mall/MallModel.h"
-#include "game/systems/mall/MallServices.h"
+#include "game/core/seams/Notices.h"
+#include "game/core/seams/ScreenSeams.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/systems/mall/MallStore.h"
 #include "game/systems/mall/MallSystem.h"
 #include "tests/support/game/GameFixture.h"
@@ -50,13 +52,13 @@ class FakeMallStore : public App::Runtime::MallStore {
   std::function<void()> onSave;
 };
 
-class FakePayment : public App::Runtime::IMallPayment {
+class FakePayment : public App::Runtime::Seams::IMallPayment {
  public:
   struct Order {
     std::string productId, packageId, rewards;
     std::int32_t cents;
   };
-  std::vector<App::Runtime::MallProduct> Products() override { return products; }
+  std::vector<App::Runtime::Seams::MallProduct> Products() override { return products; }
   bool IsVisitorAccount() override { return visitor; }
   bool HasProvider() override { return provider; }
   void Purchase(const std::string& productId, const std::string& packageId, const std::string& rewards,
@@ -64,22 +66,26 @@ class FakePayment : public App::Runtime::IMallPayment {
     orders.push_back({productId, packageId, rewards, cents});
   }
 
-  std::vector<App::Runtime::MallProduct> products;
+  std::vector<App::Runtime::Seams::MallProduct> products;
   bool visitor = false;
   bool provider = false;
   std::vector<Order> orders;
 };
 
-class RecordingScreens : public App::Runtime::IMallScreens {
+// The mall's notices, settings screen and rewards dialog.
+class RecordingScreens : public App::Runtime::Seams::INotices,
+                         public App::Runtime::Seams::IMallScreens,
+                         public App::Runtime::Seams::IGainsDialog {
  public:
-  void ShowToast(const std::string& text) override { toasts.push_back(text); }
+  void ShowToast(const ZEL::Core::UI::UIToastParam& param) override { toasts.push_back(param.content); }
   void ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam> param) override { alerts.push_back(param); }
+  bool IsUiReady() override { return true; }
   void AskSelect(const std::string& content, const std::string& cancelText, std::function<void()> sure) override {
     asks.push_back({content, cancelText, std::move(sure)});
   }
   void OpenSettingView() override { ++settingsOpened; }
   void CloseWaiting() override { ++waitingCloses; }
-  void ShowGains(std::shared_ptr<App::Runtime::View::GainsDialogViewParam> param) override { gains.push_back(param); }
+  void Show(std::shared_ptr<App::Runtime::View::GainsDialogViewParam> param) override { gains.push_back(param); }
 
   struct Ask {
     std::string content, cancelText;
@@ -93,6 +99,10 @@ class RecordingScreens : public App::Runtime::IMallScreens {
   std::vector<std::shared_ptr<App::Runtime::View::GainsDialogViewParam>> gains;
 };
 
+// The recording screens as the mall's notices, settings screen and rewards
+// dialog.
+void UseRecordingScreens(const std::shared_ptr<RecordingScreens>& screens);
+
 class MallFixture : public GameTest::GameFixture {
  protected:
   void BuildConfig(GameTest::TestConfig& config) override;
@@ -102,6 +112,9 @@ class MallFixture : public GameTest::GameFixture {
   // The model loaded from the store's record (a first start without one),
   // then the system's start-up.
   void Start();
+  // The defaults back: the view manager's notices and settings screen, the
+  // game fixture's rewards dialog.
+  void UseDefaultScreens();
   std::int32_t Held(std::int32_t id) const;
   std::vector<std::string> Ids(const std::vector<App::Runtime::View::MallItemData>& rows) const;
   const App::Runtime::View::MallItemData* Find(const std::vector<App::Runtime::View::MallItemData>& rows,

@@ -159,8 +159,8 @@ TEST_F(MallModelTest, TakesItsPlacesInTheArchitecture) {
   // Its start-up ran: the shops are drawn.
   EXPECT_EQ(arch.GetModel<MallModel>()->CollectMallDict->size(), 2u);
   // The end-of-life draws read the mall's bonus: none.
-  ASSERT_NE(App::Runtime::Seams::GameSystems::Mall(), nullptr);
-  EXPECT_EQ(App::Runtime::Seams::GameSystems::Mall()->GetAddRewardWeights(), 0);
+  ASSERT_NE(App::Runtime::Seams::MallRewards::Get(), nullptr);
+  EXPECT_EQ(App::Runtime::Seams::MallRewards::Get()->GetAddRewardWeights(), 0);
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST_F(MallSystemTest, TheFreePackIsCreditedThenCountedAndSaved) {
 
 TEST_F(MallSystemTest, TheRewardsDialogOfTheMallCreditsOnceThroughTheRealDialogDouble) {
   // The default screens go to the game's rewards dialog (headless here).
-  MallSystem::SetScreens(nullptr);
+  UseDefaultScreens();
   Start();
   _system->onGetReward(std::vector<cfg::item::Simple>{GameTest::Stack(kSoul, 3)});
   EXPECT_EQ(Held(kSoul), 3);
@@ -362,7 +362,7 @@ TEST_F(MallSystemTest, TopUpsNeedTheServersProduct) {
   EXPECT_EQ(_system->GetRechageItemDatas().size(), 1u);
   _payment->products.clear();
   EXPECT_TRUE(_system->GetRechageItemDatas().empty());
-  MallSystem::SetPayment(nullptr);
+  ::App::Runtime::Seams::MallPayment::Set(nullptr);
   EXPECT_TRUE(_system->GetRechageItemDatas().empty());
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "App/Config/ConfigManager.h"
+#include "game/core/seams/Notices.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/event/TypeEventSystem.h"
 #include "framework/storage/PlayerPrefs.h"
@@ -42,7 +43,7 @@ constexpr std::int32_t kOddSoul = 100105;
 constexpr std::int32_t kOddSoulItem = 100106;
 constexpr std::int32_t kOddPiece = 110105;
 
-class FakeBoxes : public App::Runtime::IAdBoxRedDots {
+class FakeBoxes : public App::Runtime::Seams::IAdBoxRedDots {
  public:
   std::int32_t GetBoxADLeftNum(std::int32_t type) override { return left.count(type) ? left[type] : 0; }
   void UpdateBoxAdInfo() override {
@@ -69,7 +70,7 @@ class FakeBoxes : public App::Runtime::IAdBoxRedDots {
   std::vector<std::function<void()>> listeners;
 };
 
-class FakeLucky : public App::Runtime::ILuckyRedDots {
+class FakeLucky : public App::Runtime::Seams::ILuckyRedDots {
  public:
   bool HasPool(std::int32_t id) override { return hasPool && id == 1001; }
   bool IsHaveFreeTime(std::int32_t) override { return free; }
@@ -117,7 +118,7 @@ class RedDotTest : public SystemsFixture {
     Engine::Application::SetPersistentDataPath(_dir.Path().string());
     _growth = std::make_shared<GrowthTest::FakeGrowthRecords>();
     App::Runtime::GrowthRecords::SetCurrent(_growth);
-    App::Runtime::GrowthScreens::SetNotices(std::make_shared<GrowthTest::RecordingNotices>());
+    App::Runtime::Seams::Notices::Set(std::make_shared<GrowthTest::RecordingNotices>());
     App::Runtime::RegisterGrowth();
     App::Runtime::RegisterMystery();
     App::Runtime::RegisterRedDot();
@@ -131,8 +132,8 @@ class RedDotTest : public SystemsFixture {
     SystemsFixture::TearDown();
   }
   void InstallSources() {
-    RedDotSystem::SetAdBoxes(_boxes);
-    RedDotSystem::SetLucky(_lucky);
+    ::App::Runtime::Seams::AdBoxRedDots::Set(_boxes);
+    ::App::Runtime::Seams::LuckyRedDots::Set(_lucky);
   }
   RedDotSystem& Dots() {
     StartArchitecture();

@@ -243,7 +243,7 @@ TEST_F(GeneralSoulSystemTest, SaveAndContinueRestoreTheLastContribution) {
 }
 
 TEST_F(GeneralSoulSystemTest, TheGameCoreReachesTheSoulsThroughItsSeam) {
-  auto* seam = App::Runtime::Seams::GameSystems::Souls();
+  auto* seam = App::Runtime::Seams::SoulRunState::Get();
   ASSERT_NE(seam, nullptr);
   EXPECT_EQ(seam->SoulAttrsCtrl(), &SoulModel().AttrsCtrl);
   Souls().AddSoulItem(kSoulA);

@@ -31,10 +31,14 @@ struct FakeRedeemEvent {
   } data;
 };
 
-class RecordingScreens : public App::Runtime::IUserScreens {
+class RecordingScreens : public App::Runtime::Seams::IUserScreens {
  public:
-  void CloseView(std::string_view v) override { log.push_back("close " + std::string(v)); }
-  void OpenView(std::string_view v) override { log.push_back("open " + std::string(v)); }
+  void CloseStrengthenView() override { log.push_back("close StrengthenView"); }
+  void Open(App::Runtime::Seams::GoToScreen screen) override {
+    using App::Runtime::Seams::GoToScreen;
+    const char* names[] = {"GeneralSoulBagView", "WeaponsBagView", "TalentTreeView", "PartnerView"};
+    log.push_back("open " + std::string(names[static_cast<int>(screen)]));
+  }
   std::vector<std::string> log;
 };
 
@@ -119,13 +123,13 @@ TEST_F(UserSystemTest, GoToRowsCloseTheStrengthenScreenThenOpenTheirView) {
   Config().Add<cfg::StrengthGoTo>(row);
   Reload();
   auto screens = std::make_shared<RecordingScreens>();
-  UserSystem::SetScreens(screens);
+  ::App::Runtime::Seams::UserScreens::Set(screens);
   auto rows = _system.GetTipsItemDataList();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Title, "提升天赋");
   rows[0].GoToCallBack();
   EXPECT_EQ(screens->log, (std::vector<std::string>{"close StrengthenView", "open TalentTreeView"}));
-  UserSystem::SetScreens(nullptr);
+  ::App::Runtime::Seams::UserScreens::Set(nullptr);
 }
 
 TEST_F(UserSystemTest, RecordRoundTripAndSendRewardSaves) {

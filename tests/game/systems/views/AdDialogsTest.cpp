@@ -180,7 +180,7 @@ TEST_F(AdDialogsTest, TheConfirmationShowsItsTextsAndEveryPressClosesThemAll) {
 TEST_F(AdDialogsTest, AVisitorsPurchaseAsksToBindInTheConfirmation) {
   auto payment = std::make_shared<MallTest::FakePayment>();
   payment->visitor = true;
-  App::Runtime::MallSystem::SetPayment(payment);
+  App::Runtime::Seams::MallPayment::Set(payment);
   App::Runtime::MallSystem mall;
   mall.PayBuyProduct("no such pack");  // asked before the pack is looked at
   Pump(10);
@@ -194,7 +194,7 @@ TEST_F(AdDialogsTest, AVisitorsPurchaseAsksToBindInTheConfirmation) {
   Pump(3);
   EXPECT_EQ(OpenTips(), 0u);
   EXPECT_TRUE(payment->orders.empty());
-  App::Runtime::MallSystem::SetPayment(nullptr);
+  App::Runtime::Seams::MallPayment::Set(nullptr);
 }
 
 TEST_F(AdDialogsTest, TheWatchAdButtonAsksForOneAdThenRunsFreely) {

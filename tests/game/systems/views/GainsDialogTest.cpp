@@ -142,7 +142,7 @@ TEST_F(GainsDialogTest, TheCallbackRunsOnceWhenItsDialogCloses) {
 }
 
 TEST_F(GainsDialogTest, TheGameCoreOpensItThroughItsSeam) {
-  auto* seam = App::Runtime::Seams::GameScreens::GainsDialog();
+  auto* seam = App::Runtime::Seams::GainsDialog::Get();
   ASSERT_NE(seam, nullptr);
   auto p = std::make_shared<GainsDialogViewParam>();
   p->items = {{kSword, 4}};

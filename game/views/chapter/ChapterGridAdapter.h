@@ -1,0 +1,109 @@
+#pragma once
+// The chapter grid: one cell (MyGridItemViewsHolder, a copy of the cell
+// template) per ChapterGridInfo under `content`, filled through the cell's
+// UpdateViews. SetItems replaces the list; SmoothScrollTo brings a cell to
+// the viewport's start.
+//
+// Template: {"type": "ChapterGridAdapter", "scrollRect": "Scroll",
+//            "content": "Scroll/Viewport/Content", "cellTemplate": "Scroll/Viewport/Content/Cell"}
+// with the cell template inactive; a layout group on the content places the
+// cells.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/chapter/ChapterManagerSystem.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/tasks/Task.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ScrollRect.h"
+
+namespace App::Runtime::View {
+
+// One cell of the chapter grid: the elements found by their paths when the
+// cell is built, filled from a ChapterGridInfo.
+class MyGridItemViewsHolder : public Engine::ComponentOf<MyGridItemViewsHolder> {
+ public:
+  static constexpr const char* kSkipsUsedUp = "扫荡次数已用尽";
+  static constexpr const char* kSkipAd = "广告点10";
+
+  MyGridItemViewsHolder() = default;
+  // A copy finds its own elements again.
+  MyGridItemViewsHolder(const MyGridItemViewsHolder& other) : ComponentOf(other) {}
+
+  Engine::Ref<Engine::Image> ChapterTitleImage;
+  Engine::Ref<Engine::Text> ChapterBrief;
+  Engine::Ref<Engine::Button> SkipButton;
+  Engine::Ref<Engine::Text> SkipCountText;
+  Engine::Ref<Engine::Transform> SkipLock;
+  Engine::Ref<Engine::Transform> AdIcon;
+  Engine::Ref<Engine::Button> EntryButton;
+  Engine::Ref<Engine::Transform> LockMask;
+  Engine::Ref<Engine::Text> HintText;
+  Engine::Ref<Engine::Image> MaterialContainer;
+
+  // Finds the elements under the cell.
+  void CollectViews();
+  void UpdateViews(const ChapterGridInfo& model);
+  // The chapter shown (0 before the first fill).
+  std::int32_t ChapterId() const { return _chapterId; }
+
+  static void OnEntryButtonClick(std::int32_t chapterId, std::int32_t difficulty, std::int32_t basePeriod);
+  static void OnSkipButtonClick(std::int32_t chapterId, std::int32_t difficulty);
+  static void OnSkipLockButtonClick(std::int32_t chapterId);
+  static Engine::Task<void> SetChapterTitleImage(Engine::Ref<Engine::Image> image, std::string imagePath);
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override;
+
+ private:
+  std::int32_t _chapterId = 0;
+};
+
+class ChapterGridAdapter : public Engine::ComponentOf<ChapterGridAdapter> {
+ public:
+  ChapterGridAdapter() = default;
+  ChapterGridAdapter(const ChapterGridAdapter& other)
+      : ComponentOf(other), scrollRect(other.scrollRect), content(other.content), cellTemplate(other.cellTemplate) {}
+
+  Engine::Ref<Engine::ScrollRect> scrollRect;
+  Engine::Ref<Engine::RectTransform> content;
+  Engine::Ref<MyGridItemViewsHolder> cellTemplate;
+
+  void SetItems(std::vector<ChapterGridInfo> items);
+  const std::vector<ChapterGridInfo>& Items() const { return _items; }
+  // The cells in item order.
+  std::vector<MyGridItemViewsHolder*> Cells() const;
+  // Scrolls so that the item's cell starts at the viewport's start, over
+  // `duration` seconds; does nothing while a scroll runs.
+  void SmoothScrollTo(int item, float duration);
+  // The item the last scroll went to (-1 before any).
+  int ScrollTarget() const { return _scrollTarget; }
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override {
+    v(scrollRect);
+    v(content);
+    v(cellTemplate);
+  }
+
+  static void Register();
+
+ protected:
+  void Update() override;
+
+ private:
+  std::vector<ChapterGridInfo> _items;
+  std::vector<Engine::Ref<MyGridItemViewsHolder>> _cells;
+  int _scrollTarget = -1;
+  float _scrollFrom = 0.0f;
+  float _scrollTo = 0.0f;
+  float _scrollTime = 0.0f;
+  float _scrollDuration = 0.0f;
+};
+
+}  // namespace App::Runtime::View

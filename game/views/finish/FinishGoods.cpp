@@ -1,0 +1,111 @@
+#include "game/views/finish/FinishGoods.h"
+
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/views/tips/CommonItemTipView.h"
+#include "platform/core/SceneObject.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+
+namespace {
+
+template <class C>
+C* At(Engine::Transform* root, std::string_view path) {
+  Engine::Transform* t = root->Find(path);
+  return t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>();
+}
+
+}  // namespace
+
+void GoodsItemHolder::VisitReferences(Engine::ReferenceVisitor& v) {
+  v(imgIcon);
+  v(imgBG);
+  v(textNum);
+  v(tipBtn);
+  v(suiPianImage);
+}
+
+void GoodsItemHolder::Bind() {
+  Engine::Transform* root = transform();
+  imgIcon = At<Engine::Image>(root, "Icon");
+  imgBG = At<Engine::Image>(root, "BG");
+  textNum = At<Engine::Text>(root, "txtNum");
+  tipBtn = At<Engine::Button>(root, "Icon");
+  suiPianImage = At<Engine::Image>(root, "Image");
+}
+
+void GoodsItemHolder::ShowUI(const SVec2& row) {
+  _row = row;
+  LoadAsync(Engine::Ref<GoodsItemHolder>(this), row).Forget();
+}
+
+Engine::Task<void> GoodsItemHolder::LoadAsync(Engine::Ref<GoodsItemHolder> self, SVec2 row) {
+  const auto* cfg = ItemHelper::GetItemCfg(row.ID);
+  GoodsItemHolder* h = self.Get();
+  if (h == nullptr || cfg == nullptr) co_return;
+  if (h->suiPianImage) h->suiPianImage->sceneObject()->SetActive(false);
+  if (h->textNum) h->textNum->SetText(std::to_string(row.Num));
+  if (h->tipBtn) {
+    const std::int32_t id = row.ID;
+    h->tipBtn->onClick().RemoveAllListeners();
+    h->tipBtn->onClick().AddListener(Engine::Delegate<void()>([id] {
+      auto param = std::make_shared<CommonItemTipViewParam>();
+      param->ItemId = id;
+      param->pos = {0.0f, -357.0f, 0.0f};
+      if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<CommonItemTipView>(param).Forget();
+    }));
+  }
+  const auto quality = cfg->Quality();
+  const bool piece = cfg->Type() == 1 && cfg->BagType() == 1;
+  const std::string atlas = cfg->AltasName();
+  const std::string icon = cfg->Icon();
+  if (!icon.empty() && h->imgIcon) co_await LoadSpriteHelper::LoadSpriteByRes(h->imgIcon.Get(), atlas, icon);
+  auto frame = co_await LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1);
+  h = self.Get();
+  if (h == nullptr) co_return;
+  if (h->imgBG) LoadSpriteHelper::LoadSpriteByRes(h->imgBG.Get(), frame);
+  if (piece && h->suiPianImage) {
+    auto mark = co_await LoadSpriteHelper::LoadItemSuiPianyQuality(quality);
+    h = self.Get();
+    if (h == nullptr || !h->suiPianImage) co_return;
+    h->suiPianImage->sceneObject()->SetActive(true);
+    LoadSpriteHelper::LoadSpriteByRes(h->suiPianImage.Get(), mark);
+  }
+}
+
+void FinishGoodsScrollView::SetItems(std::vector<SVec2> rows) {
+  _data = std::move(rows);
+  if (!cellTemplate || cellTemplate->sceneObject() == nullptr) return;
+  Engine::Transform* parent =
+      content ? static_cast<Engine::Transform*>(content.Get()) : cellTemplate->sceneObject()->transform()->parent();
+  std::erase_if(_cells, [](const auto& c) { return !c; });
+  while (_cells.size() < _data.size()) {
+    auto copy = Engine::Instantiate(*cellTemplate->sceneObject(), parent);
+    copy->SetName("Cell" + std::to_string(_cells.size()));
+    auto* cell = copy->GetComponent<GoodsItemHolder>();
+    cell->Bind();
+    _cells.push_back(cell);
+  }
+  for (std::size_t i = 0; i < _cells.size(); ++i) {
+    _cells[i]->sceneObject()->SetActive(i < _data.size());
+    if (i < _data.size()) _cells[i]->ShowUI(_data[i]);
+  }
+}
+
+std::vector<GoodsItemHolder*> FinishGoodsScrollView::Cells() const {
+  std::vector<GoodsItemHolder*> out;
+  for (std::size_t i = 0; i < _cells.size() && i < _data.size(); ++i) out.push_back(_cells[i].Get());
+  return out;
+}
+
+void FinishGoodsScrollView::Register() {
+  Engine::ComponentRegistry::Define<GoodsItemHolder>("GoodsItemHolder");
+  Engine::ComponentRegistry::Define<FinishGoodsScrollView>("FinishGoodsScrollView")
+      .Reference("content", &FinishGoodsScrollView::content)
+      .Reference("cellTemplate", &FinishGoodsScrollView::cellTemplate);
+}
+
+}  // namespace App::Runtime::View

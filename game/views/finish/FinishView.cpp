@@ -1,0 +1,247 @@
+#include "game/views/finish/FinishView.h"
+
+#include <algorithm>
+#include <map>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/ui/resources/ResManager.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/chapter/ChapterManagerModel.h"
+#include "game/core/helpers/SDKHelper.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/core/seams/ScreenSeams.h"
+#include "game/core/userdata/UserDataManager.h"
+#include "game/systems/itembag/ItemBagSystem.h"
+#include "game/systems/mystery/MysteryModel.h"
+#include "game/systems/soul/GeneralSoulModel.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/finish/LifeEnd.h"
+#include "platform/core/Log.h"
+
+namespace App::Runtime::View {
+
+using ZEL::App::Config::ConfigManager;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+
+void FinishViewController::VisitReferences(Engine::ReferenceVisitor& v) {
+  UIController::VisitReferences(v);
+  v(goRootDead);
+  v(IconDead);
+  v(IconSucc);
+  v(textDeadDesc);
+  v(goRootSucc);
+  v(textSuccDesc);
+  v(buttonOnce);
+  v(buttonThreeTimes);
+  v(txtTimes);
+  v(txtAttrs);
+  v(txtJudeTitle);
+  v(radar);
+  v(finishGoodsScrollView);
+  v(bgAttrObj);
+  v(bgRewardObj);
+  v(bgTextObj);
+}
+
+void FinishViewController::Register() {
+  using C = FinishViewController;
+  UIController::Define<C>("FinishViewController")
+      .Reference("goRootDead", &C::goRootDead)
+      .Reference("IconDead", &C::IconDead)
+      .Reference("IconSucc", &C::IconSucc)
+      .Reference("textDeadDesc", &C::textDeadDesc)
+      .Reference("goRootSucc", &C::goRootSucc)
+      .Reference("textSuccDesc", &C::textSuccDesc)
+      .Reference("buttonOnce", &C::buttonOnce)
+      .Reference("buttonThreeTimes", &C::buttonThreeTimes)
+      .Reference("txtTimes", &C::txtTimes)
+      .Field("txtAttrs", ViewKit::RefList(&C::txtAttrs))
+      .Reference("txtJudeTitle", &C::txtJudeTitle)
+      .Reference("radar", &C::radar)
+      .Reference("finishGoodsScrollView", &C::finishGoodsScrollView)
+      .Reference("bgAttrObj", &C::bgAttrObj)
+      .Reference("bgRewardObj", &C::bgRewardObj)
+      .Reference("bgTextObj", &C::bgTextObj);
+}
+
+namespace {
+
+// A missing picture leaves the image empty; the screen still opens.
+Engine::Task<std::shared_ptr<Engine::Sprite>> LoadPicture(std::string key) {
+  std::shared_ptr<Engine::Sprite> sprite;
+  try {
+    sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(StaticHelper::CombineCharacterPath(key));
+  } catch (const std::exception& e) {
+    Engine::Debug::LogWarning(std::string("FinishView: no picture ") + key + ": " + e.what());
+  }
+  co_return sprite;
+}
+
+}  // namespace
+
+Engine::Task<void> FinishView::OnPreload() {
+  const auto* plot = PlotManager::Instance()->CurPlotDefine();
+  const std::string key =
+      plot != nullptr && !plot->EventImageRes().empty() ? plot->EventImageRes()[0] : std::string(kBindResKey);
+  std::weak_ptr<UIView> weak = weak_from_this();
+  auto event = co_await LoadPicture(key);
+  auto success = co_await LoadPicture(kSuccessEventPath);
+  if (auto view = std::dynamic_pointer_cast<FinishView>(weak.lock())) {
+    view->_eventSprite = std::move(event);
+    view->_successSprite = std::move(success);
+  }
+}
+
+void FinishView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<FinishViewController>();
+  if (FinishViewController* c = _controller.Get()) {
+    ViewKit::Bind(c->buttonOnce, weak_from_this(), &FinishView::OnButtonOnceClick);
+    ViewKit::Bind(c->buttonThreeTimes, weak_from_this(), &FinishView::OnButtonThreeTimesClick);
+  }
+}
+
+void FinishView::OnShow() {
+  UIView::OnShow();
+  // A new end of a life: its goods, and the life's soul attributes and bag
+  // cleared.
+  _isGetReward = false;
+  _returned = false;
+  PlotManager* plots = PlotManager::Instance();
+  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
+  auto& architecture = QXArchitecture::Interface();
+  life.MakeGoods(life.LifeCurr(), plots->PlotType());
+  if (auto* souls = architecture.GetModel<GeneralSoulModel>()) souls->AttrsCtrl.Reset();
+  if (auto* bag = architecture.GetSystem<ItemBagSystem>()) bag->initEachGame();
+
+  isDeadNatual = false;
+  auto param = ParamAs<FinishViewParam>();
+  FinishViewController* c = _controller.Get();
+  if (param == nullptr || c == nullptr) return;
+  isSucc = param->IsSucc;
+  isDeadNatual = param->IsDeadNatual;
+  _isShowTips = param->IsShowTips;
+  const auto& vertical = ConfigManager::Tables().Vertical();
+  const PLOTTYPE type = plots->PlotType();
+  auto showGoods = [c] {
+    if (c->finishGoodsScrollView) {
+      auto rows = LifeEnd::GoodsRows(true);
+      if (!rows.empty()) c->finishGoodsScrollView->SetItems(std::move(rows));
+      else c->finishGoodsScrollView->SetItems({});
+    }
+  };
+  if (c->buttonOnce)
+    if (Engine::Transform* label = c->buttonOnce->transform()->Find("Text"))
+      if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) text->SetText("领取");
+  ViewKit::SetActive(c->buttonThreeTimes, true);
+  _firstClear = false;
+  if (type == PLOTTYPE::PlotType1) {
+    ViewKit::SetActive(c->bgRewardObj, true);
+    ViewKit::SetActive(c->bgAttrObj, true);
+    ViewKit::SetActive(c->bgTextObj, false);
+    if (c->buttonThreeTimes && c->buttonThreeTimes->transform()->childCount() > 2)
+      c->buttonThreeTimes->transform()->GetChild(2)->sceneObject()->SetActive(true);
+    if (c->txtTimes) c->txtTimes->SetText(std::to_string(vertical.ZhenYuanTimes()) + "倍获得");
+    showGoods();
+  } else if (type == PLOTTYPE::PlotType2) {
+    auto* mystery = architecture.GetModel<MysteryModel>();
+    if (isSucc) {
+      ViewKit::SetActive(c->bgRewardObj, true);
+      // Whether this is the first clear is decided before the ladder moves:
+      // at the top difficulty the clear is added to the passed list and the
+      // difficulty cannot rise, yet the goods shown are paid.
+      const auto& passed = mystery != nullptr ? mystery->PassDifficultList : std::vector<std::int32_t>{};
+      _firstClear = mystery != nullptr &&
+                    std::find(passed.begin(), passed.end(), mystery->CurDifficult) == passed.end();
+      if (!_firstClear) {
+        if (c->textSuccDesc) c->textSuccDesc->SetText("恭喜通关,奖励已获取过，已达最高层");
+      } else {
+        mystery->PassDifficultList.push_back(mystery->CurDifficult);
+        mystery->UpDifficult();
+        if (c->textSuccDesc) c->textSuccDesc->SetText("恭喜通关");
+        showGoods();
+      }
+    } else {
+      if (c->textSuccDesc) c->textSuccDesc->SetText("行动失败");
+      ViewKit::SetActive(c->buttonThreeTimes, false);
+      if (c->buttonOnce)
+        if (Engine::Transform* label = c->buttonOnce->transform()->Find("Text"))
+          if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) text->SetText("确定");
+    }
+  }
+  if (isSucc) {
+    const auto* plot = plots->CurPlotDefine();
+    if (auto* chapters = architecture.GetModel<ChapterManagerModel>(); chapters != nullptr && plot != nullptr) {
+      chapters->SetPassedEnding(plot->ID(), plot->Index());
+      chapters->CheckUnlockStatus();
+    }
+    // A mystery run keeps its own success line.
+    if (type != PLOTTYPE::PlotType2 && c->textSuccDesc) c->textSuccDesc->SetText("行动成功");
+  }
+  if (c->textDeadDesc) c->textDeadDesc->SetText(LifeEnd::GetEndingDesc());
+  ViewKit::SetActive(c->goRootSucc, isSucc);
+  ViewKit::SetActive(c->goRootDead, !isSucc);
+  if (c->IconDead && _eventSprite) c->IconDead->SetSprite(_eventSprite);
+  if (c->IconSucc && _successSprite) c->IconSucc->SetSprite(_successSprite);
+  const auto ratios = LifeEnd::RateHero(c->txtAttrs, true);
+  if (c->radar) c->radar->SetRatio(ratios);
+  if (c->txtJudeTitle) c->txtJudeTitle->SetText(LifeEnd::JudgeTitleText());
+}
+
+bool FinishView::PaysMystery() const { return isSucc && _firstClear; }
+
+void FinishView::OnButtonOnceClick() {
+  const PLOTTYPE type = PlotManager::Instance()->PlotType();
+  if (type == PLOTTYPE::PlotType2 && !PaysMystery()) {
+    Finish(false);
+    return;
+  }
+  Rebirth(1, true);
+}
+
+void FinishView::OnButtonThreeTimesClick() {
+  const PLOTTYPE type = PlotManager::Instance()->PlotType();
+  const bool hasGoods = !UserDataManager::Instance()->globalUserData->Vec2Goods().empty();
+  if (!hasGoods && (type == PLOTTYPE::PlotType1 || type == PLOTTYPE::PlotType2)) {
+    ViewKit::Toast(kNoGoods);
+    return;
+  }
+  std::weak_ptr<UIView> weak = weak_from_this();
+  SDKHelper::WatchRewardAd(
+      [weak, type](bool ok) {
+        if (!ok) return;
+        auto view = std::dynamic_pointer_cast<FinishView>(weak.lock());
+        if (view == nullptr) return;
+        const std::int32_t factor =
+            type == PLOTTYPE::PlotType2 ? 2 : ConfigManager::Tables().Vertical().ZhenYuanTimes();
+        view->Rebirth(factor, false);
+      },
+      kAd);
+}
+
+void FinishView::Rebirth(std::int32_t factor, bool fromOnce) {
+  if (_isGetReward) return;
+  _isGetReward = true;
+  std::weak_ptr<UIView> weak = weak_from_this();
+  LifeEnd::Collect(factor, PlotManager::Instance()->PlotType() != PLOTTYPE::PlotType2 || isSucc, [weak, fromOnce] {
+    if (auto view = std::dynamic_pointer_cast<FinishView>(weak.lock())) view->Finish(fromOnce);
+  });
+}
+
+void FinishView::Finish(bool fromOnce) {
+  // The rewards dialog may call back more than once; the return runs once.
+  if (_returned) return;
+  _returned = true;
+  if (fromOnce) StaticHelper::PlayClickSound();
+  LifeEnd::ReturnToHub(typeid(FinishView));
+}
+
+void FinishView::OnClose() {
+  UIView::OnClose();
+  ZEL::Manager::ResManager::Unload(StaticHelper::CombineCharacterPath(kBindResKey));
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,42 @@
+#include "game/views/hub/HubViews.h"
+
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "framework/ui/widgets/Radar.h"
+#include "platform/content/ComponentRegistry.h"
+#include "game/views/chapter/ChapterSelectView.h"
+#include "game/views/finish/FinishView.h"
+#include "game/views/finish/TimeLapseView.h"
+#include "game/views/hub/MainCityView.h"
+#include "game/views/setup/AssignAttrView.h"
+#include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalSelectView.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::UIViewRegistry;
+
+void RegisterLifeScreens() {
+  Engine::ComponentRegistry::Define<Radar>("Radar")
+      .Field("pointCount", &Radar::pointCount)
+      .Field("color", &Radar::SetColor)
+      .Field("raycastTarget", &Radar::SetRaycastTarget);
+  MainCityViewController::Register();
+  ChapterGridAdapter::Register();
+  ChapterSelectViewController::Register();
+  ImmortalSelectViewController::Register();
+  HeroineSelectViewController::Register();
+  AssignAttrViewController::Register();
+  FinishGoodsScrollView::Register();
+  FinishViewController::Register();
+  TimeLapseViewController::Register();
+
+  UIViewRegistry::Register<MainCityView>();
+  UIViewRegistry::Register<ChapterSelectView>();
+  UIViewRegistry::Register<ImmortalSelectView>();
+  UIViewRegistry::Register<HeroineSelectView>();
+  UIViewRegistry::Register<AssignAttrView>();
+  UIViewRegistry::Register<FinishView>();
+  UIViewRegistry::Register<TimeLapseView>();
+}
+
+}  // namespace App::Runtime::View

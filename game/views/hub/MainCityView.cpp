@@ -1,0 +1,282 @@
+#include "game/views/hub/MainCityView.h"
+
+#include <string>
+
+#include "framework/event/TypeEventSystem.h"
+#include "framework/manager/UpdateManager.h"
+#include "framework/ui/audio/AudioManager.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/dialogs/MessagePopupView.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/reddot/RedDotMananger.h"
+#include "framework/utils/TimeUtil.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/common/GameEvents.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/systems/growth/VitalSpiritSystem.h"
+#include "game/systems/mystery/MysteryModel.h"
+#include "game/systems/mystery/MysterySystem.h"
+#include "game/systems/reddot/RedDotSystem.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/hub/HubNotice.h"
+#include "platform/core/Log.h"
+#include "platform/device/Screen.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIManager;
+using ZEL::Core::UI::UIView;
+using ZEL::RedDot::Runtime::RedDotMananger;
+
+namespace {
+
+constexpr const char* kAdBoxPath = "ADBox";
+constexpr const char* kMazePath = "Maze";
+
+std::shared_ptr<IHubNoticeSource>& NoticeSlot() {
+  static std::shared_ptr<IHubNoticeSource> slot;
+  return slot;
+}
+
+}  // namespace
+
+void HubNotice::SetSource(std::shared_ptr<IHubNoticeSource> source) { NoticeSlot() = std::move(source); }
+IHubNoticeSource* HubNotice::Source() { return NoticeSlot().get(); }
+
+void MainCityViewController::VisitReferences(Engine::ReferenceVisitor& v) {
+  UIController::VisitReferences(v);
+  for (auto& b : Btn) v(b);
+  v(keFuBtn);
+  v(SettingBtn);
+  v(MoreGameBtn);
+  v(NoticeBtn);
+  v(ScrollView);
+  v(MapContent);
+  v(RightObjTip);
+  v(LeftObjTip);
+  v(Btn10RedDot);
+  v(Btn11RedDot);
+  v(Btn12RedDot_Simple);
+  v(Btn12RedDot_Special);
+  v(Btn15RedDotMaze);
+}
+
+void MainCityViewController::Register() {
+  auto def = UIController::Define<MainCityViewController>("MainCityViewController");
+  for (int i = 0; i < 15; ++i) {
+    def.Field("Btn" + std::to_string(i + 1),
+              std::function<void(MainCityViewController&, const Engine::Json&, Engine::TemplateContext&)>(
+                  [i](MainCityViewController& c, const Engine::Json& v, Engine::TemplateContext& ctx) {
+                    const std::string path = Engine::TemplateValue::String(v);
+                    auto* self = &c;
+                    ctx.Defer([self, i, path, &ctx] {
+                      Engine::SceneObject* o = ctx.Resolve(path);
+                      auto* b = o == nullptr ? nullptr : o->GetComponent<Engine::Button>();
+                      if (b == nullptr) throw Engine::TemplateError("MainCityViewController: Btn needs a Button on '" + path + "'");
+                      self->Btn[static_cast<std::size_t>(i)] = b;
+                    });
+                  }));
+  }
+  def.Reference("keFuBtn", &MainCityViewController::keFuBtn)
+      .Reference("SettingBtn", &MainCityViewController::SettingBtn)
+      .Reference("MoreGameBtn", &MainCityViewController::MoreGameBtn)
+      .Reference("NoticeBtn", &MainCityViewController::NoticeBtn)
+      .Reference("ScrollView", &MainCityViewController::ScrollView)
+      .Reference("MapContent", &MainCityViewController::MapContent)
+      .Reference("RightObjTip", &MainCityViewController::RightObjTip)
+      .Reference("LeftObjTip", &MainCityViewController::LeftObjTip)
+      .Reference("Btn10RedDot", &MainCityViewController::Btn10RedDot)
+      .Reference("Btn11RedDot", &MainCityViewController::Btn11RedDot)
+      .Reference("Btn12RedDot_Simple", &MainCityViewController::Btn12RedDot_Simple)
+      .Reference("Btn12RedDot_Special", &MainCityViewController::Btn12RedDot_Special)
+      .Reference("Btn15RedDotMaze", &MainCityViewController::Btn15RedDotMaze);
+}
+
+Engine::Task<void> MainCityView::OnPreload() { co_return; }
+
+void MainCityView::OnCreate() {
+  UIView::OnCreate();
+  auto* c = ControllerAs<MainCityViewController>();
+  if (c == nullptr) {
+    Engine::Debug::LogError("MainCityViewController is null");
+    return;
+  }
+  _controller = c;
+  auto weak = weak_from_this();
+  using H = void (MainCityView::*)();
+  const std::pair<int, H> handlers[] = {
+      {1, &MainCityView::OnBtn1},   {2, &MainCityView::OnBtn2},   {3, &MainCityView::OnBtn3},
+      {5, &MainCityView::OnBtn5},   {6, &MainCityView::OnBtn6},   {7, &MainCityView::OnBtn7},
+      {8, &MainCityView::OnBtn8},   {9, &MainCityView::OnBtn9},   {10, &MainCityView::OnBtn10},
+      {11, &MainCityView::OnBtn11}, {12, &MainCityView::OnBtn12},
+  };
+  for (const auto& [n, h] : handlers) ViewKit::Bind(c->Btn[static_cast<std::size_t>(n - 1)], weak, h);
+  ViewKit::Bind(c->SettingBtn, weak, &MainCityView::OnSettingClick);
+  ViewKit::Bind(c->NoticeBtn, weak, &MainCityView::OnNoticeClick);
+}
+
+void MainCityView::OnShow() {
+  UIView::OnShow();
+  MainCityViewController* c = _controller.Get();
+  if (c != nullptr) {
+    if (auto* vital = QXArchitecture::Interface().GetSystem<VitalSpiritSystem>()) vital->UpdateUnlockStatus();
+    const bool paid = StaticHelper::IsPay && StaticHelper::BmonthCard;
+    for (int n : {4, 13, 14}) ViewKit::SetActive(c->Btn[static_cast<std::size_t>(n - 1)], paid);
+    if (auto* audio = ZEL::Core::Audio::AudioManager::Instance())
+      audio->PlayBGM(kBgm, ZEL::Core::Audio::AudioLoadType::AA).Forget();
+    AddListeners();
+  }
+  if (auto* dots = QXArchitecture::Interface().GetSystem<RedDotSystem>()) dots->InitRefresh();
+  StaticHelper::ContinueGame();
+}
+
+void MainCityView::OnFocus() {
+  UIView::OnFocus();
+  auto& bus = ZEL::Event::TypeEventSystem::Global();
+  bus.Send(MazeEvent{});
+  bus.Send(GhostChestEvent{});
+  bus.Send(MysteryRedPointEvent{});
+  RefreshLabIcon();
+}
+
+void MainCityView::RefreshLabIcon() {
+  MainCityViewController* c = _controller.Get();
+  if (c == nullptr || !c->Btn[11]) return;
+  auto& a = QXArchitecture::Interface();
+  auto* model = a.GetModel<MysteryModel>();
+  auto* system = a.GetSystem<MysterySystem>();
+  if (model == nullptr || system == nullptr) return;
+  const double elapsed = ZEL::Core::Utils::TimeUtil::SecondsElapsed(model->OnHookUnixTime);
+  const bool full = elapsed > system->GetLimitTime();
+  Engine::Transform* icon = c->Btn[11]->transform()->Find(kLabIcon);
+  if (icon != nullptr) icon->sceneObject()->SetActive(full);
+  if (auto* image = c->Btn[11]->sceneObject()->GetComponent<Engine::Image>()) image->SetEnabled(!full);
+}
+
+void MainCityView::CheckScrollHints() {
+  MainCityViewController* c = _controller.Get();
+  if (c == nullptr || !c->MapContent) return;
+  const float x = c->MapContent->localPosition().x;
+  const float w = c->MapContent->rect().width;
+  if (w <= static_cast<float>(Engine::Screen::width())) {
+    ViewKit::SetActive(c->LeftObjTip, false);
+    ViewKit::SetActive(c->RightObjTip, false);
+    return;
+  }
+  ViewKit::SetActive(c->LeftObjTip, x < kLeftHintBelow);
+  ViewKit::SetActive(c->RightObjTip, x > kRightHintAbove);
+}
+
+void MainCityView::OnAdBoxDot(int count) {
+  if (MainCityViewController* c = _controller.Get()) ViewKit::SetActive(c->Btn10RedDot, count > 0);
+}
+
+void MainCityView::OnMazeDot(int count) {
+  if (MainCityViewController* c = _controller.Get()) ViewKit::SetActive(c->Btn15RedDotMaze, count > 0);
+}
+
+void MainCityView::AddListeners() {
+  if (_listening) return;
+  _listening = true;
+  if (auto* updates = ZEL::Manager::UpdateManager::Instance())
+    updates->AddUpdateListener(Engine::Action(this, &MainCityView::CheckScrollHints));
+  if (auto* dots = RedDotMananger::Instance()) {
+    dots->AddListener(kAdBoxPath, {this, &MainCityView::OnAdBoxDot});
+    OnAdBoxDot(dots->GetValue(kAdBoxPath));
+    dots->AddListener(kMazePath, {this, &MainCityView::OnMazeDot});
+    OnMazeDot(dots->GetValue(kMazePath));
+  }
+}
+
+void MainCityView::RemoveListeners() {
+  if (!_listening) return;
+  _listening = false;
+  if (auto* updates = ZEL::Manager::UpdateManager::Instance())
+    updates->RemoveUpdateListener(Engine::Action(this, &MainCityView::CheckScrollHints));
+  if (auto* dots = RedDotMananger::Instance()) {
+    dots->RemoveListener(kAdBoxPath, {this, &MainCityView::OnAdBoxDot});
+    dots->RemoveListener(kMazePath, {this, &MainCityView::OnMazeDot});
+  }
+}
+
+void MainCityView::OnClose() {
+  UIView::OnClose();
+  RemoveListeners();
+}
+
+// ---- the buildings ----
+
+void MainCityView::OnBtn1() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("AchievementMainView");
+}
+void MainCityView::OnBtn2() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("StoreMainView");
+}
+void MainCityView::OnBtn3() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("LuckyView");
+}
+void MainCityView::OnBtn4() { ViewKit::PlayButtonSound(); }
+void MainCityView::OnBtn5() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("PartnerView");
+}
+void MainCityView::OnBtn6() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("ItemBagView");
+}
+void MainCityView::OnBtn7() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("VitalSpiritView");
+}
+void MainCityView::OnBtn8() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("ChapterSelectView");
+}
+void MainCityView::OnBtn9() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("GhostChestView");
+}
+void MainCityView::OnBtn10() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("ShopView");
+}
+void MainCityView::OnBtn11() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("TalentTreeMainView");
+}
+void MainCityView::OnBtn12() {
+  ViewKit::PlayButtonSound();
+  ViewKit::OpenByName("MysteryView");
+}
+void MainCityView::OnSettingClick() { ViewKit::OpenByName("SettingView"); }
+
+void MainCityView::OnNoticeClick() {
+  _notice = ShowNotice();
+  Engine::Task<void> running = _notice;
+  running.Forget();
+}
+
+Engine::Task<void> MainCityView::ShowNotice() {
+  HubNoticeReply reply;
+  if (IHubNoticeSource* source = HubNotice::Source()) reply = co_await source->GetNotice();
+  std::string title;
+  std::string content;
+  if (reply.errCode != 0) {
+    title = "错误信息";
+    content = reply.errMsg;
+  } else {
+    title = reply.title.value_or("");
+    content = reply.content.value_or("");
+  }
+  UIManager* ui = UIManager::Instance();
+  if (ui == nullptr) co_return;
+  ZEL::App::Views::UIManagerExtension::ShowMessagePopup(
+      ui, std::make_shared<ZEL::App::Views::MessagePopupViewParam>(std::move(title), std::move(content)))
+      .Forget();
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,501 @@
+#include "game/views/setup/AssignAttrView.h"
+
+#include <algorithm>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/manager/UpdateManager.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/common/GameKeys.h"
+#include "game/core/common/GameRandom.h"
+#include "game/core/helpers/SDKHelper.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/core/seams/ScreenSeams.h"
+#include "game/core/userdata/UserDataManager.h"
+#include "game/systems/achieve/AchievementModel.h"
+#include "game/systems/achieve/AchievementSystem.h"
+#include "game/systems/consumable/ConsumableSystem.h"
+#include "game/systems/fetter/FetterSystem.h"
+#include "game/systems/fulu/FuLuSystem.h"
+#include "game/systems/growth/PartnerSystem.h"
+#include "game/systems/growth/VitalSpiritModel.h"
+#include "game/systems/itembag/ItemBagSystem.h"
+#include "game/systems/soul/GeneralSoulModel.h"
+#include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/systems/treasure/TreasureSystem.h"
+#include "game/systems/zhenfa/ZhenFaSystem.h"
+#include "game/views/common/ViewKit.h"
+#include "platform/core/Log.h"
+#include "platform/device/Screen.h"
+
+namespace App::Runtime::View {
+
+using ZEL::App::Config::ConfigManager;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+
+namespace {
+
+std::function<bool()>& GuideShowing() {
+  static std::function<bool()> f;
+  return f;
+}
+
+bool IsGuideShowing() { return GuideShowing() && GuideShowing()(); }
+
+const Engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+template <class C>
+C* At(Engine::Transform* root, std::string_view path) {
+  Engine::Transform* t = root->Find(path);
+  return t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>();
+}
+
+std::int32_t VitalPoint(const VitalSpiritModel* vital, AttrType type) {
+  if (vital == nullptr) return 0;
+  switch (type) {
+    case AttrType::ZL: return vital->ZL;
+    case AttrType::XY: return vital->XY;
+    case AttrType::JJ: return vital->JJ;
+    case AttrType::ML: return vital->ML;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void AssignAttrView::SetGuideShowing(std::function<bool()> isShowing) { GuideShowing() = std::move(isShowing); }
+
+void AssignAttrViewController::VisitReferences(Engine::ReferenceVisitor& v) {
+  UIController::VisitReferences(v);
+  v(textCurrCanUsed);
+  v(buttonRandomAssign);
+  v(buttonMinusZH);
+  v(buttonPlusZH);
+  v(textZH);
+  v(buttonMinusQY);
+  v(buttonPlusQY);
+  v(textQY);
+  v(buttonMinusJJ);
+  v(buttonPlusJJ);
+  v(textJJ);
+  v(buttonMinusML);
+  v(buttonPlusML);
+  v(textML);
+  v(buttonEnter);
+  v(itemWatchAd);
+  v(buttonSelectAchieve);
+  v(textAchieve);
+  v(buttonWatchAdToAddInitAttr);
+  v(ObjInitAttr);
+  v(rectContent);
+  v(textAttrs);
+  v(ItemSoul);
+  v(SoulContent);
+  v(TxtRefreshInit);
+}
+
+void AssignAttrViewController::Register() {
+  using C = AssignAttrViewController;
+  UIController::Define<C>("AssignAttrViewController")
+      .Reference("textCurrCanUsed", &C::textCurrCanUsed)
+      .Reference("buttonRandomAssign", &C::buttonRandomAssign)
+      .Reference("buttonMinusZH", &C::buttonMinusZH)
+      .Reference("buttonPlusZH", &C::buttonPlusZH)
+      .Reference("textZH", &C::textZH)
+      .Reference("buttonMinusQY", &C::buttonMinusQY)
+      .Reference("buttonPlusQY", &C::buttonPlusQY)
+      .Reference("textQY", &C::textQY)
+      .Reference("buttonMinusJJ", &C::buttonMinusJJ)
+      .Reference("buttonPlusJJ", &C::buttonPlusJJ)
+      .Reference("textJJ", &C::textJJ)
+      .Reference("buttonMinusML", &C::buttonMinusML)
+      .Reference("buttonPlusML", &C::buttonPlusML)
+      .Reference("textML", &C::textML)
+      .Reference("buttonEnter", &C::buttonEnter)
+      .Reference("itemWatchAd", &C::itemWatchAd)
+      .Reference("buttonSelectAchieve", &C::buttonSelectAchieve)
+      .Reference("textAchieve", &C::textAchieve)
+      .Reference("buttonWatchAdToAddInitAttr", &C::buttonWatchAdToAddInitAttr)
+      .Reference("ObjInitAttr", &C::ObjInitAttr)
+      .Reference("rectContent", &C::rectContent)
+      .Field("textAttrs", ViewKit::RefList(&C::textAttrs))
+      .Reference("ItemSoul", &C::ItemSoul)
+      .Reference("SoulContent", &C::SoulContent)
+      .Reference("TxtRefreshInit", &C::TxtRefreshInit)
+      .Field("GrayMaterial", &C::GrayMaterial);
+}
+
+void AssignAttrView::OnCreate() {
+  UIView::OnCreate();
+  _viewController = ControllerAs<AssignAttrViewController>();
+  AssignAttrViewController* c = _viewController.Get();
+  if (c == nullptr) return;
+  auto weak = weak_from_this();
+  ViewKit::Bind(c->buttonRandomAssign, weak, &AssignAttrView::RandomAssign);
+  ViewKit::Bind(c->buttonEnter, weak, &AssignAttrView::OnEnter);
+  ViewKit::Bind(c->buttonSelectAchieve, weak, &AssignAttrView::OnSelectAchieve);
+  ViewKit::Bind(c->buttonWatchAdToAddInitAttr, weak, &AssignAttrView::OnWatchAdToAddInitAttr);
+  const std::pair<Engine::Ref<AssignAttrViewController::Repeat>, std::pair<AttrType, bool>> repeats[] = {
+      {c->buttonPlusZH, {AttrType::ZL, true}},  {c->buttonMinusZH, {AttrType::ZL, false}},
+      {c->buttonPlusQY, {AttrType::XY, true}},  {c->buttonMinusQY, {AttrType::XY, false}},
+      {c->buttonPlusJJ, {AttrType::JJ, true}},  {c->buttonMinusJJ, {AttrType::JJ, false}},
+      {c->buttonPlusML, {AttrType::ML, true}},  {c->buttonMinusML, {AttrType::ML, false}},
+  };
+  for (const auto& [button, what] : repeats) {
+    if (!button) continue;
+    const auto [type, plus] = what;
+    button->SetCallBack([weak, type, plus] {
+      auto view = std::dynamic_pointer_cast<AssignAttrView>(weak.lock());
+      if (view == nullptr) return;
+      StaticHelper::PlayClickSound();
+      if (plus) {
+        view->PlusAttrValue(type);
+      } else {
+        view->MinusAttrValue(type);
+      }
+    });
+  }
+}
+
+void AssignAttrView::OnShow() {
+  UIView::OnShow();
+  AssignAttrViewController* c = _viewController.Get();
+  if (c == nullptr) return;
+  InitAssignAttrView();
+  const auto& vertical = ConfigManager::Tables().Vertical();
+  if (c->TxtRefreshInit) c->TxtRefreshInit->SetText("初始分配属性点+" + std::to_string(vertical.ExtraAttr()));
+  ViewKit::SetActive(c->ObjInitAttr, true);
+  if (c->rectContent) {
+    const float ratio = static_cast<float>(Engine::Screen::height()) / static_cast<float>(std::max(1, Engine::Screen::width()));
+    const float scale = ratio >= 2.0f ? 1.0f : ratio * 0.5f;
+    c->rectContent->SetLocalScale({scale, scale, 1.0f});
+  }
+}
+
+void AssignAttrView::InitAssignAttrView() {
+  AssignAttrViewController* c = _viewController.Get();
+  auto& architecture = QXArchitecture::Interface();
+  _bindAttrTypeDict.clear();
+  for (std::size_t i = 0; i < kBindAttrTypes.size() && i < c->textAttrs.size(); ++i) {
+    _bindAttrTypeDict[kBindAttrTypes[i]] = 0;
+    if (c->textAttrs[i]) c->textAttrs[i]->SetText(StaticHelper::GetAttrNameByType(kBindAttrTypes[i]));
+  }
+  auto* achievements = architecture.GetSystem<AchievementSystem>();
+  if (achievements != nullptr) achievements->isUseAdd10Ad = false;
+  UserDataManager::Instance()->tempMultiPlots.clear();
+  if (auto* s = architecture.GetSystem<TreasureSystem>()) s->initEachGame();
+  if (auto* s = architecture.GetSystem<FetterSystem>()) s->initEachGame();
+  if (auto* s = architecture.GetSystem<ZhenFaSystem>()) s->initEachGame();
+  if (auto* s = architecture.GetSystem<FuLuSystem>()) s->initEachGame();
+  if (auto* s = architecture.GetSystem<ConsumableSystem>()) s->initEachGame();
+  if (auto* m = architecture.GetModel<GeneralSoulModel>()) m->CharacterSoulsDict.clear();
+  if (auto* s = architecture.GetSystem<GeneralSoulSystem>()) s->tempBaseAttrsDict.clear();
+  totalAttrAssign = currCanUseAttr = ConfigManager::Tables().Vertical().TotalAssignAttr();
+  _entering = false;
+
+  // A new life: the extra points and the re-roll ad are offered again.
+  if (c->buttonWatchAdToAddInitAttr) {
+    c->buttonWatchAdToAddInitAttr->SetInteractable(true);
+    if (auto* image = c->buttonWatchAdToAddInitAttr->sceneObject()->GetComponent<Engine::Image>()) image->SetColor(kWhite);
+  }
+  if (c->itemWatchAd) {
+    c->itemWatchAd->bWatchAd = false;
+    std::weak_ptr<UIView> weak = weak_from_this();
+    c->itemWatchAd->Initilize([weak] {
+      if (auto view = std::dynamic_pointer_cast<AssignAttrView>(weak.lock())) view->AdvanceRefresh();
+    });
+  }
+  if (c->textCurrCanUsed) c->textCurrCanUsed->SetText(std::to_string(currCanUseAttr));
+  currSelectSoulID = -1;
+  if (!IsGuideShowing()) {
+    if (auto* souls = architecture.GetSystem<GeneralSoulSystem>())
+      refreshSoulUI(souls->getRandomSoulListByQuality(::cfg::TypeQuality::S));
+  }
+  RefreshAchieve();
+  StartTextRefresh();
+}
+
+void AssignAttrView::StartTextRefresh() {
+  if (_refreshing) return;
+  if (auto* updates = ZEL::Manager::UpdateManager::Instance()) {
+    updates->AddUpdateListener(Engine::Action(this, &AssignAttrView::UpdateText));
+    _refreshing = true;
+  }
+}
+
+void AssignAttrView::StopTextRefresh() {
+  if (!_refreshing) return;
+  _refreshing = false;
+  if (auto* updates = ZEL::Manager::UpdateManager::Instance())
+    updates->RemoveUpdateListener(Engine::Action(this, &AssignAttrView::UpdateText));
+}
+
+void AssignAttrView::UpdateText() {
+  AssignAttrViewController* c = _viewController.Get();
+  if (c == nullptr) return;
+  auto* vital = QXArchitecture::Interface().GetModel<VitalSpiritModel>();
+  const std::pair<Engine::Ref<Engine::Text>, AttrType> texts[] = {
+      {c->textZH, AttrType::ZL}, {c->textQY, AttrType::XY}, {c->textJJ, AttrType::JJ}, {c->textML, AttrType::ML}};
+  for (const auto& [text, type] : texts)
+    if (text) text->SetText(std::to_string(Spent(type) + VitalPoint(vital, type)));
+  if (c->textCurrCanUsed) c->textCurrCanUsed->SetText(std::to_string(currCanUseAttr));
+}
+
+std::int32_t AssignAttrView::Spent(AttrType type) const {
+  auto it = _bindAttrTypeDict.find(type);
+  return it == _bindAttrTypeDict.end() ? 0 : it->second;
+}
+
+void AssignAttrView::PlusAttrValue(AttrType type) {
+  auto it = _bindAttrTypeDict.find(type);
+  if (currCanUseAttr <= 0 || it == _bindAttrTypeDict.end()) return;
+  ++it->second;
+  --currCanUseAttr;
+}
+
+void AssignAttrView::MinusAttrValue(AttrType type) {
+  auto it = _bindAttrTypeDict.find(type);
+  if (it == _bindAttrTypeDict.end() || it->second <= 0) return;
+  --it->second;
+  ++currCanUseAttr;
+}
+
+void AssignAttrView::RandomAssign() {
+  if (_bindAttrTypeDict.size() < kBindAttrTypes.size()) return;
+  const std::int32_t a = totalAttrAssign / 4;
+  // Each draw is at least 0 and the three never take more than the pool:
+  // with a small pool the draws of a - 2 would go below 0, and ML would
+  // get more than the pool.
+  std::int32_t left = totalAttrAssign;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::int32_t draw = std::clamp<std::int32_t>(GameRandom::Range(a - 2, a + 2), 0, left);
+    _bindAttrTypeDict[kBindAttrTypes[i]] = draw;
+    left -= draw;
+  }
+  _bindAttrTypeDict[AttrType::ML] = left;
+  currCanUseAttr = 0;
+  StaticHelper::PlayClickSound();
+}
+
+void AssignAttrView::AddInitAttr() {
+  AssignAttrViewController* c = _viewController.Get();
+  const std::int32_t extra = ConfigManager::Tables().Vertical().ExtraAttr();
+  currCanUseAttr += extra;
+  totalAttrAssign += extra;
+  if (c == nullptr) return;
+  if (c->textCurrCanUsed) c->textCurrCanUsed->SetText(std::to_string(currCanUseAttr));
+  if (c->TxtRefreshInit) {
+    c->TxtRefreshInit->SetText("已获得额外" + std::to_string(extra) + "点属性点");
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(c->TxtRefreshInit->transform())) {
+      auto p = rect->anchoredPosition();
+      rect->SetAnchoredPosition({p.x - 50.0f, p.y});
+    }
+  }
+  ViewKit::SetActive(c->ObjInitAttr, false);
+}
+
+void AssignAttrView::DisableExtraButton() {
+  AssignAttrViewController* c = _viewController.Get();
+  if (c == nullptr || !c->buttonWatchAdToAddInitAttr) return;
+  c->buttonWatchAdToAddInitAttr->SetInteractable(false);
+  if (auto* image = c->buttonWatchAdToAddInitAttr->sceneObject()->GetComponent<Engine::Image>())
+    image->SetColor(c->GrayMaterial);
+}
+
+void AssignAttrView::OnWatchAdToAddInitAttr() {
+  std::weak_ptr<UIView> weak = weak_from_this();
+  SDKHelper::WatchRewardAd(
+      [weak](bool ok) {
+        if (!ok) return;
+        if (auto view = std::dynamic_pointer_cast<AssignAttrView>(weak.lock())) view->GetReward();
+      },
+      kExtraAd);
+}
+
+void AssignAttrView::GetReward() {
+  AssignAttrViewController* c = _viewController.Get();
+  auto* achievements = QXArchitecture::Interface().GetSystem<AchievementSystem>();
+  if (achievements != nullptr && achievements->isUseAdd10Ad) return;  // taken once per life
+  AddInitAttr();
+  DisableExtraButton();
+  if (c != nullptr && c->itemWatchAd) {
+    std::weak_ptr<UIView> weak = weak_from_this();
+    c->itemWatchAd->Initilize([weak] {
+      if (auto view = std::dynamic_pointer_cast<AssignAttrView>(weak.lock())) view->AdvanceRefresh();
+    });
+    c->itemWatchAd->bWatchAd = true;
+    c->itemWatchAd->ShowAdInfo();
+  }
+  if (achievements != nullptr) achievements->isUseAdd10Ad = true;
+}
+
+void AssignAttrView::AdvanceRefresh() {
+  auto& architecture = QXArchitecture::Interface();
+  auto* achievements = architecture.GetSystem<AchievementSystem>();
+  if (achievements != nullptr && !achievements->isUseAdd10Ad) {
+    AddInitAttr();
+    DisableExtraButton();
+    achievements->isUseAdd10Ad = true;
+  }
+  if (auto* souls = architecture.GetSystem<GeneralSoulSystem>())
+    refreshSoulUI(souls->getRandomSoulListByQuality(::cfg::TypeQuality::S));
+}
+
+void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
+  AssignAttrViewController* c = _viewController.Get();
+  currSelectSoulID = -1;
+  _offered.clear();
+  if (c == nullptr || !c->ItemSoul) return;
+  auto& architecture = QXArchitecture::Interface();
+  auto* souls = architecture.GetSystem<GeneralSoulSystem>();
+  auto* soulModel = architecture.GetModel<GeneralSoulModel>();
+  if (souls == nullptr) return;
+  std::erase_if(_soulItems, [](const auto& t) { return !t; });
+  for (auto& card : _soulItems) card->sceneObject()->SetActive(false);
+  std::size_t shown = 0;
+  for (std::int32_t id : soulIds) {
+    if (souls->getSoulBaseCfgById(id) == nullptr) continue;
+    const auto* item = ItemHelper::GetItemCfg(id);
+    if (shown >= _soulItems.size()) {
+      if (_soulItems.size() >= 4) break;
+      Engine::Transform* parent = c->SoulContent ? c->SoulContent.Get() : c->ItemSoul->transform()->parent();
+      auto copy = Engine::Instantiate(*c->ItemSoul, parent);
+      copy->SetName("ItemSoul" + std::to_string(_soulItems.size()));
+      _soulItems.emplace_back(copy->transform());
+    }
+    Engine::Transform* card = _soulItems[shown].Get();
+    ++shown;
+    _offered.push_back(id);
+    if (auto* frame = At<Engine::Button>(card, "Frame")) {
+      frame->onClick().RemoveAllListeners();
+      frame->onClick().AddListener(Engine::Delegate<void()>([id] {
+        ViewKit::OpenByName("SoulDetailedView");
+        (void)id;
+      }));
+      if (item != nullptr) {
+        Engine::Ref<Engine::Image> image(frame->sceneObject()->GetComponent<Engine::Image>());
+        auto quality = item->Quality();
+        [](Engine::Ref<Engine::Image> target, ::cfg::TypeQuality q) -> Engine::Task<void> {
+          auto sprite = co_await LoadSpriteHelper::LoadItemBGByQuality(q, LoadSpriteHelper::Bgtype::Type1);
+          if (Engine::Image* i = target.Get()) LoadSpriteHelper::LoadSpriteByRes(i, sprite);
+        }(image, quality).Forget();
+      }
+    }
+    if (auto* name = At<Engine::Text>(card, "TextName"); name != nullptr && item != nullptr)
+      name->SetText("<color=" + GeneralSoulSystem::getTextColor(item->Quality()) + ">" + item->Name() + "</color>");
+    if (auto* icon = At<Engine::Image>(card, "Frame/Icon"); icon != nullptr && item != nullptr && !item->AltasName().empty())
+      LoadSpriteHelper::LoadSpriteByRes(icon, item->AltasName(), item->Icon()).Forget();
+    if (auto* text = At<Engine::Text>(card, "RootSelected/TextSelected")) text->SetText("选择");
+    if (auto* level = At<Engine::Text>(card, "Frame/level/num"))
+      level->SetText(std::to_string(soulModel != nullptr ? soulModel->getSoulLevel(id) : 0));
+    if (Engine::Transform* anim = card->Find("Frame/SkeletonGraphic")) anim->sceneObject()->SetActive(false);
+    if (auto* mark = At<Engine::Image>(card, "RootSelected")) mark->SetColor(kWhite);
+    if (auto* own = card->sceneObject()->GetComponent<Engine::Button>()) {
+      std::weak_ptr<UIView> weak = weak_from_this();
+      own->onClick().RemoveAllListeners();
+      own->onClick().AddListener(Engine::Delegate<void()>([weak, id] {
+        if (auto view = std::dynamic_pointer_cast<AssignAttrView>(weak.lock())) view->SelectSoul(id);
+      }));
+    }
+    card->sceneObject()->SetActive(true);
+  }
+}
+
+void AssignAttrView::SelectSoul(std::int32_t soulId) {
+  ViewKit::PlayButtonSound();
+  AssignAttrViewController* c = _viewController.Get();
+  for (std::size_t i = 0; i < _offered.size() && i < _soulItems.size(); ++i) {
+    Engine::Transform* card = _soulItems[i].Get();
+    if (card == nullptr) continue;
+    const bool picked = _offered[i] == soulId;
+    if (auto* text = At<Engine::Text>(card, "RootSelected/TextSelected")) text->SetText(picked ? "已选择" : "选择");
+    if (Engine::Transform* anim = card->Find("Frame/SkeletonGraphic")) anim->sceneObject()->SetActive(picked);
+    if (auto* mark = At<Engine::Image>(card, "RootSelected"))
+      mark->SetColor(picked && c != nullptr ? c->GrayMaterial : kWhite);
+    if (picked) currSelectSoulID = soulId;
+  }
+}
+
+void AssignAttrView::RefreshAchieve() {
+  AssignAttrViewController* c = _viewController.Get();
+  auto* model = QXArchitecture::Interface().GetModel<AchievementModel>();
+  if (c == nullptr || model == nullptr || !c->textAchieve) return;
+  const auto* row = ConfigManager::Tables().Achievement().GetOrDefault(model->preSelect);
+  if (row == nullptr) return;
+  c->textAchieve->SetText("<color=" + StaticHelper::GetColorByAchieve(row->Quality()) + ">" + row->Name() + "</color>");
+}
+
+void AssignAttrView::OnSelectAchieve() { ViewKit::OpenByName("AchievementView"); }
+
+void AssignAttrView::CalcData() {
+  auto& architecture = QXArchitecture::Interface();
+  UserDataManager* manager = UserDataManager::Instance();
+  GlobalUserData& life = *manager->globalUserData;
+  AllAttrsCtrl& attrs = life.AllAttrsCtrl;
+  life.AsignAttrList.clear();
+  auto* vital = architecture.GetModel<VitalSpiritModel>();
+  std::int32_t sum = 0;
+  for (AttrType type : kBindAttrTypes) {
+    if (_bindAttrTypeDict.find(type) == _bindAttrTypeDict.end()) continue;
+    const std::int32_t v = Spent(type) + VitalPoint(vital, type);
+    attrs.AddValue(type, v, AttrSourceKey::Origin, true);
+    life.AsignAttrList.push_back(v);
+    sum += v;
+  }
+  auto* achievements = architecture.GetSystem<AchievementSystem>();
+  if (achievements != nullptr) achievements->InitTotalArr = sum;
+  if (auto* souls = architecture.GetSystem<GeneralSoulSystem>()) souls->initEachGame(currSelectSoulID);
+  if (auto* bag = architecture.GetSystem<ItemBagSystem>()) bag->initEachGame();
+  if (auto* model = architecture.GetModel<AchievementModel>(); achievements != nullptr && model != nullptr)
+    achievements->AddAttr(model->preSelect);
+  if (auto* partners = architecture.GetSystem<PartnerSystem>()) partners->AddPartnerAttrToUserdataManager();
+  if (manager->plotUserData) manager->plotUserData->EachGamePlots.clear();
+}
+
+void AssignAttrView::OnEnter() {
+  if (_entering) return;
+  if (currCanUseAttr >= 1) {
+    ViewKit::Toast(kPointsLeft);
+    return;
+  }
+  if (currSelectSoulID == -1) {
+    ViewKit::Toast(kNoSoul);
+    return;
+  }
+  _entering = true;
+  CalcData();
+  StaticHelper::PlayClickSound();
+  StopTextRefresh();
+  _enter = EnterAsync(weak_from_this());
+  Engine::Task<void> running = _enter;
+  running.Forget();
+}
+
+Engine::Task<void> AssignAttrView::EnterAsync(std::weak_ptr<UIView> weak) {
+  auto* ui = ZEL::Core::UI::UIManager::Instance();
+  std::optional<ZEL::App::Views::WaitingToken> wait;
+  if (ui != nullptr) wait = co_await ZEL::App::Views::UIManagerExtension::ShowWaiting(ui, 7.0f, 0.0f);
+  if (Seams::IScreenFlow* flow = Seams::GameScreens::Flow()) {
+    Engine::Task<bool> opening = flow->OpenMainView(std::make_shared<MainViewParam>(false));
+    const bool shown = co_await opening;
+    if (!shown) Engine::Debug::LogError("AssignAttrView: the play screen did not open");
+  } else {
+    Engine::Debug::LogWarning("AssignAttrView: no play screen to open");
+  }
+  ui = ZEL::Core::UI::UIManager::Instance();
+  if (ui != nullptr && wait) ZEL::App::Views::UIManagerExtension::CloseWaiting(ui, *wait);
+  if (auto view = weak.lock()) view->Close();
+}
+
+void AssignAttrView::OnClose() {
+  UIView::OnClose();
+  StopTextRefresh();
+}
+
+}  // namespace App::Runtime::View

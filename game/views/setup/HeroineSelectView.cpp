@@ -1,0 +1,258 @@
+#include "game/views/setup/HeroineSelectView.h"
+
+#include <algorithm>
+
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/common/GameKeys.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/userdata/UserDataManager.h"
+#include "game/systems/growth/PartnerModel.h"
+#include "game/systems/soul/GeneralSoulModel.h"
+#include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/setup/HeroineInfoPanels.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+
+namespace {
+constexpr int kPage = 3;
+}
+
+// ---- the head row ----
+
+Engine::Button* NvZhuHeadItem::Button() const { return sceneObject()->GetComponent<Engine::Button>(); }
+
+void NvZhuHeadItem::Fill(std::int32_t partnerID, bool picked) {
+  _partnerID = partnerID;
+  auto* model = QXArchitecture::Interface().GetModel<PartnerModel>();
+  const auto* row = model != nullptr ? model->GetCurPartnerDefineByPartnerID(partnerID) : nullptr;
+  if (Engine::Transform* name = transform()->Find("Name"))
+    if (auto* text = name->sceneObject()->GetComponent<Engine::Text>()) text->SetText(row != nullptr ? row->PartnerName() : "");
+  if (Engine::Transform* icon = transform()->Find("Icon"))
+    if (auto* image = icon->sceneObject()->GetComponent<Engine::Image>(); image != nullptr && row != nullptr &&
+                                                                           !row->IconImageResources().empty())
+      LoadSpriteHelper::LoadSpriteByRes(image, HeroineSelectView::kAtlas, row->IconImageResources()).Forget();
+  if (Engine::Transform* mark = transform()->Find("Selected")) mark->sceneObject()->SetActive(picked);
+}
+
+void NvZhuHeadListAdapter::SetItems(const std::vector<std::int32_t>& ids, std::int32_t picked) {
+  _count = ids.size();
+  if (!cellTemplate || cellTemplate->sceneObject() == nullptr) return;
+  Engine::Transform* parent =
+      content ? static_cast<Engine::Transform*>(content.Get()) : cellTemplate->sceneObject()->transform()->parent();
+  std::erase_if(_cells, [](const auto& c) { return !c; });
+  while (_cells.size() < ids.size()) {
+    auto copy = Engine::Instantiate(*cellTemplate->sceneObject(), parent);
+    copy->SetName("Head" + std::to_string(_cells.size()));
+    auto* head = copy->GetComponent<NvZhuHeadItem>();
+    Engine::Ref<NvZhuHeadListAdapter> self(this);
+    Engine::Ref<NvZhuHeadItem> cell(head);
+    if (Engine::Button* b = head->Button()) {
+      b->onClick().RemoveAllListeners();
+      b->onClick().AddListener(Engine::Delegate<void()>([self, cell] {
+        NvZhuHeadListAdapter* list = self.Get();
+        NvZhuHeadItem* h = cell.Get();
+        if (list == nullptr || h == nullptr || !list->onPick) return;
+        list->onPick(h->PartnerID());
+      }));
+    }
+    _cells.push_back(head);
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) _cells[i]->Fill(ids[i], ids[i] == picked);
+  ShowPage();
+}
+
+void NvZhuHeadListAdapter::ScrollTo(int index) {
+  _first = std::max(0, index / kPage * kPage);
+  ShowPage();
+}
+
+void NvZhuHeadListAdapter::ShowPage() {
+  for (std::size_t i = 0; i < _cells.size(); ++i) {
+    const int at = static_cast<int>(i);
+    _cells[i]->sceneObject()->SetActive(i < _count && at >= _first && at < _first + kPage);
+  }
+}
+
+std::vector<NvZhuHeadItem*> NvZhuHeadListAdapter::Heads() const {
+  std::vector<NvZhuHeadItem*> out;
+  for (std::size_t i = 0; i < _cells.size() && i < _count; ++i) out.push_back(_cells[i].Get());
+  return out;
+}
+
+// ---- the screen ----
+
+void HeroineSelectViewController::VisitReferences(Engine::ReferenceVisitor& v) {
+  UIController::VisitReferences(v);
+  v(adapter);
+  v(partnerEffectListAdapter);
+  v(showSelectFemaleInfo);
+  v(left);
+  v(right);
+  v(_females);
+  v(partnerName);
+  v(partnerNameText);
+  v(wenhao);
+  v(gonextButtonn);
+  v(activeParent);
+}
+
+void HeroineSelectViewController::Register() {
+  Engine::ComponentRegistry::Define<NvZhuHeadItem>("NvZhuHeadItem");
+  Engine::ComponentRegistry::Define<NvZhuHeadListAdapter>("NvZhuHeadListAdapter")
+      .Reference("content", &NvZhuHeadListAdapter::content)
+      .Reference("cellTemplate", &NvZhuHeadListAdapter::cellTemplate);
+  UIShowSelectFemaleInfo::Register();
+  UIController::Define<HeroineSelectViewController>("HeroineSelectViewController")
+      .Reference("adapter", &HeroineSelectViewController::adapter)
+      .Reference("partnerEffectListAdapter", &HeroineSelectViewController::partnerEffectListAdapter)
+      .Reference("showSelectFemaleInfo", &HeroineSelectViewController::showSelectFemaleInfo)
+      .Reference("left", &HeroineSelectViewController::left)
+      .Reference("right", &HeroineSelectViewController::right)
+      .Reference("_females", &HeroineSelectViewController::_females)
+      .Reference("partnerName", &HeroineSelectViewController::partnerName)
+      .Reference("partnerNameText", &HeroineSelectViewController::partnerNameText)
+      .Reference("wenhao", &HeroineSelectViewController::wenhao)
+      .Reference("gonextButtonn", &HeroineSelectViewController::gonextButtonn)
+      .Reference("activeParent", &HeroineSelectViewController::activeParent);
+}
+
+void HeroineSelectView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<HeroineSelectViewController>();
+  _partnerModel = QXArchitecture::Interface().GetModel<PartnerModel>();
+  HeroineSelectViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  auto weak = weak_from_this();
+  ViewKit::Bind(c->left, weak, &HeroineSelectView::OnLeftClick);
+  ViewKit::Bind(c->right, weak, &HeroineSelectView::OnRightClick);
+  ViewKit::Bind(c->wenhao, weak, &HeroineSelectView::OnShowSelectFemaleInfoClick);
+  ViewKit::Bind(c->gonextButtonn, weak, &HeroineSelectView::OnGotoNextScenceClick);
+  if (c->adapter) {
+    c->adapter->onPick = [weak](std::int32_t id) {
+      auto view = std::dynamic_pointer_cast<HeroineSelectView>(weak.lock());
+      if (view != nullptr && view->PartnerID() != id) view->SetPartnerID(id);
+    };
+  }
+}
+
+void HeroineSelectView::OnShow() {
+  UIView::OnShow();
+  // The heroines are read at every showing: a cached screen follows the
+  // configuration and the stored pick of the life being set up.
+  partNerIDs.clear();
+  if (_partnerModel != nullptr)
+    for (const auto& [id, rows] : _partnerModel->partnerDefines) partNerIDs.push_back(id);
+  partnerCount = static_cast<int>(partNerIDs.size());
+  const std::int32_t stored = _partnerModel != nullptr ? _partnerModel->starSelectedIdex : 0;
+  auto at = std::find(partNerIDs.begin(), partNerIDs.end(), stored);
+  HeroineSelectViewController* c = _controller.Get();
+  if (c != nullptr) {
+    if (c->adapter) c->adapter->SetItems(partNerIDs, _partnerID);
+    ViewKit::SetActive(c->partnerEffectListAdapter, false);
+    if (c->showSelectFemaleInfo) c->showSelectFemaleInfo->sceneObject()->SetActive(false);
+  }
+  if (partnerCount == 0) return;
+  if (at != partNerIDs.end()) {
+    curSelectedIndex = std::clamp(static_cast<int>(at - partNerIDs.begin()), 0, partnerCount - 1);
+    SetPageTag();
+    if (c != nullptr && c->adapter) c->adapter->ScrollTo(curSelectedIndex);
+    SetPartnerID(stored);
+  } else {
+    curSelectedIndex = 0;
+    SetPageTag();
+    if (c != nullptr && c->adapter) c->adapter->ScrollTo(0);
+    const std::int32_t first =
+        _partnerModel->partnerFavorability.empty() ? partNerIDs.front() : _partnerModel->partnerFavorability.begin()->first;
+    SetPartnerID(first);
+  }
+}
+
+void HeroineSelectView::SetPageTag() {
+  HeroineSelectViewController* c = _controller.Get();
+  const int page = curSelectedIndex / kPage;
+  const int last = std::max(0, partnerCount - 1) / kPage;
+  if (page == 0) curSelectedIndex = 0;
+  if (page == last) curSelectedIndex = page * kPage;
+  if (c == nullptr) return;
+  ViewKit::SetActive(c->left, page != 0);
+  ViewKit::SetActive(c->right, page != last);
+}
+
+void HeroineSelectView::Page(int by) {
+  ViewKit::PlayButtonSound();
+  if (partnerCount == 0) return;
+  curSelectedIndex = std::clamp(curSelectedIndex + by, 0, partnerCount - 1);
+  SetPageTag();
+  if (HeroineSelectViewController* c = _controller.Get(); c != nullptr && c->adapter) c->adapter->ScrollTo(curSelectedIndex);
+}
+
+void HeroineSelectView::OnLeftClick() { Page(-kPage); }
+void HeroineSelectView::OnRightClick() { Page(kPage); }
+
+void HeroineSelectView::SetPartnerID(std::int32_t id) {
+  _partnerID = id;
+  RefreshPartnerInfoByID();
+  if (HeroineSelectViewController* c = _controller.Get(); c != nullptr && c->adapter) {
+    const int first = c->adapter->FirstShown();
+    c->adapter->SetItems(partNerIDs, _partnerID);
+    c->adapter->ScrollTo(first);
+  }
+}
+
+void HeroineSelectView::RefreshPartnerInfoByID() {
+  HeroineSelectViewController* c = _controller.Get();
+  const auto* row = _partnerModel != nullptr ? _partnerModel->GetCurPartnerDefineByPartnerID(_partnerID) : nullptr;
+  if (c == nullptr || row == nullptr) return;
+  if (c->_females && !row->MainIcon().empty()) {
+    c->_females->sceneObject()->SetActive(true);
+    LoadSpriteHelper::LoadSpriteByRes(c->_females.Get(), kAtlas, row->MainIcon()).Forget();
+  }
+  if (c->partnerNameText) c->partnerNameText->SetText(row->PartnerName());
+}
+
+void HeroineSelectView::OnShowSelectFemaleInfoClick() {
+  HeroineSelectViewController* c = _controller.Get();
+  if (c == nullptr || !c->showSelectFemaleInfo) return;
+  c->showSelectFemaleInfo->OnOpenFemaleInfoAndMAskClick();
+  c->showSelectFemaleInfo->SelectFemale(_partnerID);
+}
+
+void HeroineSelectView::updateFemalInfo() {
+  HeroineSelectViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  ViewKit::SetActive(c->partnerEffectListAdapter, true);
+  if (_partnerModel != nullptr) _partnerModel->SetPartnerEfffectDesByPartnerID(_partnerID);
+}
+
+void HeroineSelectView::closeFemalInfo() {
+  if (HeroineSelectViewController* c = _controller.Get()) ViewKit::SetActive(c->partnerEffectListAdapter, false);
+}
+
+void HeroineSelectView::OnGotoNextScenceClick() {
+  ViewKit::PlayButtonSound();
+  if (_partnerModel != nullptr && _partnerID != 0) {
+    _partnerModel->starSelectedIdex = _partnerID;
+    _partnerModel->SaveData();
+    _partnerModel->SetPartnerEfffectDesByPartnerID(_partnerID);
+    AllAttrsCtrl& hero = UserDataManager::Instance()->globalUserData->AllAttrsCtrl;
+    for (const auto& [type, value] : _partnerModel->UpdatePartnerRoleGains(_partnerID))
+      hero.AddValue(type, value, AttrSourceKey::Partner, true);
+    auto& architecture = QXArchitecture::Interface();
+    if (auto* souls = architecture.GetModel<GeneralSoulModel>()) {
+      for (const auto& [type, value] : _partnerModel->UpdatePartnerFabaoGains(_partnerID))
+        souls->AttrsCtrl.AddValue(type, value, AttrSourceKey::Partner, true);
+      if (auto* system = architecture.GetSystem<GeneralSoulSystem>()) system->RefreshBaseAttr();
+    }
+  }
+  StaticHelper::PlayClickSound();
+  ViewKit::CloseByName("HeroineSelectView");
+  ViewKit::OpenByName("AssignAttrView");
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,128 @@
+#pragma once
+// The heroine choice of a new life: the heads in pages of three (arrows
+// page by three), the picked heroine's figure and name, the info panel with
+// her stage effects and gains, and "go on": the pick is stored, her role
+// gains go to the hero and her soul gains to the souls under "Partner", and
+// the attribute assignment opens.
+//
+// The head row (NvZhuHeadListAdapter) makes one head per heroine from its
+// head template; a head shows the icon, the name and the picked mark, and a
+// tap picks its heroine.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "framework/ui/core/UIController.h"
+#include "framework/ui/core/UIView.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/controls/Button.h"
+
+namespace App::Runtime {
+class PartnerModel;
+}
+
+namespace App::Runtime::View {
+
+class UIShowSelectFemaleInfo;
+
+// One head of the row.
+class NvZhuHeadItem : public Engine::ComponentOf<NvZhuHeadItem> {
+ public:
+  NvZhuHeadItem() = default;
+  NvZhuHeadItem(const NvZhuHeadItem& other) : ComponentOf(other) {}
+  std::int32_t PartnerID() const { return _partnerID; }
+  void Fill(std::int32_t partnerID, bool picked);
+  Engine::Button* Button() const;
+
+ private:
+  std::int32_t _partnerID = 0;
+};
+
+class NvZhuHeadListAdapter : public Engine::ComponentOf<NvZhuHeadListAdapter> {
+ public:
+  NvZhuHeadListAdapter() = default;
+  NvZhuHeadListAdapter(const NvZhuHeadListAdapter& other)
+      : ComponentOf(other), content(other.content), cellTemplate(other.cellTemplate) {}
+
+  Engine::Ref<Engine::RectTransform> content;
+  Engine::Ref<NvZhuHeadItem> cellTemplate;
+  // A head was tapped.
+  std::function<void(std::int32_t partnerID)> onPick;
+
+  // The heads of these heroines, the picked one marked.
+  void SetItems(const std::vector<std::int32_t>& ids, std::int32_t picked);
+  // Shows the page of three that holds `index`.
+  void ScrollTo(int index);
+  int FirstShown() const { return _first; }
+  std::vector<NvZhuHeadItem*> Heads() const;
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override {
+    v(content);
+    v(cellTemplate);
+  }
+
+ private:
+  void ShowPage();
+  std::vector<Engine::Ref<NvZhuHeadItem>> _cells;
+  std::size_t _count = 0;
+  int _first = 0;
+};
+
+class HeroineSelectViewController : public Engine::ComponentOf<HeroineSelectViewController, ZEL::Core::UI::UIController> {
+ public:
+  HeroineSelectViewController() = default;
+  HeroineSelectViewController(const HeroineSelectViewController&) = default;
+
+  Engine::Ref<NvZhuHeadListAdapter> adapter;
+  Engine::Ref<Engine::SceneObject> partnerEffectListAdapter;
+  Engine::Ref<UIShowSelectFemaleInfo> showSelectFemaleInfo;
+  Engine::Ref<Engine::Button> left;
+  Engine::Ref<Engine::Button> right;
+  Engine::Ref<Engine::Image> _females;
+  Engine::Ref<Engine::Image> partnerName;
+  Engine::Ref<Engine::Text> partnerNameText;
+  Engine::Ref<Engine::Button> wenhao;
+  Engine::Ref<Engine::Button> gonextButtonn;
+  Engine::Ref<Engine::SceneObject> activeParent;
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override;
+  static void Register();
+};
+
+class HeroineSelectView : public ZEL::Core::UI::UIView {
+ public:
+  static constexpr const char* kAtlas = "PartnerIconAtlas";
+
+  std::int32_t PartnerID() const { return _partnerID; }
+  void SetPartnerID(std::int32_t id);
+  const std::vector<std::int32_t>& PartnerIDs() const { return partNerIDs; }
+  int CurSelectedIndex() const { return curSelectedIndex; }
+
+  void SetPageTag();
+  void OnLeftClick();
+  void OnRightClick();
+  void OnShowSelectFemaleInfoClick();
+  void updateFemalInfo();
+  void closeFemalInfo();
+  void OnGotoNextScenceClick();
+
+ protected:
+  void OnCreate() override;
+  void OnShow() override;
+
+ private:
+  void Page(int by);
+  void RefreshPartnerInfoByID();
+
+  Engine::Ref<HeroineSelectViewController> _controller;
+  PartnerModel* _partnerModel = nullptr;
+  std::vector<std::int32_t> partNerIDs;
+  int partnerCount = 0;
+  int curSelectedIndex = 0;
+  std::int32_t _partnerID = 0;
+};
+
+}  // namespace App::Runtime::View

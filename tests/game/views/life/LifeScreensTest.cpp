@@ -1,0 +1,394 @@
+// The screens of a life's way round, driven by taps: the hub, the chapter
+// select, the run set-up, the end of a life and the return to the hub.
+#include <algorithm>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/ui/dialogs/AlertView.h"
+#include "framework/ui/dialogs/MessagePopupView.h"
+#include "game/core/chapter/ChapterManagerModel.h"
+#include "game/core/common/GameKeys.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/systems/achieve/AchievementSystem.h"
+#include "game/systems/growth/ImmortalModel.h"
+#include "game/systems/growth/PartnerModel.h"
+#include "game/systems/growth/VitalSpiritModel.h"
+#include "game/systems/mystery/MysteryModel.h"
+#include "game/systems/views/gains/GainsDialogView.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/chapter/ChapterSelectView.h"
+#include "game/views/finish/FinishView.h"
+#include "game/views/finish/LifeEnd.h"
+#include "game/views/finish/TimeLapseView.h"
+#include "game/views/hub/HubNotice.h"
+#include "game/views/hub/MainCityView.h"
+#include "game/views/setup/AssignAttrView.h"
+#include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalSelectView.h"
+#include "tests/game/views/life/LifeScreensFixture.h"
+
+namespace LifeScreensTest {
+namespace {
+
+using namespace App::Runtime;
+using namespace App::Runtime::View;
+using ZEL::App::Config::ConfigManager;
+using Outcome = HeadlessPlayDriver::Outcome;
+
+class HubTest : public LifeScreensFixture {};
+
+TEST_F(HubTest, PaidButtonsShowOnlyWithPaymentsAndTheMonthCard) {
+  Start();
+  struct Case {
+    bool pay, card, shown;
+  };
+  for (const Case& c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+    StaticHelper::IsPay = c.pay;
+    StaticHelper::BmonthCard = c.card;
+    UI()->CloseView<MainCityView>();
+    Pump(2);
+    auto hub = OpenAndWait<MainCityView>();
+    ASSERT_NE(hub, nullptr);
+    auto* ctrl = hub->ControllerAs<MainCityViewController>();
+    for (int n : {4, 13, 14})
+      EXPECT_EQ(ctrl->Btn[static_cast<std::size_t>(n - 1)]->sceneObject()->activeSelf(), c.shown)
+          << "Btn" << n << " pay " << c.pay << " card " << c.card;
+    EXPECT_TRUE(ctrl->Btn[0]->sceneObject()->activeSelf());
+  }
+  StaticHelper::IsPay = StaticHelper::BmonthCard = false;
+}
+
+TEST_F(HubTest, AMissingScreenAnswersWithAToastAndTheChapterButtonOpensTheChapters) {
+  Start();
+  auto hub = WaitFor<MainCityView>();
+  auto* ctrl = hub->ControllerAs<MainCityViewController>();
+  Tap(ctrl->Btn[0]);  // achievements: not in this program
+  EXPECT_NE(std::find(Toasts().begin(), Toasts().end(), std::string(ViewKit::kNotOpenYet)), Toasts().end());
+  Tap(ctrl->Btn[7]);
+  EXPECT_NE(WaitFor<ChapterSelectView>(), nullptr);
+  EXPECT_TRUE(IsOpen<MainCityView>()) << "only entering a chapter closes the hub";
+}
+
+class FakeNotice : public IHubNoticeSource {
+ public:
+  explicit FakeNotice(HubNoticeReply r) : reply(std::move(r)) {}
+  Engine::Task<HubNoticeReply> GetNotice() override { return Engine::Tasks::FromResult(reply); }
+  HubNoticeReply reply;
+};
+
+TEST_F(HubTest, TheNoticeShowsTheServersNoticeOrItsError) {
+  Start();
+  struct Case {
+    HubNoticeReply reply;
+    std::string title, content;
+  };
+  const Case cases[] = {
+      {{0, "", "更新公告", "新章节上线"}, "更新公告", "新章节上线"},
+      {{7, "服务器维护中", "x", "y"}, "错误信息", "服务器维护中"},
+      {{0, "", std::nullopt, std::nullopt}, "", ""},
+  };
+  auto hub = WaitFor<MainCityView>();
+  for (const auto& c : cases) {
+    HubNotice::SetSource(std::make_shared<FakeNotice>(c.reply));
+    Tap(hub->ControllerAs<MainCityViewController>()->NoticeBtn, 10);
+    const auto* popups = UI()->GetViews<ZEL::App::Views::MessagePopupView>();
+    ASSERT_TRUE(popups != nullptr && !popups->empty());
+    auto* pc = popups->back()->ControllerAs<ZEL::App::Views::MessagePopupViewController>();
+    EXPECT_EQ(pc->txtTitle->text(), c.title);
+    EXPECT_EQ(pc->txtContent->text(), c.content);
+    UI()->CloseView<ZEL::App::Views::MessagePopupView>();
+    Pump(3);
+  }
+  HubNotice::SetSource(nullptr);
+}
+
+TEST_F(HubTest, TheContinueOfferResumesOrDiscardsTheSavedLife) {
+  Start();
+  SetUpLifeFromHub();
+  ASSERT_EQ(MainViewDouble::Openings().size(), 1u);
+  EXPECT_FALSE(MainViewDouble::Openings()[0]->IsCache);
+  PlayLife(3);
+  ASSERT_TRUE(RunSave().IsHasData());
+
+  for (bool confirm : {true, false}) {
+    // Back at the hub with the life saved: the offer comes at every showing.
+    UI()->CloseView(std::type_index(typeid(MainViewDouble)));
+    OpenAndWait<MainCityView>();
+    AnswerAlert(confirm);
+    Pump(10);
+    if (confirm) {
+      ASSERT_EQ(MainViewDouble::Openings().size(), 2u);
+      EXPECT_TRUE(MainViewDouble::Openings()[1]->IsCache);
+      EXPECT_FALSE(IsOpen<MainCityView>()) << "the hub closes once the life is resumed";
+      EXPECT_TRUE(RunSave().IsHasData());
+    } else {
+      EXPECT_EQ(MainViewDouble::Openings().size(), 2u);
+      EXPECT_FALSE(RunSave().IsHasData()) << "cancel deletes the saved life";
+      EXPECT_TRUE(IsOpen<MainCityView>());
+    }
+  }
+  // No saved life: no offer.
+  UI()->CloseView<MainCityView>();
+  Pump(2);
+  OpenAndWait<MainCityView>();
+  Pump(5);
+  EXPECT_FALSE(ContinueOfferOpen());
+}
+
+class ChapterTest : public LifeScreensFixture {};
+
+TEST_F(ChapterTest, CellsShowLocksEntriesAndSkipsAndASkipRefillsTheCount) {
+  Start();  // the sample pack's three chapters: 2 and 3 locked
+  auto* chapters = QXArchitecture::Interface().GetModel<ChapterManagerModel>();
+  chapters->RefreshDicts();
+  const auto endings = ConfigManager::Tables().ChapterEnding().Get(1).EndingList();
+  ASSERT_FALSE(endings.empty());
+  chapters->SetPassedEnding(endings[0], 1);
+  chapters->CheckUnlockStatus();
+  chapters->SetChapterSkipDict(1, 2);  // adds to today's count
+
+  auto view = OpenAndWait<ChapterSelectView>();
+  auto cells = view->ControllerAs<ChapterSelectViewController>()->Adapter->Cells();
+  ASSERT_EQ(cells.size(), 3u);
+  // Chapter 1: open, an ending reached, 2 skips used today. Chapter 2:
+  // opened by that ending, none of its own yet. Chapter 3: locked.
+  struct Expect {
+    bool lockMask, entry, skipLockShown, skipLockTappable, skip, adIcon;
+    int used;
+  };
+  const Expect expected[] = {{false, true, false, true, true, true, 2},
+                             {false, true, true, true, false, false, 0},
+                             {true, false, true, false, false, false, 0}};
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto* cell = cells[i];
+    const auto& row = ConfigManager::Tables().ChapterInfo().Get(static_cast<int>(i) + 1);
+    EXPECT_EQ(cell->LockMask->sceneObject()->activeSelf(), expected[i].lockMask);
+    EXPECT_EQ(cell->EntryButton->interactable(), expected[i].entry);
+    EXPECT_EQ(cell->SkipLock->sceneObject()->activeSelf(), expected[i].skipLockShown);
+    EXPECT_EQ(cell->SkipLock->sceneObject()->GetComponent<Engine::Button>()->interactable(), expected[i].skipLockTappable);
+    EXPECT_EQ(cell->SkipButton->interactable(), expected[i].skip);
+    EXPECT_EQ(cell->AdIcon->sceneObject()->activeSelf(), expected[i].adIcon);
+    EXPECT_EQ(cell->SkipCountText->text(), std::to_string(expected[i].used) + "/" + std::to_string(row.SkipTime()));
+  }
+  EXPECT_FALSE(cells[2]->HintText->text().empty()) << "a locked chapter tells how it opens";
+  // The skip lock of an open chapter without an ending tells how skips are earned.
+  Tap(cells[1]->SkipLock->sceneObject()->GetComponent<Engine::Button>());
+  EXPECT_EQ(Toasts().back(), ConfigManager::Tables().ChapterInfo().Get(2).HintText());
+
+  // One skip left: after it the count is full and the ad is not offered.
+  ASSERT_EQ(ConfigManager::Tables().ChapterInfo().Get(1).SkipTime(), 3);
+  const std::string last = std::to_string(ConfigManager::Tables().ChapterInfo().Get(1).SkipTime());
+  Tap(cells[0]->SkipButton, 10);
+  ASSERT_EQ(ad->requests.size(), 1u);
+  EXPECT_EQ(ad->requests[0].adName, "广告点10");
+  EXPECT_EQ(cells[0]->SkipCountText->text(), last + "/" + last);
+  Tap(cells[0]->SkipButton, 5);
+  EXPECT_EQ(ad->requests.size(), 1u) << "no ad once the skips are used up";
+  const auto toasts = Toasts();
+  EXPECT_NE(std::find(toasts.begin(), toasts.end(), "扫荡次数已用尽"), toasts.end());
+}
+
+TEST_F(ChapterTest, ARefusedSkipAdChangesNothing) {
+  Start();
+  auto* chapters = QXArchitecture::Interface().GetModel<ChapterManagerModel>();
+  chapters->SetPassedEnding(ConfigManager::Tables().ChapterEnding().Get(1).EndingList()[0], 1);
+  ad->mode = GameTest::FakeAd::Mode::Refuse;
+  auto view = OpenAndWait<ChapterSelectView>();
+  auto* cell = view->ControllerAs<ChapterSelectViewController>()->Adapter->Cells()[0];
+  const std::string before = cell->SkipCountText->text();
+  Tap(cell->SkipButton, 10);
+  EXPECT_EQ(cell->SkipCountText->text(), before);
+}
+
+class SetUpTest : public LifeScreensFixture {};
+
+TEST_F(SetUpTest, TheChainFromTheChapterToThePlayScreenLeavesTheLifesStart) {
+  Start();
+  auto& spirit = *QXArchitecture::Interface().GetModel<VitalSpiritModel>();
+  spirit.ZL = 3;
+  auto* partners = QXArchitecture::Interface().GetModel<PartnerModel>();
+  SetUpLifeFromHub();
+  ASSERT_EQ(MainViewDouble::Openings().size(), 1u);
+  EXPECT_FALSE(IsOpen<MainCityView>());
+  EXPECT_FALSE(IsOpen<ChapterSelectView>());
+  EXPECT_FALSE(IsOpen<AssignAttrView>());
+  auto* plots = PlotManager::Instance();
+  EXPECT_EQ(plots->PlotType(), PLOTTYPE::PlotType1);
+  const auto& chapter = ConfigManager::Tables().ChapterInfo().Get(1);
+  EXPECT_EQ(RunState().ChapterId, 1);
+  EXPECT_EQ(static_cast<int>(RunState().gameDifficult), chapter.Difficulty());
+  EXPECT_EQ(QXArchitecture::Interface().GetModel<ImmortalModel>()->immortalType, 1);
+  // The pick is stored; the heroines' gains are under "Partner".
+  EXPECT_NE(partners->starSelectedIdex, 0);
+  // "origin": the four values, ZL with the player level's 3.
+  ASSERT_EQ(RunState().AsignAttrList.size(), 4u);
+  std::int32_t sum = 0;
+  for (auto v : RunState().AsignAttrList) sum += v;
+  EXPECT_EQ(sum, ConfigManager::Tables().Vertical().TotalAssignAttr() + 3);
+  EXPECT_GE(RunState().AsignAttrList[0], 3);
+  EXPECT_EQ(QXArchitecture::Interface().GetSystem<AchievementSystem>()->InitTotalArr, sum);
+}
+
+class AssignTest : public LifeScreensFixture {
+ protected:
+  std::shared_ptr<AssignAttrView> Open() {
+    return OpenAndWait<AssignAttrView>();
+  }
+};
+
+TEST_F(AssignTest, TheRandomSplitStaysInItsRangesAndNeverGoesBelowZero) {
+  Start();
+  auto& vertical = ConfigManager::Tables().Vertical();
+  for (int total : {20, 7, 3, 0}) {
+    vertical.Data().SetTotalAssignAttr(total);
+    UI()->CloseView<AssignAttrView>();
+    Pump(2);
+    auto view = Open();
+    ASSERT_NE(view, nullptr);
+    for (int round = 0; round < 40; ++round) {
+      view->RandomAssign();
+      const int a = total / 4;
+      int spent = 0;
+      for (std::size_t i = 0; i < 4; ++i) {
+        const int v = view->Spent(AssignAttrView::kBindAttrTypes[i]);
+        EXPECT_GE(v, 0) << "total " << total;
+        if (i < 3 && total >= 8) {
+          EXPECT_GE(v, a - 2);
+          EXPECT_LE(v, a + 1);
+        }
+        spent += v;
+      }
+      EXPECT_EQ(spent, total);
+      EXPECT_EQ(view->CurrCanUseAttr(), 0);
+    }
+  }
+}
+
+TEST_F(AssignTest, EnterNeedsEveryPointAndASoulAndTheAdsGrantTheExtraPointsOnce) {
+  Start();
+  auto view = Open();
+  auto* c = view->ControllerAs<AssignAttrViewController>();
+  const int total = ConfigManager::Tables().Vertical().TotalAssignAttr();
+  const int extra = ConfigManager::Tables().Vertical().ExtraAttr();
+  ASSERT_FALSE(view->OfferedSouls().empty());
+  EXPECT_LE(view->OfferedSouls().size(), 4u);
+  Tap(c->buttonEnter);
+  EXPECT_EQ(Toasts().back(), AssignAttrView::kPointsLeft);
+  // Plus and minus through the repeating buttons.
+  c->buttonPlusZH->CallBack()();
+  c->buttonPlusZH->CallBack()();
+  c->buttonMinusZH->CallBack()();
+  c->buttonMinusQY->CallBack()();  // nothing spent there
+  EXPECT_EQ(view->Spent(AttrType::ZL), 1);
+  EXPECT_EQ(view->CurrCanUseAttr(), total - 1);
+  Pump();
+  EXPECT_EQ(c->textCurrCanUsed->text(), std::to_string(total - 1));
+
+  // The extra points: the ad first, then the re-roll is free.
+  Tap(c->buttonWatchAdToAddInitAttr, 5);
+  ASSERT_EQ(ad->requests.size(), 1u);
+  EXPECT_EQ(ad->requests[0].adName, "广告点7");
+  EXPECT_EQ(view->TotalAttrAssign(), total + extra);
+  EXPECT_FALSE(c->buttonWatchAdToAddInitAttr->interactable());
+  const auto offered = view->OfferedSouls();
+  c->itemWatchAd->OnWatchClick();
+  Pump(5);
+  EXPECT_EQ(ad->requests.size(), 1u) << "the re-roll is free after the extra-points ad";
+  EXPECT_EQ(view->TotalAttrAssign(), total + extra) << "the points come once";
+
+  view->RandomAssign();
+  Tap(c->buttonEnter);
+  EXPECT_EQ(Toasts().back(), AssignAttrView::kNoSoul);
+  view->SelectSoul(view->OfferedSouls()[0]);
+  EXPECT_EQ(view->CurrSelectSoulID(), view->OfferedSouls()[0]);
+  view->AdvanceRefresh();
+  EXPECT_EQ(view->CurrSelectSoulID(), -1) << "a re-roll clears the pick";
+}
+
+TEST_F(AssignTest, TheReRollAdFirstGrantsTheExtraPointsAndDisablesTheirButton) {
+  Start();
+  auto view = Open();
+  auto* c = view->ControllerAs<AssignAttrViewController>();
+  const int total = ConfigManager::Tables().Vertical().TotalAssignAttr();
+  c->itemWatchAd->OnWatchClick();
+  Pump(5);
+  ASSERT_EQ(ad->requests.size(), 1u);
+  EXPECT_EQ(ad->requests[0].adName, "广告点1");
+  EXPECT_EQ(view->TotalAttrAssign(), total + ConfigManager::Tables().Vertical().ExtraAttr());
+  EXPECT_FALSE(c->buttonWatchAdToAddInitAttr->interactable());
+  // A new life's set-up offers both again.
+  UI()->CloseView<AssignAttrView>();
+  Pump(2);
+  view = Open();
+  EXPECT_EQ(view->TotalAttrAssign(), total);
+  EXPECT_TRUE(view->ControllerAs<AssignAttrViewController>()->buttonWatchAdToAddInitAttr->interactable());
+}
+
+class EndTest : public LifeScreensFixture {};
+
+TEST_F(EndTest, GradesFollowTheJudgeRows) {
+  Start();
+  const auto& rows = ConfigManager::Tables().JudeAttr().DataList();
+  ASSERT_FALSE(rows.empty());
+  const auto& row = *rows.front();
+  struct Case {
+    std::int32_t value;
+    cfg::TypeQuality quality;
+    float ratio;
+  };
+  const float max = static_cast<float>(row.Max());
+  for (const Case& c : {Case{row.TypeA() - 1, cfg::TypeQuality::B, (row.TypeA() - 1) / max},
+                        Case{row.TypeA(), cfg::TypeQuality::A, row.TypeA() / max},
+                        Case{row.TypeS(), cfg::TypeQuality::S, row.TypeS() / max},
+                        Case{row.TypeSS(), cfg::TypeQuality::SS, std::min(1.0f, row.TypeSS() / max)},
+                        Case{row.Max() * 2, cfg::TypeQuality::SS, 1.0f}}) {
+    const auto g = LifeEnd::GradeOf(row.AttrType(), c.value);
+    EXPECT_TRUE(g.rated);
+    EXPECT_EQ(g.quality, c.quality) << c.value;
+    EXPECT_FLOAT_EQ(g.ratio, c.ratio) << c.value;
+  }
+  EXPECT_FALSE(LifeEnd::GradeOf(AttrType::TS, 100).rated) << "an attribute without a row keeps its label";
+}
+
+TEST_F(EndTest, AWholeLifeFromTheHubBackToTheHubCollectsOnce) {
+  Start();
+  SetUpLifeFromHub();
+  ASSERT_EQ(MainViewDouble::Openings().size(), 1u);
+  const auto outcome = PlayLife();
+  if (outcome == Outcome::PlotKill) {
+    auto param = std::make_shared<TimeLapseViewParam>();
+    param->PlotDefine = PlotManager::Instance()->CurPlotDefine();
+    auto lapse = OpenAndWait<TimeLapseView>(param);
+    auto* c = lapse->ControllerAs<TimeLapseViewController>();
+    Tap(c->EndButton);
+    EXPECT_TRUE(c->RewardParent->activeSelf());
+    Tap(c->SingleButton, 10);
+    EXPECT_TRUE(lapse->IsGetReward());
+    ConfirmGains();
+  } else {
+    auto finish = WaitFor<FinishView>();
+    ASSERT_NE(finish, nullptr) << HeadlessPlayDriver::OutcomeName(outcome);
+    auto* c = finish->ControllerAs<FinishViewController>();
+    EXPECT_FALSE(c->textDeadDesc->text().empty() && !finish->IsSucc());
+    EXPECT_FALSE(c->txtJudeTitle->text().empty());
+    const auto goods = RunState().Vec2Goods();
+    Tap(c->buttonOnce, 10);
+    EXPECT_TRUE(finish->IsGetReward());
+    // The rewards dialog (when there were goods) returns to the hub.
+    ConfirmGains();
+    for (const auto& g : goods) EXPECT_TRUE(ItemHelper::IsEnough(g.ID, g.Num));
+  }
+  EXPECT_NE(WaitFor<MainCityView>(), nullptr);
+  EXPECT_FALSE(RunSave().IsHasData()) << "the run save is gone";
+  EXPECT_FALSE(IsOpen<FinishView>());
+  EXPECT_FALSE(UI()->GetSingletonView(std::type_index(typeid(MainViewDouble))) != nullptr);
+  EXPECT_EQ(RunState().LifeCurr(), 0);
+  Pump(10);
+  EXPECT_FALSE(ContinueOfferOpen()) << "no life to continue";
+}
+
+}  // namespace
+}  // namespace LifeScreensTest
