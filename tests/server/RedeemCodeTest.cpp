@@ -48,7 +48,7 @@ class RedeemCodeTest : public ServerFixture {
 
 TEST_F(RedeemCodeTest, ASignedCodeGivesASignedReplyOncePerPlayer) {
   const Login player = Visitor("device-1");
-  Reply reply = Use(player, "  QIXIAN2025 ");
+  Reply reply = Use(player, "  CULTIVATION2025 ");
   ASSERT_EQ(reply.code(), ErrorCode_Success) << reply.text();
   EXPECT_TRUE(Protocol::CheckUseGiftPackCodeReply(reply.message, TestKey()));
   const auto& gift = reply.message.usegiftpackcodereply();
@@ -57,10 +57,10 @@ TEST_F(RedeemCodeTest, ASignedCodeGivesASignedReplyOncePerPlayer) {
   EXPECT_EQ(gift.rewards(0).itemid(), 4005004);
   EXPECT_EQ(gift.rewards(0).itemcount(), 100);
 
-  const Reply twice = Use(player, "QIXIAN2025");
+  const Reply twice = Use(player, "CULTIVATION2025");
   EXPECT_EQ(twice.code(), ErrorCode_ReachedLimit);
   EXPECT_FALSE(twice.message.has_usegiftpackcodereply());
-  EXPECT_EQ(Use(Visitor("device-2"), "QIXIAN2025").code(), ErrorCode_Success);
+  EXPECT_EQ(Use(Visitor("device-2"), "CULTIVATION2025").code(), ErrorCode_Success);
 }
 
 TEST_F(RedeemCodeTest, RefusalsSayWhy) {
