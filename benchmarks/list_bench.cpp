@@ -1,7 +1,8 @@
 // Scrolling a virtualised grid of 10,000 items (4 cells of 135 x 135 to a
 // row, each an image and a number label) in a 540 x 1080 view, one screen
 // per second at 60 frames a second: one frame per iteration, headless and
-// drawn by the window backend (offscreen software renderer). Counters: the
+// drawn by the window backend (offscreen, and in a window where a display
+// exists; the software renderer). Counters: the
 // cells alive, and the heap allocations and bytes per frame after the first
 // second of scrolling (target: none).
 #include <benchmark/benchmark.h>
@@ -80,13 +81,16 @@ ListView* MakeGrid() {
   return list;
 }
 
-void Scroll(benchmark::State& state, bool drawn) {
-  if (drawn && !Display::isOpen()) {
+enum class Drawing { Headless, Offscreen, Window };
+
+void Scroll(benchmark::State& state, Drawing drawing) {
+  const bool drawn = drawing != Drawing::Headless;
+  if (drawn) {
     DisplayOptions options;
-    options.offscreen = true;
+    options.offscreen = drawing == Drawing::Offscreen;
     std::string error;
     if (!Display::Open(options, &error)) {
-      state.SkipWithError(("no renderer: " + error).c_str());
+      state.SkipWithError(("no window: " + error).c_str());
       return;
     }
   }
@@ -116,10 +120,13 @@ void Scroll(benchmark::State& state, bool drawn) {
   if (drawn) Display::Close();
 }
 
-void BM_GridScrollHeadless(benchmark::State& state) { Scroll(state, false); }
-void BM_GridScrollDrawn(benchmark::State& state) { Scroll(state, true); }
+void BM_GridScrollHeadless(benchmark::State& state) { Scroll(state, Drawing::Headless); }
+void BM_GridScrollDrawn(benchmark::State& state) { Scroll(state, Drawing::Offscreen); }
+// In a real window (shown each frame); skipped without a display (run under xvfb-run -a).
+void BM_GridScrollWindow(benchmark::State& state) { Scroll(state, Drawing::Window); }
 BENCHMARK(BM_GridScrollHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridScrollDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridScrollWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -54,8 +54,9 @@ void World::RunHooks(int phase) {
 
 void World::RunStarts() {
   if (pendingStart.empty()) return;
-  auto pending = std::move(pendingStart);
-  pendingStart.clear();
+  std::vector<std::weak_ptr<Component>> pending;
+  pending.swap(startingNow);
+  pending.swap(pendingStart);  // pendingStart takes the spare buffer, empty
   for (auto& w : pending) {
     auto c = w.lock();
     if (!c || c->IsDestroyed() || c->_started) continue;
@@ -67,6 +68,8 @@ void World::RunStarts() {
     c->_startQueued = false;
     Guard(c.get(), [&] { c->Start(); });
   }
+  pending.clear();
+  startingNow.swap(pending);
 }
 
 void World::Step(float dt) {
@@ -111,6 +114,7 @@ void World::Reset() {
   pendingDestroy.clear();
   graveyard.clear();
   pendingStart.clear();
+  startingNow.clear();
   for (int i = 0; i < Component::kListCount; ++i) {
     lists[i].clear();
     tombstones[i] = 0;

@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <unordered_map>
@@ -13,13 +14,53 @@ namespace Engine {
 
 // ---- the hierarchy in the world ----
 
+namespace {
+
+// The snapshots each level of UpdateActive walks (hooks may add or remove
+// components and children meanwhile), kept from one call to the next so that
+// showing and hiding objects allocates nothing once they have grown. A deque:
+// deeper levels are added without moving the ones in use.
+struct ActiveSnapshot {
+  std::vector<std::shared_ptr<Component>> components;
+  std::vector<std::shared_ptr<SceneObject>> children;
+};
+std::deque<ActiveSnapshot>& ActiveSnapshots() {
+  static std::deque<ActiveSnapshot> snapshots;
+  return snapshots;
+}
+std::size_t g_activeDepth = 0;
+
+class ActiveLevel {
+ public:
+  ActiveLevel() {
+    auto& all = ActiveSnapshots();
+    if (g_activeDepth >= all.size()) all.emplace_back();
+    _snapshot = &all[g_activeDepth++];
+  }
+  ~ActiveLevel() {
+    _snapshot->components.clear();
+    _snapshot->children.clear();
+    --g_activeDepth;
+  }
+  ActiveLevel(const ActiveLevel&) = delete;
+  ActiveLevel& operator=(const ActiveLevel&) = delete;
+  ActiveSnapshot& operator*() const { return *_snapshot; }
+
+ private:
+  ActiveSnapshot* _snapshot;
+};
+
+}  // namespace
+
 // Brings the subtree's active-in-hierarchy flags up to date, running the
 // life cycle of components whose state flips.
 void World::UpdateActive(SceneObject* o, bool parentActive) {
   const bool now = o->_activeSelf && parentActive && !o->_dying;
   if (now == o->_activeInHierarchy) return;
   o->_activeInHierarchy = now;
-  auto components = o->_components;  // snapshot: hooks may add or remove
+  const ActiveLevel level;
+  auto& components = (*level).components;
+  components.assign(o->_components.begin(), o->_components.end());
   for (auto& c : components) {
     if (c->IsDestroyed() || c->_owner != o) continue;
     if (o->_activeInHierarchy != now) break;  // a hook flipped the object again
@@ -29,7 +70,8 @@ void World::UpdateActive(SceneObject* o, bool parentActive) {
       Disable(c.get());
     }
   }
-  auto children = o->_children;
+  auto& children = (*level).children;
+  children.assign(o->_children.begin(), o->_children.end());
   for (auto& child : children)
     if (child->_parent == o) UpdateActive(child.get(), o->_activeInHierarchy);
 }

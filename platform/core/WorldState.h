@@ -80,6 +80,7 @@ class World {
   std::vector<Component*> lists[Component::kListCount];
   std::size_t tombstones[Component::kListCount] = {};
   std::vector<std::weak_ptr<Component>> pendingStart;
+  std::vector<std::weak_ptr<Component>> startingNow;  // RunStarts' pass (kept, so a frame allocates nothing)
 
   void JoinLists(Component* c) {
     for (int i = 0; i < Component::kListCount; ++i) {

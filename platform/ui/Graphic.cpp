@@ -35,12 +35,23 @@ const Mesh& Graphic::mesh() {
 }
 
 void Graphic::Rebuild() {
-  VertexHelper vh;
+  // One helper for every rebuild: its buffers keep their room, so a rebuilt
+  // mesh allocates nothing once they have grown. A rebuild inside another
+  // (a modifier reading a graphic) takes a helper of its own.
+  static VertexHelper shared;
+  static int depth = 0;
+  VertexHelper own;
+  VertexHelper& vh = depth == 0 ? shared : own;
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } const inside;
+  vh.Clear();
   OnPopulateMesh(vh);
   if (SceneObject* o = sceneObject()) {
-    for (auto* modifier : o->GetComponents<Component>()) {
-      auto* m = dynamic_cast<IMeshModifier*>(modifier);
-      if (m != nullptr && modifier->enabled()) m->ModifyMesh(vh);
+    for (const auto& component : o->components()) {
+      auto* m = dynamic_cast<IMeshModifier*>(component.get());
+      if (m != nullptr && component->enabled()) m->ModifyMesh(vh);
     }
   }
   vh.FillMesh(_mesh);

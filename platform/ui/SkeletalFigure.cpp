@@ -219,7 +219,7 @@ void SkeletalFigure::AdvanceTrack(int track, float dt) {
     const float speed = e->timeScale;
     const float step = dt * speed;
     const float d = e->duration();
-    Track& t = _tracks[static_cast<std::size_t>(track)];
+    const Track& t = _tracks[static_cast<std::size_t>(track)];
     float switchAt = std::numeric_limits<float>::infinity();
     if (!t.queue.empty()) {
       const Entry& next = t.queue.front();
@@ -236,14 +236,16 @@ void SkeletalFigure::AdvanceTrack(int track, float dt) {
     const float to = std::min(end, std::max(switchAt, from));
     e->time = to;
     if (!Play(e, from, to)) return;
-    if (!(speed > 0.0f) || end < switchAt || t.queue.empty()) {
+    // Callbacks may have added tracks: the track again, not `t`.
+    Track& now = _tracks[static_cast<std::size_t>(track)];
+    if (!(speed > 0.0f) || end < switchAt || now.queue.empty()) {
       e->time = end;
       return;
     }
     // The queued entry takes over with the time left.
-    Entry next = t.queue.front();
-    t.queue.erase(t.queue.begin());
-    t.current = next;
+    Entry next = now.queue.front();
+    now.queue.erase(now.queue.begin());
+    now.current = next;
     End(e);
     if (GetCurrent(track) != next) return;
     Start(next);

@@ -5,6 +5,7 @@
 #include "framework/ui/audio/AudioManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "platform/core/Log.h"
 
@@ -47,6 +48,6 @@ void PlaySound(std::string path) {
 
 void PlayButtonSound() { PlaySound(kSound2); }
 
-void Toast(const std::string& text) { Seams::GameScreens::ShowToast(text); }
+void Toast(const std::string& text) { Seams::Notices::Toast(text); }
 
 }  // namespace App::Runtime::View::ViewKit

@@ -121,7 +121,7 @@ void Collect(std::int32_t factor, bool showDialog, std::function<void()> done) {
   if (showDialog)
     for (const auto& g : life.Vec2Goods()) param->items.emplace_back(g.ID, g.Num);
   life.SaveGoodsToItem();
-  Seams::IGainsDialog* dialog = Seams::GameScreens::GainsDialog();
+  Seams::IGainsDialog* dialog = Seams::GainsDialog::Get();
   if (param->items.empty() || dialog == nullptr) {
     if (done) done();
     return;

@@ -26,8 +26,8 @@ void Open(const char* name, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
 
 void LifeScreenFlow::Install() {
   auto flow = std::make_shared<LifeScreenFlow>();
-  Seams::GameScreens::SetFlow(flow);
-  Seams::GameScreens::SetPlotEventScreens(flow);
+  Seams::ScreenFlow::Set(flow);
+  Seams::PlotEventScreens::Set(flow);
 }
 
 Engine::Task<void> LifeScreenFlow::OpenHubAtStart() {

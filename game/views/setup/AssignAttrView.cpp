@@ -481,7 +481,7 @@ Engine::Task<void> AssignAttrView::EnterAsync(std::weak_ptr<UIView> weak) {
   auto* ui = ZEL::Core::UI::UIManager::Instance();
   std::optional<ZEL::App::Views::WaitingToken> wait;
   if (ui != nullptr) wait = co_await ZEL::App::Views::UIManagerExtension::ShowWaiting(ui, 7.0f, 0.0f);
-  if (Seams::IScreenFlow* flow = Seams::GameScreens::Flow()) {
+  if (Seams::IScreenFlow* flow = Seams::ScreenFlow::Get()) {
     Engine::Task<bool> opening = flow->OpenMainView(std::make_shared<MainViewParam>(false));
     const bool shown = co_await opening;
     if (!shown) Engine::Debug::LogError("AssignAttrView: the play screen did not open");

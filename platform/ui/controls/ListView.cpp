@@ -353,6 +353,13 @@ int ListView::LineAt(float offset) const {
 void ListView::PlaceContent() {
   RectTransform* c = content();
   if (c == nullptr) return;
+  // The view places the lines and sizes the content: a layout of the
+  // content's own would undo it.
+  for (const auto& component : c->sceneObject()->components()) {
+    const bool layout = dynamic_cast<LayoutGroup*>(component.get()) != nullptr ||
+                        dynamic_cast<ContentSizeFitter*>(component.get()) != nullptr;
+    if (layout && component->enabled()) component->SetEnabled(false);
+  }
   if (_direction == Direction::Vertical) {
     if (!(c->anchorMin() == Vector2{0, 1}) || !(c->anchorMax() == Vector2{1, 1}) || !(c->pivot() == Vector2{0.5f, 1})) {
       c->SetAnchorMin({0, 1});
@@ -533,6 +540,11 @@ void ListView::Refresh() {
       _measured.assign(static_cast<std::size_t>(lines), -1.0f);
     }
     _offsetsValidTo = 0;
+    // A grid that fits its rows to the viewport got another row length: its
+    // adapter may lay its items out again (header rows, fillers).
+    const int before = _announcedPerLine;
+    _announcedPerLine = per;
+    if (before > 0 && before != per && onCellsPerLineChanged) onCellsPerLineChanged(per);
   }
   for (int pass = 0; pass < 4 && (_dirty || pass == 0); ++pass) {
     _dirty = false;
@@ -618,7 +630,8 @@ void ListView::OnDestroy() {
 }
 
 void ListView::LateUpdate() {
-  if (_dirty || scrollOffset() != _lastOffset || viewLength() != _lastView) Refresh();
+  const bool refit = _cellsPerLine <= 0 && grid() && cellsPerLine() != _builtPerLine;
+  if (_dirty || refit || scrollOffset() != _lastOffset || viewLength() != _lastView) Refresh();
 }
 
 void ListView::VisitReferences(ReferenceVisitor& v) {

@@ -29,8 +29,9 @@
 //
 // Placement: the view sets the content's anchors and pivot to the start of
 // the scroll (the top of a vertical list, the left of a horizontal one),
-// stretched across; each line is stretched across the content and placed
-// from its start. Cells in a line keep their template's size.
+// stretched across, and turns off a layout group or size fitter the content
+// has (it would undo the placing); each line is stretched across the content
+// and placed from its start. Cells in a line keep their template's size.
 //
 // Changes: SetItemCount, InsertItems, RemoveItems and AppendItems keep the
 // scroll position and refill the shown cells (no objects are rebuilt);
@@ -125,6 +126,9 @@ class ListView : public ComponentOf<ListView> {
   std::function<void(ListLine&)> onLineCreated;
   std::function<void(ListLine&)> onFillLine;
   std::function<float(int line)> lineSize;
+  // A grid fitting its rows to the viewport (cellsPerLine 0) now holds
+  // another number of cells per row (the viewport was resized).
+  std::function<void(int cellsPerLine)> onCellsPerLineChanged;
 
   int itemCount() const { return _itemCount; }
   int lineCount() const;
@@ -213,6 +217,7 @@ class ListView : public ComponentOf<ListView> {
   int _itemCount = 0;
   int _lineCount = 0;
   int _builtPerLine = 1;  // cells per line the slots were made with
+  int _announcedPerLine = 0;  // the row length onCellsPerLineChanged last told
   std::vector<float> _measured;  // per line; < 0 not measured
   mutable std::vector<float> _offsets;  // per line start, plus the end
   mutable int _offsetsValidTo = 0;       // _offsets[0.._offsetsValidTo] are right

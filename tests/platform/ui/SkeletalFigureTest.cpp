@@ -212,10 +212,20 @@ TEST_F(SkeletalFigureTest, QueuedAnimationsFollowInOrder) {
   EXPECT_NEAR(When("start attack"), 1.0f, 0.011f);
   EXPECT_NEAR(When("start wait"), 1.5f, 0.011f);
   EXPECT_NEAR(When("complete wait"), 1.8f, 0.011f);
+  // A callback that opens a higher track leaves the queue of this one working.
+  figure->Initialize();
+  figure->SetAnimation(0, "attack", false)->onComplete = [this](SkeletalFigure::TrackEntry&) {
+    figure->SetAnimation(7, "wait", false);
+  };
+  auto after = figure->AddAnimation(0, "idle", true);
+  Run(0.6f);
+  EXPECT_EQ(figure->GetCurrent(0), after);
+  ASSERT_NE(figure->GetCurrent(7), nullptr);
   // Setting an animation drops the queue, each dropped entry told.
+  const int endsBefore = Count("end idle");
   figure->AddAnimation(0, "idle", true);
   figure->SetAnimation(0, "attack", false);
-  EXPECT_EQ(Count("end idle"), 2);
+  EXPECT_EQ(Count("end idle"), endsBefore + 2);
 }
 
 TEST_F(SkeletalFigureTest, HiddenFigureStopsItsCallbacksAndTime) {

@@ -159,7 +159,7 @@ HeadlessPlayDriver::Outcome LifeScreensFixture::PlayLife(int steps) {
   driver->Install();
   // The end of the life goes to the real end screens.
   View::LifeScreenFlow::Install();
-  Seams::GameScreens::SetPlotEventScreens(driver);
+  Seams::PlotEventScreens::Set(driver);
   const bool resumed = !MainViewDouble::Openings().empty() && MainViewDouble::Openings().back() &&
                        MainViewDouble::Openings().back()->IsCache;
   driver->Begin(resumed);

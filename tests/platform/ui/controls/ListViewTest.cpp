@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "tests/support/UITestSupport.h"
@@ -140,6 +141,8 @@ TEST_F(ListViewTest, ScrollingTenThousandItemsKeepsOnlyTheShownLinesAlive) {
 }
 
 TEST_F(ListViewTest, ScrollRectInputRecyclesInTheSameFrame) {
+  // A template's content often carries a layout of its own: the view turns it off.
+  auto* layout = content->sceneObject()->AddComponent<VerticalLayoutGroup>();
   list->SetItemCount(10000);
   Frames();
   // Scroll wheel: the content moves and the newly shown line is filled before the frame ends.
@@ -158,6 +161,7 @@ TEST_F(ListViewTest, ScrollRectInputRecyclesInTheSameFrame) {
   Frames(30);
   EXPECT_GT(list->scrollOffset(), 2800.0f);
   ExpectShownRight(100, 100, "after the drag");
+  EXPECT_FALSE(layout->enabled());
 }
 
 TEST_F(ListViewTest, HeaderRowsAndMixedHeightsAreLaidOutByTheirSizes) {
@@ -184,6 +188,26 @@ TEST_F(ListViewTest, HeaderRowsAndMixedHeightsAreLaidOutByTheirSizes) {
     ExpectShownRight(40, 130, "at " + std::to_string(at));
   }
   EXPECT_FALSE(headerFills.empty());
+}
+
+TEST_F(ListViewTest, AFittingGridTellsWhenItsRowLengthChanges) {
+  list->SetCellsPerLine(0);
+  std::vector<int> told;
+  list->onCellsPerLineChanged = [&](int per) {
+    told.push_back(per);
+    list->SetItemCount(per * 10);  // the adapter lays its items out again
+  };
+  list->SetItemCount(40);
+  Frames();
+  EXPECT_EQ(list->cellsPerLine(), 4);
+  scroll->sceneObject()->GetComponent<RectTransform>()->SetSizeDelta({800, 1080});  // 6 cells of 120 fit
+  Frames();
+  EXPECT_EQ(told, (std::vector<int>{6}));
+  EXPECT_EQ(list->itemCount(), 60);
+  EXPECT_EQ(list->lineCount(), 10);
+  ASSERT_NE(list->LineOf(0), nullptr);
+  EXPECT_EQ(list->LineOf(0)->cells.size(), 6u);
+  EXPECT_EQ(list->CellOf(5)->Holder<Holder>()->shows, 5);
 }
 
 TEST_F(ListViewTest, MeasuredRowsKeepTheFirstVisibleRowInPlace) {
