@@ -1,6 +1,7 @@
 #include "game/views/GameViews.h"
 
 #include "game/views/hub/HubViews.h"
+#include "game/views/play/PlayViews.h"
 
 namespace App::Runtime::View {
 
@@ -10,6 +11,7 @@ namespace {
 // the player meets them. A group's function lives beside its screens.
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
+    RegisterPlayViews,
 };
 
 }  // namespace

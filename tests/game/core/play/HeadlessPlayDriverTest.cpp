@@ -10,7 +10,7 @@
 #include "game/core/play/HeadlessPlayDriver.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/core/userdata/UserDataManager.h"
-#include "tests/game/core/plot/PlotEngineSupport.h"
+#include "tests/support/game/PlotEngineSupport.h"
 
 namespace {
 

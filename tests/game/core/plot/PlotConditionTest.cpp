@@ -8,7 +8,7 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "platform/core/Log.h"
-#include "tests/game/core/plot/PlotEngineSupport.h"
+#include "tests/support/game/PlotEngineSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/core/common/GameKeys.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "platform/core/Log.h"
-#include "tests/game/core/plot/PlotEngineSupport.h"
+#include "tests/support/game/PlotEngineSupport.h"
 
 namespace {
 

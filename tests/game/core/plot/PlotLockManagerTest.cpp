@@ -4,7 +4,7 @@
 #include "game/core/plot/PlotLockManager.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "platform/core/Log.h"
-#include "tests/game/core/plot/PlotEngineSupport.h"
+#include "tests/support/game/PlotEngineSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "tests/game/core/plot/PlotEngineSupport.h"
+#include "tests/support/game/PlotEngineSupport.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the plot engine's own tests share: row makers for plot, condition and
+// What the plot engine's tests and the screens' tests share: row makers for plot, condition and
 // effect rows, doubles of the play screen, the toasts and the systems the
 // plot effects reach, and a fixture that brings the engine up on a small
 // chapter.

@@ -1,4 +1,4 @@
-#include "tests/game/core/plot/PlotEngineSupport.h"
+#include "tests/support/game/PlotEngineSupport.h"
 
 #include "App/Config/ConfigManager.h"
 #include "game/core/architecture/QXArchitecture.h"

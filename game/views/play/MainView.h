@@ -1,0 +1,203 @@
+#pragma once
+// The play screen: a life is played here. The story runs as a list of plot
+// lines, newest on top; a tap on the story area (or auto-play) asks the
+// plot engine for the next plot, and every plot the engine makes current is
+// applied, shown, recorded and saved (through PlotShowing). Around the list
+// stand the hero's attributes, gold, realm, title, figures, background,
+// plot images and the dungeon buttons.
+//
+//   auto p = std::make_shared<MainViewParam>(/*isCache=*/false);   // game/core/seams/ViewParams.h
+//   co_await MainView::Open(p);       // or UIManager::OpenView<MainView>(p)
+//
+// The story area is locked from each accepted tap until the next line's list
+// refresh has ended: the end of the frame, one more frame and 0.3 s of game
+// time. The list keeps at most 10 lines. Floating change texts leave their
+// queue one every 0.3 s of real time.
+//
+// The screen is kept for reuse. Everything that belongs to one life is set
+// up at each showing and taken back when it closes: the plot-change and
+// run-state registrations, the game core's play-screen seams, the per-frame
+// listeners, the routines and timers (all owned by the screen's own object,
+// so closing stops only them). Callbacks that may outlive the screen (ads,
+// alerts, loads) hold it weakly.
+//
+// Main thread only.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "App/Config/Gen/Types.h"
+#include "framework/event/Unregister.h"
+#include "framework/ui/core/UIView.h"
+#include "game/core/plot/Plot.h"
+#include "game/core/seams/ViewParams.h"
+#include "game/views/play/MainViewController.h"
+#include "platform/core/Delegate.h"
+#include "platform/tasks/Routine.h"
+#include "platform/tasks/Task.h"
+#include "platform/tasks/Timer.h"
+
+namespace App::Runtime::View {
+
+class ItemMainPlot;
+class PlayScreenSeams;
+
+class MainView : public ZEL::Core::UI::UIView {
+ public:
+  using AttrType = ::cfg::Role::AttrType;
+
+  // Lines kept on the list after each refresh, and lines the pool starts with.
+  static constexpr int kMaxLines = 10;
+  static constexpr int itemCount = 11;
+  // The list's scroll, the wait after it, the floating texts' cadence.
+  static constexpr float kScrollSeconds = 0.3f;
+  static constexpr float kListWaitSeconds = 0.3f;
+  static constexpr float kFlutterSeconds = 0.3f;
+  static constexpr const char* ColorPlusStr = "44B861";
+  static constexpr const char* ColorMinusStr = "E73939";
+  // The attribute of each of the eight places.
+  static constexpr std::array<AttrType, 8> _bindAttrTypes = {AttrType::JJ, AttrType::ML, AttrType::ZL, AttrType::XY,
+                                                             AttrType::ZS, AttrType::WL, AttrType::LL, AttrType::LY};
+
+  // Opens the play screen; true once it is shown.
+  static Engine::Task<bool> Open(std::shared_ptr<MainViewParam> param);
+
+  // ---- the plot loop ----
+  // The story-area tap: asks for the next plot when the area is unlocked;
+  // always hides the description panel and the hint hand.
+  void OnButtonBGMaskClick();
+  // A plot became current (the plot engine's plot-change event).
+  void RefreshPlot(const PlotDefine* plotDefine);
+  // Shows or hides the mask that blocks every tap on the screen.
+  void SetMask(bool isActive);
+  // Queues one floating change text.
+  void AddNeedShowInfo(const std::string& label, std::int32_t change, bool lower);
+  // The realm rose: the new realm's gains as floating texts.
+  void ShowRobEvent();
+  // Redraws the life's background after a dungeon.
+  void OnLeaveFuben();
+  // The restart button: ends the life after its confirmation.
+  void OnRestartButtonClick();
+
+  // ---- panels ----
+  void InitAttrText();
+  void SetLastAttr();
+  void UpdateAttr();
+  void UpdateLastAttr();
+  void ActiveAttrEff(int index);
+  void OnButtonClick(int index);
+  void UpdateCoin();
+  void UpdateLastCoin();
+  void OnAddStoneChange();
+  void UpdatePeriod();
+  void ResrefshWWUI();
+  void SetZhuJue();
+  void OnRefreshPeriod();
+  void ShowAchieve();
+  void OnButtonAchieveClick();
+  void SetBG();
+  void InitFubenShow();
+  void UpdateFuben();
+  void EnterFuben(::cfg::FubenType type, bool withSound);
+  void ShowEnterDJFubenUI();
+  void onclickFuBenBtn(::cfg::FubenType type);
+  void PlotImagerEffect();
+  void OnGFGiveTalentEvent(std::int32_t talentId, bool isActive);
+  void OnBtnGFGiveTalentClick();
+
+  // ---- auto-play and the idle hint ----
+  void SetPlotPlayStatus(bool isAuto, bool isQuick, bool showTips);
+  void OnClickAutoBtn();
+  void GetReward();
+  void CheckAutoPlayPlot();
+  void UpdateGide();
+
+  // ---- state, read by tests and the screen's widgets ----
+  bool isCanClick = false;
+  const PlotDefine* CurrPlotDefine = nullptr;
+  bool IsCache = false;
+  bool IsAuto() const { return _isAuto; }
+  bool IsQuick() const { return _isQuick; }
+  bool IsWatch() const { return _isWatch; }
+  bool IsFocus() const { return _isFocus; }
+  float PlotAutoDelay() const { return _plotAutoDelay; }
+  int GuideNum() const { return _guideNum; }
+  std::size_t PendingShowInfo() const { return needShowInfo.size(); }
+  MainViewController* Elements() const { return _controller.Get(); }
+  const std::array<std::int32_t, 8>& LastAttrValues() const { return lastAttrValues; }
+
+ protected:
+  Engine::Task<void> OnPreload() override;
+  void OnCreate() override;
+  void OnShow() override;
+  void OnFocus() override;
+  void OnBlur() override;
+  void OnClose() override;
+  void OnDestroy() override;
+
+ private:
+  struct ShowInfo {
+    std::string label;
+    std::int32_t change = 0;
+    bool lower = false;
+  };
+
+  std::weak_ptr<MainView> Weak();
+  // Hooks a button to a method of this view (held weakly).
+  void Hook(const Engine::Ref<Engine::Button>& button, std::function<void(MainView&)> press);
+  void HookButtons();
+  void RegisterLife();
+  void UnregisterLife();
+  void InstallSeams();
+  void UninstallSeams();
+  void RefreshPlotUI();
+  static Engine::Routine RefreshPlotList(std::weak_ptr<MainView> self);
+  static Engine::Routine FlutterLoop(std::weak_ptr<MainView> self);
+  static Engine::Task<void> SetBGAsync(std::weak_ptr<MainView> self, std::uint64_t showing);
+  static Engine::Task<void> PlotImagesAsync(std::weak_ptr<MainView> self, std::uint64_t showing, const PlotDefine* plot);
+  static Engine::Task<void> AskAutoAd(std::weak_ptr<MainView> self);
+  void DequeueShowInfo();
+  void ShowFlutter(const ShowInfo& info);
+  void ShowDesc(Engine::Vector3 position, const std::string& title, const std::string& body);
+  void SetBGTexture(const std::string& key);
+  void SetBGNearTexture(const std::string& key);
+  void PlotImagePlayAnimation(Engine::SceneObject* image, float duration, int type);
+  void StopImageAnimation(Engine::SceneObject* image);
+  void AddUpdateListeners();
+  void RemoveUpdateListeners();
+  Engine::SceneObject* RoutineOwner() const;
+
+  Engine::Ref<MainViewController> _controller;
+  std::shared_ptr<MainViewParam> _param;
+  bool _isAuto = false;
+  bool _isQuick = false;
+  float _curAutoTime = 0.0f;
+  float _plotAutoDelay = 2.0f;
+  bool _isWatch = false;
+  bool _isFocus = true;
+  std::deque<ShowInfo> needShowInfo;
+  std::array<std::int32_t, 8> lastAttrValues{};
+  std::string curAnimName;
+  std::int32_t lastCoin = 0;
+  std::int32_t _gFGiveTalentId = 0;
+  float _guideInterval = 5.0f;
+  float _idleTime = 0.0f;
+  int _guideNum = 0;
+  std::string lastPeriodDefineName;
+  std::map<std::string, Engine::Timer> _timerDict;
+  // Counts showings: a task of an earlier showing stops at its next step.
+  std::uint64_t _showing = 0;
+  bool _listening = false;
+  std::vector<std::shared_ptr<ZEL::Event::IUnregister>> _lifeRegistrations;
+  std::vector<Engine::Action> _updateListeners;
+  std::shared_ptr<PlayScreenSeams> _seams;
+  Engine::RoutineHandle _flutter;
+  Engine::Timer _coinEffTimer;
+};
+
+}  // namespace App::Runtime::View

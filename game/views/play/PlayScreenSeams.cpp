@@ -1,0 +1,120 @@
+#include "game/views/play/PlayScreenSeams.h"
+
+#include <string>
+#include <typeindex>
+
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "game/core/battle/BattleSystem.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/plot/PlotEvents.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/core/seams/Notices.h"
+#include "game/views/play/MainView.h"
+#include "game/views/play/SelectEventView.h"
+#include "platform/core/Log.h"
+#include "platform/tasks/Task.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::UIManager;
+using ZEL::Core::UI::UIViewParam;
+using ZEL::Core::UI::UIViewRegistry;
+
+namespace {
+
+// Opens a view registered under `name`; false when none is, or it fails.
+Engine::Task<bool> OpenByName(std::string name, std::shared_ptr<UIViewParam> param) {
+  const auto* info = UIViewRegistry::FindByName(name);
+  UIManager* ui = UIManager::Instance();
+  if (info == nullptr || ui == nullptr) co_return false;
+  try {
+    auto view = co_await ui->OpenView(info->type, std::move(param));
+    co_return view != nullptr;
+  } catch (const std::exception& e) {
+    Engine::Debug::LogError(name + " did not open: " + e.what());
+  }
+  co_return false;
+}
+
+}  // namespace
+
+void PlayScreenSeams::Install(const std::shared_ptr<PlayScreenSeams>& seams) {
+  Seams::PlayScreen::Set(seams);
+  Seams::PlotEventScreens::Set(seams);
+  Seams::BattleScreen::Set(seams);
+}
+
+void PlayScreenSeams::Uninstall(const PlayScreenSeams* seams) {
+  if (seams == nullptr) return;
+  Seams::PlayScreen::ClearIf(seams);
+  Seams::PlotEventScreens::ClearIf(seams);
+  Seams::BattleScreen::ClearIf(seams);
+}
+
+void PlayScreenSeams::AddNeedShowInfo(const std::string& label, std::int32_t change, bool lower) {
+  if (auto view = View()) view->AddNeedShowInfo(label, change, lower);
+}
+
+void PlayScreenSeams::GetByPlotGains(std::int32_t itemId) { (void)itemId; }
+
+void PlayScreenSeams::SetMask(bool isActive) {
+  if (auto view = View()) view->SetMask(isActive);
+}
+
+void PlayScreenSeams::OnLeaveFuben() {
+  if (auto view = View()) view->OnLeaveFuben();
+}
+
+bool PlayScreenSeams::IsOpen() { return View() != nullptr; }
+
+void PlayScreenSeams::ShowPetAnimation() {}
+
+void PlayScreenSeams::OpenSelectEvent(std::shared_ptr<SelectEventViewParam> param) {
+  SelectEventView::Open(std::move(param));
+}
+
+void PlayScreenSeams::OpenBuyItem(std::shared_ptr<BuyItemViewParam> param) {
+  [](std::shared_ptr<BuyItemViewParam> param) -> Engine::Task<void> {
+    if (co_await OpenByName("BuyItemView", param)) co_return;
+    // Without the shop the player leaves it.
+    Engine::Debug::LogWarning("the draw-card shop is not there: it is left");
+    if (param != nullptr && param->plots.size() >= 2)
+      if (auto& answer = PlotManager::Instance()->CallBackDrawCardGiveupEvent) answer(param->plots[1]);
+  }(std::move(param)).Forget();
+}
+
+void PlayScreenSeams::OpenTimeLapse(std::shared_ptr<TimeLapseViewParam> param) {
+  [](std::shared_ptr<TimeLapseViewParam> param) -> Engine::Task<void> {
+    if (co_await OpenByName("TimeLapseView", param)) co_return;
+    Engine::Debug::LogWarning("the death-by-plot screen is not there: the life ends");
+    StaticHelper::DeadAction(true, false);
+  }(std::move(param)).Forget();
+}
+
+void PlayScreenSeams::ShowBattleStartEffect(std::function<void()> callback) {
+  if (callback) callback();
+}
+
+void PlayScreenSeams::ShowBattleHurtEffect(bool isDie, bool isMulti, ::cfg::HurtType kind, const BattleData& data,
+                                           std::function<void()> callback) {
+  (void)isDie;
+  (void)isMulti;
+  (void)kind;
+  (void)data;
+  if (callback) callback();
+}
+
+void PlayScreenSeams::OpenBattleView(std::shared_ptr<BattleViewParam> param) {
+  [](std::shared_ptr<BattleViewParam> param) -> Engine::Task<void> {
+    if (co_await OpenByName("BattleView", param)) co_return;
+    if (param != nullptr) {
+      const char* word = param->result == 1 ? "战斗胜利" : param->result == 2 ? "战斗失败" : "战斗惜败";
+      Seams::Notices::Toast(word);
+    }
+    co_await Engine::Tasks::NextFrame();
+    if (auto* battle = PlotEventBattleSystem()) battle->BattleFinish();
+  }(std::move(param)).Forget();
+}
+
+}  // namespace App::Runtime::View
