@@ -18,8 +18,10 @@ using google::protobuf::Reflection;
 using google::protobuf::UnknownField;
 using google::protobuf::UnknownFieldSet;
 
+// Tokens, and the auth ids of accounts: a visitor's auth id alone logs its
+// account in.
 bool IsSecretField(const FieldDescriptor* field) {
-  static const std::set<std::string> names = {"accessToken", "refreshToken", "token"};
+  static const std::set<std::string> names = {"accessToken", "refreshToken", "token", "authId"};
   return field->cpp_type() == FieldDescriptor::CPPTYPE_STRING &&
          field->type() != FieldDescriptor::TYPE_BYTES && names.count(field->name()) > 0;
 }

@@ -2,7 +2,8 @@
 // The printable form of a message for log lines: one line of JSON-like text
 // with the schema's field names, in field-number order, enums by their schema
 // name (an unlisted number by its digits). It never shows secrets: tokens
-// (accessToken, refreshToken, token) print as "<redacted>", bytes fields (the
+// (accessToken, refreshToken, token) and auth ids (authId: a visitor's logs
+// its account in) print as "<redacted>", bytes fields (the
 // archive data) as "<N bytes>", and kept unknown fields only by number, wire
 // type and size.
 #include <string>

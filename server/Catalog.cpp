@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "protocol/EnumText.h"
 #include "server/JsonRecord.h"
@@ -25,6 +27,7 @@ std::string KeyOf(const AgreementInfo& r) {
   return std::to_string(r.gamechannel()) + "/" + std::to_string(r.agreementtype());
 }
 std::string KeyOf(const ProductInfo& r) { return r.productid(); }
+std::string KeyOf(const PackageInfo& r) { return r.packageId; }
 std::string KeyOf(const GiftPackInfo& r) { return std::to_string(r.id()); }
 std::string KeyOf(const GiftPackCodeInfo& r) { return r.code(); }
 
@@ -36,8 +39,76 @@ std::string Describe(const AgreementInfo& r) {
   return "channel " + Protocol::ToText(r.gamechannel()) + " and type " + Protocol::ToText(r.agreementtype());
 }
 std::string Describe(const ProductInfo& r) { return "product \"" + r.productid() + "\""; }
+std::string Describe(const PackageInfo& r) { return "package \"" + r.packageId + "\""; }
+
+// A package as JSON: its two ids and its rewards as RewardsInfo records.
+Json PackageToJson(const PackageInfo& r) {
+  Json json = Json::object();
+  json["packageId"] = r.packageId;
+  json["productId"] = r.productId;
+  json["rewards"] = Json::array();
+  for (const auto& reward : r.rewards) json["rewards"].push_back(RecordToJson(reward));
+  return json;
+}
+
+bool PackageFromJson(const Json& json, PackageInfo& r, std::string& error) {
+  r = PackageInfo();
+  if (!json.is_object()) {
+    error = "record: expected an object";
+    return false;
+  }
+  for (const auto& [key, value] : json.items()) {
+    if (key == "packageId" || key == "productId") {
+      if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+        error = key + ": expected a text that is not empty";
+        return false;
+      }
+      (key == "packageId" ? r.packageId : r.productId) = value.get<std::string>();
+    } else if (key == "rewards") {
+      if (!value.is_array()) {
+        error = "rewards: expected a list";
+        return false;
+      }
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        RewardsInfo reward;
+        std::string why;
+        if (!RecordFromJson(value[i], reward, why)) {
+          error = "rewards[" + std::to_string(i) + "]" + (why.rfind("record", 0) == 0 ? why.substr(6) : "." + why);
+          return false;
+        }
+        if (reward.itemid() <= 0 || reward.itemcount() <= 0) {
+          error = "rewards[" + std::to_string(i) + "]: an item id and a count above 0 are needed";
+          return false;
+        }
+        r.rewards.push_back(std::move(reward));
+      }
+    } else {
+      error = key + ": unknown field";
+      return false;
+    }
+  }
+  if (r.packageId.empty() || r.productId.empty()) {
+    error = "record: packageId and productId are needed";
+    return false;
+  }
+  return true;
+}
 std::string Describe(const GiftPackInfo& r) { return "gift pack " + std::to_string(r.id()); }
 std::string Describe(const GiftPackCodeInfo& r) { return "code \"" + r.code() + "\""; }
+
+// Protocol records through JsonRecord.h; packages by their own form.
+template <typename R>
+bool ReadRecord(const Json& json, R& record, std::string& error) {
+  return RecordFromJson(json, record, error);
+}
+bool ReadRecord(const Json& json, PackageInfo& record, std::string& error) {
+  return PackageFromJson(json, record, error);
+}
+template <typename R>
+Json WriteRecord(const R& record) {
+  return RecordToJson(record);
+}
+Json WriteRecord(const PackageInfo& record) { return PackageToJson(record); }
 
 template <typename R>
 bool ReadList(const Json& root, const char* name, std::vector<R>& out, std::string& error) {
@@ -52,7 +123,7 @@ bool ReadList(const Json& root, const char* name, std::vector<R>& out, std::stri
   for (std::size_t i = 0; i < found->size(); ++i) {
     R record;
     std::string why;
-    if (!RecordFromJson((*found)[i], record, why)) {
+    if (!ReadRecord((*found)[i], record, why)) {
       error = std::string(name) + "[" + std::to_string(i) + "]" + (why.rfind("record", 0) == 0 ? why.substr(6) : "." + why);
       return false;
     }
@@ -68,7 +139,7 @@ bool ReadList(const Json& root, const char* name, std::vector<R>& out, std::stri
 template <typename R>
 Json WriteList(const std::vector<R>& list) {
   Json array = Json::array();
-  for (const auto& record : list) array.push_back(RecordToJson(record));
+  for (const auto& record : list) array.push_back(WriteRecord(record));
   return array;
 }
 
@@ -120,6 +191,32 @@ ProductInfo MakeProduct(const char* id, const char* name, int cents) {
   product.set_desc("");
   product.set_cents(cents);
   return product;
+}
+
+PackageInfo MakePackage(const char* packageId, const char* productId,
+                        std::initializer_list<std::pair<int, std::int64_t>> rewards) {
+  PackageInfo package{packageId, productId, {}};
+  for (const auto& [id, count] : rewards) {
+    RewardsInfo& reward = package.rewards.emplace_back();
+    reward.set_itemid(id);
+    reward.set_itemcount(count);
+  }
+  return package;
+}
+
+// The packages of the game's sample mall (its mall item table).
+std::vector<PackageInfo> SamplePackages() {
+  return {
+      MakePackage("1001", "qx_free", {{4005010, 1}, {4005003, 100}}),
+      MakePackage("1002", "qx_600", {{4005004, 300}, {4005010, 5}, {600102, 2}}),
+      MakePackage("1003", "qx_3000", {{4005004, 1200}, {110101, 10}, {600103, 2}}),
+      MakePackage("card_month", "qx_2800", {{4005004, 300}, {4005005, 5}}),
+      MakePackage("card_lab", "qx_1800", {{4005004, 200}, {4005002, 3000}}),
+      MakePackage("r_600", "qx_600", {{4005004, 60}}),
+      MakePackage("r_3000", "qx_3000", {{4005004, 330}}),
+      MakePackage("r_6800", "qx_6800", {{4005004, 780}}),
+      MakePackage("r_12800", "qx_12800", {{4005004, 1580}}),
+  };
 }
 
 AgreementInfo MakeAgreement(AgreementType type, const char* title, const char* content) {
@@ -176,6 +273,7 @@ CatalogData DefaultCatalog() {
       MakeProduct("qx_3000", "30元档", 3000),     MakeProduct("qx_6800", "68元档", 6800),
       MakeProduct("qx_12800", "128元档", 12800),
   };
+  data.packages = SamplePackages();
 
   GiftPackInfo pack;
   pack.set_id(1);
@@ -205,6 +303,7 @@ std::string CatalogToText(const CatalogData& data) {
   root["notices"] = WriteList(data.notices);
   root["agreements"] = WriteList(data.agreements);
   root["products"] = WriteList(data.products);
+  root["packages"] = WriteList(data.packages);
   root["giftPacks"] = WriteList(data.giftPacks);
   root["giftPackCodes"] = WriteList(data.giftPackCodes);
   return root.dump(2) + "\n";
@@ -221,7 +320,7 @@ bool CatalogFromText(const std::string& text, CatalogData& data, std::string& er
     return false;
   }
   static const std::set<std::string> known = {"versions", "functions", "notices", "agreements",
-                                              "products", "giftPacks", "giftPackCodes"};
+                                              "products", "packages", "giftPacks", "giftPackCodes"};
   for (const auto& [key, value] : root.items()) {
     if (known.count(key) == 0) {
       error = "unknown list \"" + key + "\"";
@@ -231,7 +330,8 @@ bool CatalogFromText(const std::string& text, CatalogData& data, std::string& er
   CatalogData read;
   if (!ReadList(root, "versions", read.versions, error) || !ReadList(root, "functions", read.functions, error) ||
       !ReadList(root, "notices", read.notices, error) || !ReadList(root, "agreements", read.agreements, error) ||
-      !ReadList(root, "products", read.products, error) || !ReadList(root, "giftPacks", read.giftPacks, error) ||
+      !ReadList(root, "products", read.products, error) || !ReadList(root, "packages", read.packages, error) ||
+      !ReadList(root, "giftPacks", read.giftPacks, error) ||
       !ReadList(root, "giftPackCodes", read.giftPackCodes, error)) {
     return false;
   }
@@ -241,6 +341,7 @@ bool CatalogFromText(const std::string& text, CatalogData& data, std::string& er
       return false;
     }
   }
+  if (root.find("packages") == root.end()) read.packages = SamplePackages();
   for (const auto& code : read.giftPackCodes) {
     if (code.code().empty()) {
       error = "giftPackCodes: a code without its text";
@@ -356,6 +457,11 @@ std::optional<FunctionInfo> Catalog::Function(GameFunction function) const {
 std::optional<ProductInfo> Catalog::Product(const std::string& productId) const {
   std::shared_lock lock(_mutex);
   return FindIf(_data.products, [&](const auto& r) { return r.productid() == productId; });
+}
+
+std::optional<PackageInfo> Catalog::Package(const std::string& packageId) const {
+  std::shared_lock lock(_mutex);
+  return FindIf(_data.packages, [&](const auto& r) { return r.packageId == packageId; });
 }
 
 std::optional<GiftPackInfo> Catalog::GiftPack(int id) const {

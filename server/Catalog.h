@@ -1,17 +1,21 @@
 #pragma once
 // The server's authored records, kept in one JSON file of its data folder
 // (catalog.json): version information, feature switches, notices and
-// agreements per channel, the products on sale, gift packs and redeem codes.
+// agreements per channel, the products on sale with the packages sold for
+// them (what a payment credits), gift packs and redeem codes.
 // The administrative requests change them; every change is written to the
 // file (atomically) before it takes effect, so a restart sees it. A missing
 // file is created with the sample records; a broken one is an error, never
 // overwritten.
 //
 // File shape: an object with the lists "versions", "functions", "notices",
-// "agreements", "products", "giftPacks" and "giftPackCodes", each a list of
-// records in the form of JsonRecord.h. At most one record per key: a
-// version or notice per channel, a switch per function, an agreement per
-// channel and type, a product per id, a gift pack per id, a code per text.
+// "agreements", "products", "packages", "giftPacks" and "giftPackCodes", each
+// a list of records in the form of JsonRecord.h. At most one record per key:
+// a version or notice per channel, a switch per function, an agreement per
+// channel and type, a product per id, a package per id, a gift pack per id,
+// a code per text. A package is {"packageId", "productId", "rewards": [
+// RewardsInfo records]}; a file without the "packages" list (written before
+// packages were kept) reads the sample packages.
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -23,12 +27,21 @@
 
 namespace ZEL::Server {
 
+// What one package of the game's mall credits, and the product it is paid
+// with. A payment credits these rewards, whatever the client asks for.
+struct PackageInfo {
+  std::string packageId;
+  std::string productId;
+  std::vector<RewardsInfo> rewards;
+};
+
 struct CatalogData {
   std::vector<VersionInfo> versions;
   std::vector<FunctionInfo> functions;
   std::vector<NoticeInfo> notices;
   std::vector<AgreementInfo> agreements;
   std::vector<ProductInfo> products;
+  std::vector<PackageInfo> packages;
   std::vector<GiftPackInfo> giftPacks;
   std::vector<GiftPackCodeInfo> giftPackCodes;
 };
@@ -60,6 +73,7 @@ class Catalog {
   std::optional<AgreementInfo> AgreementFor(GameChannel channel, AgreementType type) const;
   std::optional<FunctionInfo> Function(GameFunction function) const;
   std::optional<ProductInfo> Product(const std::string& productId) const;
+  std::optional<PackageInfo> Package(const std::string& packageId) const;
   std::optional<GiftPackInfo> GiftPack(int id) const;
   std::optional<GiftPackCodeInfo> Code(const std::string& code) const;
 

@@ -182,8 +182,9 @@ std::unique_ptr<GameServer> GameServer::Open(ServerOptions options, std::string&
   }
   if (!server->_options.remoteContentDir.empty())
     server->_content = std::make_unique<ContentShelf>(server->_options.remoteContentDir);
-  ServiceSettings settings{*server->_options.signingKey, server->_adminToken, server->_options.payDelayMs, 50,
-                           server->_options.clock};
+  const ServerOptions& o = server->_options;
+  ServiceSettings settings{*o.signingKey, server->_adminToken, o.payDelayMs, 50, o.codeFailuresPerAccount,
+                           o.codeFailuresPerAddress, 60 * 60 * 1000, o.clock};
   server->_service = std::make_unique<Service>(std::move(settings), std::move(catalog), std::move(stores));
   return server;
 }
@@ -223,6 +224,7 @@ void GameServer::Install() {
     } else {
       request.accessToken = req.get_header_value("Access-Token");
       request.body = req.body;
+      request.remoteAddress = req.remote_addr;
       reply = _service->Handle(request);
     }
     Respond(res, reply.httpStatus, reply.message);

@@ -42,6 +42,9 @@ struct ServerOptions {
   std::filesystem::path remoteContentDir;
   std::optional<Protocol::SigningKey> signingKey;
   std::int64_t payDelayMs = 0;
+  // Failed redeem-code attempts per account and per address in an hour.
+  int codeFailuresPerAccount = 10;
+  int codeFailuresPerAddress = 30;
   std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
   int threads = 64;
   int timeoutSeconds = 10;

@@ -38,21 +38,16 @@ constexpr std::string_view kAlreadyBound = "当前账号已绑定";
 constexpr std::string_view kBoundElsewhere = "该账号已绑定其他用户";
 constexpr std::string_view kNoSuchProduct = "商品不存在";
 constexpr std::string_view kWrongPrice = "商品价格不符";
-constexpr std::string_view kBadRewards = "奖励格式错误";
+constexpr std::string_view kNoSuchPackage = "商品礼包不存在";
 constexpr std::string_view kTooManyOrders = "未完成的订单过多";
 constexpr std::string_view kNoSuchOrder = "订单不存在";
 constexpr std::string_view kNotPaid = "订单尚未支付";
 constexpr std::string_view kNotRewarded = "订单尚未发放奖励";
 constexpr std::string_view kCancelled = "订单已取消";
 constexpr std::string_view kEmptyCode = "兑换码不能为空！";
-constexpr std::string_view kNoSuchCode = "兑换码不存在";
-constexpr std::string_view kCodeNotYet = "兑换码尚未生效";
-constexpr std::string_view kCodeExpired = "兑换码已过期";
-constexpr std::string_view kCodeWrongChannel = "兑换码不适用于当前渠道";
-constexpr std::string_view kCodeUsed = "已经使用过该兑换码";
-constexpr std::string_view kCodeExhausted = "兑换码已被领完";
-constexpr std::string_view kPackLimit = "已经领取过该礼包";
 constexpr std::string_view kNoSuchPack = "礼包不存在";
+constexpr std::string_view kCodeUnusable = "兑换码无效或已被使用";
+constexpr std::string_view kCodeTooManyTries = "兑换失败次数过多，请稍后再试";
 constexpr std::string_view kWrongUser = "用户不符";
 constexpr std::string_view kHashMismatch = "校验失败";
 constexpr std::string_view kEmptyArchive = "存档为空";
@@ -67,38 +62,10 @@ constexpr std::string_view kCannotSave = "无法保存服务器设置";
 
 constexpr std::size_t kMaxAuthIdLength = 128;
 constexpr std::size_t kMaxCodeLength = 64;
-constexpr std::size_t kMaxRewards = 100;
 constexpr int kMaxListedTransactions = 100;
 
 bool IsDeclared(const google::protobuf::EnumDescriptor* type, int value) {
   return type->FindValueByNumber(value) != nullptr;
-}
-
-// "itemId,count|itemId,count"; the empty text is no rewards.
-bool ParseRewards(std::string_view text, google::protobuf::RepeatedPtrField<RewardsInfo>& out) {
-  out.Clear();
-  if (text.empty()) return true;
-  const auto entries = Protocol::SplitKeepEmpty(text, '|');
-  if (entries.size() > kMaxRewards) return false;
-  for (const auto entry : entries) {
-    const auto comma = entry.find(',');
-    if (comma == std::string_view::npos) return false;
-    const auto idText = entry.substr(0, comma);
-    const auto countText = entry.substr(comma + 1);
-    std::int32_t id = 0;
-    std::int64_t count = 0;
-    auto [idEnd, idError] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
-    auto [countEnd, countError] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
-    if (idText.empty() || countText.empty() || idError != std::errc() || countError != std::errc() ||
-        idEnd != idText.data() + idText.size() || countEnd != countText.data() + countText.size() || id < 0 ||
-        count < 0) {
-      return false;
-    }
-    auto* reward = out.Add();
-    reward->set_itemid(id);
-    reward->set_itemcount(count);
-  }
-  return true;
 }
 
 // The simulated provider's instruction in BuyProductReq.extraInfo: a JSON
@@ -159,7 +126,9 @@ Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std
     : _settings(std::move(settings)),
       _catalog(std::move(catalog)),
       _stores(std::move(stores)),
-      _writer(std::make_unique<StoreWriter>(_stores->File())) {}
+      _writer(std::make_unique<StoreWriter>(_stores->File())),
+      _codeFailuresByAccount(_settings.codeFailuresPerAccount, _settings.codeFailureWindowMs),
+      _codeFailuresByAddress(_settings.codeFailuresPerAddress, _settings.codeFailureWindowMs) {}
 
 Service::~Service() = default;
 
@@ -452,10 +421,14 @@ void Service::BuyProduct(Context& c) {
   const auto product = _catalog->Product(req.productid());
   if (!product) return c.Fail(ErrorCode_Fail, kNoSuchProduct);
   if (req.has_cents() && req.cents() != product->cents()) return c.Fail(ErrorCode_Fail, kWrongPrice);
+  // The order credits what the catalogue's package holds; the rewards text
+  // the client sends is not trusted.
+  const auto package = _catalog->Package(req.packageid());
+  if (!package || package->productId != product->productid()) return c.Fail(ErrorCode_Fail, kNoSuchPackage);
 
   StoredTransaction t;
   TransactionInfo& info = t.info;
-  if (!ParseRewards(req.rewards(), *info.mutable_rewards())) return c.Fail(ErrorCode_Fail, kBadRewards);
+  for (const auto& reward : package->rewards) *info.add_rewards() = reward;
   if (c.store->CountUnfinished(c.userId) >= _settings.maxUnfinishedOrders) {
     return c.Fail(ErrorCode_ReachedLimit, kTooManyOrders);
   }
@@ -565,26 +538,36 @@ void Service::GetAllProducts(Context& c) {
 void Service::UseGiftPackCode(Context& c) {
   const UseGiftPackCodeReq& req = c.request.usegiftpackcodereq();
   if (Protocol::IsBlank(req.code())) return c.Fail(ErrorCode_Fail, kEmptyCode);
+  const std::string account = std::to_string(c.userId);
+  const std::string& address = c.http.remoteAddress;
+  if (_codeFailuresByAccount.Refused(account, c.nowMs) || _codeFailuresByAddress.Refused(address, c.nowMs)) {
+    return c.Fail(ErrorCode_TimesLimit, kCodeTooManyTries);
+  }
+  auto refuse = [&](std::string_view why) {
+    _codeFailuresByAccount.Failed(account, c.nowMs);
+    _codeFailuresByAddress.Failed(address, c.nowMs);
+    c.Fail(ErrorCode_Fail, why);
+  };
   const std::string expected = Protocol::SignUseGiftPackCodeReq(req.code(), req.gamechannel(), _settings.signingKey);
-  if (!ConstantTimeEquals(expected, req.sign())) return c.Fail(ErrorCode_Fail, Protocol::kValidationFailMessage);
+  if (!ConstantTimeEquals(expected, req.sign())) return refuse(Protocol::kValidationFailMessage);
 
+  // Every code this player cannot use gets the same answer, so guessing
+  // learns nothing of which codes exist.
   const auto code = _catalog->Code(req.code());
-  if (!code) return c.Fail(ErrorCode_Fail, kNoSuchCode);
-  if (code->starttime() > 0 && c.Now() < code->starttime()) return c.Fail(ErrorCode_Fail, kCodeNotYet);
-  if (code->endtime() > 0 && c.Now() > code->endtime()) return c.Fail(ErrorCode_Fail, kCodeExpired);
+  if (!code) return refuse(kCodeUnusable);
+  if (code->starttime() > 0 && c.Now() < code->starttime()) return refuse(kCodeUnusable);
+  if (code->endtime() > 0 && c.Now() > code->endtime()) return refuse(kCodeUnusable);
   if (code->gamechannel() != GameChannel_None && code->gamechannel() != req.gamechannel()) {
-    return c.Fail(ErrorCode_Fail, kCodeWrongChannel);
+    return refuse(kCodeUnusable);
   }
   const auto pack = _catalog->GiftPack(code->giftpackid());
-  if (!pack) return c.Fail(ErrorCode_Fail, kNoSuchPack);
+  if (!pack) return refuse(kCodeUnusable);
 
   Transaction tx(c.store->Db());
-  if (c.store->HasUsedCode(req.code(), c.userId)) return c.Fail(ErrorCode_ReachedLimit, kCodeUsed);
-  if (code->maxtimes() > 0 && c.store->CodeUseCount(req.code()) >= code->maxtimes()) {
-    return c.Fail(ErrorCode_TimesLimit, kCodeExhausted);
-  }
+  if (c.store->HasUsedCode(req.code(), c.userId)) return refuse(kCodeUnusable);
+  if (code->maxtimes() > 0 && c.store->CodeUseCount(req.code()) >= code->maxtimes()) return refuse(kCodeUnusable);
   if (pack->maxtimes() > 0 && c.store->GiftPackUseCount(pack->id(), c.userId) >= pack->maxtimes()) {
-    return c.Fail(ErrorCode_ReachedLimit, kPackLimit);
+    return refuse(kCodeUnusable);
   }
   c.store->RecordCodeUse(req.code(), c.userId, pack->id(), c.Now());
   tx.Commit();

@@ -17,6 +17,7 @@
 #include "protocol/Client.pb.h"
 #include "protocol/Server.pb.h"
 #include "protocol/SigningKey.h"
+#include "server/AttemptLimiter.h"
 #include "server/Catalog.h"
 #include "server/Store.h"
 
@@ -34,6 +35,12 @@ struct ServiceSettings {
   std::int64_t payDelayMs = 0;
   // Unfinished orders one user may hold at once.
   int maxUnfinishedOrders = 50;
+  // Failed redeem-code attempts allowed per account and per address within
+  // the window; then every attempt from there is refused until the oldest
+  // failure leaves the window.
+  int codeFailuresPerAccount = 10;
+  int codeFailuresPerAddress = 30;
+  std::int64_t codeFailureWindowMs = 60 * 60 * 1000;
   MillisecondClock clock = SystemMilliseconds;
 };
 
@@ -41,6 +48,7 @@ struct ApiRequest {
   std::string path;         // the request target without its leading "/" and query
   std::string accessToken;  // the "Access-Token" header
   std::string body;
+  std::string remoteAddress;  // the peer's address
 };
 
 struct ApiReply {
@@ -112,6 +120,8 @@ class Service {
   std::unique_ptr<StorePool> _stores;
   std::unique_ptr<StoreWriter> _writer;  // after the pool: its file has the schema
   std::string _baseUrl;
+  AttemptLimiter _codeFailuresByAccount;
+  AttemptLimiter _codeFailuresByAddress;
 };
 
 }  // namespace ZEL::Server

@@ -20,10 +20,15 @@
 // finished life. --account ID logs in headless with the TapTap stand-in's
 // account ID instead of as a visitor (a bound account, whose archive is
 // uploaded); --upload-interval S sets the least time between two uploads.
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,10 +40,12 @@
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "game/app/ArchiveCloud.h"
 #include "game/app/AutoPlay.h"
+#include "game/app/EarlierArchives.h"
 #include "game/app/GameSystems.h"
 #include "game/app/SampleApp.h"
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
+#include "game/core/storage/DataFolderLock.h"
 #include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
@@ -48,6 +55,7 @@
 #include "shell/loader/ContentUpdate.h"
 #include "shell/loader/Loader.h"
 #include "shell/loader/StartReport.h"
+#include "shell/settings/AppPreferences.h"
 #include "shell/login/LoginStandIns.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/views/ShellViews.h"
@@ -130,6 +138,80 @@ bool ParseSize(const char* text, int& w, int& h) {
 // The game scene's start-up, once the login loaded the scene.
 std::shared_ptr<::App::Runtime::GameStart> g_gameStart;
 
+// Why the start of the application cannot go on: said once on standard
+// output; the program then ends with exit code 1.
+std::string g_startFailure;
+void FailStart(const std::string& why) {
+  if (!g_startFailure.empty()) return;
+  g_startFailure = why;
+  std::printf("start: failed: %s\n", why.c_str());
+  std::fflush(stdout);
+}
+
+template <class T>
+std::string FailureOf(Engine::Task<T>& task) {
+  try {
+    (void)task.Result();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+  return "no reason given";
+}
+
+// Checks the steps of the start that nothing can resume once they failed:
+// the loader (a screen that cannot open), the login (no login screen).
+// True once the start has failed.
+bool StartHasFailed(std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>>& start) {
+  if (!g_startFailure.empty()) return true;
+  if (start && start->IsFaulted()) FailStart("the start of the application stopped: " + FailureOf(*start));
+  else if (!ZEL::App::Login::LoginSystem::StartFailure().empty()) FailStart(ZEL::App::Login::LoginSystem::StartFailure());
+  return !g_startFailure.empty();
+}
+
+const std::string kSafeArea = "UIManager/UIRoot/SafeArea/";
+
+bool HeadlessTap(const char* who, const std::string& path, bool quiet = false) {
+  const auto result = Engine::EventSystem::TapPath(path);
+  if (!quiet) std::printf("player: %s (%s)\n", who, result.wasClicked() ? "tapped" : "missed");
+  return result.wasClicked();
+}
+
+// Headless nobody reads an alert: each one is said on standard output as it
+// comes up, and one that nothing here can change is answered at once: a
+// quit-only alert and a failed step's retry question by "退出游戏", a failed
+// content download by "跳过" (tapped each frame until it takes: an alert
+// still coming in lets a tap through without acting on it; said once).
+// Other alerts (notices) stay up.
+void AnswerAlertsHeadless() {
+  static std::map<const void*, std::string> said, answered;
+  UIManager* ui = UIManager::Instance();
+  if (ui == nullptr) return;
+  const auto* alerts = ui->GetViews<ZEL::App::Views::AlertView>();
+  if (alerts == nullptr || alerts->empty()) return;
+  const void* view = alerts->back().get();
+  auto* c = alerts->back()->ControllerAs<ZEL::App::Views::AlertViewController>();
+  if (c == nullptr || c->txtContent == nullptr || c->btnConfirmText == nullptr) return;
+  const std::string content = c->txtContent->text();
+  if (said[view] != content) {
+    said[view] = content;
+    std::printf("alert: %s\n", content.c_str());
+  }
+  const bool quiet = answered[view] == content;
+  const bool cancelShown = c->btnCancel != nullptr && c->btnCancel->sceneObject()->activeSelf();
+  const std::string cancel = cancelShown && c->btnCancelText != nullptr ? c->btnCancelText->text() : "";
+  bool tapped = false;
+  if (c->btnConfirmText->text() == "退出游戏") {
+    tapped = HeadlessTap("presses 退出游戏", kSafeArea + "AlertView/Panel/Buttons/BtnConfirm", quiet);
+  } else if (cancel == "退出游戏") {
+    tapped = HeadlessTap("presses 退出游戏", kSafeArea + "AlertView/Panel/Buttons/BtnCancel", quiet);
+  } else if (content == ZEL::App::Scenes::kContentDownloadFailed) {
+    tapped = HeadlessTap("presses 跳过", kSafeArea + "AlertView/Panel/Buttons/BtnCancel", quiet);
+  }
+  if (tapped) answered[view] = content;
+}
+
 // Headless: runs frames until the game's start-up is done (60 s at most).
 bool WaitForGameStart() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -140,8 +222,11 @@ bool WaitForGameStart() {
     }
     Engine::FrameDriver::Step(kFrame);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AnswerAlertsHeadless();
   }
   const bool ok = g_gameStart && g_gameStart->IsStarted();
+  if (!ok && !g_startFailure.empty()) return false;  // said already
+  if (!ok && !Engine::Application::isQuitting()) std::printf("start: the game scene did not start\n");
   if (ok) std::printf("start: game started (archive progress %d)\n", ZEL::App::Storage::StorageManager::Progress());
   return ok;
 }
@@ -155,7 +240,7 @@ struct StartSeen {
 // Sets up the shell and starts the start of the application; every step is
 // printed. None when the shell cannot be set up.
 std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationStart(
-    const std::optional<std::string>& server, std::optional<float> uploadInterval, StartSeen& seen) {
+    const std::optional<std::string>& server, std::optional<float> uploadInterval, bool headless, StartSeen& seen) {
   using namespace ZEL::App;
   Scenes::StartReport::SetListener([&seen](const std::string& step, const std::string& detail) {
     std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
@@ -170,12 +255,25 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     std::printf("shell: %s\n", setup.error.c_str());
     return std::nullopt;
   }
+  // A lost stored login: the player hears that earlier archives are kept.
+  Login::LoginSystem::SetLostLoginHandler([headless] {
+    const auto folder =
+        std::filesystem::path(Engine::Application::persistentDataPath()) / Storage::StorageManager::kFolderName;
+    Game::App::TellOfEarlierArchives(folder, [headless](const std::string& text) {
+      std::printf("login: %s\n", text.c_str());
+      if (!headless) Cloud::TellPlayer(text);
+    });
+  });
   // The loader asks the game server's content shelf for new content.
   Scenes::Loader::SetContentUpdateStep(Scenes::ContentUpdateStep());
-  Login::LoginSystem::SetSceneLoader([uploadInterval](const std::string& name) {
+  Login::LoginSystem::SetSceneLoader([uploadInterval, headless](const std::string& name) {
     Engine::SceneManager::LoadScene(name);
     std::printf("scene: %s loaded\n", name.c_str());
-    if (name != "Playground") return;
+    if (name != "Playground") {
+      FailStart("the game scene \"" + name + "\" is none of this game's (\"Playground\"); see gameScene and " +
+                "transitionScene in " + ZEL::App::Settings::SceneSettingFile().string());
+      return;
+    }
     // The game scene's one behaviour: the game's start-up, with the server's
     // copy of the archive. The systems' records, models and views are
     // registered before the save store and the architecture come up.
@@ -184,7 +282,23 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     auto cloud = Cloud::ShellCloudOptions();
     cloud.onUploading = [](int progress) { std::printf("cloud: uploading progress %d\n", progress); };
     cloud.onUploaded = [](int progress) { std::printf("cloud: uploaded progress %d\n", progress); };
+    if (headless) {
+      // Nobody can answer: the game goes on with the local archive.
+      cloud.askRetry = [](std::string text) {
+        std::printf("cloud: %s (going on with the local archive)\n", text.c_str());
+        return Engine::Tasks::FromResult(false);
+      };
+      cloud.tell = [](std::string text) { std::printf("cloud: %s\n", text.c_str()); };
+    }
     Storage::StorageManager::SetCloud(std::make_shared<Cloud::ArchiveCloud>(Cloud::ShellArchiveService(), cloud));
+    // Headless, what the save store tells the player is said as it comes.
+    if (headless) {
+      Storage::StorageManager::SetNotices(std::make_shared<Storage::DialogStorageNotices>(
+          std::function<void()>{}, [](const std::string& text) {
+            std::printf("archive: %s\n", text.c_str());
+            std::fflush(stdout);
+          }));
+    }
     g_gameStart = std::make_shared<::App::Runtime::GameStart>(
         Scenes::MakeShellStartServices([](const std::string& step, const std::string& detail) {
           std::printf("start: %s: %s\n", step.c_str(), detail.c_str());
@@ -199,17 +313,16 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
 // The headless player: taps through the agreement, the entry screen and the
 // login screen as the steps show them. True once the login has loaded the
 // game scene.
-bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, const StartSeen& seen,
+bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome> start, const StartSeen& seen,
                           const std::optional<std::string>& account) {
   using namespace ZEL::App;
   bool agreed = false, started = false, chose = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  auto tap = [](const char* who, const std::string& path) {
-    const auto result = Engine::EventSystem::TapPath(path);
-    std::printf("player: %s (%s)\n", who, result.wasClicked() ? "tapped" : "missed");
-  };
-  const std::string safeArea = "UIManager/UIRoot/SafeArea/";
+  auto tap = [](const char* who, const std::string& path) { HeadlessTap(who, path); };
+  const std::string& safeArea = kSafeArea;
+  std::optional<Engine::Task<Scenes::LoaderOutcome>> watched = start;
   while (!Engine::Application::isQuitting() && Login::LoginSystem::LoadedScene().empty()) {
+    if (StartHasFailed(watched)) return false;
     if (std::chrono::steady_clock::now() > deadline) {
       std::printf("start: gave up after 60 s\n");
       return false;
@@ -217,22 +330,9 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome>& start, 
     Engine::FrameDriver::Step(kFrame);
     // Frames are cheap; the server's replies take real time.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    UIManager* ui = UIManager::Instance();
-    if (ui == nullptr) continue;
-    if (const auto* alerts = ui->GetViews<ZEL::App::Views::AlertView>(); alerts != nullptr && !alerts->empty()) {
-      auto* c = alerts->back()->ControllerAs<ZEL::App::Views::AlertViewController>();
-      if (c != nullptr && c->txtContent != nullptr && c->btnConfirmText != nullptr &&
-          c->btnConfirmText->text() == "退出游戏") {
-        std::printf("alert: %s\n", c->txtContent->text().c_str());
-        tap("presses 退出游戏", safeArea + "AlertView/Panel/Buttons/BtnConfirm");
-        continue;
-      }
-      if (c != nullptr && c->txtContent != nullptr && c->txtContent->text() == Scenes::kContentDownloadFailed) {
-        std::printf("alert: %s\n", c->txtContent->text().c_str());
-        tap("presses 跳过", safeArea + "AlertView/Panel/Buttons/BtnCancel");
-        continue;
-      }
-    }
+    if (UIManager::Instance() == nullptr) continue;
+    AnswerAlertsHeadless();
+    if (StartHasFailed(watched)) return false;
     if (!agreed && seen.agreementShown) {
       agreed = true;
       tap("accepts the agreement", safeArea + "AgreementView/Panel/Buttons/BtnConfirm");
@@ -271,7 +371,7 @@ bool AutoPlayOneLife(int frames) {
   Game::App::AutoPlayOptions options;
   if (frames >= 0) options.frameLimit = frames;
   options.onLine = [](const std::string& line) { std::printf("life: %s\n", line.c_str()); };
-  std::printf("autoplay: %s\n", "playing one life (the life screens are not built yet)");
+  std::printf("autoplay: %s\n", "playing one life without the screens");
   const auto summary = Game::App::PlayOneLife(options);
   std::printf("autoplay: %s life of chapter %d: %s\n", summary.resumed ? "a resumed" : "a new", summary.chapter,
               Game::App::AutoPlayEndName(summary.end));
@@ -286,9 +386,16 @@ bool AutoPlayOneLife(int frames) {
   } else {
     std::printf("autoplay: goods: none collected (the life is not over)\n");
   }
-  std::printf("autoplay: archive progress %d (written)\n", summary.progress);
+  using ZEL::App::Storage::StorageManager;
+  const bool saved = !StorageManager::WritesFailing();
+  if (saved) {
+    std::printf("autoplay: archive progress %d (written)\n", StorageManager::ProgressOnDisk());
+  } else {
+    std::printf("autoplay: the archive could not be written: progress %d is on the disk, not %d\n",
+                StorageManager::ProgressOnDisk(), StorageManager::Progress());
+  }
   using End = Game::App::AutoPlaySummary::End;
-  return summary.end == End::Finished || summary.end == End::Stopped;
+  return saved && (summary.end == End::Finished || summary.end == End::Stopped);
 }
 
 }  // namespace
@@ -297,6 +404,9 @@ int main(int argc, char** argv) {
   // Line by line even into a file: a reader (or a test that kills the
   // program) sees every line that was printed.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // A file-size limit fails the write that meets it (EFBIG) instead of
+  // ending the game.
+  ::signal(SIGXFSZ, SIG_IGN);
   bool headless = false;
   bool sampleView = false;
   std::optional<bool> autoplay;
@@ -368,6 +478,13 @@ int main(int argc, char** argv) {
   // the game's former name moves to it).
   Application::SetIdentity({"cultivation-life", "com.zel.cultivationlife", {"qixian"}});
   Game::App::LocateContent();
+  // One game at a time on the player's data folder.
+  std::string lockError;
+  const auto folderLock = ZEL::App::Storage::DataFolderLock::Take(Application::persistentDataPath(), &lockError);
+  if (!folderLock) {
+    std::printf("game: %s; this one stops\n", lockError.c_str());
+    return 1;
+  }
   if (!headless) {
     std::string error;
     if (Display::Open(window, &error)) {
@@ -398,10 +515,16 @@ int main(int argc, char** argv) {
     if (headless) runOk = runOk && TapThroughSampleView();
     else if (screenshot.empty()) FrameDriver::AddHook(FramePhase::AfterUpdate, [] { OfferReopen(); });
   } else {
-    start = BeginApplicationStart(server, uploadInterval, seen);
+    start = BeginApplicationStart(server, uploadInterval, headless, seen);
     runOk = start.has_value();
     if (runOk && headless) runOk = PlayApplicationStart(*start, seen, account);
     if (runOk && headless) runOk = WaitForGameStart();
+    // In a window too, a start that cannot go on ends the program.
+    if (runOk && !headless) {
+      FrameDriver::AddHook(FramePhase::AfterUpdate, [&start] {
+        if (StartHasFailed(start) && !Application::isQuitting()) Application::Quit();
+      });
+    }
   }
 
   // Headless, the life is played unless asked not to (the default while the
@@ -431,6 +554,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!g_startFailure.empty()) runOk = false;
   std::printf("scene: %s, roots: %d (+%zu kept)\n", scene->name().c_str(), scene->rootCount(),
               SceneManager::LoadedScenes().back()->GetRootObjects().size());
   std::printf("frames: %d, updates: %d, time: %.3f s\n", Time::frameCount(), beat->frames, Time::time());

@@ -495,7 +495,9 @@ AsyncOperationHandle ContentLoader::Load(const std::string& key, std::type_index
   s.pending.push_back([op, copy, key, type, version] {
     if (op->version != version) return;  // released before it finished
     if (!copy) {
-      op->Complete(nullptr, "no content under key '" + key + "'");
+      // Name the catalogue the entry should be in.
+      const fs::path catalogue = fs::path(ContentLoader::Root("content")) / "catalogue.json";
+      op->Complete(nullptr, "no content under key '" + key + "' (no entry in " + catalogue.string() + ")");
       Debug::LogError("content: no entry for key '" + key + "'");
       return;
     }

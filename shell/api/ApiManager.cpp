@@ -83,23 +83,9 @@ void ShowQuitDialog(const std::string& text) {
   ZEL::App::Views::UIManagerExtension::ShowAlert(ui, param).Forget();
 }
 
-// The printable form, with the auth ids of logins left out too: a visitor's
-// auth id logs the account in, so it is as secret as a token.
-std::string Loggable(ClientMessage message) {
-  if (message.has_loginreq() && message.loginreq().has_authid())
-    message.mutable_loginreq()->set_authid(std::string(Protocol::kRedacted));
-  return Protocol::PrintableForm(message);
-}
-std::string Loggable(ServerMessage message) {
-  auto redact = [](ZEL::UserDetail* d) {
-    if (d->has_authid()) d->set_authid(std::string(Protocol::kRedacted));
-  };
-  if (message.has_loginreply() && message.loginreply().has_userdetail())
-    redact(message.mutable_loginreply()->mutable_userdetail());
-  if (message.has_getuserinforeply() && message.getuserinforeply().has_userdetail())
-    redact(message.mutable_getuserinforeply()->mutable_userdetail());
-  return Protocol::PrintableForm(message);
-}
+// The printable form leaves tokens, archive bytes and auth ids out (a
+// visitor's auth id logs the account in, so it is as secret as a token).
+std::string Loggable(const google::protobuf::Message& message) { return Protocol::PrintableForm(message); }
 
 std::string Describe(const Net::HttpResponse& response) {
   if (!response.ok) {
@@ -187,6 +173,11 @@ Engine::Task<ServerMessage> SendImmediateOn(std::shared_ptr<ApiManager::Core> co
   auto exchange = co_await RunExchange(core, path, std::move(request));
   switch (exchange.handling.outcome) {
     case ReplyOutcome::ServerException: {
+      if (options.callerHandlesFailure) {
+        ServerMessage failed;
+        *failed.mutable_result() = exchange.handling.result;
+        co_return failed;
+      }
       core->Alert(exchange.handling.alertText);
       auto never = core->Never();
       co_return co_await never;

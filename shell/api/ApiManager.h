@@ -57,6 +57,11 @@ struct SendOptions {
   // The caller handles an invalid token itself (checking a stored login):
   // no dialog, the reply is handed on.
   bool callerHandlesInvalidToken = false;
+  // The caller handles a transport failure or a server exception itself
+  // (the archive's cloud copy, which never stops the game): no dialog, and
+  // the request completes with a reply whose Result (ErrorCode_Exception)
+  // says what went wrong.
+  bool callerHandlesFailure = false;
 };
 
 class ApiManager : public ZEL::Singleton::MonoSingleton<ApiManager> {

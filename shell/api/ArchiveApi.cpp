@@ -14,6 +14,9 @@ namespace ZEL::App::Api {
 namespace {
 double g_downloadTimeout = 60.0;
 
+// The cloud copy never stops the game: its failures come back to the caller.
+constexpr SendOptions kOwnFailures{.callerHandlesFailure = true};
+
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -27,7 +30,7 @@ void ArchiveApi::SetDownloadTimeout(double seconds) {
 Engine::Task<std::pair<Result, GetArchiveInfoReply>> ArchiveApi::GetArchiveInfo(std::int64_t userId) {
   auto request = NewRequest();
   request.mutable_getarchiveinforeq()->set_userid(userId);
-  auto reply = co_await SendImmediate(Paths::kArchiveGetArchiveInfo, std::move(request));
+  auto reply = co_await SendImmediate(Paths::kArchiveGetArchiveInfo, std::move(request), kOwnFailures);
   co_return std::pair<Result, GetArchiveInfoReply>{reply.result(), reply.getarchiveinforeply()};
 }
 
@@ -75,7 +78,7 @@ Engine::Task<Result> ArchiveApi::UploadArchive(std::int64_t userId, std::string 
   req->set_hash(Protocol::Md5Hex(bytes));
   req->set_data(std::move(bytes));
   req->set_progress(progress);
-  auto reply = co_await SendImmediate(Paths::kArchiveUploadArchive, std::move(request));
+  auto reply = co_await SendImmediate(Paths::kArchiveUploadArchive, std::move(request), kOwnFailures);
   co_return reply.result();
 }
 

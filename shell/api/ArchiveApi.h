@@ -10,7 +10,9 @@
 //   UploadArchive    UploadArchiveReq (the bytes, their MD5, the progress)
 //                    to "api/v1/archive/UploadArchive"
 // The download address follows the same rule as the server's (https, or
-// plain http to the local machine only).
+// plain http to the local machine only). A transport failure or a server
+// exception of the two requests shows no dialog: it comes back as their
+// Result (ErrorCode_Exception), for the caller to go on without the cloud.
 #include <cstdint>
 #include <string>
 #include <utility>

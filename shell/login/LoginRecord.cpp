@@ -19,6 +19,7 @@ KeyCache& Cache() {
   static KeyCache cache;
   return cache;
 }
+bool g_lastLoadUnreadable = false;
 }  // namespace
 
 std::string RecordToJson(const LoginRecord& record) {
@@ -59,7 +60,10 @@ const DeviceKey* LoginRecordStore::Key() {
   return cache.key ? &*cache.key : nullptr;
 }
 
+bool LoginRecordStore::LastLoadFoundUnreadable() { return g_lastLoadUnreadable; }
+
 std::optional<LoginRecord> LoginRecordStore::Load() {
+  g_lastLoadUnreadable = false;
   if (!Prefs::HasKey(kLoginPreference)) return std::nullopt;
   const DeviceKey* key = Key();
   if (key == nullptr) return std::nullopt;
@@ -67,6 +71,7 @@ std::optional<LoginRecord> LoginRecordStore::Load() {
   std::optional<LoginRecord> record = plain ? RecordFromJson(*plain) : std::nullopt;
   if (!record) {
     Engine::Debug::LogWarning("login: the stored login record cannot be read; it is dropped");
+    g_lastLoadUnreadable = true;
     Clear();
   }
   return record;

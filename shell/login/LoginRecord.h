@@ -4,8 +4,8 @@
 // The record (account and access token) is kept in the preference
 // "ZEL.Login", sealed with the device key (DeviceKey.h): the token never lies
 // in the clear on the device. A record that cannot be opened (another
-// device's, changed, or from an older format) is dropped and logged, and the
-// player logs in again.
+// device's, changed, or from an older format, or the device key was lost)
+// is dropped and logged, and the player logs in again.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +33,8 @@ class LoginRecordStore {
   LoginRecordStore() = delete;
 
   static std::optional<LoginRecord> Load();
+  // The last Load found a record that could not be opened (and dropped it).
+  static bool LastLoadFoundUnreadable();
   // Seals and stores the record, and writes the preferences at once.
   static bool Save(const LoginRecord& record);
   static void Clear();

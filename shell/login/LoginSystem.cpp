@@ -28,9 +28,11 @@ struct LoginState {
   std::optional<Login::UserInfo> user;
   bool busy = false;
   LoginSystem::SceneLoader loader;
+  LoginSystem::LostLoginHandler lostLogin;
   std::string gameScene = "Playground";
   std::string transitionScene = "Transition";
   std::string loadedScene;
+  std::string startFailure;
   std::shared_ptr<ZEL::Event::IUnregister> startHandle;
 };
 
@@ -38,9 +40,11 @@ LoginState& State() {
   static LoginState state;
   static const auto hook = Engine::FrameDriver::AddResetListener([] {
     auto loader = std::move(State().loader);
+    auto lost = std::move(State().lostLogin);
     auto game = State().gameScene, transition = State().transitionScene;
     State() = LoginState{};
     State().loader = std::move(loader);
+    State().lostLogin = std::move(lost);
     State().gameScene = game;
     State().transitionScene = transition;
   });
@@ -145,6 +149,7 @@ Engine::Task<void> LoginSystem::StartLogin() {
   auto& s = State();
   if (s.busy || s.user) co_return;
   s.busy = true;
+  s.startFailure.clear();
   if (auto stored = LoginRecordStore::Load()) {
     StartReport::Step("login", "checking the stored login of account " + std::to_string(stored->user.userId));
     s.record = stored;
@@ -160,13 +165,30 @@ Engine::Task<void> LoginSystem::StartLogin() {
     LoginRecordStore::Clear();
     after.record.reset();
     Toast("登录已失效，请重新登录");
+  } else if (LoginRecordStore::LastLoadFoundUnreadable()) {
+    StartReport::Step("login", "the stored login cannot be opened (the device key changed); logging in again");
+    if (s.lostLogin) s.lostLogin();
   } else {
     StartReport::Step("login", "no stored login");
   }
   State().busy = false;
-  if (auto* ui = UIManager::Instance()) co_await ZEL::App::Views::UIManagerExtension::ShowLogin(ui);
+  std::string failure;
+  try {
+    if (auto* ui = UIManager::Instance()) co_await ZEL::App::Views::UIManagerExtension::ShowLogin(ui);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (!failure.empty()) {
+    // Nothing goes on without the login screen.
+    State().startFailure = "the login screen cannot open: " + failure;
+    Engine::Debug::LogError("login: " + State().startFailure);
+    StartReport::Step("login", "failed: " + State().startFailure);
+    co_return;
+  }
   StartReport::Step("login", "login screen shown");
 }
+
+const std::string& LoginSystem::StartFailure() { return State().startFailure; }
 
 Engine::Task<bool> LoginSystem::Login(AuthSource source, std::string authId, bool allowRegister) {
   auto& s = State();
@@ -261,6 +283,7 @@ void LoginSystem::Logout() {
 }
 
 void LoginSystem::SetSceneLoader(SceneLoader loader) { State().loader = std::move(loader); }
+void LoginSystem::SetLostLoginHandler(LostLoginHandler handler) { State().lostLogin = std::move(handler); }
 
 void LoginSystem::SetScenes(std::string gameScene, std::string transitionScene) {
   State().gameScene = std::move(gameScene);

@@ -13,7 +13,9 @@
 // empty one) is refused: an empty openid is never sent as an auth id.
 //
 // The visitor's auth id is derived from the device key, so it stays the same
-// on this installation and cannot be guessed from outside.
+// on this installation and cannot be guessed from outside. A stored login
+// that cannot be opened (the device key was lost or replaced) is reported,
+// and the lost-login handler runs before the login screen opens.
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +38,7 @@ inline constexpr std::string_view kLoginFailedTitle = "登录失败";
 class LoginSystem {
  public:
   using SceneLoader = std::function<void(const std::string& sceneName)>;
+  using LostLoginHandler = std::function<void()>;
   LoginSystem() = delete;
 
   // Hooks the login start event and gives the server API client the
@@ -48,6 +51,9 @@ class LoginSystem {
   static bool IsVisitor();
 
   static Engine::Task<void> StartLogin();
+  // Why the last StartLogin could not go on (the login screen did not
+  // open); empty when it did.
+  static const std::string& StartFailure();
   static Engine::Task<bool> LoginAsVisitor();
   static Engine::Task<bool> LoginWithTapTap();
   // Starts the WeChat SDK's login (nothing in this build: WeChat is not
@@ -62,6 +68,9 @@ class LoginSystem {
   static void Logout();
 
   static std::string VisitorId();
+
+  // Runs when the stored login record was there but could not be opened.
+  static void SetLostLoginHandler(LostLoginHandler handler);
 
   // Where the login leads; by default Engine::SceneManager::LoadScene.
   static void SetSceneLoader(SceneLoader loader);

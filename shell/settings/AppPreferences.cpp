@@ -83,12 +83,22 @@ class Reader {
 };
 
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = "cannot read " + file.string() + ": it is a folder, not a settings file";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read " + file.string();
     return std::nullopt;
   }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {
+    error = "cannot read " + file.string() + ": " + e.what();
+    return std::nullopt;
+  }
 }
 
 std::optional<Json> ParseObject(const std::string& text, const std::string& source, std::string& error) {

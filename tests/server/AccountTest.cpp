@@ -141,5 +141,25 @@ TEST_F(AccountTest, AVisitorBindsToAThirdPartyAccountOnce) {
   EXPECT_EQ(Post(Paths::kUserBind, bind).code(), ErrorCode_InvalidToken);
 }
 
+TEST_F(AccountTest, TheVerboseLogNeverShowsAnAuthIdOrAToken) {
+  RestartServer([](Server::ServerOptions& o) { o.verbose = true; });
+  const Login chosen = Visitor("device-secret-1");
+  const Login issued = Visitor("");  // the server makes the visitor's id
+  ASSERT_FALSE(issued.authId.empty());
+  ClientMessage bind = Envelope(&chosen);
+  bind.mutable_loginreq()->set_authsource(AuthSource_TapTap);
+  bind.mutable_loginreq()->set_authid("tap-secret-2");
+  ASSERT_EQ(Post(Paths::kUserBind, bind, chosen).code(), ErrorCode_Success);
+  ASSERT_EQ(Post(Paths::kUserGetUserInfo, Envelope(&issued), issued).code(), ErrorCode_Success);
+
+  std::string all;
+  for (const auto& line : Log()) all += line + "\n";
+  ASSERT_NE(all.find("request "), std::string::npos) << all;  // the bodies are logged
+  for (const std::string& secret : {std::string("device-secret-1"), issued.authId, std::string("tap-secret-2"),
+                                    chosen.token, issued.token}) {
+    EXPECT_EQ(all.find(secret), std::string::npos) << secret << " in\n" << all;
+  }
+}
+
 }  // namespace
 }  // namespace ServerTest

@@ -184,6 +184,12 @@ TEST(CatalogueFile, BrokenFilesAreRefusedAndKept) {
       {R"({"giftPacks": [{"id": 1, "rewards": [{"itemId": 1, "count": 2}]}]})",
        "giftPacks[0].rewards[0].count: no such field of RewardsInfo"},
       {R"({"products": [{"cents": 1}]})", "products: a product without productId"},
+      {R"({"packages": [{"packageId": "p", "rewards": []}]})", "packages[0]: packageId and productId are needed"},
+      {R"({"packages": [{"packageId": "p", "productId": "q", "rewards": [{"itemId": 1, "itemCount": 0}]}]})",
+       "packages[0].rewards[0]: an item id and a count above 0 are needed"},
+      {R"({"packages": [{"packageId": "p", "productId": "q", "price": 1}]})", "packages[0].price: unknown field"},
+      {R"({"packages": [{"packageId": "p", "productId": "q"}, {"packageId": "p", "productId": "r"}]})",
+       "packages[1]: a second record for package \"p\""},
   };
   for (const Case& c : cases) {
     ZelTest::TempDir dir;
@@ -194,6 +200,40 @@ TEST(CatalogueFile, BrokenFilesAreRefusedAndKept) {
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(ZelTest::ReadFile(file), c.text);
   }
+}
+
+TEST(CatalogueFile, SamplePackagesAreTheGameMallsAndOlderFilesReadThem) {
+  // The sample packages credit what the game's mall table promises.
+  std::ifstream in("content/config/mall_mallitem.json");
+  ASSERT_TRUE(in) << "run from the source tree";
+  const auto mall = nlohmann::json::parse(in);
+  const auto samples = Server::DefaultCatalog().packages;
+  ASSERT_EQ(samples.size(), mall.size());
+  for (std::size_t i = 0; i < mall.size(); ++i) {
+    EXPECT_EQ(samples[i].packageId, mall[i]["PackageId"].get<std::string>());
+    EXPECT_EQ(samples[i].productId, mall[i]["ProductId"].get<std::string>());
+    ASSERT_EQ(samples[i].rewards.size(), mall[i]["GiftContent"].size()) << samples[i].packageId;
+    for (std::size_t k = 0; k < samples[i].rewards.size(); ++k) {
+      EXPECT_EQ(samples[i].rewards[k].itemid(), mall[i]["GiftContent"][k]["Id"].get<int>());
+      EXPECT_EQ(samples[i].rewards[k].itemcount(), mall[i]["GiftContent"][k]["Num"].get<std::int64_t>());
+    }
+  }
+
+  ZelTest::TempDir dir;
+  Server::Catalog older;
+  std::string error;
+  ASSERT_TRUE(older.Open(dir.Write("old.json", R"({"products": [{"productId": "qx_600", "cents": 600}]})"), error));
+  ASSERT_TRUE(older.Package("r_600"));
+  EXPECT_EQ(older.Package("r_600")->rewards.at(0).itemcount(), 60);
+  Server::Catalog none;
+  ASSERT_TRUE(none.Open(dir.Write("none.json", R"({"packages": []})"), error));
+  EXPECT_FALSE(none.Package("r_600"));
+
+  // Written and read back.
+  Server::CatalogData back;
+  ASSERT_TRUE(Server::CatalogFromText(Server::CatalogToText(Server::DefaultCatalog()), back, error)) << error;
+  EXPECT_EQ(back.packages.size(), samples.size());
+  EXPECT_EQ(back.packages.back().rewards.at(0).itemcount(), 1580);
 }
 
 TEST(CatalogueFile, RecordsReadTheirSchemaNamesAndNumbersAndWriteTextForms) {

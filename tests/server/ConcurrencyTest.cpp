@@ -43,6 +43,7 @@ TEST_F(ConcurrencyTest, PlayersAtOnceLoseNothing) {
         if (got.progress() != round || got.hash() != Protocol::Md5Hex(data)) ++failures;
         ClientMessage buy = Envelope();
         buy.mutable_buyproductreq()->set_productid("qx_600");
+        buy.mutable_buyproductreq()->set_packageid("r_600");
         const auto order = post(Paths::kPaymentBuyProduct, buy, token).buyproductresp().transactioninfo();
         ClientMessage verify = Envelope();
         verify.mutable_verifytransactionreq()->set_transactionid(order.id());

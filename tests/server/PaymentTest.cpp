@@ -12,11 +12,11 @@ class PaymentTest : public ServerFixture {
   }
 
   Reply Buy(const std::string& productId, int cents, const std::string& extraInfo = "",
-            const std::string& rewards = "4005004,60") {
+            const std::string& rewards = "4005004,60", const std::string& packageId = "r_600") {
     ClientMessage message = Envelope(&player);
     auto* req = message.mutable_buyproductreq();
     req->set_productid(productId);
-    req->set_packageid("r_600");
+    req->set_packageid(packageId);
     req->set_cents(cents);
     req->set_channel(PayChannel_Alipay);
     req->set_gameid("");
@@ -156,13 +156,38 @@ TEST_F(PaymentTest, UnfinishedOrdersAreListedForRecoveryAfterARestart) {
   EXPECT_EQ(Step(Paths::kPaymentDoRewardTransaction, cancelled, &back).text(), "订单已取消");
 }
 
+TEST_F(PaymentTest, AnOrderCreditsTheCataloguePackageWhateverTheClientAsks) {
+  struct Case {
+    const char* product;
+    int cents;
+    const char* package;
+    const char* asked;
+    std::vector<std::pair<int, std::int64_t>> credited;
+  };
+  const Case cases[] = {
+      {"qx_free", 0, "1001", "4005004,2147483647", {{4005010, 1}, {4005003, 100}}},
+      {"qx_600", 600, "r_600", "", {{4005004, 60}}},
+      {"qx_600", 600, "1002", "a,1|1,-2", {{4005004, 300}, {4005010, 5}, {600102, 2}}},
+      {"qx_12800", 12800, "r_12800", "4005004,1580", {{4005004, 1580}}},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Buy(c.product, c.cents, "", c.asked, c.package);
+    ASSERT_EQ(reply.code(), ErrorCode_Success) << c.package << ": " << reply.text();
+    const std::string id = reply.message.buyproductresp().transactioninfo().id();
+    ASSERT_EQ(Step(Paths::kPaymentDoRewardTransaction, id).code(), ErrorCode_Success) << c.package;
+    const Reply stored = Step(Paths::kPaymentGetUserPayTransaction, id);
+    std::vector<std::pair<int, std::int64_t>> credited;
+    for (const auto& r : stored.message.getuserpaytransactionresp().transactioninfo().rewards())
+      credited.emplace_back(r.itemid(), r.itemcount());
+    EXPECT_EQ(credited, c.credited) << c.package;
+  }
+}
+
 TEST_F(PaymentTest, OrdersAreCheckedAndBelongToTheirPlayer) {
   EXPECT_EQ(Buy("qx_nothing", 600).text(), "商品不存在");
   EXPECT_EQ(Buy("qx_600", 1).text(), "商品价格不符");
-  for (const char* rewards : {"4005004", "a,1", "1,2|", "1,-2", "1,2,3"}) {
-    EXPECT_EQ(Buy("qx_600", 600, "", rewards).text(), "奖励格式错误") << rewards;
-  }
-  EXPECT_EQ(Buy("qx_600", 600, "", "").code(), ErrorCode_Success);
+  EXPECT_EQ(Buy("qx_600", 600, "", "", "r_nothing").text(), "商品礼包不存在");
+  EXPECT_EQ(Buy("qx_600", 600, "", "", "r_3000").text(), "商品礼包不存在") << "a package of another product";
 
   const std::string mine = Order();
   const Login other = Visitor("device-2");

@@ -1,5 +1,5 @@
 // Redeem codes: signed both ways with the shared key, limited per player,
-// per code and per gift pack.
+// per code and per gift pack; failures limited per account and address.
 #include "tests/server/ServerFixture.h"
 
 #include "protocol/RedeemCode.h"
@@ -58,12 +58,13 @@ TEST_F(RedeemCodeTest, ASignedCodeGivesASignedReplyOncePerPlayer) {
   EXPECT_EQ(gift.rewards(0).itemcount(), 100);
 
   const Reply twice = Use(player, "CULTIVATION2025");
-  EXPECT_EQ(twice.code(), ErrorCode_ReachedLimit);
+  EXPECT_EQ(twice.code(), ErrorCode_Fail);
+  EXPECT_EQ(twice.text(), "兑换码无效或已被使用");
   EXPECT_FALSE(twice.message.has_usegiftpackcodereply());
   EXPECT_EQ(Use(Visitor("device-2"), "CULTIVATION2025").code(), ErrorCode_Success);
 }
 
-TEST_F(RedeemCodeTest, RefusalsSayWhy) {
+TEST_F(RedeemCodeTest, RefusalsDoNotTellUnknownCodesFromUsedOnes) {
   const std::int64_t now = Server::SystemMilliseconds() / 1000;
   AddPack(2, 1);
   AddCode("ONCE", 2, 1);
@@ -87,12 +88,13 @@ TEST_F(RedeemCodeTest, RefusalsSayWhy) {
   };
   const std::vector<Case> cases = {
       {"signed with another key", second, "AGAIN", GameChannel_None, otherKey, ErrorCode_Fail, "Validation fail"},
-      {"no such code", second, "NOPE", GameChannel_None, TestKey(), ErrorCode_Fail, "兑换码不存在"},
-      {"code used up", second, "ONCE", GameChannel_None, TestKey(), ErrorCode_TimesLimit, "兑换码已被领完"},
-      {"pack already received", first, "AGAIN", GameChannel_None, TestKey(), ErrorCode_ReachedLimit, "已经领取过该礼包"},
-      {"not yet valid", second, "LATER", GameChannel_None, TestKey(), ErrorCode_Fail, "兑换码尚未生效"},
-      {"expired", second, "OLD", GameChannel_None, TestKey(), ErrorCode_Fail, "兑换码已过期"},
-      {"another channel", second, "TAPONLY", GameChannel_KuaiShou, TestKey(), ErrorCode_Fail, "兑换码不适用于当前渠道"},
+      {"no such code", second, "NOPE", GameChannel_None, TestKey(), ErrorCode_Fail, "兑换码无效或已被使用"},
+      {"code used up", second, "ONCE", GameChannel_None, TestKey(), ErrorCode_Fail, "兑换码无效或已被使用"},
+      {"used before", first, "ONCE", GameChannel_None, TestKey(), ErrorCode_Fail, "兑换码无效或已被使用"},
+      {"pack already received", first, "AGAIN", GameChannel_None, TestKey(), ErrorCode_Fail, "兑换码无效或已被使用"},
+      {"not yet valid", second, "LATER", GameChannel_None, TestKey(), ErrorCode_Fail, "兑换码无效或已被使用"},
+      {"expired", second, "OLD", GameChannel_None, TestKey(), ErrorCode_Fail, "兑换码无效或已被使用"},
+      {"another channel", second, "TAPONLY", GameChannel_KuaiShou, TestKey(), ErrorCode_Fail, "兑换码无效或已被使用"},
   };
   for (const Case& c : cases) {
     const Reply reply = Use(c.login, c.code, c.channel, c.key);
@@ -105,6 +107,30 @@ TEST_F(RedeemCodeTest, RefusalsSayWhy) {
   ClientMessage bare = Envelope(&second);
   bare.mutable_usegiftpackcodereq()->set_code("AGAIN");
   EXPECT_EQ(Post(Paths::kGiftPackCodeUse, bare, second).text(), "Validation fail");
+}
+
+TEST_F(RedeemCodeTest, FailedAttemptsAreLimitedPerAccountAndPerAddressForAnHour) {
+  RestartServer([](Server::ServerOptions& o) {
+    o.codeFailuresPerAccount = 3;
+    o.codeFailuresPerAddress = 5;
+  });
+  const Login guesser = Visitor("device-1");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Use(guesser, "GUESS" + std::to_string(i)).code(), ErrorCode_Fail) << i;
+  // Refused now, even the good code, until the first failure is an hour old.
+  const Reply limited = Use(guesser, "CULTIVATION2025");
+  EXPECT_EQ(limited.code(), ErrorCode_TimesLimit);
+  EXPECT_EQ(limited.text(), "兑换失败次数过多，请稍后再试");
+  EXPECT_FALSE(limited.message.has_usegiftpackcodereply());
+
+  // Another account from the same address has the address's two left.
+  const Login second = Visitor("device-2");
+  EXPECT_EQ(Use(second, "GUESS-A").code(), ErrorCode_Fail);
+  EXPECT_EQ(Use(second, "GUESS-B").code(), ErrorCode_Fail);
+  EXPECT_EQ(Use(Visitor("device-3"), "CULTIVATION2025").code(), ErrorCode_TimesLimit) << "the address is used up";
+
+  clockOffsetMs += 60 * 60 * 1000;
+  EXPECT_EQ(Use(guesser, "CULTIVATION2025").code(), ErrorCode_Success);
+  EXPECT_EQ(Use(Visitor("device-3"), "CULTIVATION2025").code(), ErrorCode_Success);
 }
 
 }  // namespace

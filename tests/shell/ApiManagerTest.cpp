@@ -220,6 +220,20 @@ TEST_F(ApiManagerTest, SendImmediateSemanticsForBadAndSpecialReplies) {
     if (k.completes) {
       EXPECT_TRUE(task.IsSucceeded());
     }
+
+    // A caller that handles failures itself (the cloud copy) gets every
+    // reply, without the quit-only dialog; an invalid token still shows it.
+    alerts.clear();
+    auto own = ApiBase::SendImmediate(Paths::kNoticeGet, api->NewRequest(), {.callerHandlesFailure = true});
+    Step(5);
+    ASSERT_TRUE(own.IsSucceeded());
+    if (!k.completes) {
+      EXPECT_TRUE(alerts.empty());
+      EXPECT_EQ(own.Result().result().errcode(), ZEL::ErrorCode_Exception);
+      EXPECT_FALSE(own.Result().result().errmsg().empty());
+    } else {
+      EXPECT_EQ(alerts.size(), k.alertStart == nullptr ? 0u : 1u);
+    }
   }
 }
 

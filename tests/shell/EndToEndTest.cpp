@@ -177,12 +177,14 @@ class EndToEndPayment : public EndToEndTest {
 TEST_F(EndToEndPayment, AnOrderCompletesAndCreditsOnce) {
   Prepare();
   EXPECT_EQ(Cents("qx_600"), 600);
-  Await(Payment::PaymentManager::PurchaseOffer(Login::LoginSystem::UserInfo()->userId, "qx_600", "Pack6",
+  Await(Payment::PaymentManager::PurchaseOffer(Login::LoginSystem::UserInfo()->userId, "qx_600", "1002",
                                                "1001,60|1002,5", 600));
   ASSERT_TRUE(Until([&] { return Payment::PaymentManager::Transactions().empty() && !credits.empty(); }));
   ASSERT_EQ(credits.size(), 1u);
-  ASSERT_EQ(rewards.size(), 2u) << "the pack's rewards come with the transaction";
-  EXPECT_EQ(rewards[0].itemid(), 1001);
+  // The server's package is credited, not the rewards the client named.
+  ASSERT_EQ(rewards.size(), 3u) << "the pack's rewards come with the transaction";
+  EXPECT_EQ(rewards[0].itemid(), 4005004);
+  EXPECT_EQ(rewards[0].itemcount(), 300);
   EXPECT_EQ(rewards[1].itemcount(), 5);
   EXPECT_EQ(provider->Finished(), credits) << "the transaction reached Complete";
   EXPECT_TRUE(Unfinished().empty());
@@ -198,7 +200,7 @@ TEST_F(EndToEndPayment, ARestartBetweenPaymentAndVerificationStillCreditsOnce) {
   Prepare();
   provider->SetHoldsPayments(true);
   const auto userId = Login::LoginSystem::UserInfo()->userId;
-  Await(Payment::PaymentManager::PurchaseOffer(userId, "qx_1800", "Pack18", "1001,180", 1800));
+  Await(Payment::PaymentManager::PurchaseOffer(userId, "qx_1800", "card_lab", "1001,180", 1800));
   ASSERT_EQ(provider->Orders().size(), 1u);
   EXPECT_EQ(Unfinished().size(), 1u);
   EXPECT_TRUE(credits.empty());
@@ -237,7 +239,7 @@ TEST_F(EndToEndTest, RedeemCodeWithTheTestSigningKey) {
   EXPECT_TRUE(ZEL::Protocol::IsSuccess(first.result)) << first.result.errmsg();
   EXPECT_GT(first.reply.rewards_size(), 0);
   auto again = use("CULTIVATION2025");
-  EXPECT_EQ(again.result.errcode(), ZEL::ErrorCode_ReachedLimit);
+  EXPECT_EQ(again.result.errcode(), ZEL::ErrorCode_Fail);
   EXPECT_FALSE(again.result.errmsg().empty());
   // A client with another key is refused by the server.
   Api::GiftPackCodeApi::SetSigningKey(*ZEL::Protocol::SigningKey::FromText("SomeOtherSigningKey00001"));

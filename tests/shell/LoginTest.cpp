@@ -4,11 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "shell/api/ApiPaths.h"
 #include "shell/login/DeviceKey.h"
 #include "shell/login/LoginStandIns.h"
+#include "shell/loader/StartReport.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/services/WeChatSDKManager.h"
 #include "shell/views/ShellViews.h"
@@ -193,6 +195,27 @@ TEST_F(LoginTest, ARecordOfAnotherDeviceOrChangedIsDropped) {
   EXPECT_FALSE(LoginRecordStore::Load());
   StartAndSettle();
   EXPECT_NE(OpenView<ZEL::App::Views::LoginView>(), nullptr);
+}
+
+TEST_F(LoginTest, ALostDeviceKeyIsReportedBeforeTheLoginScreenOpens) {
+  int lost = 0;
+  LoginSystem::SetLostLoginHandler([&] { ++lost; });
+  std::vector<std::string> steps;
+  ZEL::App::Scenes::StartReport::SetListener([&](const std::string& step, const std::string& detail) {
+    steps.push_back(step + ": " + detail);
+  });
+  StartAndSettle();  // no record at all: nothing lost
+  EXPECT_EQ(lost, 0);
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "login: no stored login"), steps.end());
+
+  StoreRecord(knownToken);
+  fs::remove(data.Path() / DeviceKey::kFileName);  // the key is gone
+  StartAndSettle();
+  EXPECT_EQ(lost, 1);
+  EXPECT_NE(OpenView<ZEL::App::Views::LoginView>(), nullptr);
+  EXPECT_FALSE(LoginSystem::UserInfo());
+  LoginSystem::SetLostLoginHandler(nullptr);
+  ZEL::App::Scenes::StartReport::SetListener(nullptr);
 }
 
 TEST_F(LoginTest, TheTransitionSceneWhenTheSwitchBlocksThisClient) {

@@ -7,25 +7,30 @@
 // The password comes from ZEL_ARCHIVE_PASSWORD, else from the content
 // folder's settings/storage.json; it is never printed.
 //
-// Exit codes: 0 done; 1 the file does not decode (or the text is no
-// archive); 2 wrong usage, unreadable files or no password; 3 (check) the
-// archive decodes but some records would be skipped.
+// Exit codes: 0 done; 1 the file does not decode (damaged, another
+// password, or its text is no archive: a JSON object with "progress",
+// "userId" and an "archiveObjects" array, whose check matches when it has
+// one); 2 wrong usage, unreadable files (folders, read errors, files above
+// the game's read limit) or no password; 3 (check) the archive decodes but
+// some records would be skipped. Every record the game registers is known.
+//
+// encode seals the text as it stands; when the text carries the game's
+// check (a decoded file, edited), the check is made again for the text.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "framework/utils/FileUtil.h"
 #include "game/core/storage/Archive.h"
 #include "game/core/storage/ArchiveCipher.h"
 #include "game/core/storage/ArchiveFiles.h"
-#include "game/core/storage/StorageRegistration.h"
+#include "game/systems/GameRecords.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
@@ -48,10 +53,16 @@ int Usage() {
   return kUsage;
 }
 
+// The file's bytes as text (at most the game's own read limit); none, with
+// the reason said, for a folder, a larger file or a read error.
 std::optional<std::string> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string why;
+  const auto bytes = ReadArchiveFile(path, false, &why);
+  if (!bytes) {
+    std::fprintf(stderr, "archive: cannot read %s: %s\n", path.c_str(), why.c_str());
+    return std::nullopt;
+  }
+  return std::string(bytes->begin(), bytes->end());
 }
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
@@ -77,42 +88,65 @@ std::optional<ArchiveCipher> Cipher() {
   return ArchiveCipher(std::move(*load.password));
 }
 
+int NotDecoded(const std::string& file, const std::string& why) {
+  std::fprintf(stderr, "archive: %s does not decode: %s\n", file.c_str(), why.c_str());
+  return kUndecodable;
+}
+
 int Decode(const std::string& file) {
   const auto bytes = ReadAll(file);
-  if (!bytes) {
-    std::fprintf(stderr, "archive: cannot read %s\n", file.c_str());
-    return kUsage;
-  }
+  if (!bytes) return kUsage;
   const auto cipher = Cipher();
   if (!cipher) return kUsage;
+  ArchiveFileState state;
+  std::string why;
+  // The cipher has no check of its own: the text must also be an archive
+  // (and pass its own check, when it has one).
+  if (!DecodeArchive(Bytes(*bytes), *cipher, nullptr, false, &state, &why)) return NotDecoded(file, why);
   const auto plain = cipher->Open(Bytes(*bytes));
-  // The cipher has no check of its own: with another password the padding of
-  // the garbage looks right about one time in 256, so the text must also be
-  // the JSON an archive is.
-  if (!plain || !nlohmann::json::accept(*plain)) {
-    std::fprintf(stderr, "archive: %s does not decode (damaged, not an archive, or another password)\n",
-                 file.c_str());
-    return kUndecodable;
-  }
   std::fwrite(plain->data(), 1, plain->size(), stdout);
   return kDone;
 }
 
-int Encode(const std::string& jsonFile, const std::string& outFile) {
-  const auto text = ReadAll(jsonFile);
-  if (!text) {
-    std::fprintf(stderr, "archive: cannot read %s\n", jsonFile.c_str());
-    return kUsage;
+// The text to seal: as written, except that a check the text carries is
+// made again for the text as it is now (it was decoded, then edited).
+std::optional<std::string> Restamped(const std::string& text) {
+  std::string body;
+  if (CheckArchiveDigest(text, &body) == ArchiveDigest::Differs) {
+    AppendArchiveDigest(body);
+    return body;
   }
-  if (ArchiveFromJson(*text, nullptr, false) == nullptr) {
-    std::fprintf(stderr, "archive: %s is not an archive text (a JSON object with progress, userId, archiveObjects)\n",
-                 jsonFile.c_str());
+  auto root = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (!root.is_discarded() && root.is_object() && root.contains(kArchiveDigestMember) &&
+      CheckArchiveDigest(text) != ArchiveDigest::Matches) {
+    // Moved by an editor: written again, compact, with a fresh check.
+    root.erase(kArchiveDigestMember);
+    std::string compact = root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    AppendArchiveDigest(compact);
+    return compact;
+  }
+  return text;
+}
+
+int Encode(const std::string& jsonFile, const std::string& outFile) {
+  const auto read = ReadAll(jsonFile);
+  if (!read) return kUsage;
+  const auto text = Restamped(*read);
+  std::string why;
+  if (!text || ArchiveFromJson(*text, nullptr, false, &why) == nullptr) {
+    std::fprintf(stderr, "archive: %s is not an archive text (a JSON object with progress, userId, archiveObjects): %s\n",
+                 jsonFile.c_str(), why.c_str());
     return kUndecodable;
   }
   const auto cipher = Cipher();
   if (!cipher) return kUsage;
   const auto sealed = cipher->Seal(*text);
-  if (!ZEL::Core::Utils::FileUtil::WriteFileWithMD5(outFile, sealed)) {
+  // As the game writes its files: whole or not at all, owner-only, and a
+  // link in the way is replaced, never written through.
+  PosixArchiveFileSystem files;
+  const fs::path out(outFile);
+  if (!files.WriteVerified(outFile, sealed) ||
+      !files.SyncFolder(out.has_parent_path() ? out.parent_path().string() : ".")) {
     std::fprintf(stderr, "archive: cannot write %s\n", outFile.c_str());
     return kUsage;
   }
@@ -122,20 +156,15 @@ int Encode(const std::string& jsonFile, const std::string& outFile) {
 
 int Check(const std::string& file) {
   const auto bytes = ReadAll(file);
-  if (!bytes) {
-    std::fprintf(stderr, "archive: cannot read %s\n", file.c_str());
-    return kUsage;
-  }
+  if (!bytes) return kUsage;
   const auto cipher = Cipher();
   if (!cipher) return kUsage;
-  RegisterStorageModels();
+  ::App::Runtime::RegisterGameRecords();
   std::vector<ArchiveElementReport> report;
-  const auto archive = DecodeArchive(Bytes(*bytes), *cipher, &report, false);
-  if (!archive) {
-    std::fprintf(stderr, "archive: %s does not decode (damaged, not an archive, or another password)\n",
-                 file.c_str());
-    return kUndecodable;
-  }
+  ArchiveFileState state;
+  std::string why;
+  const auto archive = DecodeArchive(Bytes(*bytes), *cipher, &report, false, &state, &why);
+  if (!archive) return NotDecoded(file, why);
   std::printf("progress %d, userId %lld, %zu records\n", archive->progress, static_cast<long long>(archive->userId),
               report.size());
   bool skipped = false;
@@ -154,6 +183,7 @@ int Check(const std::string& file) {
 
 int main(int argc, char** argv) {
   Engine::Debug::SetMinimumLevel(Engine::LogType::Error);
+  ::signal(SIGXFSZ, SIG_IGN);  // a size limit is a failed write, said as one
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "decode") return Decode(args[1]);
   if (args.size() == 3 && args[0] == "encode") return Encode(args[1], args[2]);

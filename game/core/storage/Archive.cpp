@@ -1,6 +1,11 @@
 #include "game/core/storage/Archive.h"
 
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
 #include <limits>
+#include <memory>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
 
@@ -48,6 +53,26 @@ std::string ArchiveToJson(const ArchiveContainer& container, std::size_t sizeHin
 
 namespace {
 
+// ,"sha256":"<64 hex>"}
+constexpr std::size_t kDigestHexLength = 2 * SHA256_DIGEST_LENGTH;
+std::string DigestLead() { return std::string(",\"") + kArchiveDigestMember + "\":\""; }
+
+std::string Sha256Hex(std::string_view a, std::string_view b) {
+  const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1 ||
+      EVP_DigestUpdate(ctx.get(), a.data(), a.size()) != 1 || EVP_DigestUpdate(ctx.get(), b.data(), b.size()) != 1 ||
+      EVP_DigestFinal_ex(ctx.get(), digest, nullptr) != 1)
+    throw std::runtime_error("the archive check could not be computed");
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex(kDigestHexLength, '0');
+  for (std::size_t i = 0; i < SHA256_DIGEST_LENGTH; ++i) {
+    hex[2 * i] = kHex[digest[i] >> 4];
+    hex[2 * i + 1] = kHex[digest[i] & 15];
+  }
+  return hex;
+}
+
 template <class N>
 std::optional<N> WholeNumber(const nlohmann::json& j) {
   if (j.is_number_unsigned()) {
@@ -67,27 +92,63 @@ std::optional<N> WholeNumber(const nlohmann::json& j) {
 
 }  // namespace
 
+std::string ArchiveToCheckedJson(const ArchiveContainer& container, std::size_t sizeHint) {
+  std::string text = ArchiveToJson(container, sizeHint + 96);
+  AppendArchiveDigest(text);
+  return text;
+}
+
+void AppendArchiveDigest(std::string& text) {
+  if (text.empty() || text.back() != '}') throw std::invalid_argument("the archive text is no JSON object");
+  const std::string hex = Sha256Hex(text, {});
+  text.pop_back();
+  text += DigestLead();
+  text += hex;
+  text += "\"}";
+}
+
+ArchiveDigest CheckArchiveDigest(std::string_view text, std::string* body) {
+  const std::string lead = DigestLead();
+  const std::size_t tail = lead.size() + kDigestHexLength + 2;
+  if (text.size() < tail + 1 || text.substr(text.size() - 2) != "\"}" ||
+      text.substr(text.size() - tail, lead.size()) != lead)
+    return ArchiveDigest::Absent;
+  const std::string_view rest = text.substr(0, text.size() - tail);
+  const std::string_view hex = text.substr(text.size() - kDigestHexLength - 2, kDigestHexLength);
+  if (body != nullptr) {
+    body->assign(rest);
+    *body += '}';
+  }
+  return Sha256Hex(rest, "}") == hex ? ArchiveDigest::Matches : ArchiveDigest::Differs;
+}
+
 std::shared_ptr<ArchiveContainer> ArchiveFromJson(std::string_view text, std::vector<ArchiveElementReport>* report,
-                                                  bool log) {
-  if (text.empty()) return nullptr;
+                                                  bool log, std::string* why) {
+  auto refuse = [why](const char* reason) -> std::shared_ptr<ArchiveContainer> {
+    if (why != nullptr) *why = reason;
+    return nullptr;
+  };
+  if (text.empty()) return refuse("the text is empty");
+  if (CheckArchiveDigest(text) == ArchiveDigest::Differs) return refuse("the text is damaged (its check differs)");
   const auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return nullptr;
+  if (root.is_discarded()) return refuse("the text is not JSON");
+  if (!root.is_object()) return refuse("the text is not a JSON object");
+  // A check anywhere but at the end is no check the game wrote.
+  if (root.contains(kArchiveDigestMember) && CheckArchiveDigest(text) != ArchiveDigest::Matches)
+    return refuse("the text is damaged (its check is out of place)");
   auto container = std::make_shared<ArchiveContainer>();
 
-  // A missing member reads as its default; one of the wrong kind spoils the text.
-  if (const auto p = root.find("progress"); p != root.end() && !p->is_null()) {
-    const auto v = WholeNumber<int>(*p);
-    if (!v) return nullptr;
-    container->progress = *v;
-  }
-  if (const auto u = root.find("userId"); u != root.end() && !u->is_null()) {
-    const auto v = WholeNumber<std::int64_t>(*u);
-    if (!v) return nullptr;
-    container->userId = *v;
-  }
+  // The game always writes all three: a text without one is damaged, not empty.
+  const auto p = root.find("progress");
+  const auto progress = p == root.end() ? std::nullopt : WholeNumber<int>(*p);
+  if (!progress) return refuse("\"progress\" is missing or no whole number");
+  container->progress = *progress;
+  const auto u = root.find("userId");
+  const auto userId = u == root.end() ? std::nullopt : WholeNumber<std::int64_t>(*u);
+  if (!userId) return refuse("\"userId\" is missing or no whole number");
+  container->userId = *userId;
   const auto list = root.find("archiveObjects");
-  if (list == root.end() || list->is_null()) return container;
-  if (!list->is_array()) return nullptr;
+  if (list == root.end() || !list->is_array()) return refuse("\"archiveObjects\" is missing or no array");
 
   for (const auto& element : *list) {
     ArchiveElementReport entry;

@@ -4,7 +4,12 @@
 // Plain text: compact UTF-8 JSON
 //   {"progress":N,"userId":N,"archiveObjects":[{"data":{...},"assembly":"...","type":"..."},...]}
 // with the members in that order and each record as a nested object. The
-// sealed file is that text through ArchiveCipher.
+// game ends the text with one more member, its damage check:
+//   ...,"archiveObjects":[...],"sha256":"<64 hex digits>"}
+// the SHA-256 of the text without that member (the text above, exactly).
+// A text whose check does not match, or with the member anywhere else, is
+// damaged; texts without it (older files, hand-made ones) are read as they
+// are. The sealed file is that text through ArchiveCipher.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,16 +53,27 @@ struct ArchiveElementReport {
   std::string reason;  // why it was skipped
 };
 
-// The plain text of the container. `sizeHint` reserves room up front.
+// The plain text of the container, without its check. `sizeHint` reserves
+// room up front.
 std::string ArchiveToJson(const ArchiveContainer& container, std::size_t sizeHint = 0);
+// The plain text the game writes: ArchiveToJson with its check.
+std::string ArchiveToCheckedJson(const ArchiveContainer& container, std::size_t sizeHint = 0);
 
-// The container of a plain text: none when the text is not a JSON object of
-// the archive's shape. Elements of unregistered types or with data that
+inline constexpr const char* kArchiveDigestMember = "sha256";
+enum class ArchiveDigest { Absent, Matches, Differs };
+// Appends the check to the text of a JSON object (it must end in '}').
+void AppendArchiveDigest(std::string& text);
+// The check of a plain text; `body`, when asked for, is the text without it.
+ArchiveDigest CheckArchiveDigest(std::string_view text, std::string* body = nullptr);
+
+// The container of a plain text: none when the text is damaged (its check
+// differs), or is not a JSON object with a whole-number "progress" and
+// "userId" and an "archiveObjects" array (`why` tells which). Elements of unregistered types or with data that
 // does not fit their class are skipped, with the error log
 // "<type>存档数据存在错误：<why>"; the other elements are still read. The
 // report, when asked for, tells each element's fate.
 std::shared_ptr<ArchiveContainer> ArchiveFromJson(std::string_view text,
                                                   std::vector<ArchiveElementReport>* report = nullptr,
-                                                  bool log = true);
+                                                  bool log = true, std::string* why = nullptr);
 
 }  // namespace ZEL::App::Storage

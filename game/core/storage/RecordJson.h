@@ -368,7 +368,61 @@ void ReadValue(const nlohmann::json& j, T& value, const std::string& path) {
   }
 }
 
+// Deep copies: a copy of a value shares nothing with it. Values are copied
+// as they are; what a shared pointer holds is copied too, in records,
+// containers and optionals at any depth.
+class RecordDeepener;
+
+template <class T>
+void Deepen(T& value);
+
+// Whether a value of T may hold a shared pointer (records: always assumed).
+template <class T>
+constexpr bool MayShare() {
+  if constexpr (IsSharedPtr<T>::value || kIsRecord<T>) return true;
+  else if constexpr (IsOptional<T>::value || IsSequence<T>::value) return MayShare<typename T::value_type>();
+  else if constexpr (IsMap<T>::value) return MayShare<typename T::mapped_type>();
+  else return false;
+}
+
+class RecordDeepener {
+ public:
+  template <class T>
+  void operator()(const char*, T& field) {
+    Deepen(field);
+  }
+};
+
+template <class T>
+void Deepen(T& value) {
+  if constexpr (!MayShare<T>()) {
+    return;  // numbers, texts, enumerations, sets, flat containers: values already
+  } else if constexpr (IsSharedPtr<T>::value) {
+    if (value) {
+      value = std::make_shared<typename T::element_type>(*value);
+      Deepen(*value);
+    }
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) Deepen(*value);
+  } else if constexpr (IsSequence<T>::value) {
+    for (auto& e : value) Deepen(e);
+  } else if constexpr (IsMap<T>::value) {
+    for (auto& [k, v] : value) Deepen(v);
+  } else if constexpr (kIsRecord<T>) {
+    RecordDeepener fields;
+    value.VisitFields(fields);
+  }
+}
+
 }  // namespace detail
+
+// A copy of the record that shares nothing with it (see detail::Deepen).
+template <class T>
+std::shared_ptr<T> CopyRecord(const T& record) {
+  auto copy = std::make_shared<T>(record);
+  detail::Deepen(*copy);
+  return copy;
+}
 
 // The record as a JSON object, appended to `out`.
 template <class T>

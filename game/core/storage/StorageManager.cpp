@@ -1,6 +1,8 @@
 #include "game/core/storage/StorageManager.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 
 #include <openssl/crypto.h>
@@ -66,10 +68,15 @@ struct State {
   bool hasSaveReq = false;
   int reqCountDuringSaving = 0;
   int lastWritten = 0;
+  int loadedProgress = 0;    // of the local file the store started from
+  bool progressFull = false;  // the counter is at its largest: no more writes
   int failures = 0;
   bool failureAlertShown = false;
   double retryAt = -1;
   std::size_t lastTextSize = 0;
+  // The copies the last write was built from, by record key: the next
+  // snapshot copies into them (no new objects for an unchanged shape).
+  std::unordered_map<std::string, std::shared_ptr<ArchiveObject>> copies;
   ArchivePaths paths;
   std::shared_ptr<const ArchiveCipher> cipher;
   std::shared_ptr<WriteGate> gate = std::make_shared<WriteGate>();
@@ -125,17 +132,21 @@ struct WriteOutcome {
   bool ok() const { return !superseded && failed == ArchiveWriteStep::None && error.empty(); }
 };
 
-// Seals the text and replaces the files; runs on a worker (or at quit).
-WriteOutcome SealAndWrite(WriteGate& gate, IArchiveFileSystem& files, const ArchiveCipher& cipher,
-                          const ArchivePaths& paths, const std::string& text, int progress) {
+// Builds the text of the records given, seals it and replaces the files;
+// runs on a worker.
+WriteOutcome SerialiseSealAndWrite(WriteGate& gate, IArchiveFileSystem& files, const ArchiveCipher& cipher,
+                                   const ArchivePaths& paths, const ArchiveContainer& records,
+                                   std::size_t sizeHint, std::size_t& textSize) {
   WriteOutcome out;
   std::lock_guard lock(gate.mutex);
-  if (progress <= gate.newest) {
+  if (records.progress <= gate.newest) {
     out.superseded = true;
     return out;
   }
-  gate.newest = progress;
+  gate.newest = records.progress;
   try {
+    const std::string text = ArchiveToCheckedJson(records, sizeHint);
+    textSize = text.size();
     out.bytes = cipher.Seal(text);
     out.failed = WriteArchiveFiles(files, paths, out.bytes);
   } catch (const std::exception& e) {
@@ -174,6 +185,8 @@ Engine::Task<void> StorageManager::Startup(std::string filename, std::int64_t us
   s.failureAlertShown = false;
   s.retryAt = -1;
   s.lastWritten = 0;
+  s.loadedProgress = 0;
+  s.progressFull = false;
   s.progress = 0;
   s.gate = std::make_shared<WriteGate>();
 
@@ -203,6 +216,7 @@ Engine::Task<void> StorageManager::RegisterAllStorageModel(std::uint64_t generat
     s.progress = archive->progress;
     for (const auto& o : archive->archiveObjects) s.models.Set(o->assembly + "|" + o->type, o);
   }
+  if (s.autoSyncCloud && s.cloud) s.progress = std::max(s.progress, s.cloud->ProgressToOutrank());
   for (Type t : AllStorageModels()) {
     const std::string key = Type2Key(t);
     if (!s.models.Contains(key)) s.models.Set(key, ArchiveObject::Create(t));
@@ -213,6 +227,36 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
   auto& s = S();
   IArchiveFileSystem& files = Files();
   ArchiveLoad load = ReadNewestArchive(files, s.paths, *s.cipher, s.userId);
+
+  if (load.passwordOpensNone) {
+    // Starting afresh would overwrite them: the files stay, the game stops.
+    std::string detail = "the archive password opens none of its files (";
+    for (std::size_t i = 0; i < load.broken.size(); ++i) detail += (i == 0 ? "" : ", ") + load.broken[i];
+    Engine::Debug::LogError(detail + ")");
+    s.blocked = true;
+    Notices().ShowArchiveUnusable(detail + ")");
+    co_await Engine::Tasks::WaitUntil([] { return false; });  // loading never goes on
+  }
+
+  if (!load.foreign && !load.broken.empty()) {
+    // Files that cannot be read are kept as they are, under other names.
+    std::vector<std::string> kept;
+    std::string failed;
+    for (const auto& path : load.broken) {
+      if (auto aside = files.KeepAside(path)) {
+        Engine::Debug::LogWarning("The archive file '" + path + "' is kept aside as '" + *aside + "'");
+        kept.push_back(fs::path(*aside).filename().string());
+      } else {
+        failed = path;
+      }
+    }
+    if (!failed.empty()) {
+      s.blocked = true;
+      Notices().ShowArchiveUnusable("the unreadable archive file '" + failed + "' could not be kept aside");
+      co_await Engine::Tasks::WaitUntil([] { return false; });
+    }
+    Notices().ShowArchiveKeptAside(kept, load.archive != nullptr);
+  }
 
   if (load.foreign) {
     // A file of this account's own name that another account wrote.
@@ -239,9 +283,10 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
 
   if (load.archive && load.path != s.paths.Main()) {
     // The newest copy becomes the main file again.
-    if (!files.WriteVerified(s.paths.Main(), load.bytes))
+    if (!files.WriteVerified(s.paths.Main(), load.bytes) || !files.SyncFolder(s.paths.folder))
       Engine::Debug::LogWarning("The archive could not be restored from '" + load.path + "'");
   }
+  if (load.archive) s.loadedProgress = load.archive->progress;
 
   // The cloud step.
   std::shared_ptr<ArchiveContainer> archive = load.archive;
@@ -261,7 +306,7 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
       if (archive && !load.bytes.empty()) {
         // The local archive stays beside the one that replaces it.
         const std::string keep = S().paths.Main() + kLocalBeforeCloudSuffix;
-        if (!Files().WriteVerified(keep, load.bytes))
+        if (!Files().WriteVerified(keep, load.bytes) || !Files().SyncFolder(S().paths.folder))
           Engine::Debug::LogWarning("The local archive could not be kept as '" + keep + "'");
       }
       archive = remote;
@@ -309,42 +354,73 @@ void StorageManager::StartPendingWrite() {
   WriteData(uploadNow).Forget();
 }
 
-std::string StorageManager::Snapshot(int progress, bool pooled) {
+std::shared_ptr<ArchiveContainer> StorageManager::Snapshot(int progress, bool pooled, bool copy) {
   auto& s = S();
-  std::shared_ptr<ArchiveContainer> container;
   auto* pools = pooled ? ZEL::ObjectPool::ObjectPoolManager::Instance() : nullptr;
-  container = pools != nullptr ? pools->Spawn<ArchiveContainer>() : std::make_shared<ArchiveContainer>();
+  auto container = pools != nullptr ? pools->Spawn<ArchiveContainer>() : std::make_shared<ArchiveContainer>();
   container->archiveObjects.clear();
   container->archiveObjects.reserve(s.models.size());
-  for (const auto& [key, object] : s.models) container->archiveObjects.push_back(object);
+  for (const auto& [key, object] : s.models) {
+    const auto* codec = copy ? StorageModelOf(object->recordType) : nullptr;
+    if (codec == nullptr || object->data == nullptr) {
+      container->archiveObjects.push_back(object);
+      continue;
+    }
+    auto& copied = s.copies[key];
+    if (copied && copied->recordType == object->recordType && copied->data != nullptr) {
+      codec->Assign(copied->data.get(), object->data.get());
+      copied->assembly = object->assembly;
+      copied->type = object->type;
+    } else {
+      copied = std::make_shared<ArchiveObject>(*object);
+      copied->data = codec->Copy(object->data.get());
+    }
+    container->archiveObjects.push_back(copied);
+  }
   container->progress = progress;
   container->userId = s.userId;
-  std::string text = ArchiveToJson(*container, s.lastTextSize + s.lastTextSize / 8 + 256);
-  s.lastTextSize = text.size();
+  return container;
+}
+
+void StorageManager::Recycle(std::shared_ptr<ArchiveContainer> container) {
   container->archiveObjects.clear();
-  if (pools != nullptr) pools->Recycle(container);
-  return text;
+  if (auto* pools = ZEL::ObjectPool::ObjectPoolManager::Instance()) pools->Recycle(std::move(container));
+}
+
+bool StorageManager::RefuseAtProgressLimit() {
+  auto& s = S();
+  if (s.progress < std::numeric_limits<int>::max()) return false;
+  if (!s.progressFull) {
+    s.progressFull = true;
+    Engine::Debug::LogError("The archive's progress is at its largest (" + std::to_string(s.progress) +
+                            "): nothing more is saved");
+    Notices().ShowProgressLimit();
+  }
+  return true;
 }
 
 Engine::Task<void> StorageManager::WriteData(bool uploadNow) {
   auto& s = S();
-  if (s.isSaving || !s.started) co_return;
+  if (s.isSaving || !s.started || RefuseAtProgressLimit()) co_return;
   const std::uint64_t generation = s.generation;
   s.isSaving = true;
   const int progress = ++s.progress;
 
-  // The records as they are now; later changes go into a later write.
-  const std::string text = Snapshot(progress, true);
+  // A copy of the records as they are now (later changes go into a later
+  // write); its text is built, sealed and written on a worker.
+  auto records = Snapshot(progress, true, true);
   auto gate = s.gate;
   Files();
   auto files = s.files;
   auto cipher = s.cipher;
   const ArchivePaths paths = s.paths;
+  const std::size_t sizeHint = s.lastTextSize + s.lastTextSize / 8 + 256;
+  std::size_t textSize = 0;
 
   WriteOutcome outcome;
   try {
     outcome = co_await Engine::Tasks::RunOnThreadPool([&] {
-      WriteOutcome result = SealAndWrite(*gate, *files, *cipher, paths, text, progress);
+      WriteOutcome result = SerialiseSealAndWrite(*gate, *files, *cipher, paths, *records, sizeHint, textSize);
       // The worker outlives the cipher library's own clean-up at exit:
       // hand back its per-thread state now, or it is lost then.
       OPENSSL_thread_stop();
@@ -353,7 +429,9 @@ Engine::Task<void> StorageManager::WriteData(bool uploadNow) {
   } catch (const std::exception& e) {
     outcome.error = e.what();
   }
+  Recycle(std::move(records));
   if (S().generation != generation) co_return;
+  if (textSize > 0) s.lastTextSize = textSize;
 
   if (outcome.ok()) {
     s.lastWritten = progress;
@@ -396,15 +474,16 @@ void StorageManager::OnHide() {
 
 void StorageManager::WriteOnQuit() {
   auto& s = S();
-  if (!s.started || !s.cipher) return;
+  if (!s.started || !s.cipher || RefuseAtProgressLimit()) return;
   auto gate = s.gate;
   std::lock_guard lock(gate->mutex);  // waits for the running write
   const int progress = ++s.progress;
   gate->newest = progress;
-  const std::string text = Snapshot(progress, false);  // no new objects while quitting
   WriteOutcome outcome;
   try {
-    outcome.bytes = s.cipher->Seal(text);
+    // No copies and no pooled objects while quitting: the records are read
+    // where they are.
+    outcome.bytes = s.cipher->Seal(ArchiveToCheckedJson(*Snapshot(progress, false, false), s.lastTextSize + 256));
     outcome.failed = WriteArchiveFiles(Files(), s.paths, outcome.bytes);
   } catch (const std::exception& e) {
     outcome.error = e.what();
@@ -463,7 +542,7 @@ std::vector<std::uint8_t> StorageManager::EncodeData(const ArchiveContainer& con
     own = S().cipher ? S().cipher : ConfiguredCipher();
     cipher = own.get();
   }
-  return cipher->Seal(ArchiveToJson(container));
+  return cipher->Seal(ArchiveToCheckedJson(container));
 }
 
 std::shared_ptr<ArchiveContainer> StorageManager::DecodeData(std::span<const std::uint8_t> bytes,
@@ -490,6 +569,8 @@ bool StorageManager::HasSaveRequest() { return S().hasSaveReq; }
 bool StorageManager::UploadNowPending() { return S().uploadNow; }
 int StorageManager::RequestsDuringSaving() { return S().reqCountDuringSaving; }
 int StorageManager::LastWrittenProgress() { return S().lastWritten; }
+int StorageManager::ProgressOnDisk() { return S().lastWritten > 0 ? S().lastWritten : S().loadedProgress; }
+bool StorageManager::WritesFailing() { return S().failures > 0 || S().progressFull; }
 int StorageManager::ConsecutiveFailures() { return S().failures; }
 ArchivePaths StorageManager::Paths() { return S().paths; }
 

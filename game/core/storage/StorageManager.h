@@ -16,10 +16,18 @@
 // lacks. From then on a loop checks once a frame for a save request; many
 // requests in one frame give one write, and requests made during a write
 // give exactly one more write after it. Each write raises the progress
-// counter by one, builds the archive's text on the main thread (a snapshot
-// of the records as they are), and seals and stores it on a worker thread
-// (ArchiveFiles.h). Failed writes are retried; after repeated failures the
-// player is told.
+// counter by one, copies the records on the main thread (a snapshot of the
+// records as they are), and builds the archive's text, seals and stores it
+// on a worker thread (ArchiveFiles.h). Failed writes are retried; after
+// repeated failures the player is told. The progress counter never passes
+// its largest value: from there on nothing is written, and the player is
+// told.
+//
+// Files of the archive that exist and cannot be read (damaged, cut, not
+// readable) are kept aside as "<name>.corrupt" and the player is told;
+// the newest whole copy is used, or the game starts afresh. When the
+// password opens none of the files, the game stops (a blocking alert) and
+// the files stay as they are.
 //
 // Each account has its own file: the start-up's file name, followed by "_"
 // and the user id unless the name is the user id's decimal text. An archive
@@ -64,6 +72,10 @@ class IArchiveCloud {
   // nothing needed sending or the upload succeeded (the store ignores it).
   virtual Engine::Task<bool> UploadFile(bool uploadToCloud, int progress, std::vector<std::uint8_t> bytes,
                                         bool uploadNow) = 0;
+  // After DownloadFile: the progress of a cloud copy that could not be
+  // opened (0: none). The store's writes count on from at least there, so
+  // an upload can replace that copy.
+  virtual int ProgressToOutrank() const { return 0; }
 };
 
 // The records by module identity + "|" + full name, in insertion order
@@ -162,6 +174,12 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   static int RequestsDuringSaving();
   // The progress of the last write that reached the disk (0: none yet).
   static int LastWrittenProgress();
+  // The progress of the archive on the disk: the last write's, else that of
+  // the local file the store started from (0: none).
+  static int ProgressOnDisk();
+  // The last write failed (and is to be tried again), or the progress
+  // counter is at its largest and nothing more is written.
+  static bool WritesFailing();
   static int ConsecutiveFailures();
   static ArchivePaths Paths();
 
@@ -190,7 +208,12 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   static Engine::Task<void> Loop(std::uint64_t generation);
   static Engine::Task<void> WriteData(bool uploadNow);
   static void StartPendingWrite();
-  static std::string Snapshot(int progress, bool pooled);
+  // The container of the records as they are (`copy`: copies that share
+  // nothing with them, so a worker may read them while the game goes on;
+  // one write runs at a time, so each write reuses the last one's copies).
+  static std::shared_ptr<ArchiveContainer> Snapshot(int progress, bool pooled, bool copy);
+  static void Recycle(std::shared_ptr<ArchiveContainer> container);
+  static bool RefuseAtProgressLimit();
 };
 
 }  // namespace ZEL::App::Storage

@@ -42,6 +42,10 @@ class StorageModelAttribute : public ZEL::Core::Extensions::Attribute {
   virtual void Write(JsonWriter& w, const void* record) const = 0;
   // A new record filled from a JSON object; RecordJsonError when it does not fit.
   virtual std::shared_ptr<void> Read(const nlohmann::json& data) const = 0;
+  // A copy of the record that shares nothing with it (CopyRecord).
+  virtual std::shared_ptr<void> Copy(const void* record) const = 0;
+  // Makes `record` such a copy of `from`, reusing the room it has.
+  virtual void Assign(void* record, const void* from) const = 0;
 };
 
 template <class T>
@@ -54,6 +58,12 @@ class StorageModelCodec final : public StorageModelAttribute {
     if (!data.is_object()) throw RecordJsonError(std::string("the record should be an object, not ") + data.type_name());
     ReadRecord(data, *record);
     return record;
+  }
+  std::shared_ptr<void> Copy(const void* record) const override { return CopyRecord(*static_cast<const T*>(record)); }
+  void Assign(void* record, const void* from) const override {
+    auto& r = *static_cast<T*>(record);
+    r = *static_cast<const T*>(from);
+    detail::Deepen(r);
   }
 };
 

@@ -16,6 +16,8 @@
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Material.h"
+#include "platform/ui/UIMaterial.h"
 
 namespace App::Runtime::View {
 
@@ -33,8 +35,6 @@ C* Find(Engine::Transform* root, std::string_view path) {
     return t->sceneObject()->GetComponent<C>();
   }
 }
-
-const Engine::Color kDefaultTint{1.0f, 1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
@@ -103,13 +103,16 @@ void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
     auto& skips = chapters->GetChapterSkipDict();
     if (auto it = skips.find(id); it != skips.end()) skipsToday = it->second;
   }
-  const Engine::Color grey = MaterialContainer ? MaterialContainer->color() : Engine::Color{0.5f, 0.5f, 0.5f, 1.0f};
+  // The grey look the cell template keeps on its material container.
+  std::shared_ptr<Engine::Material> grey = MaterialContainer ? Engine::UIMaterial::Of(MaterialContainer.Get()) : nullptr;
+  if (grey == nullptr) grey = Engine::Material::Grey();
 
   if (LockMask) LockMask->sceneObject()->SetActive(!unlocked);
   if (HintText) HintText->SetText(system != nullptr ? system->GetUnlockHintText(id) : std::string());
   if (EntryButton) {
     EntryButton->SetInteractable(unlocked);
-    if (auto* image = EntryButton->sceneObject()->GetComponent<Engine::Image>()) image->SetColor(unlocked ? kDefaultTint : grey);
+    if (auto* image = EntryButton->sceneObject()->GetComponent<Engine::Image>())
+      Engine::UIMaterial::Set(image, unlocked ? nullptr : grey);
   }
   if (SkipLock) {
     SkipLock->sceneObject()->SetActive(!skippable);
@@ -123,7 +126,7 @@ void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
     SkipButton->SetInteractable(skippable);
     if (auto* image = SkipButton->sceneObject()->GetComponent<Engine::Image>()) {
       image->SetRaycastTarget(skippable);
-      image->SetColor(skippable ? kDefaultTint : grey);
+      Engine::UIMaterial::Set(image, skippable ? nullptr : grey);
     }
   }
   if (AdIcon) AdIcon->sceneObject()->SetActive(skippable);

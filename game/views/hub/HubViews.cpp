@@ -7,8 +7,11 @@
 #include "game/views/finish/FinishView.h"
 #include "game/views/finish/TimeLapseView.h"
 #include "game/views/hub/MainCityView.h"
+#include "game/views/role/RoleView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalDetailView.h"
+#include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 
 namespace App::Runtime::View {
@@ -29,6 +32,9 @@ void RegisterLifeScreens() {
   FinishGoodsScrollView::Register();
   FinishViewController::Register();
   TimeLapseViewController::Register();
+  RoleViewController::Register();
+  ImmortalSelectTalentViewController::Register();
+  ImmortalDetailViewController::Register();
 
   UIViewRegistry::Register<MainCityView>();
   UIViewRegistry::Register<ChapterSelectView>();
@@ -37,6 +43,9 @@ void RegisterLifeScreens() {
   UIViewRegistry::Register<AssignAttrView>();
   UIViewRegistry::Register<FinishView>();
   UIViewRegistry::Register<TimeLapseView>();
+  UIViewRegistry::Register<RoleView>();
+  UIViewRegistry::Register<ImmortalSelectTalentView>();
+  UIViewRegistry::Register<ImmortalDetailView>();
 }
 
 }  // namespace App::Runtime::View

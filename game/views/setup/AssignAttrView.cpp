@@ -31,6 +31,7 @@
 #include "game/views/common/ViewKit.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
+#include "platform/ui/UIMaterial.h"
 
 namespace App::Runtime::View {
 
@@ -47,8 +48,6 @@ std::function<bool()>& GuideShowing() {
 }
 
 bool IsGuideShowing() { return GuideShowing() && GuideShowing()(); }
-
-const Engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 template <class C>
 C* At(Engine::Transform* root, std::string_view path) {
@@ -98,6 +97,7 @@ void AssignAttrViewController::VisitReferences(Engine::ReferenceVisitor& v) {
   v(ItemSoul);
   v(SoulContent);
   v(TxtRefreshInit);
+  v(GrayMaterial);
 }
 
 void AssignAttrViewController::Register() {
@@ -128,7 +128,7 @@ void AssignAttrViewController::Register() {
       .Reference("ItemSoul", &C::ItemSoul)
       .Reference("SoulContent", &C::SoulContent)
       .Reference("TxtRefreshInit", &C::TxtRefreshInit)
-      .Field("GrayMaterial", &C::GrayMaterial);
+      .Reference("GrayMaterial", &C::GrayMaterial);
 }
 
 void AssignAttrView::OnCreate() {
@@ -202,7 +202,8 @@ void AssignAttrView::InitAssignAttrView() {
   // A new life: the extra points and the re-roll ad are offered again.
   if (c->buttonWatchAdToAddInitAttr) {
     c->buttonWatchAdToAddInitAttr->SetInteractable(true);
-    if (auto* image = c->buttonWatchAdToAddInitAttr->sceneObject()->GetComponent<Engine::Image>()) image->SetColor(kWhite);
+    if (auto* image = c->buttonWatchAdToAddInitAttr->sceneObject()->GetComponent<Engine::Image>())
+      Engine::UIMaterial::Set(image, nullptr);
   }
   if (c->itemWatchAd) {
     c->itemWatchAd->bWatchAd = false;
@@ -305,7 +306,13 @@ void AssignAttrView::DisableExtraButton() {
   if (c == nullptr || !c->buttonWatchAdToAddInitAttr) return;
   c->buttonWatchAdToAddInitAttr->SetInteractable(false);
   if (auto* image = c->buttonWatchAdToAddInitAttr->sceneObject()->GetComponent<Engine::Image>())
-    image->SetColor(c->GrayMaterial);
+    Engine::UIMaterial::Set(image, Grey());
+}
+
+std::shared_ptr<Engine::Material> AssignAttrView::Grey() const {
+  AssignAttrViewController* c = _viewController.Get();
+  auto grey = c != nullptr && c->GrayMaterial ? Engine::UIMaterial::Of(c->GrayMaterial.Get()) : nullptr;
+  return grey != nullptr ? grey : Engine::Material::Grey();
 }
 
 void AssignAttrView::OnWatchAdToAddInitAttr() {
@@ -395,7 +402,7 @@ void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
     if (auto* level = At<Engine::Text>(card, "Frame/level/num"))
       level->SetText(std::to_string(soulModel != nullptr ? soulModel->getSoulLevel(id) : 0));
     if (Engine::Transform* anim = card->Find("Frame/SkeletonGraphic")) anim->sceneObject()->SetActive(false);
-    if (auto* mark = At<Engine::Image>(card, "RootSelected")) mark->SetColor(kWhite);
+    if (auto* mark = At<Engine::Image>(card, "RootSelected")) Engine::UIMaterial::Set(mark, nullptr);
     if (auto* own = card->sceneObject()->GetComponent<Engine::Button>()) {
       std::weak_ptr<UIView> weak = weak_from_this();
       own->onClick().RemoveAllListeners();
@@ -416,8 +423,7 @@ void AssignAttrView::SelectSoul(std::int32_t soulId) {
     const bool picked = _offered[i] == soulId;
     if (auto* text = At<Engine::Text>(card, "RootSelected/TextSelected")) text->SetText(picked ? "已选择" : "选择");
     if (Engine::Transform* anim = card->Find("Frame/SkeletonGraphic")) anim->sceneObject()->SetActive(picked);
-    if (auto* mark = At<Engine::Image>(card, "RootSelected"))
-      mark->SetColor(picked && c != nullptr ? c->GrayMaterial : kWhite);
+    if (auto* mark = At<Engine::Image>(card, "RootSelected")) Engine::UIMaterial::Set(mark, picked ? Grey() : nullptr);
     if (picked) currSelectSoulID = soulId;
   }
 }

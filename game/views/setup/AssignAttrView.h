@@ -20,6 +20,7 @@
 #include "framework/ui/widgets/ButtonHelper.h"
 #include "game/core/attrs/AllAttrsCtrl.h"
 #include "game/systems/views/widgets/ItemWatchAd.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
@@ -55,8 +56,8 @@ class AssignAttrViewController : public Engine::ComponentOf<AssignAttrViewContro
   Engine::Ref<Engine::SceneObject> ItemSoul;
   Engine::Ref<Engine::Transform> SoulContent;
   Engine::Ref<Engine::Text> TxtRefreshInit;
-  // The grey of a disabled or picked element (the template's tint).
-  Engine::Color GrayMaterial{0.45f, 0.45f, 0.45f, 1.0f};
+  // Carries the grey look of a disabled or picked element (its material).
+  Engine::Ref<Engine::Image> GrayMaterial;
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
@@ -108,6 +109,7 @@ class AssignAttrView : public ZEL::Core::UI::UIView {
  private:
   void InitAssignAttrView();
   void DisableExtraButton();
+  std::shared_ptr<Engine::Material> Grey() const;
   static Engine::Task<void> EnterAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak);
   void StartTextRefresh();
   void StopTextRefresh();

@@ -15,11 +15,12 @@ using namespace ZEL::App::Cloud;
 namespace fs = std::filesystem;
 
 // The server's archive calls, scripted: answers are taken in turn (the last
-// one repeats); every call is recorded.
+// one repeats); every call is recorded. A hanging call never completes.
 class FakeService : public IArchiveService {
  public:
   Engine::Task<ArchiveInfo> GetArchiveInfo(std::int64_t userId) override {
     infoCalls.push_back(userId);
+    if (hangInfo) return Hang<ArchiveInfo>();
     return Engine::Tasks::FromResult(Take(infos));
   }
   Engine::Task<ArchiveDownload> DownloadArchive(std::string url, std::string hash) override {
@@ -29,8 +30,18 @@ class FakeService : public IArchiveService {
   Engine::Task<int> UploadArchive(std::int64_t, std::string bytes, std::int32_t progress) override {
     uploads.push_back(progress);
     uploadedBytes = std::move(bytes);
+    if (hangUpload) return Hang<int>();
     return Engine::Tasks::FromResult(Take(uploadCodes));
   }
+  template <class T>
+  Engine::Task<T> Hang() {
+    Engine::TaskCompletionSource<T> source;
+    hanging.push_back(std::make_shared<Engine::TaskCompletionSource<T>>(source));
+    return source.GetTask();
+  }
+  bool hangInfo = false;
+  bool hangUpload = false;
+  std::vector<std::shared_ptr<void>> hanging;
   template <class T>
   static T Take(std::deque<T>& q) {
     if (q.empty()) return T{};
@@ -67,26 +78,37 @@ class ArchiveCloudTest : public StoreFixture {
   std::shared_ptr<ArchiveCloud> MakeCloud() {
     ArchiveCloudOptions o;
     o.isVisitor = [this] { return visitor; };
-    o.now = [this] { return clock; };
-    o.retryAlert = [this](std::string text) {
+    o.now = [this] { return clock += tick; };
+    o.askRetry = [this](std::string text) {
       alerts.push_back(text);
-      return Engine::Tasks::Completed();
+      return Engine::Tasks::FromResult(retry);
     };
+    o.tell = [this](std::string text) { told.push_back(text); };
     o.checkDownloadUrl = [](const std::string& url) { return CheckDownloadAddress(url, "https://game.example.com"); };
     o.onUploading = [this](int p) { sending.push_back(p); };
     o.onUploaded = [this](int p) { reported.push_back(p); };
     return std::make_shared<ArchiveCloud>(service, o);
   }
   bool StartStore() {
-    StorageManager::SetCloud(MakeCloud());
+    cloud = MakeCloud();
+    StorageManager::SetCloud(cloud);
     auto start = StorageManager::Startup("save", kUser, true, 600);
     return StepUntil([&] { return start.IsCompleted(); });
   }
 
+  // Runs frames until the uploads handed over are answered.
+  bool UploadsDone(const ArchiveCloud& cloud) {
+    return StepUntil([&] { return !cloud.IsUploading(); });
+  }
+
   std::shared_ptr<FakeService> service = std::make_shared<FakeService>();
+  std::shared_ptr<ArchiveCloud> cloud;
   bool visitor = false;
+  bool retry = true;   // the answer to the download-failed question
   double clock = 1'000'000;
+  double tick = 0;     // seconds the clock moves at each reading
   std::vector<std::string> alerts;
+  std::vector<std::string> told;
   std::vector<int> sending;
   std::vector<int> reported;
 };
@@ -95,7 +117,7 @@ ArchiveInfo Info(int progress, std::string url = "https://game.example.com/a/1",
   return ArchiveInfo{code, code ? "down" : "", "abc", std::move(url), progress};
 }
 
-TEST_F(ArchiveCloudTest, TheCloudChoiceAtLoad) {
+TEST_F(ArchiveCloudTest, TheCloudChoiceAtLoadNeverStopsTheGame) {
   struct Case {
     const char* name;
     std::optional<int> local;
@@ -104,6 +126,8 @@ TEST_F(ArchiveCloudTest, TheCloudChoiceAtLoad) {
     bool cloudWins;
     int alerts;
     bool localKept;  // the replaced local archive is kept beside
+    bool answer = true;      // retry after a failed download
+    int outranked = 0;       // the unreadable copy's progress, told to the player
   };
   const std::string good = Sealed(7, kUser, "cloud");
   const std::string goodZero = Sealed(0, kUser, "cloud");
@@ -113,11 +137,14 @@ TEST_F(ArchiveCloudTest, TheCloudChoiceAtLoad) {
       {"equal progress: local stays", 7, {Info(7)}, {{0, "", good}}, false, 0, false},
       {"higher cloud progress", 2, {Info(7)}, {{0, "", good}}, true, 0, true},
       {"no cloud copy", 2, {Info(0)}, {}, false, 0, false},
-      {"another owner's cloud copy", 2, {Info(9)}, {{0, "", foreign}}, false, 0, false},
+      {"another owner's cloud copy", 2, {Info(9)}, {{0, "", foreign}}, false, 0, false, true, 9},
       {"bad MD5, then a good download", 2, {Info(7)}, {{-1, "校验失败", ""}, {0, "", good}}, true, 1, true},
-      {"bytes that do not decode, then none", 2, {Info(7), Info(0)}, {{0, "", "garbage"}}, false, 1, false},
+      {"bytes that do not decode", 2, {Info(7)}, {{0, "", "garbage"}}, false, 0, false, true, 7},
+      {"bytes that do not decode, no local archive", std::nullopt, {Info(7)}, {{0, "", "garbage"}}, false, 0, false,
+       true, 7},
       {"unreachable server, then retry", 2, {Info(0, "", -1), Info(0, "", -1), Info(7)}, {{0, "", good}}, true, 2,
        true},
+      {"unreachable server, the player goes on", 2, {Info(0, "", -1)}, {}, false, 1, false, false},
       {"an address off the server's host", 2, {Info(7, "http://evil.example/a"), Info(0)}, {}, false, 1, false},
   };
   for (const auto& c : cases) {
@@ -128,9 +155,12 @@ TEST_F(ArchiveCloudTest, TheCloudChoiceAtLoad) {
     service = std::make_shared<FakeService>();
     service->infos = c.infos;
     service->bodies = c.bodies;
+    service->uploadCodes = {0};
     alerts.clear();
+    told.clear();
+    retry = c.answer;
     ASSERT_TRUE(StartStore());
-    EXPECT_EQ(Bag()->uid == "cloud", c.cloudWins);
+    if (c.local || c.cloudWins) EXPECT_EQ(Bag()->uid, c.cloudWins ? "cloud" : "local");
     EXPECT_EQ(static_cast<int>(alerts.size()), c.alerts);
     for (const auto& a : alerts) EXPECT_EQ(a, kDownloadFailedText);
     EXPECT_EQ(fs::exists(Paths().Main() + StorageManager::kLocalBeforeCloudSuffix), c.localKept);
@@ -140,63 +170,120 @@ TEST_F(ArchiveCloudTest, TheCloudChoiceAtLoad) {
       EXPECT_EQ(kept->progress, *c.local);
     }
     for (auto id : service->infoCalls) EXPECT_EQ(id, kUser);
+
+    // A copy that cannot be opened: the player is told, and the first write
+    // counts past it, so its upload replaces the copy on the server.
+    EXPECT_EQ(cloud->ProgressToOutrank(), c.outranked);
+    EXPECT_EQ(told, c.outranked ? std::vector<std::string>{kCloudUnreadableText} : std::vector<std::string>{});
+    if (c.outranked) {
+      service->infos = {Info(c.outranked)};
+      ASSERT_TRUE(Settle());
+      ASSERT_TRUE(UploadsDone(*cloud));
+      EXPECT_EQ(service->uploads, std::vector<int>{c.outranked + 1});
+      EXPECT_EQ(Decode(Paths().Main())->progress, c.outranked + 1);
+    }
   }
+}
+
+TEST_F(ArchiveCloudTest, AHangingServerAtLoadTimesOutAndTheGameGoesOn) {
+  WriteLocal(4);
+  service->hangInfo = true;
+  retry = false;
+  tick = 1;  // a second a reading: the 30 s limit passes within frames
+  ASSERT_TRUE(StartStore());
+  EXPECT_EQ(Bag()->uid, "local");
+  EXPECT_EQ(alerts, std::vector<std::string>{kDownloadFailedText});
 }
 
 TEST_F(ArchiveCloudTest, UploadRules) {
   service->infos = {Info(0)};
   ASSERT_TRUE(StartStore());
   ASSERT_TRUE(Settle());
-  auto cloud = MakeCloud();
+  ASSERT_TRUE(UploadsDone(*cloud));
+  auto own = MakeCloud();
   service->uploads.clear();
   reported.clear();
   sending.clear();
   const std::vector<std::uint8_t> bytes{1, 2, 3};
-  auto run = [&](bool toCloud, int progress, bool now) {
-    auto t = cloud->UploadFile(toCloud, progress, bytes, now);
-    EXPECT_TRUE(StepUntil([&] { return t.IsCompleted(); }));
-    return t.Result();
+  // The write's part completes at once; then the sender's answer.
+  auto run = [&](bool toCloud, int progress, bool now) -> std::optional<bool> {
+    auto t = own->UploadFile(toCloud, progress, bytes, now);
+    EXPECT_TRUE(t.IsCompleted()) << "a write never waits for its upload";
+    EXPECT_TRUE(UploadsDone(*own));
+    return own->LastUploadSucceeded();
   };
 
   visitor = true;
-  EXPECT_TRUE(run(true, 5, true));
+  run(true, 5, true);
   EXPECT_TRUE(service->uploads.empty()) << "a visitor never uploads";
   visitor = false;
-  EXPECT_TRUE(run(false, 5, true));
+  run(false, 5, true);
   EXPECT_TRUE(service->uploads.empty());
 
   // The first write after start uploads; another within the interval does not.
-  EXPECT_TRUE(run(true, 5, false));
+  EXPECT_EQ(run(true, 5, false), true);
   EXPECT_EQ(service->uploads, std::vector<int>{5});
   EXPECT_EQ(service->uploadedBytes, std::string("\x01\x02\x03"));
   clock += 600;
-  EXPECT_TRUE(run(true, 6, false));
+  run(true, 6, false);
   EXPECT_EQ(service->uploads.size(), 1u) << "600 s is not past the interval";
   // Unless it asks for an immediate upload.
-  EXPECT_TRUE(run(true, 6, true));
+  EXPECT_EQ(run(true, 6, true), true);
   EXPECT_EQ(service->uploads.size(), 2u);
 
   // The server as far or further: nothing sent.
   clock += 601;
   service->infos = {Info(9)};
-  EXPECT_TRUE(run(true, 9, false));
+  EXPECT_EQ(run(true, 9, false), true);
   EXPECT_EQ(service->uploads.size(), 2u);
 
   // A failed query says so, and the clock is not reset by it.
-  const double last = cloud->LastUploadTime();
+  const double last = own->LastUploadTime();
   service->infos = {Info(0, "", -1)};
-  EXPECT_FALSE(run(true, 10, false));
-  EXPECT_EQ(cloud->LastUploadTime(), last);
-  // A failed upload neither: the next write outside the interval tries again.
+  EXPECT_EQ(run(true, 10, false), false);
+  EXPECT_EQ(own->LastUploadTime(), last);
+  // A failed upload neither; the next write tries again after a pause.
   service->infos = {Info(0)};
   service->uploadCodes = {1};
-  EXPECT_FALSE(run(true, 10, false));
-  EXPECT_EQ(cloud->LastUploadTime(), last);
+  clock += 61;
+  EXPECT_EQ(run(true, 10, false), false);
+  EXPECT_EQ(own->LastUploadTime(), last);
   service->uploadCodes = {0};
-  EXPECT_TRUE(run(true, 11, false));
-  EXPECT_EQ(cloud->LastUploadTime(), clock);
+  const auto sent = service->uploads.size();
+  run(true, 11, false);
+  EXPECT_EQ(service->uploads.size(), sent) << "within the pause after a failure";
+  clock += 61;
+  EXPECT_EQ(run(true, 11, false), true);
+  EXPECT_EQ(own->LastUploadTime(), clock);
   EXPECT_EQ(reported, (std::vector<int>{5, 6, 11}));
   EXPECT_EQ(sending, (std::vector<int>{5, 6, 10, 11})) << "every upload sent is told before it goes";
+}
+
+TEST_F(ArchiveCloudTest, AHangingUploadNeverHoldsALocalWrite) {
+  service->infos = {Info(0)};
+  service->hangUpload = true;
+  ASSERT_TRUE(StartStore());
+  ASSERT_TRUE(Settle());
+  const int first = StorageManager::LastWrittenProgress();
+  ASSERT_EQ(service->uploads, std::vector<int>{first}) << "the first write after start uploads";
+  ASSERT_TRUE(cloud->IsUploading());
+
+  // Writes go on while the upload hangs; an immediate upload waits its turn.
+  for (int i = 0; i < 3; ++i) {
+    StorageManager::SaveData(true);
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_EQ(StorageManager::LastWrittenProgress(), first + 3);
+  EXPECT_EQ(Decode(Paths().Main())->progress, first + 3);
+  EXPECT_EQ(service->uploads.size(), 1u) << "one upload at a time";
+
+  // The hanging one times out; the newest waiting write goes next.
+  service->hangUpload = false;
+  service->uploadCodes = {0};
+  tick = 1;
+  ASSERT_TRUE(UploadsDone(*cloud));
+  EXPECT_EQ(service->uploads, (std::vector<int>{first, first + 3}));
+  EXPECT_EQ(reported, std::vector<int>{first + 3});
 }
 
 TEST(CheckDownloadAddressTest, OnlyTheServersHostOverHttpsOrLoopback) {

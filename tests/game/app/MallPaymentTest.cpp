@@ -47,15 +47,17 @@ class MallPaymentTest : public GameTest::GameFixture {
  protected:
   void BuildConfig(GameTest::TestConfig& config) override {
     auto pack = std::make_shared<cfg::Mall::LimitedMallCfg>();
-    pack->SetID("1002");
-    pack->SetPackageId("1002");
+    // The client's table promises more than the server's package r_600
+    // holds (60 LingYu): the server's package is what is credited.
+    pack->SetID("r_600");
+    pack->SetPackageId("r_600");
     pack->SetName("新手礼包");
     pack->SetProductId("qx_600");
     pack->SetRestrictionsNum(1);
     pack->SetGiftContent({GameTest::Stack(kLingYu, 300), GameTest::Stack(kSoul, 5)});
     config.Add<cfg::Mall::LimitedMall>(pack);
     auto item = std::make_shared<cfg::MallItemCfg>();
-    item->SetPackageId("1002");
+    item->SetPackageId("r_600");
     item->SetProductId("qx_600");
     item->SetGiftContent(pack->GiftContent());
     config.Add<cfg::Mall::MallItem>(item);
@@ -186,8 +188,8 @@ TEST_F(MallPaymentTest, APackBoughtAgainstTheLocalServerCreditsOnce) {
 
   mall.BuyItemUseRMB(rows[0]);
   ASSERT_TRUE(Until([&] { return !_provider->Finished().empty() && PaymentManager::Transactions().empty(); }));
-  EXPECT_EQ(Held(kLingYu), 300);
-  EXPECT_EQ(Held(kSoul), 5);
+  EXPECT_EQ(Held(kLingYu), 60);
+  EXPECT_EQ(Held(kSoul), 0) << "the client's own list is not credited";
   EXPECT_EQ(mall.GetMallDataList(MallType::LimitedMall)[0].CurRestrictionsNum, 0);
   EXPECT_EQ(_store->uploads, 2) << "crediting and the purchase each ask for the upload";
   ASSERT_FALSE(statuses.Events().empty());
@@ -198,7 +200,7 @@ TEST_F(MallPaymentTest, APackBoughtAgainstTheLocalServerCreditsOnce) {
   // The next start's recovery finds nothing more to credit.
   Wait(PaymentManager::RecoverUnfinishTransaction(ZEL::App::Login::LoginSystem::UserInfo()->userId));
   for (int i = 0; i < 30; ++i) Pump();
-  EXPECT_EQ(Held(kLingYu), 300);
+  EXPECT_EQ(Held(kLingYu), 60);
   EXPECT_EQ(_store->uploads, 2);
   EXPECT_TRUE(_alerts.empty());
 }

@@ -82,6 +82,7 @@ TEST_F(ContentTest, FailuresAreReportedNotThrown) {
     EXPECT_EQ(h->Result(), nullptr);
   }
   EXPECT_NE(missing.Error().find("no content under key 'Nope'"), std::string::npos);
+  EXPECT_NE(missing.Error().find("catalogue.json"), std::string::npos) << "the catalogue is named";
   EXPECT_EQ(log.Count(LogType::Error), 3u);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/game/GameFixture.h"
 
+#include <cstdlib>
+
 #include "App/Config/ConfigManager.h"
 #include "framework/services/IAd.h"
 #include "framework/ui/core/UIRegistration.h"
@@ -14,6 +16,7 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "platform/core/FrameDriver.h"
+#include "tests/support/TempDir.h"
 
 namespace GameTest {
 
@@ -24,6 +27,15 @@ using ZEL::App::Config::ConfigManager;
 using ZEL::Core::Utils::TimeUtil;
 
 namespace {
+// Each test program has a data folder of its own (the default the engine
+// falls back to when a test sets none): copies of one program run side by
+// side without sharing a preferences file.
+struct ProcessDataFolder {
+  ProcessDataFolder() { ::setenv("QX_DATA_DIR", dir.Path().c_str(), 1); }
+  ZelTest::TempDir dir{"zel-test-data"};
+};
+const ProcessDataFolder g_dataFolder;
+
 // The device clock follows the engine's real time from the instant set.
 double g_deviceBase = TestClock::kStart;
 double g_realtimeBase = 0.0;

@@ -201,8 +201,14 @@ class RecordingNotices : public IStorageNotices {
  public:
   void ShowCheatAlert() override { ++cheatAlerts; }
   void ShowSaveFailedAlert() override { ++saveFailedAlerts; }
+  void ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool) override { keptAside.push_back(keptAs); }
+  void ShowArchiveUnusable(const std::string&) override { ++unusable; }
+  void ShowProgressLimit() override { ++progressLimit; }
   int cheatAlerts = 0;
   int saveFailedAlerts = 0;
+  std::vector<std::vector<std::string>> keptAside;
+  int unusable = 0;
+  int progressLimit = 0;
 };
 
 class RecordingCloud : public IArchiveCloud {

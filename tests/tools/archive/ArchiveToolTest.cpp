@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <filesystem>
+
+#include "game/core/storage/Archive.h"
 #include "game/core/storage/ArchiveCipher.h"
+#include "game/core/storage/StorageTypeNames.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -73,6 +77,76 @@ TEST(ArchiveTool, CheckListsEachRecordAndUsageErrorsSayHow) {
   const auto bad = RunTool("ZEL_ARCHIVE_PASSWORD=short", "decode '" + sealed + "'");
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.out.find("32 characters"), std::string::npos);
+}
+
+// The exit codes as documented: 2 for what cannot be read (folders, files
+// above the game's read limit, missing files), 1 for sealed texts that are
+// no archive (an empty object, a list, null: not an empty archive).
+TEST(ArchiveTool, ExitCodesForWhatIsNoArchive) {
+  ZelTest::TempDir dir("archive-tool");
+  const ArchiveCipher cipher(*ArchivePassword::FromText(kPassword));
+  auto sealedText = [&](const std::string& name, const std::string& text) {
+    const auto bytes = cipher.Seal(text);
+    return dir.Write(name, std::string(bytes.begin(), bytes.end())).string();
+  };
+  struct Case {
+    std::string args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"decode '" + dir.Path().string() + "'", 2, "is a folder"},
+      {"check '" + dir.Path().string() + "'", 2, "is a folder"},
+      {"decode /dev/zero", 2, "is larger than 64 MiB"},
+      {"decode '" + sealedText("object", "{}") + "'", 1, "\"progress\" is missing"},
+      {"check '" + sealedText("object2", "{}") + "'", 1, "\"progress\" is missing"},
+      {"decode '" + sealedText("list", "[]") + "'", 1, "not a JSON object"},
+      {"decode '" + sealedText("null", "null") + "'", 1, "not a JSON object"},
+      {"check '" + sealedText("norecords", R"({"progress":1,"userId":2})") + "'", 1, "\"archiveObjects\" is missing"},
+      {"encode '" + dir.Write("empty.json", "{}").string() + "' '" + (dir / "out") + "'", 1, "not an archive text"},
+  };
+  for (const auto& c : cases) {
+    const auto r = RunTool(kEnv, c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+// A decoded game archive, edited and sealed again, keeps its check right;
+// the output replaces a link in its place instead of writing through it,
+// and every record the game keeps is known to check.
+TEST(ArchiveTool, EditedGameArchivesSealAgainAndEveryGameRecordIsKnown) {
+  ZelTest::TempDir dir("archive-tool");
+  std::string records;
+  for (const char* type : ZEL::App::Storage::StorageTypeNames::kAll) {
+    const std::string t = type;
+    if (t.find("Guide") != std::string::npos) continue;  // the tutorial's records are not kept yet
+    records += std::string(records.empty() ? "" : ",") + R"({"data":{},"assembly":"App.Runtime","type":")" + t + "\"}";
+  }
+  std::string text = R"({"progress":5,"userId":77,"archiveObjects":[)" + records + "]}";
+  ZEL::App::Storage::AppendArchiveDigest(text);
+  const ArchiveCipher cipher(*ArchivePassword::FromText(kPassword));
+  const auto sealed = cipher.Seal(text);
+  const std::string game = dir.Write("game", std::string(sealed.begin(), sealed.end())).string();
+  auto r = RunTool(kEnv, "check '" + game + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("15 records"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("skipped"), std::string::npos) << r.out;
+
+  r = RunTool(kEnv, "decode '" + game + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::string edited = r.out;
+  edited.replace(edited.find("\"progress\":5"), 12, "\"progress\":6");
+  const auto json = dir.Write("edited.json", edited);
+  const std::string decoy = dir.Write("decoy", "someone else's file").string();
+  const std::string out = dir / "resealed";
+  std::filesystem::create_symlink(decoy, out);
+  ASSERT_EQ(RunTool(kEnv, "encode '" + json.string() + "' '" + out + "'").code, 0);
+  EXPECT_EQ(ZelTest::ReadFile(decoy), "someone else's file");
+  EXPECT_FALSE(std::filesystem::is_symlink(out));
+  r = RunTool(kEnv, "check '" + out + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("progress 6, userId 77"), std::string::npos) << r.out;
 }
 
 }  // namespace

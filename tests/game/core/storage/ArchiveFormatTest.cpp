@@ -268,5 +268,105 @@ TEST(StorageModelRegistry, RegistrationIsIdempotentAndNamesAreChecked) {
   EXPECT_TRUE(names.count("GeneralSoulModel+GeneralSoulData"));
 }
 
+TEST(RecordJson, CopiesShareNothingWithTheRecord) {
+  TestProfile p;
+  p.favourite = std::make_shared<Gift>(Gift{5, Quality::S});
+  p.gifts = {{1, Quality::A}};
+  p.notes[3] = {"x"};
+  const auto copy = CopyRecord(p);
+  ASSERT_NE(copy->favourite, nullptr);
+  EXPECT_NE(copy->favourite.get(), p.favourite.get());
+  p.favourite->id = 6;
+  p.gifts[0].id = 2;
+  p.notes[3].push_back("y");
+  EXPECT_EQ(RecordToJson(*copy), RecordToJson([] {
+              TestProfile q;
+              q.favourite = std::make_shared<Gift>(Gift{5, Quality::S});
+              q.gifts = {{1, Quality::A}};
+              q.notes[3] = {"x"};
+              return q;
+            }()));
+}
+
+// The game's text ends with a check of the rest; texts without it (older
+// files) read as they are; a check that differs, or is out of place, and a
+// text without one of the three members are damage, not an empty archive.
+TEST(ArchiveText, TheCheckFindsDamageAndOlderTextsStillRead) {
+  RegisterTestRecords();
+  ArchiveContainer c;
+  c.progress = 7;
+  c.userId = 42;
+  c.archiveObjects.push_back(ArchiveObject::Create(TypeRegistry::Of<TestBag>()));
+  const std::string plain = ArchiveToJson(c);
+  const std::string checked = ArchiveToCheckedJson(c);
+  ASSERT_EQ(checked.rfind(plain.substr(0, plain.size() - 1), 0), 0u);
+  EXPECT_EQ(checked.substr(plain.size() - 1, 11), R"(,"sha256":")");
+  std::string body;
+  EXPECT_EQ(CheckArchiveDigest(checked, &body), ArchiveDigest::Matches);
+  EXPECT_EQ(body, plain);
+  EXPECT_EQ(CheckArchiveDigest(plain), ArchiveDigest::Absent);
+  ASSERT_NE(ArchiveFromJson(plain), nullptr);
+  ASSERT_NE(ArchiveFromJson(checked), nullptr);
+  EXPECT_EQ(ArchiveFromJson(checked)->archiveObjects.size(), 1u);
+
+  std::string otherUser = checked;
+  otherUser.replace(otherUser.find("42"), 2, "43");
+  std::string why;
+  const std::string misplaced = R"({"sha256":"00","progress":1,"userId":2,"archiveObjects":[]})";
+  for (const std::string& bad : {otherUser, misplaced, std::string(R"({})"), std::string(R"({"progress":1,"userId":2})"),
+                                 std::string(R"({"progress":1,"archiveObjects":[]})"),
+                                 std::string(R"({"userId":2,"archiveObjects":[]})"),
+                                 std::string(R"({"progress":1,"userId":2,"archiveObjects":null})")}) {
+    EXPECT_EQ(ArchiveFromJson(bad, nullptr, false, &why), nullptr) << bad;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(ArchiveCipher, EveryFlipInTheSaltOrIvIsDamageNotAnotherArchive) {
+  RegisterTestRecords();
+  const ArchiveCipher cipher(TestPassword());
+  ArchiveContainer c;
+  c.progress = 120;
+  c.userId = 4242;
+  c.archiveObjects.push_back(ArchiveObject::Create(TypeRegistry::Of<TestBag>()));
+  const auto sealed = cipher.Seal(ArchiveToCheckedJson(c));
+  ASSERT_NE(DecodeArchive(sealed, cipher, nullptr, false), nullptr);
+  int accepted = 0;
+  for (std::size_t bit = 0; bit < 8 * (ArchiveCipher::kSaltBytes + ArchiveCipher::kIvBytes); ++bit) {
+    auto damaged = sealed;
+    damaged[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+    ArchiveFileState state = ArchiveFileState::Whole;
+    if (DecodeArchive(damaged, cipher, nullptr, false, &state) != nullptr) ++accepted;
+    else EXPECT_NE(state, ArchiveFileState::Whole);
+  }
+  EXPECT_EQ(accepted, 0);
+  // Cut short: damaged whatever the password.
+  ArchiveFileState state = ArchiveFileState::Whole;
+  EXPECT_EQ(DecodeArchive(std::span(sealed).first(sealed.size() - 5), cipher, nullptr, false, &state), nullptr);
+  EXPECT_EQ(state, ArchiveFileState::Damaged);
+}
+
+TEST(ArchiveCipher, OneKeyDerivationPerSaltAndAFreshIvPerFile) {
+  const ArchiveCipher cipher(TestPassword());
+  const auto a = cipher.Seal("{\"a\":1}");
+  const auto b = cipher.Seal("{\"a\":1}");
+  EXPECT_EQ(cipher.Derivations(), 1);
+  EXPECT_TRUE(std::equal(a.begin(), a.begin() + 32, b.begin()));              // the session's salt
+  EXPECT_FALSE(std::equal(a.begin() + 32, a.begin() + 64, b.begin() + 32));  // a fresh IV each
+  EXPECT_EQ(cipher.Open(a), "{\"a\":1}");
+  EXPECT_EQ(cipher.Open(b), "{\"a\":1}");
+  EXPECT_EQ(cipher.Derivations(), 1);
+  // Files of another session: one derivation each, kept for the next open.
+  const ArchiveCipher earlier(TestPassword());
+  const auto old = earlier.Seal("{\"b\":2}");
+  EXPECT_EQ(cipher.Open(old), "{\"b\":2}");
+  EXPECT_EQ(cipher.Open(old), "{\"b\":2}");
+  EXPECT_EQ(cipher.Derivations(), 2);
+  // A copy shares the keys.
+  const ArchiveCipher copy = cipher;
+  EXPECT_EQ(copy.Open(a), "{\"a\":1}");
+  EXPECT_EQ(cipher.Derivations(), 2);
+}
+
 }  // namespace
 }  // namespace StorageTest

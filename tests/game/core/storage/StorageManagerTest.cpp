@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <fstream>
 #include <thread>
 
@@ -515,6 +518,177 @@ TEST_F(StorageManagerTest, AWriteBrokenAtAnyStepKeepsThePreviousState) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Decode(p.Main())->progress, StorageManager::Progress());
   }
+}
+
+// Sealed bytes of an archive of the tests' records, in the game's own form.
+std::vector<std::uint8_t> SealedArchive(int progress, std::int64_t userId, int level,
+                                        const ArchiveCipher& cipher = ArchiveCipher(TestPassword())) {
+  ArchiveContainer c;
+  c.progress = progress;
+  c.userId = userId;
+  auto profile = ArchiveObject::Create(ZEL::Core::Extensions::TypeRegistry::Of<TestProfile>());
+  profile->As<TestProfile>()->level = level;
+  c.archiveObjects.push_back(profile);
+  return cipher.Seal(ArchiveToCheckedJson(c));
+}
+
+void Put(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+void Put(const std::string& path, const std::string& text) { Put(path, std::vector<std::uint8_t>(text.begin(), text.end())); }
+
+// A file there that cannot be read is never replaced: it is kept aside
+// under ".corrupt" (as it was, byte for byte), the player is told, and the
+// newest whole copy is used, or the game starts afresh.
+TEST_F(StorageManagerTest, UnreadableFilesAreKeptAsideAndNeverOverwritten) {
+  const auto p = Paths();
+  auto damaged = SealedArchive(30, kUser, 30);
+  damaged[40] ^= 1;  // one bit of the IV: the text's first block changes
+  std::string emptyArchive;
+  {
+    const ArchiveCipher cipher(TestPassword());
+    const auto sealed = cipher.Seal("{}");
+    emptyArchive.assign(sealed.begin(), sealed.end());
+  }
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::map<std::string, std::string> keptAside;  // name after -> name before
+    int progress;
+    int level;
+  };
+  const std::string main = p.name, bak = p.name + ".bak";
+  const Case cases[] = {
+      {"damaged main, whole backup", [&] { Put(p.Main(), damaged); Put(p.Backup(), SealedArchive(29, kUser, 29)); },
+       {{main + ".corrupt", main}}, 29, 29},
+      {"main and backup damaged", [&] { Put(p.Main(), damaged); Put(p.Backup(), std::string(200, 'x')); },
+       {{main + ".corrupt", main}, {bak + ".corrupt", bak}}, 0, 1},
+      {"an archive without its records", [&] { Put(p.Main(), emptyArchive); }, {{main + ".corrupt", main}}, 0, 1},
+      {"a second damage keeps the first aside too",
+       [&] { Put(p.Main() + ".corrupt", std::string("earlier")); Put(p.Main(), damaged); },
+       {{main + ".corrupt", main + ".corrupt"}, {main + ".corrupt.1", main}}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    fs::remove_all(p.folder);
+    c.arrange();
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(p.folder))
+      before[e.path().filename().string()] = ZelTest::ReadFile(e.path());
+    ASSERT_TRUE(Start().IsSucceeded());
+    EXPECT_EQ(StorageManager::Progress(), c.progress);
+    EXPECT_EQ(Profile()->level, c.level);
+    EXPECT_EQ(notices->keptAside.size(), 1u);
+    for (int i = 0; i < 3; ++i) {
+      StorageManager::SaveData();
+      ASSERT_TRUE(Settle());
+    }
+    EXPECT_EQ(Decode(p.Main())->progress, c.progress + 3);  // the first request joins the start-up's write
+    std::map<std::string, std::string> kept;
+    for (const auto& e : fs::directory_iterator(p.folder)) {
+      const std::string name = e.path().filename().string();
+      if (name.find(".corrupt") != std::string::npos) kept[name] = ZelTest::ReadFile(e.path());
+    }
+    std::map<std::string, std::string> expected;
+    for (const auto& [after, was] : c.keptAside) expected[after] = before[was];
+    EXPECT_EQ(kept, expected);  // byte for byte what was there
+  }
+}
+
+TEST_F(StorageManagerTest, APasswordThatOpensNoneOfTheFilesStopsTheGameAndTouchesNothing) {
+  const auto p = Paths();
+  const ArchiveCipher other(*ArchivePassword::FromText("Other-Archive-Password-987654321"));
+  Put(p.Main(), SealedArchive(40, kUser, 40, other));
+  Put(p.Backup(), SealedArchive(39, kUser, 39, other));
+  const std::string main = ZelTest::ReadFile(p.Main());
+  const std::string backup = ZelTest::ReadFile(p.Backup());
+  auto start = StorageManager::Startup("save", kUser, false, 600);
+  Step(20);
+  EXPECT_FALSE(start.IsCompleted());  // the game does not start over
+  EXPECT_EQ(notices->unusable, 1);
+  EXPECT_EQ(Bag(), nullptr);
+  StorageManager::SaveData();
+  StorageManager::OnHide();
+  StorageManager::WriteOnQuit();
+  Step(20);
+  EXPECT_EQ(ZelTest::ReadFile(p.Main()), main);
+  EXPECT_EQ(ZelTest::ReadFile(p.Backup()), backup);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(p.folder)) ++files;
+  EXPECT_EQ(files, 2u);
+}
+
+// Links in the folder are names like any other: replaced, never written
+// through; what they point to stays as it was, and the archive's files are
+// the owner's alone.
+TEST_F(StorageManagerTest, LinksAreReplacedNeverWrittenThroughAndFilesAreOwnerOnly) {
+  const auto p = Paths();
+  fs::create_directories(p.folder);
+  const fs::path decoys = dir.Path() / "outside";
+  fs::create_directories(decoys);
+  const std::string decoyText = "not an archive: a file of someone else's";
+  for (const char* n : {"main", "tmp", "bak"}) Put((decoys / n).string(), decoyText);
+  fs::create_symlink(decoys / "main", p.Main());      // does not decode
+  fs::create_symlink(decoys / "tmp", p.Temporary());  // does not decode
+  Put(p.Backup(), SealedArchive(12, kUser, 12));
+  ASSERT_TRUE(Start().IsSucceeded());
+  EXPECT_EQ(Profile()->level, 12);
+  for (int i = 0; i < 3; ++i) {
+    StorageManager::SaveData();
+    ASSERT_TRUE(Settle());
+  }
+  // The backup a link at last: replaced as a name too.
+  fs::remove(p.Backup());
+  fs::create_symlink(decoys / "bak", p.Backup());
+  StorageManager::SaveData();
+  ASSERT_TRUE(Settle());
+  for (const char* n : {"main", "tmp", "bak"}) EXPECT_EQ(ZelTest::ReadFile(decoys / n), decoyText) << n;
+  std::size_t outside = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(decoys)) ++outside;
+  EXPECT_EQ(outside, 3u);  // nothing new beside them
+  for (const auto& path : {p.Main(), p.Backup()}) {
+    ASSERT_FALSE(fs::is_symlink(path)) << path;
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << path;
+  }
+  EXPECT_EQ(Decode(p.Main())->progress, StorageManager::Progress());
+}
+
+TEST_F(StorageManagerTest, ProgressStopsAtItsLargestWithAMessage) {
+  const auto p = Paths();
+  const int largest = std::numeric_limits<int>::max();
+  Put(p.Main(), SealedArchive(largest - 1, kUser, 5));
+  ASSERT_TRUE(Start().IsSucceeded());
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Decode(p.Main())->progress, largest);
+  EXPECT_FALSE(StorageManager::WritesFailing());
+  LogCapture log;
+  StorageManager::SaveData();
+  ASSERT_TRUE(Settle());
+  StorageManager::SaveData();
+  ASSERT_TRUE(Settle());
+  StorageManager::WriteOnQuit();
+  EXPECT_EQ(StorageManager::Progress(), largest);  // never wraps
+  EXPECT_EQ(Decode(p.Main())->progress, largest);
+  EXPECT_TRUE(StorageManager::WritesFailing());
+  EXPECT_EQ(notices->progressLimit, 1);
+  EXPECT_TRUE(log.Contains(LogType::Error, "progress is at its largest"));
+}
+
+TEST_F(StorageManagerTest, ProgressOnDiskIsTheLastWriteThatReachedIt) {
+  Put(Paths().Main(), SealedArchive(8, kUser, 8));
+  ASSERT_TRUE(Start().IsSucceeded());
+  EXPECT_EQ(StorageManager::ProgressOnDisk(), 8);
+  files->failAlways = Op::WriteTemporary;
+  ASSERT_TRUE(StepUntil([] { return StorageManager::ConsecutiveFailures() == 1; }));
+  EXPECT_TRUE(StorageManager::WritesFailing());
+  EXPECT_EQ(StorageManager::ProgressOnDisk(), 8);
+  files->failAlways.reset();
+  ASSERT_TRUE(StepUntil([] { return StorageManager::LastWrittenProgress() > 0; }));
+  EXPECT_FALSE(StorageManager::WritesFailing());
+  EXPECT_EQ(StorageManager::ProgressOnDisk(), StorageManager::LastWrittenProgress());
 }
 
 }  // namespace

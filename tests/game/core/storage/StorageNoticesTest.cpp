@@ -81,4 +81,31 @@ TEST_F(StorageNoticesTest, TheSaveFailureAlertTellsThePlayer) {
   EXPECT_FALSE(c->btnCancel->sceneObject()->activeSelf());
 }
 
+// The store's own alerts: what became of unreadable files, a stop that
+// quits, the progress limit; each text is also heard by `said`.
+TEST_F(StorageNoticesTest, TheArchiveAlertsSayWhatHappenedAndTheStopQuits) {
+  int exits = 0;
+  std::vector<std::string> said;
+  DialogStorageNotices notices([&] { ++exits; }, [&](const std::string& text) { said.push_back(text); });
+  notices.ShowArchiveKeptAside({"save.corrupt", "save.bak.corrupt"}, false);
+  AlertViewController* c = OpenAlert();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->txtContent->text(),
+            std::string(ZEL::App::Storage::kArchiveKeptAsideFresh) + "save.corrupt、save.bak.corrupt");
+  Tap(c->btnConfirm.Get());
+  for (int i = 0; i < 30; ++i) FrameDriver::Step(0.02f);
+
+  notices.ShowArchiveUnusable("the password opens none of its files");
+  c = OpenAlert();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->txtContent->text(), ZEL::App::Storage::kArchiveUnusableContent);
+  EXPECT_EQ(c->btnConfirmText->text(), "退出游戏");
+  Tap(c->btnConfirm.Get());
+  FrameDriver::Step(0.02f);
+  EXPECT_EQ(exits, 1);
+  notices.ShowProgressLimit();
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[2], ZEL::App::Storage::kProgressLimitContent);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/core/plot/PlotManager.h"
 #include "game/systems/achieve/AchievementSystem.h"
 #include "game/systems/growth/ImmortalModel.h"
+#include "game/systems/growth/ImmortalSystem.h"
 #include "game/systems/growth/PartnerModel.h"
 #include "game/systems/growth/VitalSpiritModel.h"
 #include "game/systems/mystery/MysteryModel.h"
@@ -26,7 +27,11 @@
 #include "game/views/hub/MainCityView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalDetailView.h"
+#include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
+#include "game/views/role/RoleView.h"
+#include "game/systems/soul/GeneralSoulModel.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
 
 namespace LifeScreensTest {
@@ -388,6 +393,220 @@ TEST_F(EndTest, AWholeLifeFromTheHubBackToTheHubCollectsOnce) {
   EXPECT_EQ(RunState().LifeCurr(), 0);
   Pump(10);
   EXPECT_FALSE(ContinueOfferOpen()) << "no life to continue";
+}
+
+// A rewards dialog that calls back twice, as the real one may (its button
+// and its closing).
+class TwiceGains : public Seams::IGainsDialog {
+ public:
+  void Show(std::shared_ptr<GainsDialogViewParam> param) override {
+    shown.push_back(param);
+    if (param->CallBack) {
+      param->CallBack();
+      // A new life's choice made in between: a second return would wipe it.
+      App::Runtime::UserDataManager::Instance()->globalUserData->ChapterId = 77;
+      param->CallBack();
+    }
+  }
+  std::vector<std::shared_ptr<GainsDialogViewParam>> shown;
+};
+
+class EndBranchesTest : public LifeScreensFixture {
+ protected:
+  void StartLife() {
+    Start();
+    SetUpLifeFromHub();
+    gains = std::make_shared<TwiceGains>();
+    Seams::GainsDialog::Set(gains);
+  }
+  std::shared_ptr<FinishView> OpenFinish(bool succ) {
+    auto param = std::make_shared<FinishViewParam>();
+    param->IsSucc = succ;
+    return OpenAndWait<FinishView>(param);
+  }
+  static std::int32_t Held(std::int32_t id) {
+    const auto* item = ItemHelper::GetItem(id);
+    return item != nullptr ? item->LeftNum() : 0;
+  }
+  std::shared_ptr<TwiceGains> gains;
+};
+
+TEST_F(EndBranchesTest, TheAdCollectMultipliesOnceAndTheReturnRunsOnceForTwoCallbacks) {
+  StartLife();
+  auto finish = OpenFinish(false);
+  auto* c = finish->ControllerAs<FinishViewController>();
+  const auto goods = RunState().Vec2Goods();
+  ASSERT_FALSE(goods.empty());
+  const std::int32_t before = Held(goods[0].ID);
+  const std::int32_t times = ConfigManager::Tables().Vertical().ZhenYuanTimes();
+  EXPECT_EQ(c->txtTimes->text(), std::to_string(times) + "倍获得");
+  // The second callback comes after the return: a state set in between stays.
+  Tap(c->buttonThreeTimes, 10);
+  ASSERT_EQ(ad->requests.size(), 1u);
+  EXPECT_EQ(ad->requests[0].adName, "广告点8");
+  ASSERT_EQ(gains->shown.size(), 1u);
+  EXPECT_FALSE(gains->shown[0]->IsAddItems) << "the goods are in already";
+  EXPECT_EQ(gains->shown[0]->items[0].second, goods[0].Num * times);
+  EXPECT_EQ(Held(goods[0].ID), before + goods[0].Num * times);
+  EXPECT_NE(WaitFor<MainCityView>(), nullptr);
+  EXPECT_FALSE(RunSave().IsHasData());
+  EXPECT_EQ(RunState().ChapterId, 77) << "the return to the hub ran twice";
+  // Collected once: the ×1 of the same end does nothing more.
+  finish->OnButtonOnceClick();
+  EXPECT_EQ(gains->shown.size(), 1u);
+  EXPECT_EQ(Held(goods[0].ID), before + goods[0].Num * times);
+}
+
+TEST_F(EndBranchesTest, MysteryRunsPayTheFirstClearOnlyAndAFailureReturnsWithoutPaying) {
+  StartLife();
+  auto* mystery = QXArchitecture::Interface().GetModel<MysteryModel>();
+  const std::int32_t top = ConfigManager::Tables().Vertical().MysteryDiffcultMax();
+  PlotManager::Instance()->SetPlotType(PLOTTYPE::PlotType2);
+  struct Case {
+    bool succ;
+    bool passedBefore;
+    bool pays;
+    std::string text;
+  };
+  for (const Case& k : {Case{true, false, true, "恭喜通关"}, Case{true, true, false, "恭喜通关,奖励已获取过，已达最高层"},
+                        Case{false, false, false, "行动失败"}}) {
+    SCOPED_TRACE(k.text);
+    mystery->CurDifficult = top;
+    mystery->PassDifficultList.clear();
+    if (k.passedBefore) mystery->PassDifficultList.push_back(top);
+    PlotManager::Instance()->SetPlotType(PLOTTYPE::PlotType2);
+    gains->shown.clear();
+    auto finish = OpenFinish(k.succ);
+    auto* c = finish->ControllerAs<FinishViewController>();
+    EXPECT_EQ(c->textSuccDesc->text(), k.text);
+    EXPECT_EQ(c->buttonThreeTimes->sceneObject()->activeSelf(), k.succ);
+    const bool hadGoods = !RunState().Vec2Goods().empty();
+    if (k.pays) EXPECT_TRUE(hadGoods) << "the first clear shows its goods";
+    Tap(c->buttonOnce, 10);
+    // The top difficulty's first clear pays what it showed.
+    EXPECT_EQ(!gains->shown.empty(), k.pays && hadGoods);
+    EXPECT_NE(WaitFor<MainCityView>(), nullptr);
+    if (k.succ) {
+      EXPECT_NE(std::find(mystery->PassDifficultList.begin(), mystery->PassDifficultList.end(), top),
+                mystery->PassDifficultList.end());
+    }
+    UI()->CloseView<MainCityView>();
+    Pump(3);
+  }
+}
+
+TEST_F(EndBranchesTest, TheTimeLapseGoesOnAtTheKillingPlotsNextPlotAndAMysteryKillCanStillEnd) {
+  StartLife();
+  PlayLife(3);
+  const PlotDefine* current = PlotManager::Instance()->CurPlotDefine();
+  ASSERT_NE(current, nullptr);
+  // A killing plot whose first next plot is the current one's successor.
+  auto killer = std::make_shared<cfg::Plot::PlotDefine>(*current);
+  const auto& rows = ConfigManager::Tables().Plot_1_1().DataList();
+  const std::int32_t target = rows.back()->ID();
+  ASSERT_NE(target, current->ID());
+  killer->ListEvent() = {target};
+  auto param = std::make_shared<TimeLapseViewParam>();
+  param->PlotDefine = killer.get();
+  auto lapse = OpenAndWait<TimeLapseView>(param);
+  auto* c = lapse->ControllerAs<TimeLapseViewController>();
+  Tap(c->EndButton);
+  EXPECT_TRUE(c->RewardParent->activeSelf());
+  Tap(c->CloseRewardButton);
+  EXPECT_FALSE(c->RewardParent->activeSelf()) << "the player may still lapse time";
+  Tap(c->TimeLapseButton, 10);
+  ASSERT_EQ(ad->requests.size(), 1u);
+  EXPECT_EQ(ad->requests[0].adName, "广告点5");
+  ASSERT_NE(PlotManager::Instance()->CurPlotDefine(), nullptr);
+  EXPECT_EQ(PlotManager::Instance()->CurPlotDefine()->ID(), target);
+  Pump(5);
+  EXPECT_FALSE(IsOpen<TimeLapseView>());
+  EXPECT_TRUE(RunSave().IsHasData()) << "the life goes on";
+
+  // In a mystery run the ×1 ends the life without paying.
+  PlotManager::Instance()->SetPlotType(PLOTTYPE::PlotType2);
+  lapse = OpenAndWait<TimeLapseView>(param);
+  c = lapse->ControllerAs<TimeLapseViewController>();
+  Tap(c->EndButton);
+  Tap(c->SingleButton, 10);
+  EXPECT_TRUE(gains->shown.empty());
+  EXPECT_NE(WaitFor<MainCityView>(), nullptr);
+  EXPECT_FALSE(RunSave().IsHasData());
+}
+
+TEST_F(SetUpTest, TheImmortalOfferRefreshesAfterItsAdAndClosesOnlyOnThePick) {
+  Start();
+  SetUpLifeFromHub();
+  auto& a = QXArchitecture::Interface();
+  auto* immortal = a.GetSystem<ImmortalSystem>();
+  auto* model = a.GetModel<ImmortalModel>();
+  const auto* stage = immortal->NextImmortalDefine();
+  ASSERT_NE(stage, nullptr);
+  RunState().SetLifeCurr(stage->Years());
+  immortal->JudgeUpStage();
+  auto offer = WaitFor<ImmortalSelectTalentView>();
+  ASSERT_NE(offer, nullptr);
+  auto* c = offer->ControllerAs<ImmortalSelectTalentViewController>();
+  EXPECT_EQ(c->lv->text(), ImmortalSystem::GetLevelText(*stage));
+  EXPECT_FALSE(c->talentAttrDes->text().empty());
+  EXPECT_TRUE(c->ADimage->sceneObject()->activeSelf()) << "the first refresh of a life needs the ad";
+  Tap(c->refreshButton, 10);
+  ASSERT_EQ(ad->requests.size(), 1u);
+  EXPECT_EQ(ad->requests[0].adName, "广告点9");
+  EXPECT_EQ(model->isWatchAD, 1);
+  EXPECT_FALSE(c->ADimage->sceneObject()->activeSelf());
+  Tap(c->selectTalentButton, 10);
+  EXPECT_EQ(model->gains.size(), 1u);
+  EXPECT_FALSE(IsOpen<ImmortalSelectTalentView>());
+
+  // The overview names the immortal and the stage just reached.
+  auto detail = OpenAndWait<ImmortalDetailView>();
+  auto* dc = detail->ControllerAs<ImmortalDetailViewController>();
+  EXPECT_EQ(dc->immortalName->text(), immortal->GetImmortalName());
+  EXPECT_EQ(dc->immortalGainsDes->text(), immortal->GetGainsString());
+  EXPECT_EQ(dc->immortalGainsDes->text().find(stage->Stage()), 0u);
+  Tap(dc->exitButton, 10);
+  EXPECT_FALSE(IsOpen<ImmortalDetailView>());
+}
+
+class RoleTest : public LifeScreensFixture {};
+
+TEST_F(RoleTest, TheSheetShowsTheGroupsAndItsRebirthEndsTheLifeAfterTheQuestion) {
+  Start();
+  SetUpLifeFromHub();
+  RunState().AllAttrsCtrl.AddValue(AttrType::TS, 15, AttrSourceKey::Origin, true);
+  QXArchitecture::Interface().GetModel<GeneralSoulModel>()->AttrsCtrl.AddValue(AttrType::ZSP, 8, AttrSourceKey::Origin, true);
+  auto view = OpenAndWait<RoleView>();
+  auto* c = view->ControllerAs<RoleViewController>();
+  ASSERT_EQ(c->textImmunes.size(), 7u);
+  EXPECT_EQ(c->textNameImmunes[0]->text(), StaticHelper::GetAttrNameByType(AttrType::TS) + "：");
+  EXPECT_EQ(c->textImmunes[0]->text(), "15%");
+  std::string soulName = StaticHelper::GetAttrNameByType(AttrType::ZSP);
+  for (std::size_t at; (at = soulName.find("百分比")) != std::string::npos;) soulName.erase(at, 9);
+  EXPECT_EQ(c->textEquAttrPers[0]->text(), "恶灵" + soulName + "加成：");
+  EXPECT_EQ(c->textEquPers[0]->text(), "8%");
+  EXPECT_EQ(c->textHurts.size(), 3u);
+  EXPECT_EQ(c->textAttrPers.size(), 8u);
+  const auto* period = RunState().PromotionCtrl().CurPeriodDefine();
+  ASSERT_NE(period, nullptr);
+  EXPECT_EQ(c->textPeriod->text(), period->Name());
+
+  auto askAndAnswer = [&](bool confirm) {
+    Tap(c->buttonRebirth, 40);
+    const auto* alerts = UI()->GetViews<ZEL::App::Views::AlertView>();
+    ASSERT_TRUE(alerts != nullptr && !alerts->empty());
+    auto* ac = alerts->back()->ControllerAs<ZEL::App::Views::AlertViewController>();
+    EXPECT_EQ(ac->txtContent->text(), "你真的要结束行动吗?");
+    Tap(confirm ? ac->btnConfirm : ac->btnCancel, 40);
+  };
+  askAndAnswer(false);
+  EXPECT_TRUE(IsOpen<RoleView>());
+  EXPECT_FALSE(IsOpen<FinishView>());
+  EXPECT_FALSE(RunState().IsDead);
+  askAndAnswer(true);
+  EXPECT_TRUE(RunState().IsDead);
+  EXPECT_NE(WaitFor<FinishView>(), nullptr) << "the life ends on the end screen";
+  EXPECT_FALSE(IsOpen<RoleView>());
 }
 
 }  // namespace

@@ -1,0 +1,151 @@
+// Opening each screen of a life's way round, from its template to its first
+// drawn frame (offscreen software renderer, 540 x 1080), over the sample
+// pack with every system up; and the return from the end of a life to the
+// hub (the run reset, the hub opened and drawn). Each opening builds the
+// screen anew (the previous one is destroyed between iterations).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <typeindex>
+
+#include "App/Config/ConfigAssetLoader.h"
+#include "App/Config/ConfigManager.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/dialogs/AlertView.h"
+#include "game/app/GameSystems.h"
+#include "game/app/SampleApp.h"
+#include "game/core/start/GameStart.h"
+#include "game/core/storage/ArchivePassword.h"
+#include "game/core/storage/StorageManager.h"
+#include "game/views/chapter/ChapterSelectView.h"
+#include "game/views/finish/FinishView.h"
+#include "game/views/finish/LifeEnd.h"
+#include "game/views/finish/TimeLapseView.h"
+#include "game/views/hub/LifeScreenFlow.h"
+#include "game/views/hub/MainCityView.h"
+#include "game/views/role/RoleView.h"
+#include "game/views/setup/AssignAttrView.h"
+#include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalSelectView.h"
+#include "platform/Engine.h"
+#include "platform/render/Display.h"
+
+namespace {
+
+using namespace App::Runtime;
+using namespace App::Runtime::View;
+using ZEL::Core::UI::UIManager;
+
+class Services : public IGameStartServices {
+ public:
+  std::optional<StartUserInfo> UserInfo() override { return StartUserInfo{1, "bench", 1}; }
+  void PaymentInitialize(const std::string&, const std::string&) override {}
+  Engine::Task<bool> UpdateProducts() override { return Engine::Tasks::FromResult(true); }
+  Engine::Task<bool> CanUnlockFunction(int, bool) override { return Engine::Tasks::FromResult(true); }
+  Engine::Task<bool> CanPay() override { return Engine::Tasks::FromResult(true); }
+  void RecoverUnfinishTransaction(std::int64_t) override {}
+  Engine::Task<void> InitConfig() override { return Engine::Tasks::Completed(); }
+  Engine::Task<void> OpenHub() override { return LifeScreenFlow::OpenHubAtStart(); }
+  Engine::Task<void> ShowAlert(std::string, std::string, std::string) override { return Engine::Tasks::Completed(); }
+  Engine::Task<bool> AskRetryAfterFailure(std::string, std::string) override { return Engine::Tasks::FromResult(false); }
+  void ArchitectureUp() override { Game::App::StartGameSceneSystems(); }
+  void CloseEntry() override {}
+  void Quit() override {}
+};
+
+void Step() { Engine::FrameDriver::Step(1.0f / 60.0f); }
+
+bool Ready() {
+  static const bool ready = [] {
+    Engine::DisplayOptions options;
+    options.offscreen = true;
+    std::string error;
+    if (!Engine::Display::Open(options, &error)) {
+      std::fprintf(stderr, "life_screens_bench: %s\n", error.c_str());
+      return false;
+    }
+    Game::App::LocateContent();
+    Game::App::Boot();
+    ZEL::App::Config::ConfigManager::Reset();
+    ZEL::App::Config::ConfigManager::InitFromBytes(
+        ZEL::App::Config::ContentFileAssetLoader().LoadAssetBytes("AllConfigData"));
+    const auto data = std::filesystem::temp_directory_path() / "life-screens-bench";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Engine::Application::SetPersistentDataPath(data.string());
+    ZEL::App::Storage::StorageManager::SetPassword(*ZEL::App::Storage::ArchivePassword::FromText("Bench-Archive-Password-0123456789"));
+    Game::App::RegisterGameSceneSystems();
+    static auto start = std::make_shared<GameStart>(std::make_shared<Services>());
+    auto task = start->Startup();
+    for (int i = 0; i < 3000 && !task.IsCompleted(); ++i) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    for (int i = 0; i < 30; ++i) Step();
+    return task.IsCompleted();
+  }();
+  return ready;
+}
+
+// Opens the screen, steps frames until it is shown and draws one frame.
+void OpenAndDraw(std::type_index type, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
+  auto opening = UIManager::Instance()->OpenView(type, std::move(param));
+  for (int i = 0; i < 120 && !opening.IsCompleted(); ++i) Step();
+  Engine::Display::Render();
+}
+
+template <class V>
+void BM_Open(benchmark::State& state) {
+  if (!Ready()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  UIManager* ui = UIManager::Instance();
+  for (auto _ : state) {
+    std::shared_ptr<ZEL::Core::UI::UIViewParam> param;
+    if constexpr (std::is_same_v<V, FinishView>) param = std::make_shared<FinishViewParam>();
+    if constexpr (std::is_same_v<V, TimeLapseView>) param = std::make_shared<TimeLapseViewParam>();
+    OpenAndDraw(typeid(V), param);
+    state.PauseTiming();
+    if (auto view = ui->GetSingletonView<V>()) view->Close(true);
+    ui->CloseView<ZEL::App::Views::AlertView>();
+    Step();
+    state.ResumeTiming();
+  }
+}
+
+void BM_ReturnToHub(benchmark::State& state) {
+  if (!Ready()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  UIManager* ui = UIManager::Instance();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (auto hub = ui->GetSingletonView<MainCityView>()) hub->Close(true);
+    OpenAndDraw(typeid(FinishView), std::make_shared<FinishViewParam>());
+    state.ResumeTiming();
+    LifeEnd::ReturnToHub(typeid(FinishView));
+    for (int i = 0; i < 120 && ui->GetSingletonView<MainCityView>() == nullptr; ++i) Step();
+    Step();
+    Engine::Display::Render();
+  }
+}
+
+BENCHMARK(BM_Open<MainCityView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<ChapterSelectView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<ImmortalSelectView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<HeroineSelectView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<AssignAttrView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<FinishView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<TimeLapseView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<RoleView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReturnToHub)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,43 @@
+#include "game/views/setup/ImmortalDetailView.h"
+
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/systems/growth/ImmortalSystem.h"
+#include "game/views/common/ViewKit.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+
+void ImmortalDetailViewController::VisitReferences(Engine::ReferenceVisitor& v) {
+  UIController::VisitReferences(v);
+  v(exitButton);
+  v(immortalName);
+  v(immortalGainsDes);
+  v(pet);
+}
+
+void ImmortalDetailViewController::Register() {
+  using C = ImmortalDetailViewController;
+  UIController::Define<C>("ImmortalDetailViewController")
+      .Reference("exitButton", &C::exitButton)
+      .Reference("immortalName", &C::immortalName)
+      .Reference("immortalGainsDes", &C::immortalGainsDes)
+      .Reference("pet", &C::pet);
+}
+
+void ImmortalDetailView::OnCreate() {
+  UIView::OnCreate();
+  if (auto* c = ControllerAs<ImmortalDetailViewController>()) ViewKit::Bind(c->exitButton, weak_from_this(), &ImmortalDetailView::OnExit);
+}
+
+void ImmortalDetailView::OnShow() {
+  UIView::OnShow();
+  auto* c = ControllerAs<ImmortalDetailViewController>();
+  auto* immortal = QXArchitecture::Interface().GetSystem<ImmortalSystem>();
+  if (c == nullptr || immortal == nullptr) return;
+  if (c->immortalName) c->immortalName->SetText(immortal->GetImmortalName());
+  if (c->immortalGainsDes) c->immortalGainsDes->SetText(immortal->GetGainsString());
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The game headless when its saves cannot reach the disk, and two games on
+one data folder.
+
+Against the local game server on a free loopback port:
+
+  - a second game on a data folder that a game holds says so and exits 1
+    before it starts;
+  - a life whose writes fail (a folder in the temporary copy's place, or a
+    file-size limit) says so on standard output, prints the progress that
+    is on the disk and exits non-zero; what is on the disk stays as it was;
+  - an archive password that opens none of the files stops the game with
+    its alert and leaves every file as it was;
+  - a damaged main file is kept aside byte for byte, the player told, and
+    the backup used.
+
+  save_fault_test.py --bin DIR --content DIR
+
+Exit codes: 0 every check held; 1 a check failed; 2 usage or set-up errors.
+"""
+
+import argparse
+import fcntl
+import os
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kill_test import Failure, archive_progress, start_server  # noqa: E402
+
+
+def run_game(argv, env, limit_bytes=None):
+    def limit():
+        if limit_bytes is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
+    out = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                         timeout=120, preexec_fn=limit)
+    return out.returncode, out.stdout.decode("utf-8", "replace")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", required=True, help="the folder of game, gameserver and archive")
+    parser.add_argument("--content", required=True, help="the content folder")
+    args = parser.parse_args()
+    tools = {name: os.path.join(args.bin, name) for name in ("game", "gameserver", "archive")}
+    for name, path in tools.items():
+        if not os.access(path, os.X_OK):
+            print("save_fault_test: %s not found at %s" % (name, path), file=sys.stderr)
+            return 2
+
+    root = tempfile.mkdtemp(prefix="qx-save-fault-test-")
+    server = None
+    try:
+        os.makedirs(os.path.join(root, "server"), mode=0o700)
+        server, url = start_server(tools["gameserver"], os.path.join(root, "server"), args.content)
+        player = os.path.join(root, "player")
+        env = dict(os.environ)
+        env["QX_DATA_DIR"] = player
+        env.pop("QX_SERVER_URL", None)
+        argv = [tools["game"], "--headless", "--autoplay", "--server", url, "--frames", "40"]
+
+        # Another game holds the folder.
+        os.makedirs(player)
+        with open(os.path.join(player, ".game.lock"), "w") as held:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            code, out = run_game(argv, env)
+        if code != 1 or "another game is running on the data folder" not in out:
+            raise Failure("a second game on a held folder ended with %d:\n%s" % (code, out))
+
+        code, out = run_game(argv, env)
+        m = re.search(r"logged in: user (\d+) ", out)
+        if code != 0 or not m:
+            raise Failure("the first life ended with %d:\n%s" % (code, out))
+        archive = os.path.join(player, "UserData", m.group(1))
+        on_disk = archive_progress(tools["archive"], archive, env)
+        if not on_disk:
+            raise Failure("no archive after the first life:\n%s" % out)
+        with open(archive, "rb") as f:
+            saved = f.read()
+
+        def failing_life(what, limit_bytes=None):
+            code, out = run_game(argv, env, limit_bytes)
+            said = "autoplay: the archive could not be written: progress %d is on the disk" % on_disk
+            if code == 0 or code < 0 or said not in out or "(written)" in out:
+                raise Failure("%s: the life ended with %d, without saying so:\n%s" % (what, code, out))
+            with open(archive, "rb") as f:
+                if f.read() != saved:
+                    raise Failure("%s: the archive on the disk changed" % what)
+
+        os.makedirs(archive + ".tmp")
+        failing_life("a folder in the place of the temporary copy")
+        os.rmdir(archive + ".tmp")
+        failing_life("a file-size limit", limit_bytes=len(saved) // 2)
+
+        # A password that opens none of the files: the game stops, the files stay.
+        folder = os.path.dirname(archive)
+        before = {n: open(os.path.join(folder, n), "rb").read() for n in os.listdir(folder)}
+        other = dict(env)
+        other["ZEL_ARCHIVE_PASSWORD"] = "Another-Archive-Password-0123456"
+        code, out = run_game(argv, other)
+        if code != 1 or "alert: 存档文件无法打开" not in out:
+            raise Failure("another password: the game ended with %d:\n%s" % (code, out))
+        after = {n: open(os.path.join(folder, n), "rb").read() for n in os.listdir(folder)}
+        if after != before:
+            raise Failure("another password: the files changed: %s -> %s" % (sorted(before), sorted(after)))
+
+        # A damaged main file: kept aside as it was, said, the backup used.
+        damaged = bytearray(saved)
+        damaged[40] ^= 1
+        with open(archive, "wb") as f:
+            f.write(bytes(damaged))
+        code, out = run_game(argv, env)
+        if code != 0 or "archive: 存档文件已损坏，已改用备份存档。" not in out:
+            raise Failure("a damaged main file: the game ended with %d:\n%s" % (code, out))
+        with open(archive + ".corrupt", "rb") as f:
+            if f.read() != bytes(damaged):
+                raise Failure("a damaged main file was not kept aside as it was")
+        print("save_fault_test: the held folder, the blocked and the limited writes were said; progress %d kept; "
+              "another password stopped the game; a damaged file was kept aside" % on_disk)
+        return 0
+    except Failure as e:
+        print("save_fault_test: FAILED: %s" % e, file=sys.stderr)
+        return 1
+    finally:
+        if server is not None:
+            server.send_signal(signal.SIGTERM)
+            try:
+                server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                server.kill()
+                server.wait()
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Bad content and failed starts end the game at once, with their reason.
+
+Starts the local game server, then runs the game headless on a copy of the
+content folder with one fault each (a screen template missing, empty or
+broken, or without its catalogue entry; a settings file that is a folder;
+an archive password that is no password; no configuration pack; an unknown
+game scene; another account's archive under the player's name). Each run
+must end by itself within the time limit (nothing waits for a player who is
+not there), with exit code 1, and say on standard output what went wrong,
+naming the file where there is one.
+
+  start_faults_test.py --bin DIR --content DIR
+
+Exit codes: 0 every case held; 1 a case failed; 2 usage or set-up errors.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+LIMIT = 30  # seconds a failed start may take at most
+
+
+def start_server(binary, data, content):
+    log = open(data + ".log", "w")
+    proc = subprocess.Popen([binary, "--port", "0", "--data", data, "--content", content, "--quiet"],
+                            stdout=subprocess.PIPE, stderr=log, stdin=subprocess.DEVNULL)
+    first = proc.stdout.readline().decode().strip()
+    m = re.fullmatch(r"listening on 127\.0\.0\.1:(\d+)", first)
+    if not m:
+        proc.kill()
+        raise SystemExit("start_faults_test: the game server did not start: %r" % first)
+    return proc, "http://127.0.0.1:" + m.group(1)
+
+
+def run_game(game, url, content, data, extra_env=None):
+    env = dict(os.environ)
+    env.pop("QX_SERVER_URL", None)
+    env["QX_CONTENT_DIR"] = content
+    env["QX_DATA_DIR"] = data
+    env.update(extra_env or {})
+    try:
+        out = subprocess.run([game, "--headless", "--server", url, "--frames", "5"], env=env,
+                             capture_output=True, timeout=LIMIT, stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        return None, ""
+    return out.returncode, out.stdout.decode("utf-8", "replace")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--content", required=True)
+    args = parser.parse_args()
+    game = os.path.join(args.bin, "game")
+    server_bin = os.path.join(args.bin, "gameserver")
+    for path in (game, server_bin):
+        if not os.access(path, os.X_OK):
+            print("start_faults_test: %s not found" % path, file=sys.stderr)
+            return 2
+
+    root = tempfile.mkdtemp(prefix="qx-start-faults-")
+    server = None
+    failures = []
+    try:
+        os.makedirs(os.path.join(root, "server"))
+        server, url = start_server(server_bin, os.path.join(root, "server"), args.content)
+
+        def content_with(name, change):
+            folder = os.path.join(root, "content-" + name)
+            shutil.copytree(args.content, folder)
+            change(folder)
+            return folder
+
+        def remove(rel):
+            return lambda f: os.remove(os.path.join(f, rel))
+
+        def write(rel, text):
+            def change(f):
+                with open(os.path.join(f, rel), "w", encoding="utf-8") as out:
+                    out.write(text)
+            return change
+
+        def folder_in_place(rel):
+            def change(f):
+                os.remove(os.path.join(f, rel))
+                os.mkdir(os.path.join(f, rel))
+            return change
+
+        def without_entry(key):
+            def change(f):
+                path = os.path.join(f, "catalogue.json")
+                with open(path, encoding="utf-8") as src:
+                    lines = [l for l in src if '"key": "%s"' % key not in l]
+                with open(path, "w", encoding="utf-8") as out:
+                    out.writelines(lines)
+            return change
+
+        def replace_in(rel, old, new):
+            def change(f):
+                path = os.path.join(f, rel)
+                with open(path, encoding="utf-8") as src:
+                    text = src.read()
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(text.replace(old, new))
+            return change
+
+        # (name, change of the content, what standard output must name)
+        cases = [
+            ("entry template missing", remove("ui/EntryView.json"), "ui/EntryView.json"),
+            ("entry template empty", write("ui/EntryView.json", ""), "ui/EntryView.json"),
+            ("entry template broken", write("ui/EntryView.json", "{"), "ui/EntryView.json"),
+            ("entry catalogue entry missing", without_entry("EntryView"), "catalogue.json"),
+            ("agreement template missing", remove("ui/AgreementView.json"), "ui/AgreementView.json"),
+            ("mask template missing", remove("ui/UIMask.json"), "ui/UIMask.json"),
+            ("preferences a folder", folder_in_place("settings/AppPreferences.json"), "settings/AppPreferences.json"),
+            ("scene settings a folder", folder_in_place("settings/SceneSetting.json"), "settings/SceneSetting.json"),
+            ("login screen missing", remove("ui/LoginView.json"), "ui/LoginView.json"),
+            ("archive password empty", write("settings/storage.json", '{"archivePassword": ""}'),
+             "settings/storage.json"),
+            ("unknown game scene", replace_in("settings/SceneSetting.json", '"Playground"', '"Nowhere"'),
+             "settings/SceneSetting.json"),
+        ]
+        for index, (name, change, named) in enumerate(cases):
+            folder = content_with(str(index), change)
+            code, out = run_game(game, url, folder, os.path.join(root, "player-%d" % index))
+            if code is None:
+                failures.append("%s: still running after %d s" % (name, LIMIT))
+            elif code != 1:
+                failures.append("%s: exit code %d, not 1\n%s" % (name, code, out))
+            elif named not in out:
+                failures.append("%s: standard output does not name %s\n%s" % (name, named, out))
+
+        # No configuration pack where the generated content should be.
+        empty = os.path.join(root, "no-generated")
+        os.makedirs(empty)
+        code, out = run_game(game, url, args.content, os.path.join(root, "player-nopack"),
+                             {"QX_GENERATED_DIR": empty})
+        if code != 1 or "AllConfigData" not in out:
+            failures.append("no configuration pack: exit code %s\n%s" % (code, out))
+
+        # Another account's archive under the player's own name.
+        first, second = os.path.join(root, "player-a"), os.path.join(root, "player-b")
+        for data in (first, second):
+            code, out = run_game(game, url, args.content, data)
+            if code != 0:
+                failures.append("a clean start ended with %s\n%s" % (code, out))
+        own = [n for n in os.listdir(os.path.join(second, "UserData")) if n.isdigit()]
+        theirs = [n for n in os.listdir(os.path.join(first, "UserData")) if n.isdigit()]
+        if len(own) == 1 and len(theirs) == 1:
+            for n in os.listdir(os.path.join(second, "UserData")):
+                os.remove(os.path.join(second, "UserData", n))
+            shutil.copy(os.path.join(first, "UserData", theirs[0]), os.path.join(second, "UserData", own[0]))
+            code, out = run_game(game, url, args.content, second)
+            if code != 1 or "alert: " not in out:
+                failures.append("another account's archive: exit code %s\n%s" % (code, out))
+        else:
+            failures.append("the clean starts left no archive each: %s %s" % (own, theirs))
+    finally:
+        if server is not None:
+            server.terminate()
+            server.wait(timeout=10)
+        shutil.rmtree(root, ignore_errors=True)
+
+    for f in failures:
+        print("FAIL: " + f)
+    if not failures:
+        print("ok: every failed start ended at once with its reason")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
