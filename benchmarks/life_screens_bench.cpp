@@ -31,6 +31,11 @@
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
 #include "game/views/setup/ImmortalSelectView.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/views/bag/ItemBagView.h"
+#include "game/views/soul/GeneralSoulBagView.h"
 #include "platform/Engine.h"
 #include "platform/render/Display.h"
 
@@ -136,6 +141,121 @@ void BM_ReturnToHub(benchmark::State& state) {
   }
 }
 
+// The bag grids with 500 entries in four categories (the sample's rows
+// repeated): opening (the screen, the grid refilled, one frame drawn), and
+// scrolling one screen a second (per frame: the scroll, the refill and,
+// with the argument 1, the drawing; counters: cells alive, and cells made after the first second).
+constexpr int kEntries = 500;
+
+std::vector<std::shared_ptr<CategoryTreasureModel>> FiveHundredSouls() {
+  auto* souls = QXArchitecture::Interface().GetSystem<GeneralSoulSystem>();
+  const auto rows = souls->getSoulListByQuality(::cfg::TypeQuality::S);
+  std::vector<std::shared_ptr<CategoryTreasureModel>> out;
+  for (int k = 0; k < 4; ++k) {
+    auto c = std::make_shared<CategoryTreasureModel>();
+    c->name = "Q" + std::to_string(k);
+    for (int i = 0; i < kEntries / 4; ++i) {
+      auto cell = std::make_shared<CellTreasureModel>();
+      cell->SetParentCategory(c);
+      cell->soulItemData = rows[static_cast<std::size_t>(i) % rows.size()];
+      c->items.push_back(cell);
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<CategoryModel>> FiveHundredItems() {
+  ItemHelper::AddItemByFlag("JiFen", 1);
+  Item* held = ItemHelper::GetItemByFlag("JiFen");
+  std::vector<std::shared_ptr<CategoryModel>> out;
+  for (int k = 0; k < 4; ++k) {
+    auto c = std::make_shared<CategoryModel>();
+    c->name = "T" + std::to_string(k);
+    for (int i = 0; i < kEntries / 4; ++i) {
+      auto cell = std::make_shared<CellModel>();
+      cell->SetParentCategory(c);
+      cell->CommonItemData = std::make_shared<CommonItemData>();
+      cell->CommonItemData->item = held;
+      c->items.push_back(cell);
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+template <class V>
+auto* GridOf(V& view) {
+  if constexpr (std::is_same_v<V, GeneralSoulBagView>) return view.template ControllerAs<GeneralsoulBagViewController>()->GridView.Get();
+  else return view.template ControllerAs<ItemBagViewController>()->GridView.Get();
+}
+
+template <class V>
+void Fill500(V& view) {
+  if constexpr (std::is_same_v<V, GeneralSoulBagView>) GridOf(view)->ResetData(FiveHundredSouls());
+  else GridOf(view)->ResetData(FiveHundredItems());
+}
+
+template <class V>
+std::shared_ptr<ZEL::Core::UI::UIViewParam> BagParam() {
+  if constexpr (std::is_same_v<V, ItemBagView>) return ItemBagViewParam::OutsideBag();
+  else return nullptr;
+}
+
+template <class V>
+void BM_BagOpen500(benchmark::State& state) {
+  if (!Ready()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  UIManager* ui = UIManager::Instance();
+  for (auto _ : state) {
+    OpenAndDraw(typeid(V), BagParam<V>());
+    auto view = ui->GetSingletonView<V>();
+    Fill500(*view);
+    Step();
+    Engine::Display::Render();
+    state.PauseTiming();
+    view->Close(true);
+    Step();
+    state.ResumeTiming();
+  }
+}
+
+template <class V>
+void BM_BagScroll500(benchmark::State& state) {
+  if (!Ready()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  UIManager* ui = UIManager::Instance();
+  OpenAndDraw(typeid(V), BagParam<V>());
+  auto view = ui->GetSingletonView<V>();
+  Fill500(*view);
+  for (int i = 0; i < 5; ++i) Step();
+  Engine::ListView* list = GridOf(*view)->list.Get();
+  auto* viewport = list->scrollRect()->viewport();
+  const float perFrame = viewport->rect().height / 60.0f;
+  int frame = 0;
+  int aliveAfterFirstSecond = -1;
+  for (auto _ : state) {
+    float next = list->scrollOffset() + perFrame;
+    if (next >= list->contentLength() - viewport->rect().height) next = 0.0f;
+    list->SetScrollOffset(next);
+    Step();
+    if (state.range(0) != 0) Engine::Display::Render();
+    if (++frame == 60) aliveAfterFirstSecond = list->cellsAlive();
+  }
+  state.counters["cells_alive"] = list->cellsAlive();
+  state.counters["cells_made_after_1s"] = aliveAfterFirstSecond < 0 ? 0 : list->cellsAlive() - aliveAfterFirstSecond;
+  view->Close(true);
+  Step();
+}
+
+BENCHMARK(BM_BagOpen500<GeneralSoulBagView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BagOpen500<ItemBagView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BagScroll500<GeneralSoulBagView>)->Unit(benchmark::kMillisecond)->Iterations(600)->Arg(0)->Arg(1);
+BENCHMARK(BM_BagScroll500<ItemBagView>)->Unit(benchmark::kMillisecond)->Iterations(600)->Arg(0)->Arg(1);
 BENCHMARK(BM_Open<MainCityView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open<ChapterSelectView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open<ImmortalSelectView>)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,11 @@
 #include "game/views/GameViews.h"
 
+#include "game/views/bag/BagViews.h"
+#include "game/views/common/GoToScreens.h"
+#include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/soul/SoulViews.h"
 
 namespace App::Runtime::View {
 
@@ -12,6 +16,9 @@ namespace {
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
     RegisterPlayViews,
+    RegisterSoulScreens,
+    RegisterBagScreens,
+    RegisterGrowthScreens,
 };
 
 }  // namespace
@@ -23,6 +30,8 @@ void RegisterGameViews() {
     return true;
   }();
   (void)registered;
+  // Forgotten by every world reset, so installed on every call.
+  Seams::UserScreens::Set(std::make_shared<GoToScreens>());
 }
 
 }  // namespace App::Runtime::View

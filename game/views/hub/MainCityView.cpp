@@ -17,6 +17,7 @@
 #include "game/systems/mystery/MysteryModel.h"
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/systems/reddot/RedDotSystem.h"
+#include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/hub/HubNotice.h"
 #include "platform/core/Log.h"
@@ -226,7 +227,7 @@ void MainCityView::OnBtn5() {
 }
 void MainCityView::OnBtn6() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("ItemBagView");
+  ViewKit::OpenByName("ItemBagView", ItemBagViewParam::OutsideBag());
 }
 void MainCityView::OnBtn7() {
   ViewKit::PlayButtonSound();

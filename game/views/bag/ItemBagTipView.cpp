@@ -1,0 +1,128 @@
+#include "game/views/bag/ItemBagTipView.h"
+
+#include "framework/ui/resources/ResManager.h"
+#include "framework/ui/widgets/ColorString.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/items/Item.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/itembag/ItemBagSystem.h"
+#include "game/views/common/CategoryGrid.h"
+#include "game/views/common/ViewKit.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::Widgets::ColorString;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+
+namespace {
+
+Engine::RectTransform* RectOf(Engine::Component* c) {
+  return c != nullptr ? dynamic_cast<Engine::RectTransform*>(c->transform()) : nullptr;
+}
+
+// The panel that holds the name.
+Engine::RectTransform* NamePanel(ItemBagTipViewController* c) {
+  return c != nullptr && c->nameText ? dynamic_cast<Engine::RectTransform*>(c->nameText->transform()->parent()) : nullptr;
+}
+
+}  // namespace
+
+void ItemBagTipViewController::VisitReferences(Engine::ReferenceVisitor& v) {
+  UIController::VisitReferences(v);
+  v(leftBtn);
+  v(rightBtn);
+  v(nameText);
+  v(qualityFrame);
+  v(goodsBg);
+  v(goodsIcon);
+  v(descText);
+  v(leftBottomImage);
+}
+
+void ItemBagTipViewController::Register() {
+  UIController::Define<ItemBagTipViewController>("ItemBagTipViewController")
+      .Reference("leftBtn", &ItemBagTipViewController::leftBtn)
+      .Reference("rightBtn", &ItemBagTipViewController::rightBtn)
+      .Reference("nameText", &ItemBagTipViewController::nameText)
+      .Reference("qualityFrame", &ItemBagTipViewController::qualityFrame)
+      .Reference("goodsBg", &ItemBagTipViewController::goodsBg)
+      .Reference("goodsIcon", &ItemBagTipViewController::goodsIcon)
+      .Reference("descText", &ItemBagTipViewController::descText)
+      .Reference("leftBottomImage", &ItemBagTipViewController::leftBottomImage);
+}
+
+void ItemBagTipView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<ItemBagTipViewController>();
+  if (ItemBagTipViewController* c = _controller.Get()) {
+    ViewKit::Bind(c->leftBtn, weak_from_this(), &ItemBagTipView::OnClickExchange);
+    ViewKit::Bind(c->rightBtn, weak_from_this(), &ItemBagTipView::OnClickGoTo);
+    if (auto* rt = RectOf(c->leftBtn.Get())) _leftAt = rt->anchoredPosition();
+    if (auto* rt = RectOf(c->rightBtn.Get())) _rightAt = rt->anchoredPosition();
+    if (auto* panel = NamePanel(c)) _panelHeight = panel->sizeDelta().y;
+  }
+}
+
+void ItemBagTipView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<ItemBagTipViewParam>();
+  ItemBagTipViewController* c = _controller.Get();
+  const auto* row = _param != nullptr && _param->Item != nullptr ? _param->Item->Cfg() : nullptr;
+  if (c == nullptr || row == nullptr) return;
+  const std::uint64_t fill = ++*_fill;
+  if (auto* rt = RectOf(c->leftBtn.Get())) rt->SetAnchoredPosition(_leftAt);
+  if (auto* rt = RectOf(c->rightBtn.Get())) rt->SetAnchoredPosition(_rightAt);
+  Engine::RectTransform* panel = NamePanel(c);
+  if (panel != nullptr) panel->SetSizeDelta({panel->sizeDelta().x, _panelHeight});
+
+  const bool goTo = row->JumpType() != ::cfg::item::JumpType::JumpToNU;
+  const bool exchange = row->ExChange2().Id() != 0;
+  ViewKit::SetActive(c->rightBtn, goTo);
+  ViewKit::SetActive(c->leftBtn, exchange);
+  if ((goTo || exchange) && panel != nullptr) panel->SetSizeDelta({panel->sizeDelta().x, kButtonsPanelHeight});
+  if (goTo != exchange) {
+    const Engine::Ref<Engine::Button>& lone = goTo ? c->rightBtn : c->leftBtn;
+    if (auto* rt = RectOf(lone.Get())) rt->SetAnchoredPosition({0.0f, rt->anchoredPosition().y});
+  }
+
+  if (c->nameText)
+    c->nameText->SetText("<color=" + ColorString::GetColorStringByQuality(row->Quality()) + ">" + row->Name() + "</color>");
+  if (c->descText) c->descText->SetText(row->Desc());
+  const char* frame = _qualityBBgPath;
+  switch (row->Quality()) {
+    case ::cfg::TypeQuality::SS: frame = _qualitySSBgPath; break;
+    case ::cfg::TypeQuality::S: frame = _qualitySBgPath; break;
+    case ::cfg::TypeQuality::A: frame = _qualityABgPath; break;
+    default: break;
+  }
+  LoadSpriteFor(ZEL::Manager::ResManager::LoadSpriteAsync("CommonAtlas", frame), c->qualityFrame, _fill, fill).Forget();
+  LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(row->Quality(), LoadSpriteHelper::Bgtype::Type1), c->goodsBg, _fill, fill)
+      .Forget();
+  if (NamesAtlas(row->AltasName()))
+    LoadSpriteFor(ZEL::Manager::ResManager::LoadSpriteAsync(row->AltasName(), row->Icon()), c->goodsIcon, _fill, fill).Forget();
+  ViewKit::SetActive(c->leftBottomImage, row->Type() == 1);
+  if (row->Type() == 1)
+    LoadSpriteFor(LoadSpriteHelper::LoadItemSuiPianyQuality(row->Quality()), c->leftBottomImage, _fill, fill).Forget();
+}
+
+void ItemBagTipView::OnClickExchange() {
+  const auto* row = _param != nullptr && _param->Item != nullptr ? _param->Item->Cfg() : nullptr;
+  if (row == nullptr) return;
+  auto p = std::make_shared<ItemConsumablesViewParam>();
+  p->leftItem = _param->Item;
+  p->rightItemCfg = ItemHelper::GetItemCfg(row->ExChange2().Id());
+  ViewKit::OpenByName("ItemConsumablesView", p);
+  Close();
+}
+
+void ItemBagTipView::OnClickGoTo() {
+  const auto* row = _param != nullptr && _param->Item != nullptr ? _param->Item->Cfg() : nullptr;
+  auto* system = QXArchitecture::Interface().GetSystem<ItemBagSystem>();
+  if (row == nullptr || system == nullptr) return;
+  system->GoToViewByJumpType(row->JumpType());
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,118 @@
+#pragma once
+// The realm panels of a life. PromotionView: the current realm (icon and
+// attribute lines) and one entry per realm the hero can move on to, whose
+// upgrade button is enabled when that realm's break requirements are met;
+// pressing it moves the hero there and closes the screen.
+// PromotionResultView: "恭喜晋升为：" with the new realm's name and the four
+// soul-quality draw weights, at the old realm's values and at the new ones
+// after 2.2 s, a green floating rise beside each that rose; it closes itself
+// after 3.5 s.
+//
+// Both open by type without a parameter. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "App/Config/Gen/Tables.h"
+#include "framework/ui/core/UIController.h"
+#include "framework/ui/core/UIView.h"
+#include "platform/tasks/Task.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/controls/Button.h"
+
+namespace App::Runtime::View {
+
+// Fills the text lines under `parent` (inactive ones included, in hierarchy
+// order) with the realm's SetAttrs, then its ToFabaoAttr; the rest hidden.
+void FillPeriodAttrLines(Engine::Transform* parent, const ::cfg::PeriodDefine& period);
+
+class ItemPromotionComponent : public Engine::ComponentOf<ItemPromotionComponent> {
+ public:
+  ItemPromotionComponent() = default;
+  ItemPromotionComponent(const ItemPromotionComponent& other)
+      : ComponentOf(other), imgIcon(other.imgIcon), btnUpgrade(other.btnUpgrade), objAttrParent(other.objAttrParent) {}
+
+  Engine::Ref<Engine::Image> imgIcon;
+  Engine::Ref<Engine::Button> btnUpgrade;
+  Engine::Ref<Engine::Transform> objAttrParent;
+  std::int32_t id = 0;
+
+  // Finds Icon, btnUpgrade and Attrs under the entry and binds the button.
+  void Bind();
+  Engine::Task<void> ShowUI(const ::cfg::PeriodDefine* period);
+  void OnUpgrade();
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override {
+    v(imgIcon);
+    v(btnUpgrade);
+    v(objAttrParent);
+  }
+};
+
+class PromotionController : public Engine::ComponentOf<PromotionController, ZEL::Core::UI::UIController> {
+ public:
+  PromotionController() = default;
+  PromotionController(const PromotionController&) = default;
+
+  Engine::Ref<Engine::Button> btnClose;
+  Engine::Ref<Engine::Image> imgIcon;
+  Engine::Ref<Engine::Transform> txtAttrParent;
+  Engine::Ref<Engine::SceneObject> objNextParent;
+  Engine::Ref<Engine::SceneObject> objItem;
+  Engine::Ref<Engine::Transform> objItemPar;
+  Engine::Ref<Engine::Text> txtGongxun;
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override;
+  static void Register();
+};
+
+class PromotionView : public ZEL::Core::UI::UIView {
+ public:
+  const std::vector<Engine::Ref<ItemPromotionComponent>>& Items() const { return itemPromotions; }
+  const Engine::Task<void>& Showing() const { return _showing; }
+
+ protected:
+  void OnCreate() override;
+  void OnShow() override;
+
+ private:
+  static Engine::Task<void> ShowAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak);
+  Engine::Ref<PromotionController> _c;
+  std::vector<Engine::Ref<ItemPromotionComponent>> itemPromotions;
+  Engine::Task<void> _showing;
+};
+
+class PromotionResultController : public Engine::ComponentOf<PromotionResultController, ZEL::Core::UI::UIController> {
+ public:
+  PromotionResultController() = default;
+  PromotionResultController(const PromotionResultController&) = default;
+
+  Engine::Ref<Engine::Text> txtDesc;
+  std::vector<Engine::Ref<Engine::RectTransform>> tipsTransforms;
+
+  void VisitReferences(Engine::ReferenceVisitor& v) override;
+  static void Register();
+};
+
+class PromotionResultView : public ZEL::Core::UI::UIView {
+ public:
+  static constexpr float kRiseSeconds = 2.2f;
+  static constexpr float kCloseSeconds = 3.5f;
+  void CloseSelf();
+
+ protected:
+  void OnCreate() override;
+  void OnShow() override;
+  void OnClose() override;
+
+ private:
+  static Engine::Task<void> ShowAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
+  static Engine::Task<void> CloseLater(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
+  Engine::Ref<PromotionResultController> _c;
+  // Counts showings: a routine of an earlier showing stops at its next step.
+  std::uint64_t _showing = 0;
+};
+
+}  // namespace App::Runtime::View

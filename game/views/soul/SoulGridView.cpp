@@ -1,0 +1,129 @@
+#include "game/views/soul/SoulGridView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/ui/resources/ResManager.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/soul/GeneralSoulModel.h"
+#include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/soul/SoulUpLevelViewParam.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+using ZEL::App::Config::ConfigManager;
+using ZEL::Core::UI::Widgets::CellType;
+
+namespace {
+
+const Engine::Color kBarColour{1.0f, 0.8509804f, 0.23529412f, 1.0f};
+const Engine::Color kFullBarColour{1.0f, 0.4745098f, 0.23529412f, 1.0f};
+
+void SetBar(Engine::Image* bar, float width, Engine::Color colour) {
+  if (bar == nullptr) return;
+  bar->SetColor(colour);
+  if (auto* rt = dynamic_cast<Engine::RectTransform*>(bar->transform())) rt->SetSizeDelta({width, SoulItem::kBarHeight});
+}
+
+}  // namespace
+
+// ---- a cell ----
+
+SoulItem::SoulItem(Engine::SceneObject& r)
+    : root(&r),
+      name(FindIn<Engine::Text>(r, "name")),
+      heroBg(FindIn<Engine::Image>(r, "hero")),
+      heroIcon(FindIn<Engine::Image>(r, "hero/heroIcon")),
+      levelLabel(FindIn<Engine::Text>(r, "level/label")),
+      progressLabel(FindIn<Engine::Text>(r, "leveProgress/label")),
+      progressImage(FindIn<Engine::Image>(r, "leveProgress/Image")),
+      upLevelCan(FindIn<Engine::Image>(r, "upTips")),
+      goHeroBtn(FindIn<Engine::Button>(r, "bg")) {}
+
+void SoulItem::UpdateViews(const std::shared_ptr<CellTreasureModel>& model) {
+  ++*_fill;
+  const bool valid = model != nullptr && model->Type() == CellType::VALID;
+  // Hidden slots keep their place in the row (the row places its cells).
+  Engine::Transform* t = root->transform();
+  for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->sceneObject()->SetActive(valid);
+  if (!valid) {
+    _model = nullptr;
+    return;
+  }
+  _model = model;
+  _soulItemData = model->soulItemData;
+  RefreshUI();
+}
+
+void SoulItem::RefreshUI() {
+  auto* souls = QXArchitecture::Interface().GetSystem<GeneralSoulSystem>();
+  if (souls == nullptr) return;
+  const auto* row = souls->getSoulBaseCfg(_soulItemData.SoulID);
+  if (goHeroBtn) {
+    goHeroBtn->onClick().RemoveAllListeners();
+    goHeroBtn->onClick().AddListener(Engine::Delegate<void()>([this] { onGoHeroBtn(_soulItemData); }));
+  }
+  if (name)
+    name->SetText("<color=" + GeneralSoulSystem::getTextColor(_soulItemData.Quality) + ">" + _soulItemData.Name + "</color>");
+  if (levelLabel) levelLabel->SetText(std::to_string(_soulItemData.Level));
+
+  const std::uint64_t fill = *_fill;
+  const auto* item = ItemHelper::GetItemCfg(_soulItemData.SoulID);
+  if (item != nullptr) {
+    const std::string& atlas = item->AltasName();
+    if (NamesAtlas(atlas))
+      LoadSpriteFor(ZEL::Manager::ResManager::LoadSpriteAsync(atlas, _soulItemData.IconRes), heroIcon, _fill, fill).Forget();
+    LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(item->Quality(), LoadSpriteHelper::Bgtype::Type1), heroBg, _fill, fill)
+        .Forget();
+  }
+
+  _curHasNum = 0;
+  if (row != nullptr)
+    if (const Item* piece = ItemHelper::GetItem(row->PieceID())) _curHasNum = piece->LeftNum();
+  _needNum = souls->getCurLevelNeedNum(_soulItemData.Level);
+  if (progressLabel) progressLabel->SetText(std::to_string(_curHasNum) + "/" + std::to_string(_needNum));
+  if (_soulItemData.Level < ConfigManager::Tables().Vertical().MaxSoulLevel()) {
+    ViewKit::SetActive(upLevelCan, _curHasNum >= _needNum);
+    const float share = _needNum > 0 ? std::min(static_cast<float>(_curHasNum) / static_cast<float>(_needNum), 1.0f) : 1.0f;
+    SetBar(progressImage.Get(), kBarWidth * share, kBarColour);
+  } else {
+    ViewKit::SetActive(upLevelCan, false);
+    if (progressLabel) progressLabel->SetText(kMaxLevel);
+    SetBar(progressImage.Get(), kBarWidth, kFullBarColour);
+  }
+}
+
+void SoulItem::onGoHeroBtn(const SoulItemData& data) const {
+  auto param = std::make_shared<SoulUpLevelViewParam>();
+  param->Data = data;
+  param->CurHasNum = _curHasNum;
+  param->NeedNum = _needNum;
+  ViewKit::OpenByName("SoulUpLevelView", param);
+}
+
+// ---- the grid ----
+
+void SoulGridView::ResetData(std::vector<std::shared_ptr<CategoryTreasureModel>> categories) {
+  _grid.Attach(list.Get(), headerHeight);
+  _grid.ResetData(std::move(categories));
+}
+
+void SoulGridView::Refresh() {
+  if (list) list->RefreshShown();
+}
+
+void SoulGridView::Register() {
+  Engine::ComponentRegistry::Define<SoulGridView>("SoulGridView")
+      .Reference("list", &SoulGridView::list)
+      .Field("headerHeight", &SoulGridView::headerHeight);
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,23 @@
+#include "game/views/soul/SoulViews.h"
+
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "game/views/soul/GeneralSoulBagView.h"
+#include "game/views/soul/SoulGridView.h"
+#include "game/views/soul/SoulUpLevelView.h"
+#include "game/views/soul/SoulUpTipsView.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::UIViewRegistry;
+
+void RegisterSoulScreens() {
+  SoulGridView::Register();
+  GeneralsoulBagViewController::Register();
+  SoulUpLevelViewController::Register();
+  SoulUpTipsViewController::Register();
+  UIViewRegistry::Register<GeneralSoulBagView>();
+  UIViewRegistry::Register<SoulUpLevelView>();
+  UIViewRegistry::Register<SoulUpTipsView>();
+}
+
+}  // namespace App::Runtime::View
