@@ -15,6 +15,7 @@
 #include "game/systems/growth/VitalSpiritModel.h"
 #include "game/systems/growth/VitalSpiritSystem.h"
 #include "game/systems/reddot/RedDotSystem.h"
+#include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/core/SceneObject.h"
 
@@ -109,6 +110,15 @@ void VitalSpiritView::OnCreate() {
   ViewKit::Bind(c->elixirButton, weak, &VitalSpiritView::OnOpenElixirClick);
   ViewKit::Bind(c->CloseElixirButton, weak, &VitalSpiritView::CloseElixirPanel);
   ViewKit::Bind(c->ElixirAreaMask, weak, &VitalSpiritView::CloseElixirPanel);
+  // The bag entry under the lock overlay opens the account bag.
+  if (!c->LockButtons.empty() && c->LockButtons[0]) {
+    Engine::Transform* parent = c->LockButtons[0]->transform()->parent();
+    if (auto* entry = parent != nullptr ? parent->sceneObject()->GetComponent<Engine::Button>() : nullptr) {
+      entry->onClick().RemoveAllListeners();
+      entry->onClick().AddListener(
+          Engine::Delegate<void()>([] { ViewKit::OpenByName("ItemBagView", ItemBagViewParam::OutsideBag()); }));
+    }
+  }
   if (c->upEffectFigure) {
     Engine::Ref<Engine::SkeletalFigure> figure = c->upEffectFigure;
     c->upEffectFigure->onComplete = [figure](Engine::SkeletalFigure::TrackEntry&) {

@@ -21,6 +21,7 @@
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/core/seams/Notices.h"
+#include "game/views/common/ViewKit.h"
 #include "game/views/play/ItemMainPlot.h"
 #include "game/views/play/PlayScreenSeams.h"
 #include "game/views/play/PlaySprites.h"
@@ -80,6 +81,7 @@ void MainView::OnCreate() {
   isCanClick = false;
   SetPlotPlayStatus(false, false, false);
   MainViewController* c = _controller.Get();
+  PlayPlayMusic(kMusic);
   if (c != nullptr && !IsNull(c->templateItemPlot)) {
     c->templateItemPlot->SetActive(false);
     if (auto* pools = ObjectPoolManager::Instance()) pools->WarmPool(c->templateItemPlot.Lock(), itemCount);
@@ -112,6 +114,10 @@ void MainView::HookButtons() {
   Hook(c->DJLockBtn, [](MainView& v) { v.onclickFuBenBtn(FubenType::DJ); });
   Hook(c->AutoBtn, [](MainView& v) { v.OnClickAutoBtn(); });
   Hook(c->BtnGFGiveTalent, [](MainView& v) { v.OnBtnGFGiveTalentClick(); });
+  // Screens of other parts of the game, by their class names.
+  Hook(c->buttonRole, [](MainView&) { ViewKit::OpenByName("RoleView"); });
+  Hook(c->buttonFemaleLead, [](MainView&) { ViewKit::OpenByName("HeroineInfoView"); });
+  Hook(c->godButton, [](MainView&) { ViewKit::OpenByName("ImmortalDetailView"); });
 }
 
 void MainView::OnShow() {

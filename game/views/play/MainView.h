@@ -58,6 +58,7 @@ class MainView : public ZEL::Core::UI::UIView {
   static constexpr float kScrollSeconds = 0.3f;
   static constexpr float kListWaitSeconds = 0.3f;
   static constexpr float kFlutterSeconds = 0.3f;
+  static constexpr const char* kMusic = "BGM/GameBGM.mp3";
   static constexpr const char* ColorPlusStr = "44B861";
   static constexpr const char* ColorMinusStr = "E73939";
   // The attribute of each of the eight places.

@@ -33,4 +33,10 @@ void PlayPlaySound(const std::string& key) {
     audio->PlayOneShot(key, nullptr, ZEL::Core::Audio::AudioLoadType::AA).Forget();
 }
 
+void PlayPlayMusic(const std::string& key) {
+  if (key.empty() || Engine::ContentLoader::FindEntry(key) == nullptr) return;
+  if (auto* audio = ZEL::Core::Audio::AudioManager::Instance())
+    audio->PlayBGM(key, ZEL::Core::Audio::AudioLoadType::AA).Forget();
+}
+
 }  // namespace App::Runtime::View

@@ -15,5 +15,7 @@ Engine::Task<std::shared_ptr<Engine::Sprite>> LoadPlaySprite(std::string key);
 
 // Plays a sound of the content once; nothing when the content lacks it.
 void PlayPlaySound(const std::string& key);
+// Plays music of the content; nothing when the content lacks it.
+void PlayPlayMusic(const std::string& key);
 
 }  // namespace App::Runtime::View

@@ -4,6 +4,7 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/growth/VitalSpiritModel.h"
 #include "game/systems/growth/VitalSpiritSystem.h"
+#include "game/views/bag/ItemBagView.h"
 #include "game/views/growth/VitalSpiritView.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
@@ -117,6 +118,12 @@ TEST_F(VitalSpiritTest, AStatTapSpendsOnePointAndAHoldRepeatsAfterTheLongPress) 
   Up(zl);
   Pump(2);
   EXPECT_EQ(100 - model->AddPoint(), model->JJ);
+
+  // The bag entry is open (every unlock is granted) and opens the bag.
+  ASSERT_FALSE(c->LockButtons.empty());
+  EXPECT_FALSE(c->LockButtons[0]->sceneObject()->activeSelf());
+  Tap(Engine::Ref<Engine::Button>(c->LockButtons[0]->transform()->parent()->sceneObject()->GetComponent<Engine::Button>()), 5);
+  EXPECT_TRUE(IsOpen<App::Runtime::View::ItemBagView>());
 
   // No point left: a refusal, the value stays.
   model->SetAddPoint(0);
