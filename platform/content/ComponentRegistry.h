@@ -16,11 +16,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/math/Math.h"
+#include "platform/core/ReferenceFields.h"
 #include "platform/core/SceneObject.h"
 
 namespace Engine {
@@ -128,10 +130,14 @@ class ComponentDefinition {
   // A reference to an object of the same template: the JSON value is its
   // path from the template root; the member is a handle (Ref) to a scene
   // object or to a component type found on that object. The member may be
-  // one of a base class of T (a controller's inherited references).
+  // one of a base class of T (a controller's inherited references). Clones
+  // remap it (ReferenceFields): no VisitReferences entry is needed for it.
   template <class B, class R>
     requires std::is_base_of_v<B, T>
   ComponentDefinition& Reference(const std::string& name, Ref<R> B::*member) {
+    // The same declaration remaps the field in clones.
+    ReferenceFields::Declare(std::type_index(typeid(T)), name,
+                             [member](Component& c, ReferenceVisitor& v) { v(static_cast<T&>(c).*member); });
     return Deferred<R>(name, [member](T& self, R* target) { self.*member = target; });
   }
   // The same, set through a setter that takes the object: void T::SetX(R*).

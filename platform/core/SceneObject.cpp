@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/core/ReferenceFields.h"
 #include "platform/core/WorldState.h"
 
 namespace Engine {
@@ -222,7 +223,10 @@ std::shared_ptr<SceneObject> World::Instantiate(const SceneObject& original, Tra
    private:
     std::unordered_map<const Object*, std::shared_ptr<Object>>& _map;
   } remap(map);
-  for (Component* c : clones) c->VisitReferences(remap);
+  for (Component* c : clones) {
+    c->VisitReferences(remap);
+    ReferenceFields::VisitDeclared(*c, remap);
+  }
 
   // Place: world values of the original are kept when asked; an explicit
   // position and rotation are world values.

@@ -1,6 +1,6 @@
 #pragma once
 // Analytics. The game reports events to StatsService, which hands each one to
-// every configured back end (the makers' own service MovraStats, Umeng,
+// every configured back end (our own service MovraStats, Umeng,
 // GravityEngine). In this build no back end sends anything: each writes its
 // events as JSON lines into the local log "analytics.log" of the player's
 // data folder, and the service keeps the lines of this run for tests.

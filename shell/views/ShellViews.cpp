@@ -4,6 +4,7 @@
 
 #include "framework/event/TypeEventSystem.h"
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -40,11 +41,10 @@ T* Find(UIView& view, const char* path) {
   return t->sceneObject()->GetComponent<T>();
 }
 
+// The button at `path` runs `action` while the view lives.
 void OnClick(UIView& view, const char* path, std::function<void()> action) {
-  if (auto* button = Find<Engine::Button>(view, path)) {
-    button->onClick().RemoveAllListeners();
-    button->onClick().AddListener(Engine::Action(std::move(action)));
-  }
+  if (auto* button = Find<Engine::Button>(view, path))
+    ZEL::Core::UI::OnClick(Engine::Ref<Engine::Button>(button), view, [action](UIView&) { action(); });
 }
 
 void SetActive(UIView& view, const char* path, bool active) {

@@ -118,7 +118,10 @@ class UIManager : public ZEL::Singleton::MonoSingleton<UIManager> {
   Engine::Vector2Int ScreenResolution() const { return _screenResolution; }
   void SetScreenResolution(Engine::Vector2Int value) { _screenResolution = value; }
 
-  // ---- called by the views and by the manager itself ----
+ private:
+  // ---- the manager's own choreography, called by the views' life cycle
+  // (UIView) and by the manager itself; screens open and close views ----
+  friend class UIView;
   Engine::Task<void> AddView(std::shared_ptr<UIView> view);
   void RemoveView(const std::shared_ptr<UIView>& view, bool immediately);
   void DestroyView(const UIView* view);
@@ -127,7 +130,6 @@ class UIManager : public ZEL::Singleton::MonoSingleton<UIManager> {
   void ProcessViewSorting();
   void ProcessViewOnTop();
 
- private:
   // A map from view class to views that keeps its classes in insertion order.
   class ViewTable {
    public:

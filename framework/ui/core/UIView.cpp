@@ -83,6 +83,7 @@ void UIView::OnCreate() {
 
 Engine::Task<void> UIView::Show() {
   auto self = shared_from_this();
+  ++_showing;
   OnShow();
   UIController* c = Controller();
   if (c != nullptr && c->useOpenAnimation) {
@@ -142,6 +143,7 @@ void UIView::Close(bool immediately) {
   if (!IsNull(c->canvasGroup)) c->canvasGroup->SetInteractable(false);
   const bool hidden = IsNull(c->canvas) || !c->canvas->enabled();
   if (hidden || !c->useCloseAnimation) {
+    ++_showing;
     OnClose();
     if (manager != nullptr) manager->RemoveView(shared_from_this(), immediately);
     return;
@@ -154,6 +156,7 @@ void UIView::Close(bool immediately) {
       [weak, immediately] {
         auto view = weak.lock();
         if (!view || view->Controller() == nullptr) return;
+        ++view->_showing;
         view->OnClose();
         if (UIManager* m = UIManager::Instance()) m->RemoveView(view, immediately);
       },

@@ -15,8 +15,10 @@
 // timer, the delayed destruction, mask taps) is owned by the scene object
 // and holds the view only weakly, so nothing runs on a view after its scene
 // object is gone. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
@@ -29,6 +31,32 @@
 namespace ZEL::Core::UI {
 
 class UIManager;
+class UIView;
+
+// One showing of a view, for work resumed after an await in OnShow: it
+// gives the view only while that showing lasts (until the view closes,
+// shows again or is gone), so a stale resume does nothing.
+//
+//   Engine::Task<void> IconTipsView::Fill(ShowingToken showing, std::int32_t id) {
+//     co_await ...;
+//     auto view = showing.Lock<IconTipsView>();
+//     if (view == nullptr) co_return;      // closed or shown again meanwhile
+//     ...
+//   }
+class ShowingToken {
+ public:
+  ShowingToken() = default;
+  // The view while this showing lasts, else none.
+  template <class V>
+  std::shared_ptr<V> Lock() const;
+  bool IsCurrent() const;
+
+ private:
+  friend class UIView;
+  ShowingToken(std::weak_ptr<UIView> view, std::uint64_t showing) : _view(std::move(view)), _showing(showing) {}
+  std::weak_ptr<UIView> _view;
+  std::uint64_t _showing = 0;
+};
 
 class UIView : public std::enable_shared_from_this<UIView> {
  public:
@@ -88,6 +116,11 @@ class UIView : public std::enable_shared_from_this<UIView> {
   void Dispose(bool immediately);
   void UseLight(Engine::Vector3 rotation);
 
+  // The current showing: a new one begins before each OnShow and before
+  // each OnClose.
+  ShowingToken Showing() { return ShowingToken(weak_from_this(), _showing); }
+  std::uint64_t ShowingNumber() const { return _showing; }
+
   // Pending deferred work (diagnostics and tests).
   bool IsClosing() const { return _closeAnimationTimer.IsPending(); }
   bool IsDestroyPending() const { return _destroyRoutine.IsPending(); }
@@ -133,6 +166,19 @@ class UIView : public std::enable_shared_from_this<UIView> {
   Engine::Timer _destroyRoutine;
   Engine::Timer _closeAnimationTimer;
   Engine::Ref<Engine::Light> _light;
+  std::uint64_t _showing = 0;
 };
+
+inline bool ShowingToken::IsCurrent() const {
+  auto view = _view.lock();
+  return view != nullptr && view->ShowingNumber() == _showing && view->ViewObject() != nullptr;
+}
+
+template <class V>
+std::shared_ptr<V> ShowingToken::Lock() const {
+  auto view = _view.lock();
+  if (view == nullptr || view->ShowingNumber() != _showing || view->ViewObject() == nullptr) return nullptr;
+  return std::static_pointer_cast<V>(view);
+}
 
 }  // namespace ZEL::Core::UI

@@ -1,5 +1,6 @@
 #include "framework/ui/dialogs/AgreementView.h"
 
+#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/dialogs/NullReferenceError.h"
 #include "platform/core/SceneObject.h"
 
@@ -7,24 +8,14 @@ namespace ZEL::App::Views {
 
 using Engine::IsNull;
 
-void AgreementViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(btnConfirm);
-  v(btnCancel);
-  v(txtContent);
-}
-
 namespace {
-// One listener: remove the button's own listeners, close, then the callback.
-void BindClosing(const Engine::Ref<Engine::Button>& button, const std::weak_ptr<ZEL::Core::UI::UIView>& weak,
-                 std::function<void()> callback) {
-  if (IsNull(button)) return;
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Action([weak, button, callback] {
+// A click: remove the button's own listeners, close, then the callback.
+auto Closing(Engine::Ref<Engine::Button> button, std::function<void()> callback) {
+  return [button, callback](AgreementView& view) {
     if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
-    if (auto v = weak.lock()) v->Close();
+    view.Close();
     if (callback) callback();
-  }));
+  };
 }
 }  // namespace
 
@@ -41,9 +32,8 @@ void AgreementView::OnShow() {
   if (param == nullptr) throw NullReferenceError("AgreementViewParam not found");
   auto* c = _controller.Get();
   if (c == nullptr) throw NullReferenceError("AgreementViewController not found");
-  std::weak_ptr<UIView> weak = weak_from_this();
-  BindClosing(c->btnConfirm, weak, param->btnConfirmCallback);
-  BindClosing(c->btnCancel, weak, param->btnCancelCallback);
+  ZEL::Core::UI::OnClick(c->btnConfirm, *this, Closing(c->btnConfirm, param->btnConfirmCallback));
+  ZEL::Core::UI::OnClick(c->btnCancel, *this, Closing(c->btnCancel, param->btnCancelCallback));
 }
 
 }  // namespace ZEL::App::Views

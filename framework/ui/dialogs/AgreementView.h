@@ -29,8 +29,6 @@ class AgreementViewController : public Engine::ComponentOf<AgreementViewControll
   Engine::Ref<Engine::Button> btnConfirm;
   Engine::Ref<Engine::Button> btnCancel;
   Engine::Ref<Engine::Text> txtContent;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class AgreementView : public ZEL::Core::UI::UIView {

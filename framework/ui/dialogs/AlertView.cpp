@@ -1,6 +1,7 @@
 #include "framework/ui/dialogs/AlertView.h"
 
 #include "framework/extensions/StringExtension.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/dialogs/DialogAnimations.h"
 #include "framework/ui/dialogs/DialogText.h"
 #include "framework/ui/dialogs/NullReferenceError.h"
@@ -11,19 +12,6 @@ namespace ZEL::App::Views {
 using Engine::IsNull;
 using ZEL::Core::Extensions::StringExtension;
 
-void AlertViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(btnConfirm);
-  v(btnCancel);
-  v(btnClose);
-  v(txtTitle);
-  v(txtContent);
-  v(btnConfirmText);
-  v(btnCancelText);
-  v(btnConfirmIcon);
-  v(btnCancelIcon);
-}
-
 namespace {
 
 void SetIcon(const Engine::Ref<Engine::Image>& icon, const std::shared_ptr<Engine::Sprite>& sprite) {
@@ -32,13 +20,6 @@ void SetIcon(const Engine::Ref<Engine::Image>& icon, const std::shared_ptr<Engin
   if (sprite == nullptr) return;
   icon->SetSprite(sprite);
   icon->SetNativeSize();
-}
-
-// Replaces the button's listeners with one.
-void Bind(const Engine::Ref<Engine::Button>& button, std::function<void()> onClick) {
-  if (IsNull(button)) return;
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Action(std::move(onClick)));
 }
 
 }  // namespace
@@ -72,35 +53,31 @@ void AlertView::OnShow() {
     }
   }
 
-  // The callbacks hold the view weakly: an alert destroyed meanwhile does nothing.
-  std::weak_ptr<UIView> weak = weak_from_this();
+  // The clicks hold the view weakly: an alert destroyed meanwhile does nothing.
+  using ZEL::Core::UI::OnClick;
   if (!IsNull(c->btnClose)) {
     c->btnClose->sceneObject()->SetActive(param->showCloseButton);
-    Engine::Ref<Engine::Button> button = c->btnClose;
-    Bind(c->btnClose, [weak, button] {
+    OnClick(c->btnClose, *this, [button = c->btnClose](AlertView& view) {
       if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
-      if (auto v = weak.lock()) v->Close();
+      view.Close();
     });
   }
   if (!IsNull(c->btnConfirm)) {
-    Engine::Ref<Engine::Button> button = c->btnConfirm;
     const bool dontClose = param->dontCloseOnConfirm;
-    auto callback = param->btnConfirmCallback;
-    Bind(c->btnConfirm, [weak, button, dontClose, callback] {
-      if (!dontClose) {
-        if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
-        if (auto v = weak.lock()) v->Close();
-      }
-      if (callback) callback();
-    });
+    OnClick(c->btnConfirm, *this,
+            [button = c->btnConfirm, dontClose, callback = param->btnConfirmCallback](AlertView& view) {
+              if (!dontClose) {
+                if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
+                view.Close();
+              }
+              if (callback) callback();
+            });
   }
   if (!IsNull(c->btnCancel)) {
     c->btnCancel->sceneObject()->SetActive(!param->onlyOneButton);
-    Engine::Ref<Engine::Button> button = c->btnCancel;
-    auto callback = param->btnCancelCallback;
-    Bind(c->btnCancel, [weak, button, callback] {
+    OnClick(c->btnCancel, *this, [button = c->btnCancel, callback = param->btnCancelCallback](AlertView& view) {
       if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
-      if (auto v = weak.lock()) v->Close();
+      view.Close();
       if (callback) callback();
     });
   }

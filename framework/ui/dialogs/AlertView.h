@@ -36,8 +36,6 @@ class AlertViewController : public Engine::ComponentOf<AlertViewController, ZEL:
   Engine::Ref<Engine::Text> btnCancelText;
   Engine::Ref<Engine::Image> btnConfirmIcon;
   Engine::Ref<Engine::Image> btnCancelIcon;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class AlertView : public ZEL::Core::UI::UIView {

@@ -30,8 +30,6 @@ class MessageDrawerViewController
   Engine::Ref<Engine::Text> txtTitle;
   Engine::Ref<Engine::Text> txtContent;
   Engine::Ref<Engine::ScrollRect> scrollRect;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class MessageDrawerView : public ZEL::Core::UI::UIView {

@@ -34,8 +34,6 @@ class MessagePopupViewController
   Engine::Ref<Engine::Text> txtTitle;
   Engine::Ref<Engine::Text> txtContent;
   Engine::Ref<Engine::ScrollRect> scrollRect;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class MessagePopupView : public ZEL::Core::UI::UIView {

@@ -1,4 +1,5 @@
 // The message popup and the message drawer.
+#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/dialogs/DialogAnimations.h"
 #include "framework/ui/dialogs/DialogText.h"
 #include "framework/ui/dialogs/MessageDrawerView.h"
@@ -23,26 +24,14 @@ void ScrollToTop(const Engine::Ref<Engine::ScrollRect>& scroll) {
 
 // ---- message popup ----
 
-void MessagePopupViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(btnClose);
-  v(btnConfirm);
-  v(txtTitle);
-  v(txtContent);
-  v(scrollRect);
-}
-
 void MessagePopupView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<MessagePopupViewController>();
   if (c == nullptr) throw NullReferenceError("MessagePopupViewController not found");
   _controller = c;
-  std::weak_ptr<UIView> weak = weak_from_this();
-  auto close = [weak] {
-    if (auto v = weak.lock()) v->Close();
-  };
-  if (!IsNull(c->btnClose)) c->btnClose->onClick().AddListener(Engine::Action(close));
-  if (!IsNull(c->btnConfirm)) c->btnConfirm->onClick().AddListener(Engine::Action(close));
+  auto close = [](UIView& view) { view.Close(); };
+  ZEL::Core::UI::OnClick(c->btnClose, *this, close);
+  ZEL::Core::UI::OnClick(c->btnConfirm, *this, close);
 }
 
 void MessagePopupView::OnShow() {
@@ -61,13 +50,6 @@ float MessagePopupView::OnShowAnimation() { return DialogAnimations::PopIn(Contr
 float MessagePopupView::OnCloseAnimation() { return DialogAnimations::PopOut(Controller()); }
 
 // ---- message drawer ----
-
-void MessageDrawerViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(txtTitle);
-  v(txtContent);
-  v(scrollRect);
-}
 
 void MessageDrawerView::OnCreate() {
   UIView::OnCreate();

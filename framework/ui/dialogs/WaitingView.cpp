@@ -19,12 +19,6 @@ constexpr std::uintptr_t kLateUpdateTag = 1;
 double UnscaledNow() { return Engine::Time::unscaledTimeAsDouble(); }
 }  // namespace
 
-void WaitingViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(target);
-  v(image);
-}
-
 // ---- the open waits ----
 
 void WaitingView::HookReset() {

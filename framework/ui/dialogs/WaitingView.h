@@ -56,8 +56,6 @@ class WaitingViewController : public Engine::ComponentOf<WaitingViewController, 
   Engine::Ref<Engine::Transform> target;
   // The spinner image; hidden until a wait's delay has passed.
   Engine::Ref<Engine::Image> image;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class WaitingView : public ZEL::Core::UI::UIView {

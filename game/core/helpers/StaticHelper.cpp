@@ -114,7 +114,7 @@ std::string StaticHelper::ToShowNumberYi(std::int32_t n) {
 
 std::string StaticHelper::ToTimeFormat(std::int32_t seconds, std::string_view endStr, bool isShowHours,
                                        bool isShowZero) {
-  // One text per call; the shared builder of the original is not needed.
+  // One text per call: no builder is shared between calls.
   std::string text;
   const std::string pad = isShowZero ? "0" : "";
   const std::int32_t h = seconds / 3600;

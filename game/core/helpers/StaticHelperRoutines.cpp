@@ -19,6 +19,7 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/runsave/GameStorageSystem.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/talent/TalentCtrl.h"
 #include "game/core/userdata/UserDataManager.h"
@@ -60,14 +61,7 @@ void PlaySound(std::string path) {
   audio->PlayOneShot(std::move(path), nullptr, ZEL::Core::Audio::AudioLoadType::AA).Forget();
 }
 
-void ShowAlert(std::shared_ptr<AlertViewParam> param) {
-  UIManager* ui = UIManager::Instance();
-  if (ui == nullptr) {
-    Engine::Debug::LogWarning("StaticHelper: no view manager for the alert \"" + param->content + "\"");
-    return;
-  }
-  UIManagerExtension::ShowAlert(ui, std::move(param)).Forget();
-}
+void ShowAlert(std::shared_ptr<AlertViewParam> param) { Seams::Notices::Alert(std::move(param)); }
 
 void Quit() {
   if (StaticHelper::quitGameAction) {
@@ -295,13 +289,9 @@ void StaticHelper::quitGameByCheck(std::string content) {
   ShowAlert(std::move(param));
 }
 
-void StaticHelper::ToastLanguageTextWithCountent(std::string text) {
-  if (UIManager* ui = UIManager::Instance()) ui->ShowToast(text);
-}
+void StaticHelper::ToastLanguageTextWithCountent(std::string text) { Seams::Notices::Toast(text); }
 
-void StaticHelper::ShowAdFailMsg() {
-  if (UIManager* ui = UIManager::Instance()) ui->ShowToast("观影恶灵未就位，请稍后再试");
-}
+void StaticHelper::ShowAdFailMsg() { Seams::Notices::Toast("观影恶灵未就位，请稍后再试"); }
 
 void StaticHelper::PlayClickSound() { PlaySound("SFX/Interactive1.mp3"); }
 

@@ -5,6 +5,7 @@
 #include "framework/ui/core/UIManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "platform/core/Log.h"
 
@@ -30,9 +31,7 @@ void RunState::SaveRun(GameStorageSystem* storage) {
   }
 }
 
-void RunState::Toast(const std::string& text) {
-  if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->ShowToast(text);
-}
+void RunState::Toast(const std::string& text) { Seams::Notices::Toast(text); }
 
 AttrsSaveData RunState::SaveAttrs(const AllAttrsCtrl& store) {
   AttrsSaveData shared;

@@ -88,6 +88,12 @@ void FakeAd::ShowVideoAd(RewardCallback onReward, std::string placementId, std::
   }
 }
 
+std::vector<std::string> RecordingNotices::ToastTexts() const {
+  std::vector<std::string> texts;
+  for (const auto& t : toasts) texts.push_back(t.content);
+  return texts;
+}
+
 void FakeAd::Finish(bool rewarded) {
   auto callback = std::move(held);
   held = nullptr;

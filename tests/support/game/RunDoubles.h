@@ -1,14 +1,16 @@
 #pragma once
 // Doubles of what the game core reaches outside itself: the save store's
-// run records, the screens (run at once, headless), the systems built above
-// the core, and the ad service. GameFixture installs the first three for
-// every test; tests install a FakeAd where they need one.
+// run records, the screens (run at once, headless), the notices, the systems
+// built above the core, and the ad service. GameFixture installs the records,
+// the screens and the systems for every test; tests install RecordingNotices
+// or a FakeAd where they need one.
 //
 //   Screens().useItemAnswer = HeadlessScreens::Answer::Hold;   // leave the question open
 //   Systems().plotType = 1;
 //   auto ad = std::make_shared<FakeAd>();
 //   ZEL::App::Services::IAd::SetCurrent(ad);
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +23,7 @@
 #include "game/core/attrs/AllAttrsCtrl.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
 #include "game/core/runsave/IRecordStore.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
 #include "game/core/userdata/PlotUserData.h"
@@ -76,6 +79,31 @@ class HeadlessScreens : public App::Runtime::Seams::IScreenFlow,
   std::vector<std::shared_ptr<App::Runtime::View::FinishViewParam>> finishViews;
   std::vector<std::shared_ptr<App::Runtime::View::UseItemViewParam>> questions;
   std::vector<std::shared_ptr<App::Runtime::View::GainsDialogViewParam>> gains;
+};
+
+// The notices (toasts, alerts, questions, the spinner), recorded; the UI
+// counts as up unless `ready` is cleared.
+class RecordingNotices : public App::Runtime::Seams::INotices {
+ public:
+  struct Ask {
+    std::string content, cancelText;
+    std::function<void()> sure;
+  };
+  void ShowToast(const ZEL::Core::UI::UIToastParam& param) override { toasts.push_back(param); }
+  void ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam> param) override { alerts.push_back(param); }
+  bool IsUiReady() override { return ready; }
+  void AskSelect(const std::string& content, const std::string& cancelText, std::function<void()> sure) override {
+    asks.push_back({content, cancelText, std::move(sure)});
+  }
+  void CloseWaiting() override { ++spinnerCloses; }
+
+  std::vector<std::string> ToastTexts() const;
+
+  bool ready = true;
+  std::vector<ZEL::Core::UI::UIToastParam> toasts;
+  std::vector<std::shared_ptr<ZEL::App::Views::AlertViewParam>> alerts;
+  std::vector<Ask> asks;
+  int spinnerCloses = 0;
 };
 
 // The systems above the game core: a souls' store over every Attr row, and

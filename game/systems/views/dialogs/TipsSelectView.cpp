@@ -2,6 +2,7 @@
 
 #include "framework/extensions/StringExtension.h"
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "platform/core/SceneObject.h"
 
 namespace App::Runtime::View {
@@ -11,15 +12,6 @@ using ZEL::Core::Extensions::StringExtension;
 using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIView;
 
-void TipsSelectViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(TextContent);
-  v(SureBtn);
-  v(CancelBtn);
-  v(CancelText);
-  v(SureText);
-}
-
 void TipsSelectView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<TipsSelectViewController>();
@@ -27,19 +19,8 @@ void TipsSelectView::OnCreate() {
   _controller = c;
   if (!IsNull(c->CancelText)) _templateCancelText = c->CancelText->text();
   if (!IsNull(c->SureText)) _templateSureText = c->SureText->text();
-  std::weak_ptr<UIView> weak = weak_from_this();
-  if (!IsNull(c->CancelBtn)) {
-    c->CancelBtn->onClick().RemoveAllListeners();
-    c->CancelBtn->onClick().AddListener(Engine::Delegate<void()>([weak] {
-      if (auto view = std::static_pointer_cast<TipsSelectView>(weak.lock())) view->onClickCancelBtn();
-    }));
-  }
-  if (!IsNull(c->SureBtn)) {
-    c->SureBtn->onClick().RemoveAllListeners();
-    c->SureBtn->onClick().AddListener(Engine::Delegate<void()>([weak] {
-      if (auto view = std::static_pointer_cast<TipsSelectView>(weak.lock())) view->onClickSureBtn();
-    }));
-  }
+  ZEL::Core::UI::OnClick(c->CancelBtn, *this, &TipsSelectView::onClickCancelBtn);
+  ZEL::Core::UI::OnClick(c->SureBtn, *this, &TipsSelectView::onClickSureBtn);
 }
 
 void TipsSelectView::OnShow() {

@@ -45,8 +45,6 @@ class TipsSelectViewController
   Engine::Ref<Engine::Button> CancelBtn;
   Engine::Ref<Engine::Text> CancelText;
   Engine::Ref<Engine::Text> SureText;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class TipsSelectView : public ZEL::Core::UI::UIView {

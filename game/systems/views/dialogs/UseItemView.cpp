@@ -6,6 +6,7 @@
 
 #include "framework/extensions/StringExtension.h"
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "platform/core/Log.h"
@@ -15,57 +16,31 @@ namespace App::Runtime::View {
 
 using Engine::IsNull;
 using ZEL::Core::Extensions::StringExtension;
+using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
-
-void UseItemViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(buttonClose);
-  v(buttonSure);
-  v(textTitle);
-  v(textContent);
-  v(icon);
-  v(Quality);
-  v(textNum);
-}
-
-namespace {
-
-void Bind(const Engine::Ref<Engine::Button>& button, std::weak_ptr<UIView> weak, void (UseItemView::*press)()) {
-  if (IsNull(button)) return;
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Delegate<void()>([weak, press] {
-    if (auto view = std::static_pointer_cast<UseItemView>(weak.lock())) (view.get()->*press)();
-  }));
-}
-
-}  // namespace
 
 void UseItemView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<UseItemViewController>();
   if (c == nullptr) return;
   _controller = c;
-  Bind(c->buttonClose, weak_from_this(), &UseItemView::OnButtonCloseClick);
-  Bind(c->buttonSure, weak_from_this(), &UseItemView::OnButtonSureClick);
+  OnClick(c->buttonClose, *this, &UseItemView::OnButtonCloseClick);
+  OnClick(c->buttonSure, *this, &UseItemView::OnButtonSureClick);
 }
 
 void UseItemView::OnShow() {
   UIView::OnShow();
-  ++_version;
   _isShowOK = false;
-  _showing = ShowAsync(std::static_pointer_cast<UseItemView>(shared_from_this()), _version);
+  _showing = ShowAsync(Showing());
   // Errors are logged; the view keeps its own handle for those who wait.
   Engine::Task<void> running = _showing;
   running.Forget();
 }
 
-Engine::Task<void> UseItemView::ShowAsync(std::weak_ptr<UseItemView> self, std::uint64_t version) {
-  auto current = [&self, version]() -> std::shared_ptr<UseItemView> {
-    auto view = self.lock();
-    return view != nullptr && view->_version == version ? view : nullptr;
-  };
+Engine::Task<void> UseItemView::ShowAsync(ZEL::Core::UI::ShowingToken showing) {
+  auto current = [&showing] { return showing.Lock<UseItemView>(); };
   std::shared_ptr<UseItemViewParam> param;
   std::int32_t itemId = 0;
   const ItemHelper::ItemCfg* row = nullptr;
@@ -125,8 +100,7 @@ void UseItemView::OnButtonCloseClick() {
 }
 
 void UseItemView::OnClose() {
-  UIView::OnClose();
-  ++_version;  // a showing still loading stops
+  UIView::OnClose();  // a showing still loading stops (its token is stale)
   actionCancel = nullptr;
   actionSure = nullptr;
   // A dialog kept for reuse answers again only once its next showing is

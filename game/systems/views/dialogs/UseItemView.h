@@ -42,8 +42,6 @@ class UseItemViewController : public Engine::ComponentOf<UseItemViewController, 
   Engine::Ref<Engine::Image> icon;
   Engine::Ref<Engine::Image> Quality;
   Engine::Ref<Engine::Text> textNum;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class UseItemView : public ZEL::Core::UI::UIView {
@@ -64,13 +62,12 @@ class UseItemView : public ZEL::Core::UI::UIView {
   void OnClose() override;
 
  private:
-  static Engine::Task<void> ShowAsync(std::weak_ptr<UseItemView> self, std::uint64_t version);
+  static Engine::Task<void> ShowAsync(ZEL::Core::UI::ShowingToken showing);
 
   Engine::Ref<UseItemViewController> _controller;
   std::function<void()> actionCancel;
   std::function<void()> actionSure;
   bool _isShowOK = false;
-  std::uint64_t _version = 0;
   Engine::Task<void> _showing;
 };
 

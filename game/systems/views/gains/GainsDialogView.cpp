@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "framework/ui/core/ViewBinding.h"
 #include "game/core/items/ItemHelper.h"
 #include "platform/core/SceneObject.h"
 
 namespace App::Runtime::View {
 
 using Engine::IsNull;
-
-void GainsDialogViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(itemGainsScrollView);
-  v(sureButton);
-}
 
 std::shared_ptr<std::vector<ItemGainsData>> GainsDialogView::BuildRows(const GainsDialogViewParam& param) {
   auto rows = std::make_shared<std::vector<ItemGainsData>>(param.RewardList);
@@ -48,12 +43,7 @@ void GainsDialogView::OnCreate() {
   auto* c = ControllerAs<GainsDialogViewController>();
   if (c == nullptr) return;
   _controller = c;
-  if (IsNull(c->sureButton)) return;
-  std::weak_ptr<UIView> weak = weak_from_this();
-  c->sureButton->onClick().RemoveAllListeners();
-  c->sureButton->onClick().AddListener(Engine::Delegate<void()>([weak] {
-    if (auto view = std::static_pointer_cast<GainsDialogView>(weak.lock())) view->OnClickSure();
-  }));
+  ZEL::Core::UI::OnClick(c->sureButton, *this, &GainsDialogView::OnClickSure);
 }
 
 void GainsDialogView::OnShow() {

@@ -37,8 +37,6 @@ class GainsDialogViewController
 
   Engine::Ref<ItemGainsScrollView> itemGainsScrollView;
   Engine::Ref<Engine::Button> sureButton;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class GainsDialogView : public ZEL::Core::UI::UIView {

@@ -42,11 +42,6 @@ class ItemGainsScrollView : public Engine::ComponentOf<ItemGainsScrollView> {
   Engine::Ref<Engine::RectTransform> content;
   Engine::Ref<ItemGainsHolder> cellTemplate;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    v(content);
-    v(cellTemplate);
-  }
-
   static void Register();
 
  protected:

@@ -19,18 +19,6 @@ using ZEL::Core::Extensions::RectTransformExtension;
 using ZEL::Core::Extensions::RichTextExtension;
 using ZEL::Core::Extensions::StringExtension;
 
-void CommonItemTipViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(mainPanel);
-  v(name);
-  v(IconBg);
-  v(Icon);
-  v(desc);
-  v(hasNum);
-  v(suiPianImage);
-  v(Bg);
-}
-
 namespace {
 
 void SetVisible(const Engine::Ref<Engine::Component>& c, bool visible) {

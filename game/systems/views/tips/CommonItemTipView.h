@@ -55,8 +55,6 @@ class CommonItemTipViewController
   Engine::Ref<Engine::Image> suiPianImage;
   // The backdrop, whose height follows the description.
   Engine::Ref<Engine::Image> Bg;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class CommonItemTipView : public ZEL::Core::UI::UIView {

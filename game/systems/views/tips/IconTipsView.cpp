@@ -2,6 +2,7 @@
 
 #include "framework/extensions/ColorExtension.h"
 #include "framework/extensions/RichTextExtension.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/resources/ResManager.h"
 #include "framework/ui/widgets/ColorString.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
@@ -13,16 +14,9 @@ namespace App::Runtime::View {
 using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using Engine::IsNull;
+using ZEL::Core::UI::OnClick;
 using ZEL::Core::Extensions::ColorExtension;
 using ZEL::Core::Extensions::RichTextExtension;
-
-void IconTipsViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(CloseBtn);
-  v(Icon);
-  v(Name);
-  v(Gradient);
-}
 
 bool IconTipsView::GradientOf(int quality, std::pair<std::string, std::string>& colours) {
   switch (quality) {
@@ -39,18 +33,12 @@ void IconTipsView::OnCreate() {
   auto* c = ControllerAs<IconTipsViewController>();
   if (c == nullptr) return;
   _controller = c;
-  if (IsNull(c->CloseBtn)) return;
-  std::weak_ptr<UIView> weak = weak_from_this();
-  c->CloseBtn->onClick().RemoveAllListeners();
-  c->CloseBtn->onClick().AddListener(Engine::Delegate<void()>([weak] {
-    if (auto view = std::static_pointer_cast<IconTipsView>(weak.lock())) view->OnClickCloseBtn();
-  }));
+  OnClick(c->CloseBtn, *this, &IconTipsView::OnClickCloseBtn);
 }
 
 void IconTipsView::OnShow() {
   UIView::OnShow();
   _param = ParamAs<IconTipsViewParam>();
-  ++_version;
   if (_param == nullptr) return;
   if (IconTipsViewController* c = _controller.Get()) {
     if (!IsNull(c->Icon)) c->Icon->sceneObject()->SetActive(false);
@@ -61,18 +49,18 @@ void IconTipsView::OnShow() {
 
 void IconTipsView::RefreshUI() {
   if (_param == nullptr) return;
-  _fill = Fill(std::static_pointer_cast<IconTipsView>(shared_from_this()), _version, _param->Id);
+  _fill = Fill(Showing(), _param->Id);
   // Errors are logged; the view keeps its own handle for those who wait.
   Engine::Task<void> running = _fill;
   running.Forget();
 }
 
-Engine::Task<void> IconTipsView::Fill(std::weak_ptr<IconTipsView> self, std::uint64_t version, std::int32_t id) {
+Engine::Task<void> IconTipsView::Fill(ZEL::Core::UI::ShowingToken showing, std::int32_t id) {
   const ItemHelper::ItemCfg* row = ItemHelper::GetItemCfg(id);
   if (row == nullptr) co_return;
   auto sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>("Da_" + std::to_string(row->ID()));
-  auto view = self.lock();
-  if (view == nullptr || view->_version != version) co_return;
+  auto view = showing.Lock<IconTipsView>();
+  if (view == nullptr) co_return;
   IconTipsViewController* c = view->_controller.Get();
   if (c == nullptr) co_return;
   if (!IsNull(c->Icon)) {

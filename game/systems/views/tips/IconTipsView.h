@@ -40,8 +40,6 @@ class IconTipsViewController : public Engine::ComponentOf<IconTipsViewController
   Engine::Ref<Engine::Image> Icon;
   Engine::Ref<Engine::Text> Name;
   Engine::Ref<UIGradient> Gradient;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 };
 
 class IconTipsView : public ZEL::Core::UI::UIView {
@@ -61,11 +59,10 @@ class IconTipsView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  static Engine::Task<void> Fill(std::weak_ptr<IconTipsView> self, std::uint64_t version, std::int32_t id);
+  static Engine::Task<void> Fill(ZEL::Core::UI::ShowingToken showing, std::int32_t id);
 
   Engine::Ref<IconTipsViewController> _controller;
   std::shared_ptr<IconTipsViewParam> _param;
-  std::uint64_t _version = 0;
   Engine::Task<void> _fill;
 };
 

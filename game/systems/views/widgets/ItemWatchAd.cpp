@@ -51,12 +51,6 @@ void ItemWatchAd::OnWatchClick() {
       kAdPlace);
 }
 
-void ItemWatchAd::VisitReferences(Engine::ReferenceVisitor& v) {
-  Component::VisitReferences(v);
-  v(objAdSign);
-  v(btnWacth);
-}
-
 void ItemWatchAd::Register() {
   Engine::ComponentRegistry::Define<ItemWatchAd>("ItemWatchAd")
       .Reference("objAdSign", &ItemWatchAd::objAdSign)

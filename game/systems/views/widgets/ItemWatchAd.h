@@ -40,7 +40,6 @@ class ItemWatchAd : public Engine::ComponentOf<ItemWatchAd> {
   void OnWatchClick();
   void OnClose() {}
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   // The component for templates.
   static void Register();
 

@@ -5,12 +5,6 @@
 
 namespace GrowthTest {
 
-std::vector<std::string> RecordingNotices::ToastTexts() const {
-  std::vector<std::string> texts;
-  for (const auto& t : toasts) texts.push_back(t.content);
-  return texts;
-}
-
 void GrowthFixture::SetUp() {
   GameFixture::SetUp();
   _records = std::make_shared<FakeGrowthRecords>();

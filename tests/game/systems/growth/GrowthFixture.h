@@ -38,20 +38,7 @@ class FakeGrowthRecords : public App::Runtime::GrowthRecords {
   int saveRequests = 0;
 };
 
-class RecordingNotices : public App::Runtime::Seams::INotices {
- public:
-  void ShowToast(const ZEL::Core::UI::UIToastParam& param) override { toasts.push_back(param); }
-  void ShowAlert(std::shared_ptr<ZEL::App::Views::AlertViewParam> param) override { alerts.push_back(param); }
-  bool IsUiReady() override { return ready; }
-  void AskSelect(const std::string&, const std::string&, std::function<void()>) override {}
-  void CloseWaiting() override {}
-
-  std::vector<std::string> ToastTexts() const;
-
-  bool ready = true;
-  std::vector<ZEL::Core::UI::UIToastParam> toasts;
-  std::vector<std::shared_ptr<ZEL::App::Views::AlertViewParam>> alerts;
-};
+using RecordingNotices = GameTest::RecordingNotices;
 
 class FakePlayScreen : public App::Runtime::Seams::IPlayScreen {
  public:
