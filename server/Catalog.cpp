@@ -186,7 +186,7 @@ FunctionInfo Switch(GameFunction function, const char* desc) {
 ProductInfo MakeProduct(const char* id, const char* name, int cents) {
   ProductInfo product;
   product.set_productid(id);
-  product.set_thirdpartyid(std::string("com.zel.qixian.") + id);
+  product.set_thirdpartyid(std::string("com.zel.cultivationlife.") + id);
   product.set_name(name);
   product.set_desc("");
   product.set_cents(cents);
@@ -286,7 +286,7 @@ CatalogData DefaultCatalog() {
   data.giftPacks.push_back(pack);
 
   GiftPackCodeInfo code;
-  code.set_code("QIXIAN2025");
+  code.set_code("CULTIVATION2025");
   code.set_giftpackid(1);
   code.set_maxtimes(0);
   code.set_starttime(0);

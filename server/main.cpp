@@ -60,20 +60,36 @@ std::string Environment(const char* name) {
 }
 
 // The player's data folder as the game finds it, and the server's beside it.
+// The server's folder under the game's former name moves to the new name
+// when that is not there yet, as the game's own folder does.
 fs::path DefaultDataFolder() {
+  constexpr const char* kName = "cultivation-life";
+  constexpr const char* kFormerName = "qixian";
   fs::path player;
+  bool named = true;
   if (const std::string dir = Environment("QX_DATA_DIR"); !dir.empty()) {
     player = dir;
+    named = false;
   } else if (const std::string xdg = Environment("XDG_DATA_HOME"); !xdg.empty()) {
-    player = fs::path(xdg) / "qixian";
+    player = fs::path(xdg) / kName;
   } else if (const std::string home = Environment("HOME"); !home.empty()) {
-    player = fs::path(home) / ".local" / "share" / "qixian";
+    player = fs::path(home) / ".local" / "share" / kName;
   } else {
-    player = "qixian";
+    player = kName;
   }
   player = player.lexically_normal();
   if (player.filename().empty()) player = player.parent_path();
-  return player.parent_path() / (player.filename().string() + "-server");
+  const fs::path server = player.parent_path() / (player.filename().string() + "-server");
+  if (named) {
+    const fs::path former = player.parent_path() / (std::string(kFormerName) + "-server");
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(server, ec)) && fs::is_directory(fs::symlink_status(former, ec))) {
+      fs::rename(former, server, ec);
+      if (ec) std::fprintf(stderr, "gameserver: %s could not move to %s: %s\n", former.string().c_str(),
+                           server.string().c_str(), ec.message().c_str());
+    }
+  }
+  return server;
 }
 
 // content/ of the source tree from the program's place (build/bin/gameserver),

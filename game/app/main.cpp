@@ -500,8 +500,9 @@ int main(int argc, char** argv) {
   }
 
   using namespace Engine;
-  // The game's own name: it names the player's data folder.
-  Application::SetIdentity({"qixian", "com.zel.qixian"});
+  // The game's own name: it names the player's data folder (a folder under
+  // the game's former name moves to it).
+  Application::SetIdentity({"cultivation-life", "com.zel.cultivationlife", {"qixian"}});
   Game::App::LocateContent();
   // One game at a time on the player's data folder.
   std::string lockError;

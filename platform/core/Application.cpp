@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/core/Log.h"
 #include "platform/core/WorldState.h"
 
 namespace Engine {
@@ -38,6 +39,31 @@ AppState& App() {
   static AppState s;
   return s;
 }
+
+bool PlainFolderName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// Moves the first folder under a former name to `folder` when `folder` is
+// not there yet. A failed move leaves both as they were (and says so).
+void MoveFormerFolder(const std::filesystem::path& parent, const std::filesystem::path& folder,
+                      const std::vector<std::string>& formerNames) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(folder, ec))) return;
+  for (const std::string& name : formerNames) {
+    const fs::path old = parent / name;
+    if (!fs::is_directory(fs::symlink_status(old, ec))) continue;
+    fs::rename(old, folder, ec);
+    if (ec) {
+      Debug::LogWarning("the data folder " + old.string() + " could not move to " + folder.string() + ": " +
+                        ec.message());
+    } else {
+      Debug::Log("moved the data folder " + old.string() + " to " + folder.string());
+    }
+    return;
+  }
+}
 }  // namespace
 
 bool Application::isPlaying() { return App().playing; }
@@ -61,12 +87,17 @@ std::string Application::persistentDataPath() {
     fs::path p;
     if (const char* d = std::getenv("QX_DATA_DIR"); d != nullptr && *d != '\0') {
       p = d;
-    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != '\0') {
-      p = fs::path(x) / a.identity.productName;
-    } else if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0') {
-      p = fs::path(h) / ".local" / "share" / a.identity.productName;
     } else {
-      p = fs::temp_directory_path() / a.identity.productName;
+      fs::path parent;
+      if (const char* x = std::getenv("XDG_DATA_HOME"); x != nullptr && *x != '\0') {
+        parent = x;
+      } else if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0') {
+        parent = fs::path(h) / ".local" / "share";
+      } else {
+        parent = fs::temp_directory_path();
+      }
+      p = parent / a.identity.productName;
+      MoveFormerFolder(parent, p, a.identity.formerNames);
     }
     a.persistentDataPath = p.string();
   }
@@ -91,9 +122,10 @@ std::string Application::productName() { return App().identity.productName; }
 std::string Application::identifier() { return App().identity.identifier; }
 
 void Application::SetIdentity(ApplicationIdentity identity) {
-  const std::string& name = identity.productName;
-  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+  if (!PlainFolderName(identity.productName))
     throw std::invalid_argument("the product name names a folder: it must be one plain folder name");
+  for (const std::string& former : identity.formerNames)
+    if (!PlainFolderName(former)) throw std::invalid_argument("a former product name must be one plain folder name");
   if (identity.identifier.empty()) throw std::invalid_argument("the application identifier is empty");
   auto& a = App();
   a.identity = std::move(identity);

@@ -2,6 +2,7 @@
 // The application: paths, frame rate, language, and the quit, pause and focus
 // notices, which reach every component of the loaded scenes.
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -14,6 +15,9 @@ enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
 struct ApplicationIdentity {
   std::string productName = "cultivation-life";
   std::string identifier = "local.cultivation-life";
+  // Names the product had before: a data folder under one of them moves to
+  // the product's own name when that has none yet, so no save is left behind.
+  std::vector<std::string> formerNames;
 };
 
 class Application {
@@ -27,7 +31,9 @@ class Application {
   static std::string dataPath();
   static void SetDataPath(std::string path);
   // Writable per-user folder: $QX_DATA_DIR, else $XDG_DATA_HOME/<product
-  // name>, else ~/.local/share/<product name>. Created on first use.
+  // name>, else ~/.local/share/<product name>. Created on first use; when
+  // the folder named after the product is missing and one named after a
+  // former name is there, that one is moved to it first.
   static std::string persistentDataPath();
   static void SetPersistentDataPath(std::string path);
 

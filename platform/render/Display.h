@@ -43,7 +43,7 @@ namespace Engine {
 struct DisplayOptions {
   int width = 540;
   int height = 1080;
-  std::string title = "qixian";
+  std::string title = "cultivation-life";
   // A window that is not shown (tests on a virtual display).
   bool hidden = false;
   // No window at all: draw into memory (benchmarks, tests without a display);

@@ -7,6 +7,7 @@
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/content/Content.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/UIText.h"
 #include "protocol/AppVersion.h"
@@ -255,7 +256,12 @@ Engine::Task<LoaderOutcome> Loader::Run() {
 
 Engine::Task<LoaderOutcome> AppStart::Run() {
   const auto scenes = State().scenes;
-  Engine::SceneManager::LoadScene(scenes.splashScene);
+  // The splash scene is content (its title art); without its entry the
+  // splash is an empty scene.
+  co_await Engine::ContentLoader::LoadSceneAsync(scenes.splashScene);
+  if (Engine::SceneManager::GetActiveScene() == nullptr ||
+      Engine::SceneManager::GetActiveScene()->name() != scenes.splashScene)
+    Engine::SceneManager::LoadScene(scenes.splashScene);
   StartReport::Step("splash", scenes.splashScene + " for " + std::to_string(scenes.splashDuration).substr(0, 4) + " s");
   co_await Engine::Tasks::Delay(static_cast<float>(scenes.splashDuration), Engine::TimeMode::Realtime);
   Engine::SceneManager::LoadScene(scenes.loaderScene);

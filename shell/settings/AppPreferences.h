@@ -25,7 +25,7 @@ inline constexpr const char* kServerUrlEnvironment = "QX_SERVER_URL";
 
 struct GeneralSettings {
   // Sent in every request header and in the WeChat text check.
-  std::string appIdentifier = "com.zel.qixian";
+  std::string appIdentifier = "com.zel.cultivationlife";
   // "a.b.c"; blank: the installed application's version.
   std::string version = "1.0.0";
   int targetFrameRate = 60;

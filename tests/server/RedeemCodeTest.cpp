@@ -48,7 +48,7 @@ class RedeemCodeTest : public ServerFixture {
 
 TEST_F(RedeemCodeTest, ASignedCodeGivesASignedReplyOncePerPlayer) {
   const Login player = Visitor("device-1");
-  Reply reply = Use(player, "  QIXIAN2025 ");
+  Reply reply = Use(player, "  CULTIVATION2025 ");
   ASSERT_EQ(reply.code(), ErrorCode_Success) << reply.text();
   EXPECT_TRUE(Protocol::CheckUseGiftPackCodeReply(reply.message, TestKey()));
   const auto& gift = reply.message.usegiftpackcodereply();
@@ -57,11 +57,11 @@ TEST_F(RedeemCodeTest, ASignedCodeGivesASignedReplyOncePerPlayer) {
   EXPECT_EQ(gift.rewards(0).itemid(), 4005004);
   EXPECT_EQ(gift.rewards(0).itemcount(), 100);
 
-  const Reply twice = Use(player, "QIXIAN2025");
+  const Reply twice = Use(player, "CULTIVATION2025");
   EXPECT_EQ(twice.code(), ErrorCode_Fail);
   EXPECT_EQ(twice.text(), "兑换码无效或已被使用");
   EXPECT_FALSE(twice.message.has_usegiftpackcodereply());
-  EXPECT_EQ(Use(Visitor("device-2"), "QIXIAN2025").code(), ErrorCode_Success);
+  EXPECT_EQ(Use(Visitor("device-2"), "CULTIVATION2025").code(), ErrorCode_Success);
 }
 
 TEST_F(RedeemCodeTest, RefusalsDoNotTellUnknownCodesFromUsedOnes) {
@@ -117,7 +117,7 @@ TEST_F(RedeemCodeTest, FailedAttemptsAreLimitedPerAccountAndPerAddressForAnHour)
   const Login guesser = Visitor("device-1");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Use(guesser, "GUESS" + std::to_string(i)).code(), ErrorCode_Fail) << i;
   // Refused now, even the good code, until the first failure is an hour old.
-  const Reply limited = Use(guesser, "QIXIAN2025");
+  const Reply limited = Use(guesser, "CULTIVATION2025");
   EXPECT_EQ(limited.code(), ErrorCode_TimesLimit);
   EXPECT_EQ(limited.text(), "兑换失败次数过多，请稍后再试");
   EXPECT_FALSE(limited.message.has_usegiftpackcodereply());
@@ -126,11 +126,11 @@ TEST_F(RedeemCodeTest, FailedAttemptsAreLimitedPerAccountAndPerAddressForAnHour)
   const Login second = Visitor("device-2");
   EXPECT_EQ(Use(second, "GUESS-A").code(), ErrorCode_Fail);
   EXPECT_EQ(Use(second, "GUESS-B").code(), ErrorCode_Fail);
-  EXPECT_EQ(Use(Visitor("device-3"), "QIXIAN2025").code(), ErrorCode_TimesLimit) << "the address is used up";
+  EXPECT_EQ(Use(Visitor("device-3"), "CULTIVATION2025").code(), ErrorCode_TimesLimit) << "the address is used up";
 
   clockOffsetMs += 60 * 60 * 1000;
-  EXPECT_EQ(Use(guesser, "QIXIAN2025").code(), ErrorCode_Success);
-  EXPECT_EQ(Use(Visitor("device-3"), "QIXIAN2025").code(), ErrorCode_Success);
+  EXPECT_EQ(Use(guesser, "CULTIVATION2025").code(), ErrorCode_Success);
+  EXPECT_EQ(Use(Visitor("device-3"), "CULTIVATION2025").code(), ErrorCode_Success);
 }
 
 }  // namespace

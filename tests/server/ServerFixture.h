@@ -92,7 +92,7 @@ class ServerFixture : public ::testing::Test {
     head->set_version("1.0.0");
     head->set_userid(login != nullptr ? login->userId : 0);
     head->set_accesstoken(login != nullptr ? login->token : "");
-    head->set_appidentifier("com.zel.qixian");
+    head->set_appidentifier("com.zel.cultivationlife");
     return message;
   }
 

@@ -177,19 +177,19 @@ TEST_F(ApiAreasTest, RedeemCodesAreQueuedSignedAndTheirRepliesChecked) {
     Step(5);
     return out;
   };
-  auto ok = use("  QIXIAN2025 ");
+  auto ok = use("  CULTIVATION2025 ");
   ASSERT_TRUE(ok.called);
   EXPECT_TRUE(ZEL::Protocol::IsSuccess(ok.result)) << ok.result.errmsg();
   EXPECT_EQ(ok.reply.rewards_size(), 1);
   const auto& sent = server->Seen_().back().message.usegiftpackcodereq();
-  EXPECT_EQ(sent.code(), "QIXIAN2025");
+  EXPECT_EQ(sent.code(), "CULTIVATION2025");
   EXPECT_EQ(sent.gamechannel(), ZEL::GameChannel_TapTap);
 
   badSign = true;
-  EXPECT_EQ(use("QIXIAN2025").result.errmsg(), "Validation fail");
+  EXPECT_EQ(use("CULTIVATION2025").result.errmsg(), "Validation fail");
   badSign = false;
   noSlot = true;
-  EXPECT_EQ(use("QIXIAN2025").result.errmsg(), "Invalid data");
+  EXPECT_EQ(use("CULTIVATION2025").result.errmsg(), "Invalid data");
   // An empty code is never sent.
   const auto before = server->Seen_().size();
   auto empty = use("   ");
@@ -197,7 +197,7 @@ TEST_F(ApiAreasTest, RedeemCodesAreQueuedSignedAndTheirRepliesChecked) {
   EXPECT_EQ(server->Seen_().size(), before);
   // Without a key nothing is sent either.
   GiftPackCodeApi::SetSigningKey(std::nullopt);
-  EXPECT_EQ(use("QIXIAN2025").result.errcode(), ZEL::ErrorCode_Fail);
+  EXPECT_EQ(use("CULTIVATION2025").result.errcode(), ZEL::ErrorCode_Fail);
   EXPECT_EQ(server->Seen_().size(), before);
 }
 
@@ -231,7 +231,7 @@ TEST_F(ApiAreasTest, ThinPlatformOperationsSendTheirRequestsAndHandRepliesOn) {
 
   Run(WeChatApi::MsgSecCheck("openid", "文本"));
   const auto& check = server->Seen_().back().message.wechatmsgseccheckreq();
-  EXPECT_EQ(check.appidentifier(), "com.zel.qixian");
+  EXPECT_EQ(check.appidentifier(), "com.zel.cultivationlife");
   EXPECT_TRUE(check.has_scene());
   EXPECT_EQ(check.scene(), 1);
   Run(ByteApi::GetSession("c"));

@@ -235,15 +235,15 @@ TEST_F(EndToEndTest, RedeemCodeWithTheTestSigningKey) {
     EXPECT_TRUE(Until([&] { return out->called; }));
     return *out;
   };
-  auto first = use(" QIXIAN2025 ");
+  auto first = use(" CULTIVATION2025 ");
   EXPECT_TRUE(ZEL::Protocol::IsSuccess(first.result)) << first.result.errmsg();
   EXPECT_GT(first.reply.rewards_size(), 0);
-  auto again = use("QIXIAN2025");
+  auto again = use("CULTIVATION2025");
   EXPECT_EQ(again.result.errcode(), ZEL::ErrorCode_Fail);
   EXPECT_FALSE(again.result.errmsg().empty());
   // A client with another key is refused by the server.
   Api::GiftPackCodeApi::SetSigningKey(*ZEL::Protocol::SigningKey::FromText("SomeOtherSigningKey00001"));
-  EXPECT_EQ(use("QIXIAN2025").result.errmsg(), "Validation fail");
+  EXPECT_EQ(use("CULTIVATION2025").result.errmsg(), "Validation fail");
 }
 
 TEST_F(EndToEndTest, CloudArchiveUploadInfoAndDownload) {
