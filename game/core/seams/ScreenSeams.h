@@ -118,6 +118,15 @@ class IPlotEventScreens {
   virtual void OpenTimeLapse(std::shared_ptr<View::TimeLapseViewParam> param) = 0;
 };
 
+// What the screens ask of the tutorial: whether one of its groups is on
+// screen (a screen then keeps what the tutorial put there, as the souls it
+// offers, and holds back its own automatic steps). Unset: no tutorial.
+class ITutorial {
+ public:
+  virtual ~ITutorial() = default;
+  virtual bool IsGuideShowing() const = 0;
+};
+
 // The view manager's settings screen.
 template <>
 struct SeamDefault<IMallScreens> {
@@ -134,6 +143,13 @@ using PlotEventScreens = Seam<IPlotEventScreens>;
 using ImmortalOfferScreen = Seam<IImmortalOfferScreen>;
 using MallScreens = Seam<IMallScreens>;
 using UserScreens = Seam<IUserScreens>;
+using Tutorial = Seam<ITutorial>;
+
+// True while a tutorial group is on screen.
+inline bool IsGuideShowing() {
+  const ITutorial* tutorial = Tutorial::Get();
+  return tutorial != nullptr && tutorial->IsGuideShowing();
+}
 
 // The play screen when one is set and open, else none.
 inline IPlayScreen* OpenPlayScreen() {

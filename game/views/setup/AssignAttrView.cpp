@@ -42,13 +42,6 @@ using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
 
-std::function<bool()>& GuideShowing() {
-  static std::function<bool()> f;
-  return f;
-}
-
-bool IsGuideShowing() { return GuideShowing() && GuideShowing()(); }
-
 template <class C>
 C* At(Engine::Transform* root, std::string_view path) {
   Engine::Transform* t = root->Find(path);
@@ -67,8 +60,6 @@ std::int32_t VitalPoint(const VitalSpiritModel* vital, AttrType type) {
 }
 
 }  // namespace
-
-void AssignAttrView::SetGuideShowing(std::function<bool()> isShowing) { GuideShowing() = std::move(isShowing); }
 
 void AssignAttrViewController::VisitReferences(Engine::ReferenceVisitor& v) {
   UIController::VisitReferences(v);
@@ -214,7 +205,7 @@ void AssignAttrView::InitAssignAttrView() {
   }
   if (c->textCurrCanUsed) c->textCurrCanUsed->SetText(std::to_string(currCanUseAttr));
   currSelectSoulID = -1;
-  if (!IsGuideShowing()) {
+  if (!Seams::IsGuideShowing()) {
     if (auto* souls = architecture.GetSystem<GeneralSoulSystem>())
       refreshSoulUI(souls->getRandomSoulListByQuality(::cfg::TypeQuality::S));
   }
@@ -416,7 +407,6 @@ void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
 
 void AssignAttrView::SelectSoul(std::int32_t soulId) {
   ViewKit::PlayButtonSound();
-  AssignAttrViewController* c = _viewController.Get();
   for (std::size_t i = 0; i < _offered.size() && i < _soulItems.size(); ++i) {
     Engine::Transform* card = _soulItems[i].Get();
     if (card == nullptr) continue;

@@ -71,10 +71,6 @@ class AssignAttrView : public ZEL::Core::UI::UIView {
   // The four attributes in display order.
   static constexpr std::array<AttrType, 4> kBindAttrTypes = {AttrType::ZL, AttrType::XY, AttrType::JJ, AttrType::ML};
 
-  // Whether a tutorial group is showing (the tutorial then offers its own
-  // souls through refreshSoulUI); none: never.
-  static void SetGuideShowing(std::function<bool()> isShowing);
-
   void refreshSoulUI(const std::vector<std::int32_t>& soulIds);
   void RefreshAchieve();
   void CalcData();
