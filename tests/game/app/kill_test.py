@@ -21,7 +21,6 @@ Exit codes: 0 every check held; 1 a check failed; 2 usage or set-up errors.
 """
 
 import argparse
-import json
 import os
 import random
 import re
@@ -34,11 +33,10 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_runs import Failure, archive_progress, find_tools, start_server, stop_server  # noqa: E402
+
 ACCOUNT = "kill-test-account"
-
-
-class Failure(Exception):
-    pass
 
 
 class GameRun:
@@ -100,31 +98,6 @@ class GameRun:
             return list(self.lines)
 
 
-def start_server(binary, data, content):
-    with open(data + ".log", "w") as log:
-        proc = subprocess.Popen([binary, "--port", "0", "--data", data, "--content", content, "--quiet"],
-                                stdout=subprocess.PIPE, stderr=log, stdin=subprocess.DEVNULL)
-    first = proc.stdout.readline().decode().strip()
-    m = re.fullmatch(r"listening on 127\.0\.0\.1:(\d+)", first)
-    if not m:
-        proc.kill()
-        raise Failure("the game server did not start: %r" % first)
-    return proc, "http://127.0.0.1:" + m.group(1)
-
-
-def archive_progress(tool, path, env):
-    """The progress of an archive file; None when it is missing, False when it does not decode."""
-    if not os.path.exists(path):
-        return None
-    out = subprocess.run([tool, "decode", path], env=env, capture_output=True, timeout=30)
-    if out.returncode != 0:
-        return False
-    try:
-        return int(json.loads(out.stdout.decode("utf-8"))["progress"])
-    except (ValueError, KeyError, TypeError):
-        return False
-
-
 def server_progress(db):
     if not os.path.exists(db):
         return 0
@@ -148,11 +121,9 @@ def main():
     parser.add_argument("--seed", type=int, default=30)
     parser.add_argument("--time-limit", type=float, default=90.0, help="seconds for the whole test")
     args = parser.parse_args()
-    tools = {name: os.path.join(args.bin, name) for name in ("game", "gameserver", "archive")}
-    for name, path in tools.items():
-        if not os.access(path, os.X_OK):
-            print("kill_test: %s not found at %s" % (name, path), file=sys.stderr)
-            return 2
+    tools = find_tools(args.bin, ("game", "gameserver", "archive"), "kill_test")
+    if tools is None:
+        return 2
     if args.kills < 1:
         print("kill_test: --kills must be at least 1", file=sys.stderr)
         return 2
@@ -268,13 +239,7 @@ def main():
             print("last run's output:\n  " + "\n  ".join(shown), file=sys.stderr)
         return 1
     finally:
-        if server is not None:
-            server.send_signal(signal.SIGTERM)
-            try:
-                server.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                server.kill()
-                server.wait()
+        stop_server(server)
         shutil.rmtree(root, ignore_errors=True)
 
 

@@ -25,13 +25,12 @@ import os
 import re
 import resource
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kill_test import Failure, archive_progress, start_server  # noqa: E402
+from game_runs import Failure, archive_progress, find_tools, start_server, stop_server  # noqa: E402
 
 
 def run_game(argv, env, limit_bytes=None):
@@ -48,11 +47,9 @@ def main():
     parser.add_argument("--bin", required=True, help="the folder of game, gameserver and archive")
     parser.add_argument("--content", required=True, help="the content folder")
     args = parser.parse_args()
-    tools = {name: os.path.join(args.bin, name) for name in ("game", "gameserver", "archive")}
-    for name, path in tools.items():
-        if not os.access(path, os.X_OK):
-            print("save_fault_test: %s not found at %s" % (name, path), file=sys.stderr)
-            return 2
+    tools = find_tools(args.bin, ("game", "gameserver", "archive"), "save_fault_test")
+    if tools is None:
+        return 2
 
     root = tempfile.mkdtemp(prefix="qx-save-fault-test-")
     server = None
@@ -128,13 +125,7 @@ def main():
         print("save_fault_test: FAILED: %s" % e, file=sys.stderr)
         return 1
     finally:
-        if server is not None:
-            server.send_signal(signal.SIGTERM)
-            try:
-                server.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                server.kill()
-                server.wait()
+        stop_server(server)
         shutil.rmtree(root, ignore_errors=True)
 
 

@@ -17,25 +17,15 @@ Exit codes: 0 every case held; 1 a case failed; 2 usage or set-up errors.
 
 import argparse
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_runs import Failure, find_tools, start_server, stop_server  # noqa: E402
+
 LIMIT = 30  # seconds a failed start may take at most
-
-
-def start_server(binary, data, content):
-    log = open(data + ".log", "w")
-    proc = subprocess.Popen([binary, "--port", "0", "--data", data, "--content", content, "--quiet"],
-                            stdout=subprocess.PIPE, stderr=log, stdin=subprocess.DEVNULL)
-    first = proc.stdout.readline().decode().strip()
-    m = re.fullmatch(r"listening on 127\.0\.0\.1:(\d+)", first)
-    if not m:
-        proc.kill()
-        raise SystemExit("start_faults_test: the game server did not start: %r" % first)
-    return proc, "http://127.0.0.1:" + m.group(1)
 
 
 def run_game(game, url, content, data, extra_env=None):
@@ -57,19 +47,21 @@ def main():
     parser.add_argument("--bin", required=True)
     parser.add_argument("--content", required=True)
     args = parser.parse_args()
-    game = os.path.join(args.bin, "game")
-    server_bin = os.path.join(args.bin, "gameserver")
-    for path in (game, server_bin):
-        if not os.access(path, os.X_OK):
-            print("start_faults_test: %s not found" % path, file=sys.stderr)
-            return 2
+    tools = find_tools(args.bin, ("game", "gameserver"), "start_faults_test")
+    if tools is None:
+        return 2
+    game = tools["game"]
 
     root = tempfile.mkdtemp(prefix="qx-start-faults-")
     server = None
     failures = []
     try:
         os.makedirs(os.path.join(root, "server"))
-        server, url = start_server(server_bin, os.path.join(root, "server"), args.content)
+        try:
+            server, url = start_server(tools["gameserver"], os.path.join(root, "server"), args.content)
+        except Failure as e:
+            print("start_faults_test: %s" % e, file=sys.stderr)
+            return 2
 
         def content_with(name, change):
             folder = os.path.join(root, "content-" + name)
@@ -162,9 +154,7 @@ def main():
         else:
             failures.append("the clean starts left no archive each: %s %s" % (own, theirs))
     finally:
-        if server is not None:
-            server.terminate()
-            server.wait(timeout=10)
+        stop_server(server)
         shutil.rmtree(root, ignore_errors=True)
 
     for f in failures:
