@@ -5,6 +5,7 @@
 #include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/shop/ShopViews.h"
 #include "game/views/soul/SoulViews.h"
 
 namespace App::Runtime::View {
@@ -19,6 +20,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterSoulScreens,
     RegisterBagScreens,
     RegisterGrowthScreens,
+    RegisterShopScreens,
 };
 
 }  // namespace

@@ -649,6 +649,11 @@ int main(int argc, char** argv) {
   need("SplashAtlas", "Title", styled(Style::Title, "雾港驭灵录"));
   figure("JiBan-Love_SkeletonData", "animation", 4);
   figure("JiBan-Love1_SkeletonData", "animation", 3);
+  // The shop screens' effects, played by name.
+  for (const char* a : {"idle", "start", "shake", "idle2"}) figure("LuckyBox_SkeletonData", a, 3);
+  for (const char* a : {"idle", "1.Bule", "2.Violet", "3.Orange", "4.Red", "10", "flash2"}) figure("LuckyFlash_SkeletonData", a, 4);
+  figure("LuckyTitle_SkeletonData", "animation", 3);
+  figure("MallBuy_SkeletonData", "animation", 3);
 
   // The tables' resource fields.
   for (const Json& row : ReadRows(config / "item_item.json")) {
