@@ -45,6 +45,10 @@ void BoxAdCtrl::Init() {
   Btn = sceneObject()->GetComponent<Engine::Button>();
   Obj = ShopKit::At<Engine::SceneObject>(root, "imgBtn/imgAd");
   TextTime = ShopKit::At<Engine::Text>(root, "imgBtn/txtTime");
+  BindButton();
+}
+
+void BoxAdCtrl::BindButton() {
   if (Btn) {
     Engine::Ref<BoxAdCtrl> self(this);
     Btn->onClick().RemoveAllListeners();
@@ -132,7 +136,10 @@ void ShopView::OnCreate() {
   OnClick(c->activeButton, *this, &ShopView::OnOpenActivityClick);
   OnClick(c->CloseBtn, *this, &ShopView::OnCloseButtonClick);
   for (auto& box : c->BoxAdCtrls)
-    if (box) box->Init();
+    if (box) {
+      box->Init();
+      box->BindButton();
+    }
   std::weak_ptr<UIView> weak = weak_from_this();
   _dotListener = ZEL::RedDot::Runtime::RedDotTreeNode::Callback([weak](int value) {
     if (auto view = std::dynamic_pointer_cast<ShopView>(weak.lock())) view->OnADBoxCallBack(value);

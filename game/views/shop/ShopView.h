@@ -53,6 +53,8 @@ class BoxAdCtrl : public Engine::ComponentOf<BoxAdCtrl> {
 
   // Finds its elements once (also run when it wakes).
   void Init();
+  // The button opens this widget's box (its listeners replaced).
+  void BindButton();
   void OnBtnClick();
   void GetReward();
   void SetLeftNum();
@@ -98,6 +100,13 @@ class ShopViewController : public Engine::ComponentOf<ShopViewController, ZEL::C
   std::vector<Engine::Ref<BoxAdCtrl>> BoxAdCtrls;
   Engine::Ref<Engine::SceneObject> danyaoBoxRedDot, giftBoxRedDot, universalBoxRedDot, weaponBoxRedDot;
   Engine::Ref<Engine::SkeletalFigure> boxOpen;
+
+  // The list field is remapped in clones here (the single references by
+  // their declaration).
+  void VisitReferences(Engine::ReferenceVisitor& v) override {
+    UIController::VisitReferences(v);
+    v(BoxAdCtrls);
+  }
 };
 
 class ShopView : public ZEL::Core::UI::UIView {
