@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "game/core/items/ItemHelper.h"
+#include "platform/tasks/Task.h"
 
 namespace App::Runtime::View::ShopKit {
 
@@ -120,28 +121,45 @@ std::string Yuan(std::int32_t cents) {
 
 std::string YuanText(std::int32_t cents) { return Yuan(cents) + "元"; }
 
-void PlayOnce(Engine::SkeletalFigure* figure, const std::string& animation, std::function<void()> done) {
-  auto once = std::make_shared<std::function<void()>>(std::move(done));
-  const auto finish = [once](Engine::SkeletalFigure::TrackEntry&) {
+namespace {
+
+// Figures load their data on the frames after they are first shown.
+constexpr int kDataWaitFrames = 120;
+
+Engine::Task<void> PlayWhenLoaded(Engine::Ref<Engine::SkeletalFigure> figure, std::string animation,
+                                  std::shared_ptr<std::function<void()>> once) {
+  const auto finish = [once] {
     auto fn = std::move(*once);
     *once = nullptr;
     if (fn) fn();
   };
-  if (figure != nullptr && figure->HasAnimation(animation)) {
-    if (auto entry = figure->SetAnimation(0, animation, false)) {
-      entry->onComplete = finish;
-      return;
+  for (int i = 0; i < kDataWaitFrames && figure && figure->data() == nullptr && !figure->dataKey().empty(); ++i)
+    co_await Engine::Tasks::NextFrame();
+  Engine::SkeletalFigure* f = figure.Get();
+  if (f != nullptr && f->HasAnimation(animation)) {
+    if (auto entry = f->SetAnimation(0, animation, false)) {
+      entry->onComplete = [finish](Engine::SkeletalFigure::TrackEntry&) { finish(); };
+      co_return;
     }
   }
-  Engine::Timer::Start(0.0f, [once] {
-    auto fn = std::move(*once);
-    *once = nullptr;
-    if (fn) fn();
-  });
+  co_await Engine::Tasks::NextFrame();
+  finish();
+}
+
+}  // namespace
+
+void PlayOnce(Engine::SkeletalFigure* figure, const std::string& animation, std::function<void()> done) {
+  auto once = std::make_shared<std::function<void()>>(std::move(done));
+  PlayWhenLoaded(Engine::Ref<Engine::SkeletalFigure>(figure), animation, once).Forget();
 }
 
 void PlayLoop(Engine::SkeletalFigure* figure, const std::string& animation) {
-  if (figure != nullptr && figure->HasAnimation(animation)) figure->SetAnimation(0, animation, true);
+  if (figure == nullptr) return;
+  if (figure->HasAnimation(animation)) {
+    figure->SetAnimation(0, animation, true);
+    return;
+  }
+  figure->SetStartAnimation(animation, true);  // once its data is in
 }
 
 std::int32_t Held(std::int32_t itemId) {
