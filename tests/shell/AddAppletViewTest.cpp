@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/systems/user/UserSystem.h"
+#include "platform/render/Display.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
 #include "shell/views/AddAppletView.h"
 #include "tests/game/systems/SystemsUiSupport.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/game/GameFixture.h"
 
 namespace {
@@ -117,6 +120,25 @@ TEST_F(AddAppletViewTest, NotAddedThenAddedGrantsOnceThenShowsTaken) {
   EXPECT_FALSE(Grey(*view));
   Tap(*view);
   EXPECT_EQ(Screens().gains.size(), shown);
+}
+
+// In a real window (under a virtual X server; skipped where none starts).
+// With QX_APPLET_SCREENSHOT set the screenshot is also written there.
+TEST_F(AddAppletViewTest, DrawnInAWindow) {
+  Engine::DisplayOptions options;
+  options.width = 540;
+  options.height = 1080;
+  options.title = "add applet";
+  std::string error;
+  if (!Engine::Display::Open(options, &error)) GTEST_SKIP() << "no X server to open a window on (" << error << ")";
+  auto view = Open();
+  ASSERT_NE(view, nullptr);
+  Pump(40);
+  ZelTest::TempDir dir("applet-window");
+  std::string why;
+  EXPECT_TRUE(Engine::Display::SaveScreenshot(dir / "applet.png", &why)) << why;
+  if (const char* keep = std::getenv("QX_APPLET_SCREENSHOT")) Engine::Display::SaveScreenshot(keep, &why);
+  Engine::Display::Close();
 }
 
 }  // namespace
