@@ -371,7 +371,7 @@ bool AutoPlayOneLife(int frames) {
   Game::App::AutoPlayOptions options;
   if (frames >= 0) options.frameLimit = frames;
   options.onLine = [](const std::string& line) { std::printf("life: %s\n", line.c_str()); };
-  std::printf("autoplay: %s\n", "playing one life (the life screens are not built yet)");
+  std::printf("autoplay: %s\n", "playing one life without the screens");
   const auto summary = Game::App::PlayOneLife(options);
   std::printf("autoplay: %s life of chapter %d: %s\n", summary.resumed ? "a resumed" : "a new", summary.chapter,
               Game::App::AutoPlayEndName(summary.end));

@@ -10,6 +10,7 @@
 #include "game/views/role/RoleView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 
 namespace App::Runtime::View {
@@ -31,6 +32,7 @@ void RegisterLifeScreens() {
   FinishViewController::Register();
   TimeLapseViewController::Register();
   RoleViewController::Register();
+  ImmortalSelectTalentViewController::Register();
 
   UIViewRegistry::Register<MainCityView>();
   UIViewRegistry::Register<ChapterSelectView>();
@@ -40,6 +42,7 @@ void RegisterLifeScreens() {
   UIViewRegistry::Register<FinishView>();
   UIViewRegistry::Register<TimeLapseView>();
   UIViewRegistry::Register<RoleView>();
+  UIViewRegistry::Register<ImmortalSelectTalentView>();
 }
 
 }  // namespace App::Runtime::View

@@ -3,6 +3,7 @@
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/views/common/ViewKit.h"
+#include "game/views/setup/ImmortalSelectTalentView.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -28,6 +29,8 @@ void LifeScreenFlow::Install() {
   auto flow = std::make_shared<LifeScreenFlow>();
   Seams::ScreenFlow::Set(flow);
   Seams::PlotEventScreens::Set(flow);
+  // The immortal path offers its stages on this screen.
+  Seams::ImmortalOfferScreen::Set(std::make_shared<ImmortalOfferScreen>());
 }
 
 Engine::Task<void> LifeScreenFlow::OpenHubAtStart() {

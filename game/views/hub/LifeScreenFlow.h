@@ -2,7 +2,7 @@
 // The screens the game core opens during a life, reached by their class
 // names: the play screen, the hub, the end-of-life screens and the plot
 // event popups. Install sets it as the game core's screen flow and event
-// screens; a screen this program lacks is reported (the opening fails, or a
+// screens (and the immortal path's offer screen); a screen this program lacks is reported (the opening fails, or a
 // warning for those not awaited).
 #include <memory>
 

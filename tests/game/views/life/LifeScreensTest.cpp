@@ -13,6 +13,7 @@
 #include "game/core/plot/PlotManager.h"
 #include "game/systems/achieve/AchievementSystem.h"
 #include "game/systems/growth/ImmortalModel.h"
+#include "game/systems/growth/ImmortalSystem.h"
 #include "game/systems/growth/PartnerModel.h"
 #include "game/systems/growth/VitalSpiritModel.h"
 #include "game/systems/mystery/MysteryModel.h"
@@ -26,6 +27,7 @@
 #include "game/views/hub/MainCityView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 #include "game/views/role/RoleView.h"
 #include "game/systems/soul/GeneralSoulModel.h"
@@ -529,6 +531,32 @@ TEST_F(EndBranchesTest, TheTimeLapseGoesOnAtTheKillingPlotsNextPlotAndAMysteryKi
   EXPECT_TRUE(gains->shown.empty());
   EXPECT_NE(WaitFor<MainCityView>(), nullptr);
   EXPECT_FALSE(RunSave().IsHasData());
+}
+
+TEST_F(SetUpTest, TheImmortalOfferRefreshesAfterItsAdAndClosesOnlyOnThePick) {
+  Start();
+  SetUpLifeFromHub();
+  auto& a = QXArchitecture::Interface();
+  auto* immortal = a.GetSystem<ImmortalSystem>();
+  auto* model = a.GetModel<ImmortalModel>();
+  const auto* stage = immortal->NextImmortalDefine();
+  ASSERT_NE(stage, nullptr);
+  RunState().SetLifeCurr(stage->Years());
+  immortal->JudgeUpStage();
+  auto offer = WaitFor<ImmortalSelectTalentView>();
+  ASSERT_NE(offer, nullptr);
+  auto* c = offer->ControllerAs<ImmortalSelectTalentViewController>();
+  EXPECT_EQ(c->lv->text(), ImmortalSystem::GetLevelText(*stage));
+  EXPECT_FALSE(c->talentAttrDes->text().empty());
+  EXPECT_TRUE(c->ADimage->sceneObject()->activeSelf()) << "the first refresh of a life needs the ad";
+  Tap(c->refreshButton, 10);
+  ASSERT_EQ(ad->requests.size(), 1u);
+  EXPECT_EQ(ad->requests[0].adName, "广告点9");
+  EXPECT_EQ(model->isWatchAD, 1);
+  EXPECT_FALSE(c->ADimage->sceneObject()->activeSelf());
+  Tap(c->selectTalentButton, 10);
+  EXPECT_EQ(model->gains.size(), 1u);
+  EXPECT_FALSE(IsOpen<ImmortalSelectTalentView>());
 }
 
 class RoleTest : public LifeScreensFixture {};

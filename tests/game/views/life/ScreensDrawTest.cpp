@@ -13,7 +13,10 @@
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineInfoPanels.h"
 #include "game/views/setup/HeroineSelectView.h"
+#include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/systems/growth/ImmortalSystem.h"
 #include "game/views/role/RoleView.h"
 #include "game/core/plot/PlotManager.h"
 #include "platform/render/Display.h"
@@ -79,6 +82,17 @@ TEST_F(ScreensDrawTest, EveryScreenOfALifeDraws) {
   assign->SelectSoul(assign->OfferedSouls()[0]);
   Shoot("AssignAttrView");
   Tap(assign->ControllerAs<AssignAttrViewController>()->buttonEnter, 10);
+  {
+    auto* immortal = QXArchitecture::Interface().GetSystem<ImmortalSystem>();
+    RunState().SetLifeCurr(immortal->NextImmortalDefine()->Years());
+    immortal->JudgeUpStage();
+    auto offer = WaitFor<ImmortalSelectTalentView>();
+    UI()->CloseView(std::type_index(typeid(MainViewDouble)));
+    Shoot("ImmortalSelectTalentView");
+    Tap(offer->ControllerAs<ImmortalSelectTalentViewController>()->selectTalentButton);
+    UI()->OpenView(std::type_index(typeid(MainViewDouble))).Forget();
+    Pump(3);
+  }
   PlayLife(40);
   UI()->OpenView<RoleView>().Forget();
   WaitFor<RoleView>();
