@@ -1,9 +1,7 @@
 #include "shell/views/AddAppletView.h"
 
-#include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "framework/ui/core/ViewBinding.h"
-#include "framework/ui/widgets/ColorString.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/user/UserSystem.h"
@@ -29,10 +27,7 @@ std::string RewardLines(const UserSystem& system) {
     const auto* row = ItemHelper::GetItemCfg(id);
     if (row == nullptr) continue;
     if (!lines.empty()) lines += "\n";
-    const int quality = static_cast<int>(row->Quality());
-    lines += ZEL::Core::Extensions::RichTextExtension::Color(
-                 row->Name(), ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(quality)) +
-             " ×" + std::to_string(count);
+    lines += row->Name() + " ×" + std::to_string(count);
   }
   return lines;
 }

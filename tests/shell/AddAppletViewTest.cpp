@@ -82,8 +82,8 @@ TEST_F(AddAppletViewTest, NotAddedThenAddedGrantsOnceThenShowsTaken) {
   auto view = Open();
   ASSERT_NE(view, nullptr);
   const std::string lines = Of(*view).RewardText->text();
-  EXPECT_NE(lines.find("金币</color> ×150"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("灵玉</color> ×5"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("金币 ×150"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("灵玉 ×5"), std::string::npos) << lines;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << "one line per item";
 
   // Not on the list (the platform's answer on this machine): grey, nothing granted.
