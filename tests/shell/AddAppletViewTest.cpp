@@ -12,7 +12,13 @@
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
 #include "shell/views/AddAppletView.h"
-#include "tests/game/systems/SystemsUiSupport.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/UIRegistration.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/resources/ResManager.h"
+#include "game/systems/views/SystemViewsRegistration.h"
+#include "platform/content/Content.h"
+#include "platform/device/Screen.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/game/GameFixture.h"
 
@@ -39,11 +45,18 @@ class AddAppletViewTest : public GameTest::GameFixture {
     StartWorld();
   }
   void TearDown() override {
-    SystemsTest::DisableSystemsUi();
+    Engine::ContentLoader::Reset();
+    ZEL::Manager::ResManager::Reset();
     GameFixture::TearDown();
   }
   void StartWorld() {
-    SystemsTest::EnableSystemsUi();
+    // The view manager over the project's templates, with the rewards dialog.
+    Engine::ContentLoader::Reset();
+    ZEL::Manager::ResManager::Reset();
+    Engine::Screen::SetResolution(1080, 2160);
+    ZEL::Core::UI::RegisterFrameworkUIComponents();
+    ZEL::App::Views::RegisterDialogViews();
+    App::Runtime::View::RegisterSystemViews();
     ZEL::App::Views::RegisterAddAppletView();
     App::Runtime::RegisterUser();
   }
