@@ -7,6 +7,7 @@
 #include "game/systems/user/UserSystem.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
+#include "shell/services/PluginBridgeService.h"
 
 namespace ZEL::App::Views {
 
@@ -45,6 +46,14 @@ void AddAppletView::OnCreate() {
 
 void AddAppletView::OnShow() {
   UIView::OnShow();
+  // The platform says at each showing whether the game is on the list.
+  if (UserModel* model = Model(); model != nullptr) {
+    const bool added = Services::PluginBridgeService::IsAddedToMyApplets();
+    if (model->IsAddAppletToMe != added) {
+      model->IsAddAppletToMe = added;
+      model->SaveData();
+    }
+  }
   RefreshUI();
 }
 

@@ -8,6 +8,8 @@
 //
 //   UIManager::Instance()->OpenView<AddAppletView>().Forget();
 //
+// Whether the game is on the list is asked of the platform bridge at each
+// showing (IsAddedToMyApplets) and kept in the account record.
 // The account record (UserModel, UserSystem) comes from the game's
 // architecture; without it the button stays grey and does nothing.
 #include <string>

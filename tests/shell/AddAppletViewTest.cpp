@@ -11,6 +11,7 @@
 #include "platform/render/Display.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
+#include "shell/services/PluginBridgeService.h"
 #include "shell/views/AddAppletView.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIRegistration.h"
@@ -42,9 +43,11 @@ class AddAppletViewTest : public GameTest::GameFixture {
   }
   void SetUp() override {
     GameFixture::SetUp();
+    SetAdded(false);
     StartWorld();
   }
   void TearDown() override {
+    SetAdded(false);
     Engine::ContentLoader::Reset();
     ZEL::Manager::ResManager::Reset();
     GameFixture::TearDown();
@@ -68,6 +71,12 @@ class AddAppletViewTest : public GameTest::GameFixture {
     StartWorld();
     UseHeadlessScreens();
     Model().LoadFrom(kept);
+  }
+  // The platform bridge's answer (its stand-in reads the settings).
+  static void SetAdded(bool added) {
+    ZEL::App::Settings::PlatformSettings settings;
+    settings.addedToMyApplets = added;
+    ZEL::App::Services::PluginBridgeService::Configure(settings);
   }
   static UserModel& Model() { return *QXArchitecture::Interface().GetModel<UserModel>(); }
   std::shared_ptr<AddAppletView> Open() {
@@ -109,16 +118,18 @@ TEST_F(AddAppletViewTest, NotAddedThenAddedGrantsOnceThenShowsTaken) {
   EXPECT_EQ(Model().SaveCount(), saves);
 
   // On the list: the reward once, merged by item, through the rewards dialog.
-  Model().IsAddAppletToMe = true;
+  SetAdded(true);
   Reopen(view);
+  EXPECT_TRUE(Model().Record()->IsAddAppletToMe) << "the platform's answer is kept";
   EXPECT_FALSE(Grey(*view));
   EXPECT_EQ(ButtonText(*view), AddAppletView::kTakeText);
+  const int beforeTaking = Model().SaveCount();
   Tap(*view);
   ASSERT_EQ(Screens().gains.size(), 1u);
   EXPECT_EQ(Screens().gains[0]->items, (Pairs{{kMoney, 150}, {kLingYu, 5}}));
   EXPECT_TRUE(Screens().gains[0]->IsAddItems) << "the dialog credits the items";
   EXPECT_TRUE(Model().Record()->IsGetAddAppletReward) << "saved into the record";
-  EXPECT_EQ(Model().SaveCount(), saves + 1);
+  EXPECT_EQ(Model().SaveCount(), beforeTaking + 1);
   EXPECT_EQ(ButtonText(*view), AddAppletView::kTakenText);
   Tap(*view);
   EXPECT_EQ(Screens().gains.size(), 1u) << "a second tap grants nothing";
@@ -131,6 +142,14 @@ TEST_F(AddAppletViewTest, NotAddedThenAddedGrantsOnceThenShowsTaken) {
   EXPECT_TRUE(Model().IsGetAddAppletReward);
   EXPECT_EQ(ButtonText(*view), AddAppletView::kTakenText);
   EXPECT_FALSE(Grey(*view));
+  Tap(*view);
+  EXPECT_EQ(Screens().gains.size(), shown);
+
+  // Taken and then off the list again: grey, still taken, nothing granted.
+  SetAdded(false);
+  Reopen(view);
+  EXPECT_TRUE(Grey(*view));
+  EXPECT_EQ(ButtonText(*view), AddAppletView::kTakenText);
   Tap(*view);
   EXPECT_EQ(Screens().gains.size(), shown);
 }
