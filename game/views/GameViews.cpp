@@ -4,6 +4,7 @@
 #include "game/views/common/GoToScreens.h"
 #include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
+#include "game/views/mystery/MysteryView.h"
 #include "game/views/play/PlayViews.h"
 #include "game/views/soul/SoulViews.h"
 
@@ -19,6 +20,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterSoulScreens,
     RegisterBagScreens,
     RegisterGrowthScreens,
+    RegisterMysteryScreens,
 };
 
 }  // namespace
