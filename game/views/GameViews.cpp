@@ -1,5 +1,6 @@
 #include "game/views/GameViews.h"
 
+#include "game/views/achieve/ActiveAchieveView.h"
 #include "game/views/bag/BagViews.h"
 #include "game/views/common/GoToScreens.h"
 #include "game/views/growth/GrowthViews.h"
@@ -21,6 +22,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterBagScreens,
     RegisterGrowthScreens,
     RegisterMysteryScreens,
+    RegisterAchieveScreens,
 };
 
 }  // namespace
