@@ -188,6 +188,8 @@ void ChapterGridAdapter::Hook() {
     ChapterGridAdapter* grid = self.Get();
     auto* holder = cell.root->GetComponent<MyGridItemViewsHolder>();
     if (grid == nullptr || holder == nullptr || cell.index < 0 || cell.index >= static_cast<int>(grid->_items.size())) return;
+    // Named after the item it shows, so that a path names a chapter's cell.
+    cell.root->SetName("Cell" + std::to_string(cell.index));
     holder->UpdateViews(grid->_items[static_cast<std::size_t>(cell.index)]);
   };
 }

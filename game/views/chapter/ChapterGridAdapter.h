@@ -7,7 +7,7 @@
 //
 // Template: {"type": "ChapterGridAdapter", "list": "Scroll"} where "Scroll"
 // holds the ScrollRect and a ListView whose (inactive) cell template
-// carries a MyGridItemViewsHolder.
+// carries a MyGridItemViewsHolder. A shown cell is named "Cell<item>".
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -76,6 +76,7 @@ void NvZhuHeadListAdapter::Hook() {
     auto* head = cell.root->GetComponent<NvZhuHeadItem>();
     if (row == nullptr || head == nullptr || cell.index < 0 || cell.index >= static_cast<int>(row->_ids.size())) return;
     const std::int32_t id = row->_ids[static_cast<std::size_t>(cell.index)];
+    cell.root->SetName("Head" + std::to_string(cell.index));
     head->Fill(id, id == row->_picked);
   };
 }
