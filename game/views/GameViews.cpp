@@ -5,6 +5,7 @@
 #include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/plotshop/PlotPopups.h"
 #include "game/views/soul/SoulViews.h"
 
 namespace App::Runtime::View {
@@ -16,6 +17,7 @@ namespace {
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
     RegisterPlayViews,
+    RegisterPlotShopScreens,
     RegisterSoulScreens,
     RegisterBagScreens,
     RegisterGrowthScreens,
