@@ -430,7 +430,7 @@ void MainView::ShowEnterDJFubenUI() {
   // At the top period there is nothing to rise to: no question.
   GlobalUserData* life = Life();
   const auto& next = life != nullptr ? life->PromotionCtrl().NextLvlPeriodDefines() : std::nullopt;
-  if (!next.has_value() || next->empty()) return;
+  if (life == nullptr || life->PromotionCtrl().IsMaxLvl() || !next.has_value() || next->empty()) return;
   auto p = std::make_shared<RobSureViewParam>();
   p->sureAction = [weak = Weak()] {
     if (auto view = weak.lock()) view->EnterFuben(FubenType::DJ, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "App/Config/ConfigManager.h"
@@ -345,9 +346,13 @@ std::int32_t BuyItemView::PillPrice(std::int32_t itemId) {
   if (row == nullptr) return 0;
   auto* pills = Model<ConsumableModel>();
   const std::int32_t discount = pills != nullptr ? pills->AttrsCtrl.GetFinalAttrValue(::cfg::Role::AttrType::ItemDiscount) : 0;
+  return PillPriceFor(row->BuyPrice().Num(), discount);
+}
+
+std::int32_t BuyItemView::PillPriceFor(std::int32_t buyPrice, std::int32_t discount) {
   // Every step in single precision: 75 at 16 is 63.0000038, so 64.
   volatile float factor = static_cast<float>(discount) / -100.0f + 1.0f;
-  volatile float price = static_cast<float>(row->BuyPrice().Num()) * factor;
+  volatile float price = static_cast<float>(buyPrice) * factor;
   const float up = std::ceil(static_cast<float>(price));
   // A discount above 100 would pay the buyer: the price stops at 0.
   if (!(up > 0.0f)) return 0;

@@ -87,6 +87,8 @@ class BuyItemView : public ZEL::Core::UI::UIView {
   // ---- prices ----
   static std::int32_t SoulPrice(std::int32_t soulId);
   static std::int32_t PillPrice(std::int32_t itemId);
+  // A pill's price at a discount in percent (the store's ItemDiscount).
+  static std::int32_t PillPriceFor(std::int32_t buyPrice, std::int32_t discount);
   // The price of an offered id in this shop's kind (0 for another kind).
   std::int32_t PriceOf(std::int32_t id) const;
   std::int32_t RefreshPrice() const { return _pricerefresh; }

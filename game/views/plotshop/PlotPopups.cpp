@@ -157,7 +157,8 @@ void RobSureView::OnShow() {
   SetText(c->textDesc, current->UpGradeDesc());
   SetText(c->CurPeriod, current->LvlName());
   if (!IsNull(c->imgIcon) && _eventSprite != nullptr) c->imgIcon->SetSprite(_eventSprite);
-  if (!next.has_value() || next->empty() || next->front() == nullptr) {
+  // At the top level the list names the top periods themselves.
+  if (life->PromotionCtrl().IsMaxLvl() || !next.has_value() || next->empty() || next->front() == nullptr) {
     // The top period: nothing to enter, but the question can be closed.
     SetText(c->NextPeriod, "");
     _atTop = true;

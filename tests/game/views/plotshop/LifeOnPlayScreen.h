@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
+#include "framework/ui/dialogs/AlertView.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
@@ -80,6 +81,21 @@ class LifeOnPlayScreen : public LifeScreensTest::LifeScreensFixture {
   }
   bool Toasted(const std::string& text) const {
     return std::find(notices->toasts.begin(), notices->toasts.end(), text) != notices->toasts.end();
+  }
+  // Answers the alert on top (after its opening); false when none opens.
+  bool PressAlert(bool confirm) {
+    for (int i = 0; i < 30; ++i) {
+      const auto* list = UI()->GetViews<ZEL::App::Views::AlertView>();
+      if (list != nullptr && !list->empty() && !list->back()->IsClosing()) {
+        auto* c = list->back()->ControllerAs<ZEL::App::Views::AlertViewController>();
+        if (c == nullptr) return false;
+        Pump(20);
+        Tap(confirm ? c->btnConfirm : c->btnCancel, 20);
+        return true;
+      }
+      Pump();
+    }
+    return false;
   }
   std::size_t ToastCount() const { return notices->toasts.size(); }
   const std::string& LastToast() const {
