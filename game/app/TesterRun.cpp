@@ -124,9 +124,13 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
       break;
     }
     const auto began = Clock::now();
+    const double dispatched = surface->DispatchSeconds();
     tester.Tick(Engine::Time::deltaTime());
     const std::string now = surface->TopScreen();
-    summary.testerSeconds += Seconds(Clock::now() - began);
+    // The taps' handling is the game's; the rest is the tester's own.
+    const double handling = surface->DispatchSeconds() - dispatched;
+    summary.testerSeconds += Seconds(Clock::now() - began) - handling;
+    summary.frameSeconds += handling;
     if (!tester.Stuck().empty()) {
       // What the stuck screen shows, for the one who mends it.
       if (options.onStuckTree) {

@@ -73,8 +73,9 @@ struct TesterRunSummary {
   std::vector<std::string> screens;
   // Pictures written (windowed).
   std::vector<std::string> pictures;
-  // Time spent in the tester's own work per frame (its search for states and
-  // its actions), and in the whole frames, in seconds.
+  // Seconds of the tester's own work (its search for the state to run, its
+  // look at the top screen, its raycasts and drags), and of the game's (the
+  // frames, and its handling of the tester's taps).
   double testerSeconds = 0;
   double frameSeconds = 0;
 };
