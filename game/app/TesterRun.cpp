@@ -9,6 +9,7 @@
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIView.h"
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/common/GameRandom.h"
 #include "game/core/play/PlotShowing.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
@@ -84,6 +85,7 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
     surface = std::make_shared<SceneSurface>();
   }
   AutoTest tester(surface, options.seed);
+  if (options.seedGame) GameRandom::SetGenerator(std::make_shared<Engine::RandomGenerator>(options.seed));
   tester.SetStuckSeconds(options.stuckSeconds);
   try {
     tester.Start();

@@ -27,6 +27,9 @@ namespace Game::App {
 
 struct TesterRunOptions {
   std::uint32_t seed = 1;
+  // The game's own draws (GameRandom) come from the seed too, so that one
+  // seed gives one run; otherwise they stay the engine's.
+  bool seedGame = false;
   // Lives played to their end and back to the hub before the run stops.
   int lives = 1;
   // Frames after which the run stops where it is (the life stays saved).
