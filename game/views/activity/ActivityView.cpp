@@ -227,6 +227,7 @@ void ActivityView::CreateItems() {
   auto self = std::dynamic_pointer_cast<ActivityView>(shared_from_this());
   for (const auto& stack : _activityModel->GetGainsItems()) {
     auto copy = Engine::Instantiate(*c->item, parent);
+    copy->SetName("Item" + std::to_string(_items.size()));
     copy->transform()->SetLocalScale({1, 1, 1});
     copy->transform()->SetLocalPosition({0, 0, 0});
     auto* row = copy->GetComponent<ActivityItem>();

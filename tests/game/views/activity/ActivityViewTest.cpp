@@ -42,7 +42,7 @@ class ActivityViewTest : public LifeScreensFixture {
     Seams::AdBoxCounts::Set(boxes);
     if (ZEL::Core::UI::UIViewRegistry::FindByName(ActivityView::kShopView) == nullptr) {
       ZEL::Core::UI::UIViewInfoAttribute attribute(ActivityView::kShopView);
-      attribute.SetPath("UseItemView");
+      attribute.SetPath("PromotionView");  // a plain full screen below the popups
       ZEL::Core::UI::UIViewRegistry::Register<ShopDouble>(attribute);
     }
     Model().RefreshAdTimes(true);
