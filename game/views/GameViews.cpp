@@ -8,6 +8,7 @@
 #include "game/views/hub/HubViews.h"
 #include "game/views/mystery/MysteryView.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/shop/ShopViews.h"
 #include "game/views/soul/SoulViews.h"
 
 namespace App::Runtime::View {
@@ -22,6 +23,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterSoulScreens,
     RegisterBagScreens,
     RegisterGrowthScreens,
+    RegisterShopScreens,
     RegisterMysteryScreens,
     RegisterAchieveScreens,
     RegisterActivityScreens,
