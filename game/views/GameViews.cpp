@@ -8,6 +8,7 @@
 #include "game/views/hub/HubViews.h"
 #include "game/views/mystery/MysteryView.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/plotshop/PlotPopups.h"
 #include "game/views/shop/ShopViews.h"
 #include "game/views/soul/SoulViews.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
     RegisterPlayViews,
+    RegisterPlotShopScreens,
     RegisterSoulScreens,
     RegisterBagScreens,
     RegisterGrowthScreens,
