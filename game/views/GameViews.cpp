@@ -7,6 +7,7 @@
 #include "game/views/hub/HubViews.h"
 #include "game/views/mystery/MysteryView.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/shop/ShopViews.h"
 #include "game/views/soul/SoulViews.h"
 
 namespace App::Runtime::View {
@@ -21,6 +22,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterSoulScreens,
     RegisterBagScreens,
     RegisterGrowthScreens,
+    RegisterShopScreens,
     RegisterMysteryScreens,
     RegisterAchieveScreens,
 };
