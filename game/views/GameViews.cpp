@@ -7,6 +7,7 @@
 #include "game/views/hub/HubViews.h"
 #include "game/views/mystery/MysteryView.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/plotshop/PlotPopups.h"
 #include "game/views/shop/ShopViews.h"
 #include "game/views/soul/SoulViews.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
     RegisterPlayViews,
+    RegisterPlotShopScreens,
     RegisterSoulScreens,
     RegisterBagScreens,
     RegisterGrowthScreens,
