@@ -44,7 +44,7 @@
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "platform/Engine.h"
 #include "platform/render/Display.h"
-#include "tests/support/game/GameBoot.h"
+#include "benchmarks/support/BenchGame.h"
 
 namespace {
 
@@ -52,36 +52,9 @@ using namespace App::Runtime;
 using namespace App::Runtime::View;
 using ZEL::Core::UI::UIManager;
 
-void Step() { Engine::FrameDriver::Step(1.0f / 60.0f); }
+void Step() { BenchGame::Step(); }
 
-bool Ready() {
-  static const bool ready = [] {
-    Engine::DisplayOptions options;
-    options.offscreen = true;
-    std::string error;
-    if (!Engine::Display::Open(options, &error)) {
-      std::fprintf(stderr, "life_screens_bench: %s\n", error.c_str());
-      return false;
-    }
-    Game::App::LocateContent();
-    Game::App::Boot();
-    GameBoot::LoadSampleConfig();
-    const auto data = std::filesystem::temp_directory_path() / "life-screens-bench";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    GameBoot::UseDataFolder(data, *ZEL::App::Storage::ArchivePassword::FromText("Bench-Archive-Password-0123456789"));
-    Game::App::RegisterGameSceneSystems();
-    auto services = std::make_shared<GameBoot::InstantStartServices>();
-    services->user = {1, "bench", 1};
-    services->openHub = [] { return LifeScreenFlow::OpenHubAtStart(); };
-    services->architectureUp = [] { Game::App::StartGameSceneSystems(); };
-    static auto start = std::make_shared<GameStart>(services);
-    const bool started = GameBoot::RunGameStart(*start, Step, 3000, std::chrono::microseconds(100));
-    for (int i = 0; i < 30; ++i) Step();
-    return started;
-  }();
-  return ready;
-}
+bool Ready() { return BenchGame::Ready("life-screens-bench", true); }
 
 // Opens the screen, steps frames until it is shown and draws one frame.
 void OpenAndDraw(std::type_index type, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
