@@ -71,7 +71,10 @@ def colours(path, most=2):
 
 def gallery(args, tools, root, url):
     shutil.rmtree(args.screens, ignore_errors=True)
-    argv = [tools["game"], "--autotest", "--seed", args.seed, "--server", url, "--screens", args.screens]
+    # Two lives: the hub's tour goes through every building once a round and
+    # the chapters building once, so by the second life it has visited them all.
+    argv = [tools["game"], "--autotest", "--lives", "2", "--seed", args.seed, "--server", url,
+            "--screens", args.screens]
     out = subprocess.run(argv, env=player_env(root), stdin=subprocess.DEVNULL, capture_output=True, timeout=240)
     text = out.stdout.decode("utf-8", "replace")
     if out.returncode != 0 or not re.search(r"^window: ", text, re.M):
