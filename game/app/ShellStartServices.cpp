@@ -13,6 +13,7 @@
 #include "game/views/hub/LifeScreenFlow.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/payment/PaymentManager.h"
+#include "shell/payment/StandInPayProvider.h"
 
 namespace ZEL::App::Scenes {
 
@@ -62,6 +63,13 @@ class ShellStartServices : public ::App::Runtime::IGameStartServices {
     return StartUserInfo{user->userId, user->authId, static_cast<std::int32_t>(user->authSource)};
   }
   void PaymentInitialize(const std::string& uid, const std::string& authId) override {
+    // No channel's wallet exists on this machine: the shell's stand-in pays
+    // each order at once, and the game server credits it only once it has
+    // verified the order, as for any other wallet.
+    if (Payment::PaymentManager::CurrentProvider() == nullptr) {
+      Payment::PaymentManager::RegisterProvider(std::make_shared<Payment::StandInPayProvider>(PayChannel_WeChatPay));
+      Payment::PaymentManager::ChangeProvider(PayChannel_WeChatPay);
+    }
     Payment::PaymentManager::Initialize(uid, authId);
   }
   Engine::Task<bool> UpdateProducts() override { return Payment::PaymentManager::UpdateProducts(); }
