@@ -140,6 +140,39 @@ class ComponentDefinition {
                              [member](Component& c, ReferenceVisitor& v) { v(static_cast<T&>(c).*member); });
     return Deferred<R>(name, [member](T& self, R* target) { self.*member = target; });
   }
+  // A list of references of the same template: the JSON value is an array
+  // of paths; each element is resolved as for Reference, in order. Clones
+  // remap the whole list.
+  template <class B, class R>
+    requires std::is_base_of_v<B, T>
+  ComponentDefinition& ReferenceList(const std::string& name, std::vector<Ref<R>> B::*member) {
+    ReferenceFields::Declare(std::type_index(typeid(T)), name,
+                             [member](Component& c, ReferenceVisitor& v) { v(static_cast<T&>(c).*member); });
+    _type._fields[name] = [member, name](Component& c, const Json& v, TemplateContext& ctx) {
+      if (!v.is_array()) throw TemplateError(ctx.CurrentPath() + ": field '" + name + "' needs a list of paths");
+      std::vector<std::string> paths;
+      for (const auto& p : v) paths.push_back(TemplateValue::String(p));
+      const std::string where = ctx.CurrentPath();
+      auto* self = &static_cast<T&>(c);
+      ctx.Defer([self, member, paths, where, name, &ctx] {
+        auto& list = self->*member;
+        list.clear();
+        for (const auto& path : paths) {
+          SceneObject* o = ctx.Resolve(path);
+          if (o == nullptr) throw TemplateError(where + ": list '" + name + "' refers to missing object '" + path + "'");
+          if constexpr (std::is_same_v<R, SceneObject>) {
+            list.emplace_back(o);
+          } else {
+            R* target = o->GetComponent<R>();
+            if (target == nullptr)
+              throw TemplateError(where + ": list '" + name + "' needs a component on '" + path + "' that is not there");
+            list.emplace_back(target);
+          }
+        }
+      });
+    };
+    return *this;
+  }
   // The same, set through a setter that takes the object: void T::SetX(R*).
   template <class B, class R>
     requires std::is_base_of_v<B, T>

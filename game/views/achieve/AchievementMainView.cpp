@@ -205,7 +205,7 @@ void AchievementMainViewController::Register() {
       .Reference("prestigeNum", &C::prestigeNum)
       .Reference("CountText", &C::CountText)
       .Reference("tabContent", &C::tabContent)
-      .Field("AchievementTypeTransform", ViewKit::RefList(&C::AchievementTypeTransform))
+      .ReferenceList("AchievementTypeTransform", &C::AchievementTypeTransform)
       .Reference("scrollView", &C::scrollView);
 }
 

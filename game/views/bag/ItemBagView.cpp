@@ -56,13 +56,13 @@ void ItemBagViewController::Register() {
   UIController::Define<ItemBagViewController>("ItemBagViewController")
       .Reference("CloseBtn", &ItemBagViewController::CloseBtn)
       .Reference("Title", &ItemBagViewController::Title)
-      .Field("TabContent", ViewKit::RefList(&ItemBagViewController::TabContent))
+      .ReferenceList("TabContent", &ItemBagViewController::TabContent)
       .Reference("GridView", &ItemBagViewController::GridView)
       .Reference("ConsumablesImage", &ItemBagViewController::ConsumablesImage)
       .Reference("ConsumablesText", &ItemBagViewController::ConsumablesText)
       .Reference("ConsumablesBtn", &ItemBagViewController::ConsumablesBtn)
       .Reference("BannerBg", &ItemBagViewController::BannerBg)
-      .Field("AnneImageList", ViewKit::RefList(&ItemBagViewController::AnneImageList));
+      .ReferenceList("AnneImageList", &ItemBagViewController::AnneImageList);
 }
 
 Engine::Task<void> ItemBagView::OnPreload() {

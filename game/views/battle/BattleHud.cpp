@@ -6,7 +6,6 @@
 #include "framework/ui/core/UIManager.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/views/battle/BattleView.h"
-#include "game/views/play/TemplateLists.h"
 #include "platform/content/ComponentRegistry.h"
 
 namespace App::Runtime::View {
@@ -138,7 +137,7 @@ void MainHurtInfoCtrl::VisitReferences(Engine::ReferenceVisitor& v) {
 void MainHurtInfoCtrl::Register() {
   auto def = Engine::ComponentRegistry::Define<MainHurtInfoCtrl>("MainHurtInfoCtrl");
   def.Reference("objHurtOrigin", &MainHurtInfoCtrl::objHurtOrigin);
-  ReferenceList(def, "posList", &MainHurtInfoCtrl::posList);
+  def.ReferenceList("posList", &MainHurtInfoCtrl::posList);
 }
 
 }  // namespace App::Runtime::View

@@ -2,12 +2,11 @@
 // Small helpers the game's screens share: a button bound to a method of its
 // view (held weakly, so a tap never reaches a closed and destroyed view), a
 // screen opened by its class name (a screen that is not built in this
-// program answers with a toast), the shared click sounds, a template field
-// that lists several elements, and null-safe showing of an element.
+// program answers with a toast), the shared click sounds and null-safe
+// showing of an element.
 //
 //   ViewKit::Bind(c->buttonClose, weak_from_this(), &RoleView::OnButtonCloseClick);
 //   ViewKit::OpenByName("AchievementMainView");
-//   def.Field("txtAttrs", ViewKit::RefList(&FinishViewController::txtAttrs));
 //
 // Main thread only.
 #include <functional>
@@ -111,32 +110,5 @@ C* ChildAt(Engine::Transform* root, std::string_view path) {
 // into `icon`. An image gone meanwhile is skipped.
 void LoadItemFrameAndIcon(Engine::Ref<Engine::Image> frame, Engine::Ref<Engine::Image> icon, int quality,
                           std::string atlas, std::string sprite);
-
-// A template field holding a list of paths, each resolved to the component
-// R (or the object) once the tree exists.
-template <class C, class R>
-std::function<void(C&, const Engine::Json&, Engine::TemplateContext&)> RefList(std::vector<Engine::Ref<R>> C::*member) {
-  return [member](C& self, const Engine::Json& v, Engine::TemplateContext& ctx) {
-    std::vector<std::string> paths;
-    for (const auto& p : v) paths.push_back(Engine::TemplateValue::String(p));
-    const std::string where = ctx.CurrentPath();
-    C* target = &self;
-    ctx.Defer([target, member, paths, where, &ctx] {
-      auto& list = target->*member;
-      list.clear();
-      for (const auto& path : paths) {
-        Engine::SceneObject* o = ctx.Resolve(path);
-        if (o == nullptr) throw Engine::TemplateError(where + ": the list refers to missing object '" + path + "'");
-        if constexpr (std::is_same_v<R, Engine::SceneObject>) {
-          list.emplace_back(o);
-        } else {
-          R* c = o->GetComponent<R>();
-          if (c == nullptr) throw Engine::TemplateError(where + ": the list needs a component on '" + path + "'");
-          list.emplace_back(c);
-        }
-      }
-    });
-  };
-}
 
 }  // namespace App::Runtime::View::ViewKit

@@ -58,7 +58,7 @@ void FinishViewController::Register() {
       .Reference("buttonOnce", &C::buttonOnce)
       .Reference("buttonThreeTimes", &C::buttonThreeTimes)
       .Reference("txtTimes", &C::txtTimes)
-      .Field("txtAttrs", ViewKit::RefList(&C::txtAttrs))
+      .ReferenceList("txtAttrs", &C::txtAttrs)
       .Reference("txtJudeTitle", &C::txtJudeTitle)
       .Reference("radar", &C::radar)
       .Reference("finishGoodsScrollView", &C::finishGoodsScrollView)

@@ -41,7 +41,7 @@ void TimeLapseViewController::Register() {
   using C = TimeLapseViewController;
   UIController::Define<C>("TimeLapseViewController")
       .Reference("EndingArtwork", &C::EndingArtwork)
-      .Field("AttrTextGroup", ViewKit::RefList(&C::AttrTextGroup))
+      .ReferenceList("AttrTextGroup", &C::AttrTextGroup)
       .Reference("JudgeTitleText", &C::JudgeTitleText)
       .Reference("Radar", &C::Radar)
       .Reference("FinishGoodsScrollView", &C::FinishGoodsScrollView)

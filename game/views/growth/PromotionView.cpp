@@ -193,7 +193,7 @@ void PromotionResultController::Register() {
   using C = PromotionResultController;
   UIController::Define<C>("PromotionResultController")
       .Reference("txtDesc", &C::txtDesc)
-      .Field("tipsTransforms", ViewKit::RefList(&C::tipsTransforms));
+      .ReferenceList("tipsTransforms", &C::tipsTransforms);
 }
 
 void PromotionResultView::OnCreate() {

@@ -498,7 +498,7 @@ void RegisterTalentTreeScreens() {
     using C = TalentTreeMainViewController;
     UIController::Define<C>("TalentTreeMainViewController")
         .Reference("CloseBtn", &C::CloseBtn)
-        .Field("TaletnTreeItemList", ViewKit::RefList(&C::TaletnTreeItemList));
+        .ReferenceList("TaletnTreeItemList", &C::TaletnTreeItemList);
   }
   {
     using C = TalentTreeViewController;

@@ -74,8 +74,8 @@ void VitalSpiritViewController::Register() {
       .Reference("CloseElixirButton", &C::CloseElixirButton)
       .Reference("ElixirAreaMask", &C::ElixirAreaMask)
       .Reference("ElixirButtonBg", &C::ElixirButtonBg)
-      .Field("LockButtons", ViewKit::RefList(&C::LockButtons))
-      .Field("pointTrans", ViewKit::RefList(&C::pointTrans))
+      .ReferenceList("LockButtons", &C::LockButtons)
+      .ReferenceList("pointTrans", &C::pointTrans)
       .Reference("Spiritroot", &C::Spiritroot)
       .Reference("spiritParticle", &C::spiritParticle)
       .Reference("upEffectFigure", &C::upEffectFigure);

@@ -273,7 +273,7 @@ void WatchAdToTimeViewController::Register() {
   UIController::Define<C>("WatchAdToTimeViewController")
       .Reference("CloseBtn", &C::CloseBtn)
       .Reference("WatchAdBtn", &C::WatchAdBtn)
-      .Field("WatchTransforms", ViewKit::RefList(&C::WatchTransforms))
+      .ReferenceList("WatchTransforms", &C::WatchTransforms)
       .Reference("LeftText", &C::LeftText)
       .Reference("RightText", &C::RightText)
       .Reference("TimeText", &C::TimeText)

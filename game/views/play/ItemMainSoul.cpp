@@ -10,7 +10,6 @@
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/play/PlayHelpers.h"
-#include "game/views/play/TemplateLists.h"
 #include "platform/content/ComponentRegistry.h"
 
 namespace App::Runtime::View {
@@ -92,7 +91,7 @@ void ItemMainSoul::Register() {
       .Reference("icon", &ItemMainSoul::icon)
       .Reference("Num", &ItemMainSoul::Num)
       .Reference("imageFrame", &ItemMainSoul::imageFrame);
-  ReferenceList(def, "listStar", &ItemMainSoul::listStar);
+  def.ReferenceList("listStar", &ItemMainSoul::listStar);
 }
 
 // ---- the soul place ----

@@ -1,6 +1,5 @@
 #include "game/views/play/MainViewController.h"
 
-#include "game/views/play/TemplateLists.h"
 
 namespace App::Runtime::View {
 
@@ -137,21 +136,21 @@ void MainViewController::Register() {
   def.Reference("AutoImage", &MainViewController::AutoImage);
   def.Reference("AutoText", &MainViewController::AutoText);
   def.Reference("GuideObj", &MainViewController::GuideObj);
-  ReferenceList(def, "textAttrs", &MainViewController::textAttrs);
-  ReferenceList(def, "textAttrNames", &MainViewController::textAttrNames);
-  ReferenceList(def, "arrEffs", &MainViewController::arrEffs);
-  ReferenceList(def, "PlotImageList", &MainViewController::PlotImageList);
+  def.ReferenceList("textAttrs", &MainViewController::textAttrs);
+  def.ReferenceList("textAttrNames", &MainViewController::textAttrNames);
+  def.ReferenceList("arrEffs", &MainViewController::arrEffs);
+  def.ReferenceList("PlotImageList", &MainViewController::PlotImageList);
   def.Reference("SkeletonFulu", &MainViewController::SkeletonFulu);
   def.Reference("battleHPCtrl", &MainViewController::battleHPCtrl);
   def.Reference("mainHurtInfoCtrl", &MainViewController::mainHurtInfoCtrl);
-  ReferenceList(def, "TreasurePlace", &MainViewController::TreasurePlace);
-  ReferenceList(def, "ZhenFaPlace", &MainViewController::ZhenFaPlace);
-  ReferenceList(def, "FuLuPlace", &MainViewController::FuLuPlace);
+  def.ReferenceList("TreasurePlace", &MainViewController::TreasurePlace);
+  def.ReferenceList("ZhenFaPlace", &MainViewController::ZhenFaPlace);
+  def.ReferenceList("FuLuPlace", &MainViewController::FuLuPlace);
   def.Reference("transContentSoulPlace", &MainViewController::transContentSoulPlace);
   def.Reference("itemSoulPlace", &MainViewController::itemSoulPlace);
   def.Reference("itemSoul", &MainViewController::itemSoul);
   def.Reference("itemTreasure", &MainViewController::itemTreasure);
-  ReferenceList(def, "rectTransTreaEffs", &MainViewController::rectTransTreaEffs);
+  def.ReferenceList("rectTransTreaEffs", &MainViewController::rectTransTreaEffs);
 }
 
 }  // namespace App::Runtime::View

@@ -7,7 +7,6 @@
 #include "game/core/plot/PlotLockManager.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/views/play/PlaySprites.h"
-#include "game/views/play/TemplateLists.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 
@@ -78,7 +77,7 @@ void SelectEventViewController::Register() {
       .Reference("FrameTransform", &SelectEventViewController::FrameTransform)
       .Reference("TexTransform", &SelectEventViewController::TexTransform)
       .Reference("OptionsParent", &SelectEventViewController::OptionsParent);
-  ReferenceList(def, "listItemSelectEvent", &SelectEventViewController::listItemSelectEvent);
+  def.ReferenceList("listItemSelectEvent", &SelectEventViewController::listItemSelectEvent);
 }
 
 // ---- the popup ----

@@ -30,7 +30,6 @@
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/play/PlayHelpers.h"
-#include "game/views/play/TemplateLists.h"
 #include "game/views/plotshop/GhostTipsView.h"
 
 namespace App::Runtime::View {
@@ -123,7 +122,7 @@ void BuyItemViewController::Register() {
       .Reference("RootContent", &BuyItemViewController::RootContent)
       .Reference("btnDanyaoDiscount", &BuyItemViewController::btnDanyaoDiscount)
       .Reference("Btn", &BuyItemViewController::Btn);
-  ReferenceList(def, "probabilityList", &BuyItemViewController::probabilityList);
+  def.ReferenceList("probabilityList", &BuyItemViewController::probabilityList);
 }
 
 // ---- life cycle ----

@@ -49,14 +49,14 @@ void RoleViewController::Register() {
       .Reference("buttonMask", &C::buttonMask)
       .Reference("buttonRebirth", &C::buttonRebirth)
       .Reference("textPeriod", &C::textPeriod)
-      .Field("textNameHurts", ViewKit::RefList(&C::textNameHurts))
-      .Field("textHurts", ViewKit::RefList(&C::textHurts))
-      .Field("textNameImmunes", ViewKit::RefList(&C::textNameImmunes))
-      .Field("textImmunes", ViewKit::RefList(&C::textImmunes))
-      .Field("textNameAttrPers", ViewKit::RefList(&C::textNameAttrPers))
-      .Field("textAttrPers", ViewKit::RefList(&C::textAttrPers))
-      .Field("textEquAttrPers", ViewKit::RefList(&C::textEquAttrPers))
-      .Field("textEquPers", ViewKit::RefList(&C::textEquPers));
+      .ReferenceList("textNameHurts", &C::textNameHurts)
+      .ReferenceList("textHurts", &C::textHurts)
+      .ReferenceList("textNameImmunes", &C::textNameImmunes)
+      .ReferenceList("textImmunes", &C::textImmunes)
+      .ReferenceList("textNameAttrPers", &C::textNameAttrPers)
+      .ReferenceList("textAttrPers", &C::textAttrPers)
+      .ReferenceList("textEquAttrPers", &C::textEquAttrPers)
+      .ReferenceList("textEquPers", &C::textEquPers);
 }
 
 std::string RoleView::FormatToShow(float value) {

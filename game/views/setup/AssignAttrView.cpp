@@ -115,7 +115,7 @@ void AssignAttrViewController::Register() {
       .Reference("buttonWatchAdToAddInitAttr", &C::buttonWatchAdToAddInitAttr)
       .Reference("ObjInitAttr", &C::ObjInitAttr)
       .Reference("rectContent", &C::rectContent)
-      .Field("textAttrs", ViewKit::RefList(&C::textAttrs))
+      .ReferenceList("textAttrs", &C::textAttrs)
       .Reference("ItemSoul", &C::ItemSoul)
       .Reference("SoulContent", &C::SoulContent)
       .Reference("TxtRefreshInit", &C::TxtRefreshInit)

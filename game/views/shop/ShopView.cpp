@@ -285,7 +285,7 @@ void ShopView::Register() {
       .Reference("showText", &C::showText)
       .Reference("CloseBtn", &C::CloseBtn)
       .Reference("BoxResetTimeText", &C::BoxResetTimeText)
-      .Field("BoxAdCtrls", ViewKit::RefList(&C::BoxAdCtrls))
+      .ReferenceList("BoxAdCtrls", &C::BoxAdCtrls)
       .Reference("danyaoBoxRedDot", &C::danyaoBoxRedDot)
       .Reference("giftBoxRedDot", &C::giftBoxRedDot)
       .Reference("universalBoxRedDot", &C::universalBoxRedDot)

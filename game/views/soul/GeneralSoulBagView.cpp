@@ -31,7 +31,7 @@ void GeneralsoulBagViewController::Register() {
       .Reference("closeBtn", &GeneralsoulBagViewController::closeBtn)
       .Reference("PackageBtn", &GeneralsoulBagViewController::PackageBtn)
       .Reference("prestigeText", &GeneralsoulBagViewController::prestigeText)
-      .Field("TabContent", ViewKit::RefList(&GeneralsoulBagViewController::TabContent))
+      .ReferenceList("TabContent", &GeneralsoulBagViewController::TabContent)
       .Reference("GridView", &GeneralsoulBagViewController::GridView)
       .Reference("UpAllBtn", &GeneralsoulBagViewController::UpAllBtn);
 }

@@ -98,7 +98,7 @@ void SoulUpLevelViewController::Register() {
       .Reference("exchangeText", &C::exchangeText)
       .Reference("exchangeImage", &C::exchangeImage)
       .Reference("exchangeBtn", &C::exchangeBtn)
-      .Field("TabTalentList", ViewKit::RefList(&C::TabTalentList))
+      .ReferenceList("TabTalentList", &C::TabTalentList)
       .Reference("skeletonEffect", &C::skeletonEffect)
       .Reference("FetterObj", &C::FetterObj)
       .Reference("buttomObj", &C::buttomObj)
