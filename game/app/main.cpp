@@ -45,6 +45,7 @@
 #include "game/app/SampleApp.h"
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
+#include "game/guide/GuideRegistration.h"
 #include "game/core/storage/DataFolderLock.h"
 #include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
@@ -66,7 +67,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: game [--headless] [--frames N] [--server URL] [--screenshot FILE] [--size WIDTHxHEIGHT] "
-               "[--sample-view] [--autoplay | --no-autoplay] [--account ID] [--upload-interval SECONDS]\n");
+               "[--sample-view] [--autoplay | --no-autoplay] [--account ID] [--upload-interval SECONDS] [--gm]\n");
   return 2;
 }
 
@@ -333,6 +334,7 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
           std::fflush(stdout);
         }));
     if (uploadInterval) g_gameStart->uploadDataInterval = *uploadInterval;
+    g_gameStart->enableGuide = true;  // the game scene's setting: the tutorial runs
     g_gameStart->Startup().Forget();
   });
   return Scenes::AppStart::Run();
@@ -435,6 +437,7 @@ int main(int argc, char** argv) {
   ::signal(SIGXFSZ, SIG_IGN);
   bool headless = false;
   bool sampleView = false;
+  bool gm = false;
   std::optional<bool> autoplay;
   std::optional<std::string> account;
   std::optional<float> uploadInterval;
@@ -455,6 +458,8 @@ int main(int argc, char** argv) {
       if (screenshot.empty()) return Usage();
     } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
       if (!ParseSize(argv[++i], window.width, window.height)) return Usage();
+    } else if (std::strcmp(argv[i], "--gm") == 0) {
+      gm = true;
     } else if (std::strcmp(argv[i], "--sample-view") == 0) {
       sampleView = true;
     } else if (std::strcmp(argv[i], "--autoplay") == 0) {
@@ -545,6 +550,16 @@ int main(int argc, char** argv) {
     runOk = start.has_value();
     if (runOk && headless) runOk = PlayApplicationStart(*start, seen, account);
     if (runOk && headless) runOk = WaitForGameStart();
+    // The debug panel: F10 in a window, and at once once the game started with --gm.
+    if (runOk && !headless) ::App::Runtime::InstallGMKey();
+    if (runOk && gm) {
+      FrameDriver::AddHook(FramePhase::AfterUpdate, [] {
+        static bool opened = false;
+        if (opened || !g_gameStart || !g_gameStart->IsStarted()) return;
+        opened = true;
+        ::App::Runtime::OpenGMView().Forget();
+      });
+    }
     // In a window too, a start that cannot go on ends the program.
     if (runOk && !headless) {
       FrameDriver::AddHook(FramePhase::AfterUpdate, [&start] {

@@ -1,11 +1,13 @@
 // The sample scripts play the game from its start through the screens: the
 // hub, the chapter, the immortal and the heroine, the attribute split and a
 // soul, the play screen's taps to the end of the life, the collect, and the
-// hub again. Every tap goes through the event system.
+// hub again, with the tutorial's steps on the way. Every tap goes through the
+// event system.
 #include <gtest/gtest.h>
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/guide/AutoTest.h"
+#include "game/guide/GuideRegistration.h"
 #include "game/views/finish/FinishView.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/play/MainView.h"
@@ -24,6 +26,9 @@ class MainRoadTest : public LifeScreensTest::LifeScreensFixture, public ::testin
     // The real play screen instead of the stand-in.
     if (const auto* stand = UIViewRegistry::FindByName("MainView")) UIViewRegistry::Unregister(stand->type);
     UIViewRegistry::Register<View::MainView>();
+    // With the tutorial on, as the game starts.
+    RegisterGuide();
+    enableGuide = true;
   }
 };
 

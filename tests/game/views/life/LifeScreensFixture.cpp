@@ -104,6 +104,7 @@ void LifeScreensFixture::TearDown() {
 
 void LifeScreensFixture::Start() {
   start = std::make_shared<GameStart>(std::make_shared<Services>());
+  start->enableGuide = enableGuide;
   auto task = start->Startup();
   for (int i = 0; i < 3000 && !task.IsCompleted(); ++i) {
     Pump();
