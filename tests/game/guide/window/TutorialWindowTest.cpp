@@ -2,13 +2,15 @@
 // X server; skipped with a message where none can start): the dialog with the
 // guide figure, then the forced click with its hand and tip. With
 // QX_GUIDE_SCREENSHOTS set to a folder the two screenshots are also written
-// there (GuideTempView-dialog.png, GuideTempView-click.png), for a look.
+// there (GuideTempView-dialog.png, GuideTempView-click.png), for a look; and
+// the debug panel (GMView.png).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "game/guide/GMView.h"
 #include "platform/render/Display.h"
 #include "tests/game/guide/GuideFixture.h"
 #include "tests/support/TempDir.h"
@@ -65,6 +67,17 @@ TEST_F(TutorialWindowTest, TheFirstGroupDrawsItsDialogThenItsForcedClick) {
   EXPECT_TRUE(c->Tip->sceneObject()->activeInHierarchy());
   EXPECT_TRUE(c->Hole->sceneObject()->activeInHierarchy());
   Shoot("GuideTempView-click");
+}
+
+TEST_F(TutorialWindowTest, TheDebugPanelDrawsItsRows) {
+  Start();
+  auto panel = OpenAndWait<App::Runtime::View::GMView>();
+  panel->CheckPlot();
+  Pump(10);
+  auto* c = panel->ControllerAs<App::Runtime::View::GMViewController>();
+  EXPECT_FALSE(c->AttrName->text().empty());
+  EXPECT_FALSE(c->Report->text().empty());
+  Shoot("GMView");
 }
 
 }  // namespace
