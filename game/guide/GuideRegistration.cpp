@@ -24,6 +24,7 @@ void RegisterGuide() {
         .Reference("BlockLeft", &View::GuideTempViewController::BlockLeft)
         .Reference("BlockRight", &View::GuideTempViewController::BlockRight)
         .Reference("Hole", &View::GuideTempViewController::Hole)
+        .Reference("HoleButton", &View::GuideTempViewController::HoleButton)
         .Reference("Highlights", &View::GuideTempViewController::Highlights)
         .Reference("Hand", &View::GuideTempViewController::Hand)
         .Reference("Tip", &View::GuideTempViewController::Tip)

@@ -115,7 +115,13 @@ void GuideTempSystem::MarkAllCompleted() {
 bool GuideTempSystem::IsScreenReady(const std::string& screen) {
   UIManager* ui = UIManager::Instance();
   if (ui == nullptr) return false;
-  auto top = ui->GetTopView();
+  // The top screen below the tutorial's own overlay.
+  std::shared_ptr<ZEL::Core::UI::UIView> top;
+  for (const auto& view : ui->SortedViews())
+    if (std::dynamic_pointer_cast<View::GuideTempView>(view) == nullptr) {
+      top = view;
+      break;
+    }
   if (top == nullptr || top->Name() != screen || top->IsClosing()) return false;
   Engine::SceneObject* object = top->ViewObject();
   if (object == nullptr || !object->activeInHierarchy()) return false;
@@ -182,11 +188,13 @@ Engine::Task<void> GuideTempSystem::RunGroup(const cfg::GuideGroup* group) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const cfg::GuideStep& step = steps[i];
     _step = static_cast<int>(i);
-    if (!step.FocusView().empty()) {
-      const std::string screen = step.FocusView();
-      auto ready = [screen] { return IsScreenReady(screen); };
-      co_await Engine::Tasks::WaitUntil(ready);
-    }
+    // Nothing of the tutorial stays above the screens while a step waits
+    // for its screen or runs its action; between two steps on the same
+    // screen the overlay stays.
+    const std::string screen = step.FocusView();
+    auto ready = [screen] { return screen.empty() || IsScreenReady(screen); };
+    if (!ready() || !step.EnterAction().empty()) CloseOverlay();
+    co_await Engine::Tasks::WaitUntil(ready);
     co_await RunAction(step.EnterAction());
     auto overlay = co_await OpenOverlay();
     if (overlay == nullptr) {
@@ -211,6 +219,7 @@ Engine::Task<void> GuideTempSystem::RunGroup(const cfg::GuideGroup* group) {
     const bool gone = shown == nullptr || shown->ViewObject() == nullptr || shown->IsClosing() || !shown->StepDone();
     if (!gone) shown->HideStep();
     shown.reset();
+    if (!step.LeaveAction().empty()) CloseOverlay();
     co_await RunAction(step.LeaveAction());
     if (gone) {
       Engine::Debug::LogWarning("guide: the overlay was closed during group " + std::to_string(group->Id()));

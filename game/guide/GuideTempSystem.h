@@ -92,8 +92,9 @@ class GuideTempSystem : public ZEL::Singleton::MonoSingleton<GuideTempSystem> {
   // goes on to its end.
   static void MarkAllCompleted();
 
-  // True when the screen of that name is the top screen and takes input
-  // (its showing is done and its canvas group is interactable).
+  // True when the screen of that name is the top screen below the
+  // tutorial's overlay and takes input (its showing is done and its canvas
+  // group is interactable).
   static bool IsScreenReady(const std::string& screen);
 
  protected:

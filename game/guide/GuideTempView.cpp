@@ -80,6 +80,7 @@ void GuideTempView::OnCreate() {
   _controller = c;
   for (const auto* b : {&c->BlockTop, &c->BlockBottom, &c->BlockLeft, &c->BlockRight})
     OnClick(*b, *this, &GuideTempView::OnTapOverlay);
+  OnClick(c->HoleButton, *this, &GuideTempView::OnTapHole);
   if (c->DialogText) {
     auto* typer = c->DialogText->sceneObject()->GetComponent<ZEL::Core::UI::Components::Typewriter>();
     if (typer == nullptr) typer = c->DialogText->sceneObject()->AddComponent<ZEL::Core::UI::Components::Typewriter>();
@@ -198,6 +199,13 @@ void GuideTempView::OnTapOverlay() {
   }
   if (_forced) return;  // only the target takes input
   _done = true;
+}
+
+void GuideTempView::OnTapHole() {
+  if (_step == nullptr || _done) return;
+  if (IsTyping()) _typer->SkipTyping();
+  // The target's own button takes the tap (and with it the step ends).
+  if (Engine::Button* target = _listened.Get()) target->Press();
 }
 
 void GuideTempView::OnTargetClicked() {

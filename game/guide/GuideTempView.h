@@ -1,15 +1,19 @@
 #pragma once
-// The live tutorial's overlay, above every screen (layer UIGuide, left out
-// of the top-screen order). GuideTempSystem opens it when a group's first
-// step shows, shows and hides its steps and closes it at the group's end.
+// The live tutorial's overlay, above every screen (layer UIGuide): the top
+// view while it shows a step, so the screen below loses the focus until the
+// step ends. GuideTempSystem opens it when a step shows, keeps it between two
+// steps on the same screen and closes it while a step waits for its screen
+// or runs its action, and at the group's end.
 //
 // One step shows its display kinds together (GuideStep.Type):
 //   0 dialog      the Dialog text, typed out letter by letter (a tap shows
 //                 the rest at once)
 //   1 forced click  only the element at the first ClickTarget path takes
 //                 input: four dimmed blockers leave exactly its rectangle
-//                 open ("Hole" lies over it), and the pointing hand shows at
-//                 HandOffset from its centre, turned by HandRotation
+//                 open, where "Hole" lies over it and hands a tap on to it
+//                 (its nearest button is pressed as a tap would press it);
+//                 the pointing hand shows at HandOffset from its centre,
+//                 turned by HandRotation
 //   2 tip         the Dialog text in a tip: TipType 0 next to the target
 //                 (below it in the upper half of the screen, above it in the
 //                 lower half), moved by TipYoffset and kept on screen;
@@ -58,8 +62,10 @@ class GuideTempViewController : public Engine::ComponentOf<GuideTempViewControll
   Engine::Ref<Engine::Button> BlockBottom;
   Engine::Ref<Engine::Button> BlockLeft;
   Engine::Ref<Engine::Button> BlockRight;
-  // Lies over the forced click's target (draws nothing, takes no tap).
+  // Lies over the forced click's target (draws nothing) and hands its
+  // taps on to the target.
   Engine::Ref<Engine::RectTransform> Hole;
+  Engine::Ref<Engine::Button> HoleButton;
   Engine::Ref<Engine::RectTransform> Highlights;  // the parent of the frames
   Engine::Ref<Engine::RectTransform> Hand;
   Engine::Ref<Engine::RectTransform> Tip;
@@ -86,6 +92,8 @@ class GuideTempView : public ZEL::Core::UI::UIView {
 
   // A tap on the overlay outside the forced click's target.
   void OnTapOverlay();
+  // A tap on the forced click's target (through the hole).
+  void OnTapHole();
 
   // The element at a path below the safe-area root (the first active child
   // of each name), or none.

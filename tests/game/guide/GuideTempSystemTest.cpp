@@ -103,8 +103,9 @@ TEST_F(GuideTempSystemTest, DialogForcedClickAndHighlightShowTogetherAndOnlyTheT
   EXPECT_FALSE(IsOpen<ZEL::App::Views::SettingView>());
   EXPECT_FALSE(IsOpen<View::ChapterSelectView>());
 
-  // The target takes the tap: its own action runs and the group ends.
-  EXPECT_NE(TapElement(kStart).find("Btn8"), std::string::npos);
+  // A tap on the target goes through the hole to it: its own action runs
+  // and the group ends.
+  EXPECT_NE(TapElement(kStart).find("GuideTempView/Hole"), std::string::npos);
   ASSERT_NE(WaitFor<View::ChapterSelectView>(), nullptr);
   ASSERT_TRUE(PumpUntil([] { return !GuideTempSystem::Instance()->IsGuideShowing(); }));
   EXPECT_FALSE(App::Runtime::Seams::IsGuideShowing());
