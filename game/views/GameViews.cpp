@@ -7,6 +7,8 @@
 #include "game/views/hub/HubViews.h"
 #include "game/views/mystery/MysteryView.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/plotshop/PlotPopups.h"
+#include "game/views/shop/ShopViews.h"
 #include "game/views/soul/SoulViews.h"
 
 namespace App::Runtime::View {
@@ -18,9 +20,11 @@ namespace {
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
     RegisterPlayViews,
+    RegisterPlotShopScreens,
     RegisterSoulScreens,
     RegisterBagScreens,
     RegisterGrowthScreens,
+    RegisterShopScreens,
     RegisterMysteryScreens,
     RegisterAchieveScreens,
 };
