@@ -10,6 +10,7 @@
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/guide/GuideTempSystem.h"
+#include "game/views/plotshop/BuyItemView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Task.h"
@@ -20,11 +21,6 @@ using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::UIManager;
 
 namespace {
-
-GuideBuyItemOffer& BuyItemOffer() {
-  static auto* offer = new GuideBuyItemOffer();
-  return *offer;
-}
 
 bool Ready(const char* screen) { return GuideTempSystem::IsScreenReady(screen); }
 
@@ -56,31 +52,34 @@ Engine::Task<void> OfferSouls(std::string name) {
   view->refreshSoulUI(row->Params());
 }
 
-// The open view of the class named `screen` (the top one), or none.
-std::shared_ptr<ZEL::Core::UI::UIView> OpenView(const std::string& screen) {
+// The open draw-card shop, or none.
+std::shared_ptr<View::BuyItemView> Shop() {
   UIManager* ui = UIManager::Instance();
-  if (ui == nullptr) return nullptr;
-  for (const auto& view : ui->SortedViews())
-    if (view->Name() == screen && view->ViewObject() != nullptr && !view->IsClosing()) return view;
-  return nullptr;
+  auto shop = ui != nullptr ? ui->GetSingletonView<View::BuyItemView>() : nullptr;
+  return shop != nullptr && shop->ViewObject() != nullptr && !shop->IsClosing() ? shop : nullptr;
+}
+
+// The first draw-card shop of pills (the tutorial's offer is pills).
+bool PillShopReady() {
+  if (!Ready("BuyItemView")) return false;
+  auto shop = Shop();
+  auto param = shop != nullptr ? shop->ParamAs<View::BuyItemViewParam>() : nullptr;
+  return param != nullptr && param->itemType == "Consumable";
 }
 
 Engine::Task<void> OfferItems(std::string name) {
   const auto* row = Row(name);
   if (row == nullptr) co_return;
-  // The shop may still be coming up: wait until it is initialised.
-  auto initialised = [] {
-    auto shop = OpenView("BuyItemView");
-    return shop != nullptr && shop->IsInitialized();
+  // The shop may still be drawing its own offer: wait until it has.
+  auto drawn = [] {
+    auto shop = Shop();
+    return shop != nullptr && shop->IsOfferReady();
   };
-  co_await Engine::Tasks::WaitUntil(initialised);
-  auto shop = OpenView("BuyItemView");
+  co_await Engine::Tasks::WaitUntil(drawn);
+  auto shop = Shop();
   if (shop == nullptr) co_return;
-  if (!BuyItemOffer()) {
-    Engine::Debug::LogWarning("guide: " + name + ": nothing gives the draw-card shop its offer");
-    co_return;
-  }
-  BuyItemOffer()(*shop, row->Params());
+  shop->SetShowList(row->Params());
+  shop->InitItem();
 }
 
 Engine::Task<void> GrantItems(std::string name) {
@@ -109,8 +108,6 @@ std::int32_t GuideGrantCount(std::int64_t coppersNum) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(coppersNum) & 0xFFFFFFFFu));
 }
 
-void SetGuideBuyItemOffer(GuideBuyItemOffer offer) { BuyItemOffer() = std::move(offer); }
-
 void RegisterGuideHooks() {
   auto& conditions = GuideTempSystem::Conditions();
   conditions["EnterGroup_1"] = [] { return Ready("MainCityView") && !HasSeenPlots(); };
@@ -120,7 +117,7 @@ void RegisterGuideHooks() {
   conditions["EnterGroup_5"] = [] { return Ready("AssignAttrView"); };
   conditions["EnterGroup_6"] = [] { return Ready("MainView"); };
   conditions["EnterGroup_7"] = [] { return Ready("SelectEventView"); };
-  conditions["EnterGroup_8"] = [] { return Ready("BuyItemView"); };
+  conditions["EnterGroup_8"] = [] { return PillShopReady(); };
   conditions["EnterGroup_9"] = [] { return Ready("BattleView"); };
   conditions["EnterGroup_10"] = [] { return Ready("FinishView") || Ready("TimeLapseView"); };
   conditions["EnterGroup_11"] = [] { return Ready("MainCityView") && HasSeenPlots() && !LifeUnderWay(); };

@@ -10,7 +10,7 @@
 //   EnterGroup_5   the attribute assignment (AssignAttrView)
 //   EnterGroup_6   the play screen (MainView)
 //   EnterGroup_7   the first choice of a plot (SelectEventView)
-//   EnterGroup_8   the first draw-card shop (BuyItemView)
+//   EnterGroup_8   the first draw-card shop of pills (BuyItemView)
 //   EnterGroup_9   the first battle (BattleView)
 //   EnterGroup_10  the first end of a life (FinishView or TimeLapseView)
 //   EnterGroup_11  the hub after a life was lived (plots seen, no life under way)
@@ -22,19 +22,13 @@
 // row: logged, nothing happens):
 //   Action_1005_Enter   offers the row's soul ids on the open attribute
 //                       assignment (AssignAttrView::refreshSoulUI)
-//   Action_5001_Enter   waits until the draw-card shop is initialised, then
-//                       gives it the row's item ids (SetShowList, InitItem)
+//   Action_5001_Enter   waits until the open draw-card shop has drawn its
+//                       offer (IsOfferReady), then gives it the row's item
+//                       ids (SetShowList, InitItem)
 //   Action_13001_Enter  grants CoppersNum of item Params[0], as a 32-bit
 //                       count from the low 32 bits; 0 or less grants nothing
 //   Action_14001_Enter  needs only its row
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
-
-namespace ZEL::Core::UI {
-class UIView;
-}
 
 namespace App::Runtime {
 
@@ -45,11 +39,5 @@ void RegisterGuideHooks();
 // The count action 13001 grants for a CoppersNum: its low 32 bits as a
 // signed count; 0 or less grants nothing.
 std::int32_t GuideGrantCount(std::int64_t coppersNum);
-
-// How action 5001 gives the draw-card shop its offer: the open shop's view
-// and the ids (SetShowList, then InitItem). Set by the screens' wiring; none:
-// the action logs and gives up once the shop is initialised.
-using GuideBuyItemOffer = std::function<void(ZEL::Core::UI::UIView& shop, const std::vector<std::int32_t>& ids)>;
-void SetGuideBuyItemOffer(GuideBuyItemOffer offer);
 
 }  // namespace App::Runtime

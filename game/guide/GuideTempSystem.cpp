@@ -112,26 +112,58 @@ void GuideTempSystem::MarkAllCompleted() {
   StorageManager::SaveData(false);
 }
 
-bool GuideTempSystem::IsScreenReady(const std::string& screen) {
+namespace {
+
+// The top screen below the tutorial's own overlay when it takes input
+// (its showing is done and its canvas group is interactable), else none.
+std::string ScreenTakingInput() {
   UIManager* ui = UIManager::Instance();
-  if (ui == nullptr) return false;
-  // The top screen below the tutorial's own overlay.
+  if (ui == nullptr) return {};
   std::shared_ptr<ZEL::Core::UI::UIView> top;
   for (const auto& view : ui->SortedViews())
     if (std::dynamic_pointer_cast<View::GuideTempView>(view) == nullptr) {
       top = view;
       break;
     }
-  if (top == nullptr || top->Name() != screen || top->IsClosing()) return false;
+  if (top == nullptr || top->IsClosing()) return {};
   Engine::SceneObject* object = top->ViewObject();
-  if (object == nullptr || !object->activeInHierarchy()) return false;
+  if (object == nullptr || !object->activeInHierarchy()) return {};
   const ZEL::Core::UI::UIController* c = top->Controller();
-  if (c == nullptr) return false;
-  if (!Engine::IsNull(c->canvas) && !c->canvas->enabled()) return false;
-  return Engine::IsNull(c->canvasGroup) || (c->canvasGroup->interactable() && c->canvasGroup->blocksRaycasts());
+  if (c == nullptr) return {};
+  if (!Engine::IsNull(c->canvas) && !c->canvas->enabled()) return {};
+  const bool input = Engine::IsNull(c->canvasGroup) || (c->canvasGroup->interactable() && c->canvasGroup->blocksRaycasts());
+  return input ? top->Name() : std::string();
+}
+
+// Which screen has taken input for how many frames in a row.
+struct Settled {
+  std::string screen;
+  int frames = 0;
+};
+
+Settled& Watched() {
+  static auto* settled = new Settled();
+  static const Engine::ResetHook reset([] { *settled = Settled(); });
+  return *settled;
+}
+
+}  // namespace
+
+bool GuideTempSystem::IsScreenReady(const std::string& screen) {
+  const Settled& settled = Watched();
+  return !screen.empty() && settled.screen == screen && settled.frames >= kSettleFrames &&
+         ScreenTakingInput() == screen;
+}
+
+void GuideTempSystem::WatchScreens() {
+  Settled& settled = Watched();
+  const std::string now = ScreenTakingInput();
+  if (now != settled.screen) settled = Settled{now, 0};
+  if (!now.empty() && settled.frames < kSettleFrames) ++settled.frames;
 }
 
 void GuideTempSystem::LateUpdate() {
+  WatchScreens();
   if (!_running || _group != nullptr || !ConfigManager::HasTables()) return;
   for (const auto& group : ConfigManager::Tables().TbGuide().DataList()) {
     if (IsCompleted(group->Id())) continue;

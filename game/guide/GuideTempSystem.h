@@ -92,9 +92,12 @@ class GuideTempSystem : public ZEL::Singleton::MonoSingleton<GuideTempSystem> {
   // goes on to its end.
   static void MarkAllCompleted();
 
+  // Frames a screen takes input before the tutorial counts it ready: the
+  // screen is seen settled before anything of the tutorial covers it.
+  static constexpr int kSettleFrames = 30;
   // True when the screen of that name is the top screen below the
-  // tutorial's overlay and takes input (its showing is done and its canvas
-  // group is interactable).
+  // tutorial's overlay and has taken input (its showing done, its canvas
+  // group interactable) for kSettleFrames frames in a row.
   static bool IsScreenReady(const std::string& screen);
 
  protected:
@@ -102,6 +105,8 @@ class GuideTempSystem : public ZEL::Singleton::MonoSingleton<GuideTempSystem> {
   void OnDestroy() override;
 
  private:
+  // Counts the frames the top screen has taken input (once per frame).
+  static void WatchScreens();
   Engine::Task<void> RunGroup(const cfg::GuideGroup* group);
   Engine::Task<void> RunAction(const std::string& name);
   Engine::Task<std::shared_ptr<View::GuideTempView>> OpenOverlay();
