@@ -44,6 +44,7 @@
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "platform/Engine.h"
 #include "platform/render/Display.h"
+#include "benchmarks/support/BenchGame.h"
 
 namespace {
 
@@ -51,56 +52,9 @@ using namespace App::Runtime;
 using namespace App::Runtime::View;
 using ZEL::Core::UI::UIManager;
 
-class Services : public IGameStartServices {
- public:
-  std::optional<StartUserInfo> UserInfo() override { return StartUserInfo{1, "bench", 1}; }
-  void PaymentInitialize(const std::string&, const std::string&) override {}
-  Engine::Task<bool> UpdateProducts() override { return Engine::Tasks::FromResult(true); }
-  Engine::Task<bool> CanUnlockFunction(int, bool) override { return Engine::Tasks::FromResult(true); }
-  Engine::Task<bool> CanPay() override { return Engine::Tasks::FromResult(true); }
-  void RecoverUnfinishTransaction(std::int64_t) override {}
-  Engine::Task<void> InitConfig() override { return Engine::Tasks::Completed(); }
-  Engine::Task<void> OpenHub() override { return LifeScreenFlow::OpenHubAtStart(); }
-  Engine::Task<void> ShowAlert(std::string, std::string, std::string) override { return Engine::Tasks::Completed(); }
-  Engine::Task<bool> AskRetryAfterFailure(std::string, std::string) override { return Engine::Tasks::FromResult(false); }
-  void ArchitectureUp() override { Game::App::StartGameSceneSystems(); }
-  void CloseEntry() override {}
-  void Quit() override {}
-};
+void Step() { BenchGame::Step(); }
 
-void Step() { Engine::FrameDriver::Step(1.0f / 60.0f); }
-
-bool Ready() {
-  static const bool ready = [] {
-    Engine::DisplayOptions options;
-    options.offscreen = true;
-    std::string error;
-    if (!Engine::Display::Open(options, &error)) {
-      std::fprintf(stderr, "life_screens_bench: %s\n", error.c_str());
-      return false;
-    }
-    Game::App::LocateContent();
-    Game::App::Boot();
-    ZEL::App::Config::ConfigManager::Reset();
-    ZEL::App::Config::ConfigManager::InitFromBytes(
-        ZEL::App::Config::ContentFileAssetLoader().LoadAssetBytes("AllConfigData"));
-    const auto data = std::filesystem::temp_directory_path() / "life-screens-bench";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Engine::Application::SetPersistentDataPath(data.string());
-    ZEL::App::Storage::StorageManager::SetPassword(*ZEL::App::Storage::ArchivePassword::FromText("Bench-Archive-Password-0123456789"));
-    Game::App::RegisterGameSceneSystems();
-    static auto start = std::make_shared<GameStart>(std::make_shared<Services>());
-    auto task = start->Startup();
-    for (int i = 0; i < 3000 && !task.IsCompleted(); ++i) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    for (int i = 0; i < 30; ++i) Step();
-    return task.IsCompleted();
-  }();
-  return ready;
-}
+bool Ready() { return BenchGame::Ready("life-screens-bench", true); }
 
 // Opens the screen, steps frames until it is shown and draws one frame.
 void OpenAndDraw(std::type_index type, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
