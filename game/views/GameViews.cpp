@@ -6,6 +6,7 @@
 #include "game/views/hub/HubViews.h"
 #include "game/views/play/PlayViews.h"
 #include "game/views/soul/SoulViews.h"
+#include "game/views/treasure/TreasureViews.h"
 
 namespace App::Runtime::View {
 
@@ -18,6 +19,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterPlayViews,
     RegisterSoulScreens,
     RegisterBagScreens,
+    RegisterTreasureScreens,
     RegisterGrowthScreens,
 };
 
