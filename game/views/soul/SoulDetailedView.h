@@ -52,6 +52,12 @@ class SoulDetailedViewController
   Engine::Ref<Engine::Button> TipsBtn;
   Engine::Ref<Engine::Button> TipsBtn1;
 
+  // The list field is remapped in clones here (the single references by
+  // their declaration).
+  void VisitReferences(Engine::ReferenceVisitor& v) override {
+    ZEL::Core::UI::UIController::VisitReferences(v);
+    for (auto& r : StarList) v(r);
+  }
   static void Register();
 };
 

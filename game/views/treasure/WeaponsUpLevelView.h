@@ -52,6 +52,12 @@ class WeaponsUpLevelViewController
   Engine::Ref<Engine::SceneObject> DescTalentObj;
   Engine::Ref<Engine::SceneObject> TalentTipsObj;
 
+  // The list field is remapped in clones here (the single references by
+  // their declaration).
+  void VisitReferences(Engine::ReferenceVisitor& v) override {
+    ZEL::Core::UI::UIController::VisitReferences(v);
+    for (auto& r : TabTalentList) v(r);
+  }
   static void Register();
 };
 
