@@ -275,6 +275,15 @@ Engine::Task<bool> LoginSystem::BindTapTap() {
   co_return co_await Bind(AuthSource_TapTap, *account);
 }
 
+Engine::Task<bool> LoginSystem::BindWeChat(std::optional<std::string> openid) {
+  if (!openid || openid->empty()) {
+    Engine::Debug::LogWarning("login: the WeChat login brought no openid; not bound");
+    Toast("绑定失败");
+    co_return false;
+  }
+  co_return co_await Bind(AuthSource_WeChat, std::move(*openid));
+}
+
 void LoginSystem::Logout() {
   auto& s = State();
   s.record.reset();

@@ -65,6 +65,9 @@ class LoginSystem {
   // Binds the logged-in (visitor) account to another way of logging in.
   static Engine::Task<bool> Bind(AuthSource source, std::string authId);
   static Engine::Task<bool> BindTapTap();
+  // The settings screen's handler of a WeChat login: binds the logged-in
+  // account to the openid; no or an empty openid refuses it.
+  static Engine::Task<bool> BindWeChat(std::optional<std::string> openid);
   static void Logout();
 
   static std::string VisitorId();

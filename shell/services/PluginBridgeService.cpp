@@ -106,6 +106,12 @@ bool PluginBridgeService::IsWeChatInstalled() {
 
 void PluginBridgeService::WeChatLogin() { Record("WeChatLogin"); }
 
+bool PluginBridgeService::IsAddedToMyApplets() {
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.settings.addedToMyApplets;
+}
+
 std::shared_ptr<QRCodeTexture> PluginBridgeService::GenQRCode(const std::string& content, int pixelsPerModule,
                                                              QRErrorLevel level) {
   Record("GenQRCode " + std::to_string(content.size()) + " bytes");

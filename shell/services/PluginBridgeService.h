@@ -12,6 +12,8 @@
 //   OpenURL           recorded only
 //   IsWeChatInstalled from the settings (false in this build); WeChatLogin
 //                     does nothing
+//   IsAddedToMyApplets from the settings (false in this build: no platform
+//                     here keeps a mini-program list)
 //   GenQRCode         a QR code through libqrencode, as a texture
 #include <cstdint>
 #include <functional>
@@ -62,6 +64,7 @@ class PluginBridgeService {
   static void OpenURL(const std::string& url);
   static bool IsWeChatInstalled();
   static void WeChatLogin();
+  static bool IsAddedToMyApplets();
   // None when the text cannot be encoded (empty, or too long for a QR code)
   // or the size is not positive.
   static std::shared_ptr<QRCodeTexture> GenQRCode(const std::string& content, int pixelsPerModule,

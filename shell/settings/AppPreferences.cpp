@@ -147,6 +147,7 @@ SettingsLoad<AppPreferences> ParseAppPreferences(const std::string& json, const 
   if (auto s = root.Section("platform")) {
     s->Text("channel", p.platform.channel);
     s->Flag("weChatInstalled", p.platform.weChatInstalled);
+    s->Flag("addedToMyApplets", p.platform.addedToMyApplets);
     root.Adopt(*s);
   }
   if (auto s = root.Section("standIns")) {

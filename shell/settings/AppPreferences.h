@@ -61,6 +61,9 @@ struct PlatformSettings {
   std::string channel = "TapTap";
   // What the WeChat bridge reports; this build has no WeChat SDK.
   bool weChatInstalled = false;
+  // Whether the platform reports the game on the player's mini-program
+  // list; this build runs on no such platform, so it answers not added.
+  bool addedToMyApplets = false;
 };
 
 struct StandInSettings {

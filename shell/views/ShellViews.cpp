@@ -1,6 +1,8 @@
 #include "shell/views/ShellViews.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "framework/event/TypeEventSystem.h"
 #include "framework/ui/core/UIManager.h"
@@ -20,6 +22,8 @@
 #include "shell/api/GiftPackCodeApi.h"
 #include "shell/api/NoticeApi.h"
 #include "shell/login/LoginSystem.h"
+#include "shell/services/WeChatSDKManager.h"
+#include "shell/views/AddAppletView.h"
 
 namespace ZEL::App::Views {
 
@@ -126,9 +130,26 @@ class SettingBehaviour : public IServiceViewBehaviour, public std::enable_shared
 
   void OnShow(UIView& view) override {
     RefreshAccount(view);
+    // While the screen is open a WeChat login binds this account; the
+    // handler it replaced (the login screen's) comes back on close.
+    if (!_handlesWeChat) {
+      std::weak_ptr<SettingBehaviour> weak = weak_from_this();
+      _previousWeChat = std::exchange(Services::WeChatSDKManager::wechatLoginCallback,
+                                      [weak](std::optional<std::string> openid) {
+                                        if (auto self = weak.lock()) self->BindWeChat(std::move(openid)).Forget();
+                                      });
+      _handlesWeChat = true;
+    }
     // The redeem row waits for the server's switch.
     SetActive(view, kSettingRedeemRow, false);
     ShowRedeemRowWhenAllowed(weak_from_this()).Forget();
+  }
+
+  void OnClose(UIView& /*view*/) override {
+    if (!_handlesWeChat) return;
+    Services::WeChatSDKManager::wechatLoginCallback = std::move(_previousWeChat);
+    _previousWeChat = nullptr;
+    _handlesWeChat = false;
   }
 
  private:
@@ -151,9 +172,13 @@ class SettingBehaviour : public IServiceViewBehaviour, public std::enable_shared
     SetActive(view, kSettingBind, visitor && Login::LoginSystem::UserInfo().has_value());
   }
 
-  Engine::Task<void> Bind() {
-    std::weak_ptr<SettingBehaviour> weak = weak_from_this();
-    const bool bound = co_await Login::LoginSystem::BindTapTap();
+  Engine::Task<void> Bind() { return AfterBinding(weak_from_this(), Login::LoginSystem::BindTapTap()); }
+  Engine::Task<void> BindWeChat(std::optional<std::string> openid) {
+    return AfterBinding(weak_from_this(), Login::LoginSystem::BindWeChat(std::move(openid)));
+  }
+
+  static Engine::Task<void> AfterBinding(std::weak_ptr<SettingBehaviour> weak, Engine::Task<bool> binding) {
+    const bool bound = co_await binding;
     auto self = weak.lock();
     if (!self || !bound) co_return;
     if (auto view = self->_view.lock(); view && view->ViewObject() != nullptr) self->RefreshAccount(*view);
@@ -189,6 +214,8 @@ class SettingBehaviour : public IServiceViewBehaviour, public std::enable_shared
   }
 
   std::weak_ptr<UIView> _view;
+  std::function<void(std::optional<std::string>)> _previousWeChat;
+  bool _handlesWeChat = false;
 };
 
 }  // namespace
@@ -198,6 +225,7 @@ void RegisterShellViews() {
   EntryView::SetBehaviour([] { return std::make_shared<EntryBehaviour>(); });
   LoginView::SetBehaviour([] { return std::make_shared<LoginBehaviour>(); });
   SettingView::SetBehaviour([] { return std::make_shared<SettingBehaviour>(); });
+  RegisterAddAppletView();
 }
 
 }  // namespace ZEL::App::Views

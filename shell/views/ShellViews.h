@@ -13,7 +13,11 @@
 //             GiftPackCodeApi::Use, or toasts "兑换码不能为空！" when it is
 //             empty; a failed Result is toasted with its errMsg; a successful
 //             one sends GiftPackCodeExchangeEvent with the reply on
-//             TypeEventSystem::Global().
+//             TypeEventSystem::Global(). While it is open, a WeChat login
+//             (WeChatSDKManager::wechatLoginCallback) binds the account to
+//             the openid (none or an empty one is refused); on close the
+//             login screen's handler is back.
+// AddAppletView the add-to-mini-program screen (AddAppletView.h).
 #include "protocol/ZEL.pb.h"
 
 namespace ZEL::App::Views {

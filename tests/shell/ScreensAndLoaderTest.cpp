@@ -10,6 +10,7 @@
 #include "shell/loader/StartReport.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/services/PluginBridgeService.h"
+#include "shell/services/WeChatSDKManager.h"
 #include "shell/views/ShellViews.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -291,6 +292,52 @@ TEST_F(SettingViewTest, AccountRowOffersBindingToVisitorsOnly) {
   view = Show();
   EXPECT_FALSE(Child(*view, ShellViewPaths::kSettingBind)->activeSelf());
   EXPECT_EQ(Child(*view, ShellViewPaths::kSettingAccount)->GetComponent<Text>()->text(), "已绑定：TapTap  ID 3");
+}
+
+TEST_F(SettingViewTest, WeChatLoginWhileOpenBindsTheAccount) {
+  Login::LoginSystem::SetSceneLoader([](const std::string&) {});
+  auto answer = [](const ClientMessage& m) {
+    auto r = Reply();
+    r.mutable_loginreply()->mutable_tokendata()->set_accesstoken("t");
+    auto* d = r.mutable_loginreply()->mutable_userdetail();
+    d->set_userid(3);
+    d->set_authsource(m.loginreq().authsource());
+    d->set_authid(m.loginreq().authid());
+    return r;
+  };
+  server->OnReply(std::string(Api::Paths::kUserLogin), answer);
+  server->OnReply(std::string(Api::Paths::kUserBind), answer);
+  ASSERT_TRUE(Run(Login::LoginSystem::LoginAsVisitor()));
+  const int logins = server->Count(std::string(Api::Paths::kUserLogin));
+  auto view = Show();
+  ASSERT_NE(view, nullptr);
+  auto& handler = Services::WeChatSDKManager::wechatLoginCallback;
+  ASSERT_TRUE(handler);
+
+  for (std::optional<std::string> none : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+    handler(none);
+    Step(10);
+    EXPECT_EQ(server->Count(std::string(Api::Paths::kUserBind)), 0) << "no bind without an openid";
+    EXPECT_EQ(LastToast(), "绑定失败");
+    EXPECT_EQ(Login::LoginSystem::UserInfo()->authSource, ZEL::AuthSource_Visitor);
+  }
+
+  handler(std::string("wx-open-9"));
+  Step(20);
+  ASSERT_EQ(server->Count(std::string(Api::Paths::kUserBind)), 1);
+  EXPECT_EQ(server->Count(std::string(Api::Paths::kUserLogin)), logins) << "bound, not logged in again";
+  EXPECT_EQ(Login::LoginSystem::UserInfo()->authSource, ZEL::AuthSource_WeChat);
+  EXPECT_EQ(Login::LoginSystem::UserInfo()->authId, "wx-open-9");
+  EXPECT_FALSE(Child(*view, ShellViewPaths::kSettingBind)->activeSelf()) << "the account row refreshed";
+
+  // Closed, the login screen's handler answers again: a login, no bind.
+  UIManagerExtension::CloseSetting(UIManager::Instance());
+  Step(30);
+  Login::LoginSystem::Logout();
+  Services::WeChatSDKManager::wechatLoginCallback(std::string("wx-open-9"));
+  Step(20);
+  EXPECT_EQ(server->Count(std::string(Api::Paths::kUserBind)), 1);
+  EXPECT_EQ(server->Count(std::string(Api::Paths::kUserLogin)), logins + 1);
 }
 
 }  // namespace

@@ -63,27 +63,43 @@ UserSystem::UserSystem() {
 
 void UserSystem::OnInit() { Attach(GetModel<UserModel>()); }
 
-void UserSystem::OnRedeemCodeEvent(const std::vector<RedeemReward>& rewards) {
-  if (rewards.empty()) return;
+namespace {
+
+// Counts summed per item id in the order given; ids without an Item row and
+// counts the inventory cannot hold (not positive, or beyond 32 bits) are
+// dropped rather than cut down to another number.
+std::vector<std::pair<std::int32_t, std::int32_t>> MergeByItem(
+    const std::vector<std::pair<std::int32_t, std::int64_t>>& stacks) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   const auto& items = ConfigManager::Tables().Item();
   std::vector<std::pair<std::int32_t, std::int64_t>> sums;
-  for (const auto& reward : rewards) {
-    const std::int64_t count = reward.itemCount;
-    // A count the inventory cannot hold (negative, or beyond 32 bits) is
-    // refused rather than cut down to another number.
-    if (items.GetOrDefault(reward.itemId) == nullptr || count <= 0 || count > kMax) continue;
-    auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == reward.itemId; });
+  for (const auto& [id, count] : stacks) {
+    if (items.GetOrDefault(id) == nullptr || count <= 0 || count > kMax) continue;
+    auto it = std::find_if(sums.begin(), sums.end(), [id = id](const auto& s) { return s.first == id; });
     if (it == sums.end()) {
-      sums.emplace_back(reward.itemId, count);
+      sums.emplace_back(id, count);
     } else {
       it->second = std::min(kMax, it->second + count);
     }
   }
-  if (sums.empty()) return;
+  std::vector<std::pair<std::int32_t, std::int32_t>> merged;
+  for (const auto& [id, count] : sums) merged.emplace_back(id, static_cast<std::int32_t>(count));
+  return merged;
+}
+
+void ShowGains(std::vector<std::pair<std::int32_t, std::int32_t>> items) {
   auto param = std::make_shared<View::GainsDialogViewParam>();
-  for (const auto& [id, count] : sums) param->items.emplace_back(id, static_cast<std::int32_t>(count));
+  param->items = std::move(items);
   if (auto* dialog = Seams::GainsDialog::Get()) dialog->Show(std::move(param));
+}
+
+}  // namespace
+
+void UserSystem::OnRedeemCodeEvent(const std::vector<RedeemReward>& rewards) {
+  std::vector<std::pair<std::int32_t, std::int64_t>> stacks;
+  for (const auto& reward : rewards) stacks.emplace_back(reward.itemId, reward.itemCount);
+  auto merged = MergeByItem(stacks);
+  if (!merged.empty()) ShowGains(std::move(merged));
 }
 
 std::vector<TipsItemData> UserSystem::GetTipsItemDataList() {
@@ -116,6 +132,26 @@ std::vector<std::string> UserSystem::GetStrengthTips(std::int32_t age) const {
 
 std::vector<::cfg::item::Simple> UserSystem::GetAddAppletReward() const {
   return ConfigManager::Tables().Vertical().AddAppleReward();
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> UserSystem::AddAppletRewardItems() const {
+  std::vector<std::pair<std::int32_t, std::int64_t>> stacks;
+  for (const auto& stack : GetAddAppletReward()) stacks.emplace_back(stack.id(), stack.num());
+  return MergeByItem(stacks);
+}
+
+bool UserSystem::CanTakeAddAppletReward() const {
+  return _model != nullptr && _model->IsAddAppletToMe && !_model->IsGetAddAppletReward;
+}
+
+bool UserSystem::TakeAddAppletReward() {
+  if (!CanTakeAddAppletReward()) return false;
+  // Taken before the dialog credits it, so a second tap cannot take it twice.
+  _model->IsGetAddAppletReward = true;
+  _model->SaveData();
+  auto items = AddAppletRewardItems();
+  if (!items.empty()) ShowGains(std::move(items));
+  return true;
 }
 
 void UserSystem::OnSendReward() {

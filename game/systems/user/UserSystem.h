@@ -79,6 +79,14 @@ class UserSystem : public ZEL::Architecture::AbstractSystem {
   std::vector<TipsItemData> GetTipsItemDataList();
   std::vector<std::string> GetStrengthTips(std::int32_t age) const;
   std::vector<::cfg::item::Simple> GetAddAppletReward() const;
+  // The add-to-mini-program reward as the rewards dialog shows it: summed
+  // per item id, ids without an item row dropped.
+  std::vector<std::pair<std::int32_t, std::int32_t>> AddAppletRewardItems() const;
+  // The game is on the player's mini-program list and the reward not taken.
+  bool CanTakeAddAppletReward() const;
+  // Once per account: marks the reward taken, saves the record and opens
+  // the rewards dialog (which credits it). False when it cannot be taken.
+  bool TakeAddAppletReward();
   void OnSendReward();
 
   // Go-to key to the screen it opens (through Seams::UserScreens).

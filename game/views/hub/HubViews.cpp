@@ -8,11 +8,16 @@
 #include "game/views/finish/TimeLapseView.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/role/RoleView.h"
+#include "game/views/role/StrengthenView.h"
 #include "game/views/setup/AssignAttrView.h"
+#include "game/views/setup/CharacterSelectView.h"
 #include "game/views/setup/HeroineSelectView.h"
 #include "game/views/setup/ImmortalDetailView.h"
 #include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
+#include "game/views/setup/MapSelectView.h"
+#include "game/views/setup/SelectDiffView.h"
+#include "game/views/setup/SelectPlaceView.h"
 
 namespace App::Runtime::View {
 
@@ -35,6 +40,11 @@ void RegisterLifeScreens() {
   RoleViewController::Register();
   ImmortalSelectTalentViewController::Register();
   ImmortalDetailViewController::Register();
+  StrengthenViewController::Register();
+  SelectDiffViewController::Register();
+  CharacterSelectViewController::Register();
+  SelectPlaceViewController::Register();
+  MapSelectViewController::Register();
 
   UIViewRegistry::Register<MainCityView>();
   UIViewRegistry::Register<ChapterSelectView>();
@@ -46,6 +56,11 @@ void RegisterLifeScreens() {
   UIViewRegistry::Register<RoleView>();
   UIViewRegistry::Register<ImmortalSelectTalentView>();
   UIViewRegistry::Register<ImmortalDetailView>();
+  UIViewRegistry::Register<StrengthenView>();
+  UIViewRegistry::Register<SelectDiffView>();
+  UIViewRegistry::Register<CharacterSelectView>();
+  UIViewRegistry::Register<SelectPlaceView>();
+  UIViewRegistry::Register<MapSelectView>();
 }
 
 }  // namespace App::Runtime::View

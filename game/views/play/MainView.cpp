@@ -14,7 +14,9 @@
 #include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/battle/BattleSystem.h"
 #include "game/core/common/GameEvents.h"
+#include "game/core/plot/PlotEvents.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/play/PlotShowing.h"
 #include "game/core/plot/PlotManager.h"
@@ -78,6 +80,7 @@ void MainView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<MainViewController>();
   HookButtons();
+  HookSlots();
   isCanClick = false;
   SetPlotPlayStatus(false, false, false);
   MainViewController* c = _controller.Get();
@@ -136,6 +139,9 @@ void MainView::OnShow() {
   if (GlobalUserData* life = Life())
     TypeEventSystem::Global().Send(FetterCountChange{static_cast<std::int32_t>(life->listSoulFetter.size())});
   SetZhuJue();
+  initSoulUI();
+  initZhenFaAndFuLuUI();
+  initTreasureUI();
   PlotManager* plots = PlotManager::Instance();
   if (plots != nullptr) plots->Init();
   if (c != nullptr && plots != nullptr) {
@@ -155,6 +161,7 @@ void MainView::OnShow() {
   OnRefreshPeriod();
   if (GlobalUserData* life = Life()) SetMask(life->IsDead);
   ResrefshWWUI();
+  RestoreBattle();
   OnAddStoneChange();
   AddUpdateListeners();
   if (Engine::SceneObject* owner = RoutineOwner()) _flutter = Engine::StartRoutine(owner, FlutterLoop(Weak()));
@@ -180,6 +187,7 @@ void MainView::OnClose() {
   // run stay.
   if (Engine::SceneObject* owner = RoutineOwner()) Engine::StopAllRoutines(owner);
   _coinEffTimer.Cancel();
+  _showEffectCount = 0;
   for (auto& [name, timer] : _timerDict) timer.Cancel();
   _timerDict.clear();
   UnregisterLife();
@@ -188,6 +196,13 @@ void MainView::OnClose() {
     for (auto* f : {c->GFFuben.Get(), c->ZFFuben.Get(), c->FLFuben.Get(), c->DJFuben.Get()})
       if (f != nullptr) f->Clear();
     if (!IsNull(c->scrollPlot)) Engine::Tweens::Kill(c->scrollPlot.Get());
+    for (const auto& eff : c->rectTransTreaEffs)
+      if (!IsNull(eff)) {
+        Engine::Tweens::Kill(eff->transform());
+        eff->sceneObject()->SetActive(false);
+      }
+    if (!IsNull(c->battleHPCtrl) && !IsNull(c->battleHPCtrl->siderHP))
+      Engine::Tweens::Kill(c->battleHPCtrl->siderHP->transform());
   }
   isCanClick = false;
 }
@@ -215,6 +230,7 @@ void MainView::RegisterLife() {
       if (auto view = weak.lock()) {
         view->OnRefreshPeriod();
         if (auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>()) storage->SaveData();
+        view->RefreshSoulPlace();
         view->ResrefshWWUI();
       }
     }));
@@ -243,6 +259,23 @@ void MainView::RegisterLife() {
   add(TypeEventSystem::Global().Register<TypeEventNoParam>([weak](const TypeEventNoParam&) {
     if (auto view = weak.lock()) view->ShowEnterDJFubenUI();
   }));
+  add(TypeEventSystem::Global().Register<BuyItemEvent>([weak](const BuyItemEvent& e) {
+    if (auto view = weak.lock()) view->createSoulItem(e.SoulId);
+  }));
+  add(TypeEventSystem::Global().Register<SoulDetailedEvent>([weak](const SoulDetailedEvent& e) {
+    if (auto view = weak.lock()) view->removeSoulItem(e.SoulId);
+  }));
+  add(TypeEventSystem::Global().Register<TreasureDetailedEvent>([weak](const TreasureDetailedEvent& e) {
+    if (auto view = weak.lock()) view->RemoveByIdGains(e.Id, e.index);
+  }));
+  if (BattleSystem* battle = PlotEventBattleSystem()) {
+    add(battle->BattleStartEvent.Register([weak] {
+      if (auto view = weak.lock()) view->OnBattleStart();
+    }));
+    add(battle->BattleEndEvent.Register([weak] {
+      if (auto view = weak.lock()) view->OnBattleEnd();
+    }));
+  }
 }
 
 void MainView::InstallSeams() {

@@ -34,6 +34,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIView.h"
+#include "game/core/battle/BattleData.h"
 #include "game/core/plot/Plot.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/views/play/MainViewController.h"
@@ -45,6 +46,7 @@
 namespace App::Runtime::View {
 
 class ItemMainPlot;
+class ItemMainSoulPlace;
 class PlayScreenSeams;
 
 class MainView : public ZEL::Core::UI::UIView {
@@ -117,6 +119,64 @@ class MainView : public ZEL::Core::UI::UIView {
   void GetReward();
   void CheckAutoPlayPlot();
   void UpdateGide();
+
+  // ---- the battle display ----
+  // The bag is locked from a battle's start to its end.
+  void OnBattleStart();
+  // Unlocks the bag, hides the candle, refills the bar, uses up the candle.
+  void OnBattleEnd();
+  // A life resumed inside a multi battle: the lock and the bar at once.
+  void RestoreBattle();
+  // The candle effect when one is equipped, then the continuation.
+  void ShowBattleStartEffect(std::function<void()> callBack);
+  // One fight: a random attack of table HurtInfo, the hit and the attack (or
+  // death) animations, the sound twice, the damage toast and the bar, then
+  // the continuation. While one plays, the next fight shows nothing.
+  void ShowBattleHurtEffect(bool isDie, bool isMulti, ::cfg::HurtType hurtType, const BattleData& battleData,
+                            std::function<void()> callBack);
+  void OnHPChange();
+  void PlayFuluEff();
+  int ShowEffectCount() const { return _showEffectCount; }
+  void SetShowEffectCount(int value) { _showEffectCount = value; }
+  // The bag is locked (a battle runs).
+  bool IsBagLocked() const;
+
+  // ---- gains and slots ----
+  // Places one gained item by its kind: 1 soul, 2 paranormal item, 3
+  // medium, 4 candle; any other kind nothing.
+  void GetByPlotGains(std::int32_t ID);
+  void createSoulItem(std::int32_t Id);
+  void onTreasureByPlotGains(std::int32_t id);
+  void GetZhenFaByPlotGains(std::int32_t ZhenFaId);
+  void GetFuLuByPlotGains(std::int32_t FuLuId);
+  // The first free place or slot of a kind; -1 when none (a candle: 0).
+  // A slot whose widget is still on its way counts as taken.
+  int getSoulEmptyPlace() const;
+  int GetTreasureEmptyPlace() const;
+  int GetEmptyPlace(std::int32_t iType) const;
+  // Widget builders (the flag has no effect).
+  void setSoulItem(const ::cfg::GeneralSoul::SoulBaseCfg* data, int emptyPlace, bool Cache = false);
+  void setTreaseItem(std::int32_t treasureId, int index, bool Cache = false);
+  void setPropItem(std::int32_t Id, int index, bool Cache = false);
+  // Removal.
+  void removeSoulItem(std::int32_t soulId);
+  void removeTreasureItem(std::int32_t Id, int index);
+  void removeItem(std::int32_t Id, int index, std::int32_t itemType);
+  void RemoveByIdGains(std::int32_t id, int index);
+  // Uses up the equipped candles (after every battle).
+  void CheckFuLuStatus();
+  void initSoulUI();
+  void setSelectSoul();
+  void initZhenFaAndFuLuUI();
+  void initTreasureUI();
+  void RefreshSoulPlace();
+  // Flies the gain effect to a world position; `callBack` runs at 0.8 of the
+  // flight (seconds = distance / 1000). Returns the flight's seconds.
+  float FlyAndSetToUI(Engine::Vector3 vDestPos, std::function<void()> callBack);
+  void onTipsTreasureClick(std::int32_t treasureId);
+  void onClickBagBtn();
+  void onClickBagLockBtn();
+  const std::vector<Engine::Ref<ItemMainSoulPlace>>& SoulPlaces() const { return listItemSoulPlace; }
 
   // ---- state, read by tests and the screen's widgets ----
   bool isCanClick = false;
@@ -199,6 +259,27 @@ class MainView : public ZEL::Core::UI::UIView {
   std::shared_ptr<PlayScreenSeams> _seams;
   Engine::RoutineHandle _flutter;
   Engine::Timer _coinEffTimer;
+  int _showEffectCount = 0;
+
+  // Slots.
+  static Engine::Routine HurtEffect(std::weak_ptr<MainView> self, bool isDie, std::string attackName,
+                                    std::string sound, BattleData battleData, std::function<void()> callBack);
+  static Engine::Routine DelayToSetToUI(float delayTime, std::function<void()> callBack);
+  void HookSlots();
+  void ClearChildren(const std::vector<Engine::Ref<Engine::Transform>>& slots);
+  void FlyToSlot(std::vector<int> MainView::*pending, int index, Engine::Vector3 world,
+                 std::function<void(MainView&)> build);
+  float FlyToUI(Engine::Vector3 vDestPos);
+  void ShowTreaFlyEff(Engine::Vector3 dest, float duration);
+  Engine::RectTransform* GetCanUseTreaEff() const;
+  // A widget built into a slot: the frame, icon and stars, the tap.
+  Engine::SceneObject* MakeItemWidget(Engine::Transform* root, std::int32_t itemId);
+  std::vector<Engine::Ref<ItemMainSoulPlace>> listItemSoulPlace;
+  Engine::Vector3 v3InitPos;
+  bool _hasInitPos = false;
+  // Slots and places whose widget is on its way (the flight started, the
+  // widget not yet built): a later gain takes another one.
+  std::vector<int> _pendingSoulPlaces, _pendingTreasure, _pendingZhenFa;
 };
 
 }  // namespace App::Runtime::View

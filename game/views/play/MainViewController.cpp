@@ -68,6 +68,17 @@ void MainViewController::VisitReferences(Engine::ReferenceVisitor& v) {
   v(textAttrNames);
   v(arrEffs);
   v(PlotImageList);
+  v(SkeletonFulu);
+  v(battleHPCtrl);
+  v(mainHurtInfoCtrl);
+  v(TreasurePlace);
+  v(ZhenFaPlace);
+  v(FuLuPlace);
+  v(transContentSoulPlace);
+  v(itemSoulPlace);
+  v(itemSoul);
+  v(itemTreasure);
+  v(rectTransTreaEffs);
 }
 
 void MainViewController::Register() {
@@ -130,6 +141,17 @@ void MainViewController::Register() {
   ReferenceList(def, "textAttrNames", &MainViewController::textAttrNames);
   ReferenceList(def, "arrEffs", &MainViewController::arrEffs);
   ReferenceList(def, "PlotImageList", &MainViewController::PlotImageList);
+  def.Reference("SkeletonFulu", &MainViewController::SkeletonFulu);
+  def.Reference("battleHPCtrl", &MainViewController::battleHPCtrl);
+  def.Reference("mainHurtInfoCtrl", &MainViewController::mainHurtInfoCtrl);
+  ReferenceList(def, "TreasurePlace", &MainViewController::TreasurePlace);
+  ReferenceList(def, "ZhenFaPlace", &MainViewController::ZhenFaPlace);
+  ReferenceList(def, "FuLuPlace", &MainViewController::FuLuPlace);
+  def.Reference("transContentSoulPlace", &MainViewController::transContentSoulPlace);
+  def.Reference("itemSoulPlace", &MainViewController::itemSoulPlace);
+  def.Reference("itemSoul", &MainViewController::itemSoul);
+  def.Reference("itemTreasure", &MainViewController::itemTreasure);
+  ReferenceList(def, "rectTransTreaEffs", &MainViewController::rectTransTreaEffs);
 }
 
 }  // namespace App::Runtime::View

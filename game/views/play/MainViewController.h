@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
+#include "game/views/battle/BattleHud.h"
 #include "game/views/play/ItemFubenComponent.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -81,6 +82,22 @@ class MainViewController : public Engine::ComponentOf<MainViewController, ZEL::C
   std::vector<Ref<Engine::Image>> PlotImageList;
   // The idle hint hand.
   Ref<Object> GuideObj;
+  // The battle: the spirit-candle animation, the HP bar, the damage lines;
+  // the bag button's child "imgLock" is shown while a battle runs.
+  Ref<Object> SkeletonFulu;
+  Ref<BattleHPCtrl> battleHPCtrl;
+  Ref<MainHurtInfoCtrl> mainHurtInfoCtrl;
+  // The slots: one transform per slot of the paranormal items, the medium
+  // and the candle (each with a child "Root" holding the widget), the soul
+  // places' container and the widget templates, and the fly effects.
+  std::vector<Ref<Engine::Transform>> TreasurePlace;
+  std::vector<Ref<Engine::Transform>> ZhenFaPlace;
+  std::vector<Ref<Engine::Transform>> FuLuPlace;
+  Ref<Engine::Transform> transContentSoulPlace;
+  Ref<Object> itemSoulPlace;
+  Ref<Object> itemSoul;
+  Ref<Object> itemTreasure;
+  std::vector<Ref<Engine::RectTransform>> rectTransTreaEffs;
 
   // The eight attribute buttons in place order.
   std::vector<Engine::Button*> AttrButtons() const;

@@ -10,6 +10,7 @@
 #include "game/core/plot/PlotEvents.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/seams/Notices.h"
+#include "game/views/battle/BattleView.h"
 #include "game/views/play/MainView.h"
 #include "game/views/play/SelectEventView.h"
 #include "platform/core/Log.h"
@@ -56,7 +57,9 @@ void PlayScreenSeams::AddNeedShowInfo(const std::string& label, std::int32_t cha
   if (auto view = View()) view->AddNeedShowInfo(label, change, lower);
 }
 
-void PlayScreenSeams::GetByPlotGains(std::int32_t itemId) { (void)itemId; }
+void PlayScreenSeams::GetByPlotGains(std::int32_t itemId) {
+  if (auto view = View()) view->GetByPlotGains(itemId);
+}
 
 void PlayScreenSeams::SetMask(bool isActive) {
   if (auto view = View()) view->SetMask(isActive);
@@ -92,22 +95,31 @@ void PlayScreenSeams::OpenTimeLapse(std::shared_ptr<TimeLapseViewParam> param) {
   }(std::move(param)).Forget();
 }
 
+// Without the screen the battle still goes on: the continuation runs.
 void PlayScreenSeams::ShowBattleStartEffect(std::function<void()> callback) {
-  if (callback) callback();
+  if (auto view = View())
+    view->ShowBattleStartEffect(std::move(callback));
+  else if (callback)
+    callback();
 }
 
 void PlayScreenSeams::ShowBattleHurtEffect(bool isDie, bool isMulti, ::cfg::HurtType kind, const BattleData& data,
                                            std::function<void()> callback) {
-  (void)isDie;
-  (void)isMulti;
-  (void)kind;
-  (void)data;
-  if (callback) callback();
+  if (auto view = View())
+    view->ShowBattleHurtEffect(isDie, isMulti, kind, data, std::move(callback));
+  else if (callback)
+    callback();
 }
 
 void PlayScreenSeams::OpenBattleView(std::shared_ptr<BattleViewParam> param) {
   [](std::shared_ptr<BattleViewParam> param) -> Engine::Task<void> {
-    if (co_await OpenByName("BattleView", param)) co_return;
+    UIManager* ui = UIManager::Instance();
+    try {
+      if (ui != nullptr && co_await ui->OpenView<BattleView>(param) != nullptr) co_return;
+    } catch (const std::exception& e) {
+      Engine::Debug::LogError(std::string("BattleView did not open: ") + e.what());
+    }
+    // Without the popup the outcome is told and the battle finishes.
     if (param != nullptr) {
       const char* word = param->result == 1 ? "战斗胜利" : param->result == 2 ? "战斗失败" : "战斗惜败";
       Seams::Notices::Toast(word);

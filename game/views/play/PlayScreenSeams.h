@@ -6,9 +6,8 @@
 // names, once registered). The play screen installs one while it is shown
 // and takes it back when it closes; each holds the screen weakly.
 //
-// Until the battle display exists the battle seam answers at once: the
-// start and damage effects call back, and the outcome is toasted and
-// reported to the battle rules on the next frame.
+// The battle seam plays the screen's battle effects and opens BattleView;
+// once the screen is gone the effects call back at once.
 #include <memory>
 
 #include "game/core/seams/BattleSeams.h"

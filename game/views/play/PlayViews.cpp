@@ -1,7 +1,9 @@
 #include "game/views/play/PlayViews.h"
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
+#include "game/views/battle/BattleView.h"
 #include "game/views/play/ItemFubenComponent.h"
+#include "game/views/play/ItemMainSoul.h"
 #include "game/views/play/ItemMainPlot.h"
 #include "game/views/play/MainView.h"
 #include "game/views/play/MainViewController.h"
@@ -16,6 +18,9 @@ void RegisterPlayViews() {
   ItemJump::Register();
   ItemMove::Register();
   ItemFubenComponent::Register();
+  ItemMainSoul::Register();
+  ItemMainSoulPlace::Register();
+  RegisterBattleViews();
   MainViewController::Register();
   ItemSelectEvent::Register();
   SelectEventViewController::Register();

@@ -87,27 +87,12 @@ std::vector<NvZhuHeadItem*> NvZhuHeadListAdapter::Heads() const {
 
 // ---- the screen ----
 
-void HeroineSelectViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(adapter);
-  v(partnerEffectListAdapter);
-  v(showSelectFemaleInfo);
-  v(left);
-  v(right);
-  v(_females);
-  v(partnerName);
-  v(partnerNameText);
-  v(wenhao);
-  v(gonextButtonn);
-  v(activeParent);
-}
-
 void HeroineSelectViewController::Register() {
   Engine::ComponentRegistry::Define<NvZhuHeadItem>("NvZhuHeadItem");
   Engine::ComponentRegistry::Define<NvZhuHeadListAdapter>("NvZhuHeadListAdapter")
       .Reference("content", &NvZhuHeadListAdapter::content)
       .Reference("cellTemplate", &NvZhuHeadListAdapter::cellTemplate);
-  UIShowSelectFemaleInfo::Register();
+  RegisterHeroineInfoPanels();
   UIController::Define<HeroineSelectViewController>("HeroineSelectViewController")
       .Reference("adapter", &HeroineSelectViewController::adapter)
       .Reference("partnerEffectListAdapter", &HeroineSelectViewController::partnerEffectListAdapter)
@@ -209,9 +194,10 @@ void HeroineSelectView::RefreshPartnerInfoByID() {
   HeroineSelectViewController* c = _controller.Get();
   const auto* row = _partnerModel != nullptr ? _partnerModel->GetCurPartnerDefineByPartnerID(_partnerID) : nullptr;
   if (c == nullptr || row == nullptr) return;
-  if (c->_females && !row->MainIcon().empty()) {
-    c->_females->sceneObject()->SetActive(true);
-    LoadSpriteHelper::LoadSpriteByRes(c->_females.Get(), kAtlas, row->MainIcon()).Forget();
+  if (c->_females) {
+    // The figure shows again once her own has loaded.
+    c->_females->sceneObject()->SetActive(false);
+    PlayFigureFirstAnimation(c->_females.Get(), row->FigurResources());
   }
   if (c->partnerNameText) c->partnerNameText->SetText(row->PartnerName());
 }
@@ -227,7 +213,8 @@ void HeroineSelectView::updateFemalInfo() {
   HeroineSelectViewController* c = _controller.Get();
   if (c == nullptr) return;
   ViewKit::SetActive(c->partnerEffectListAdapter, true);
-  if (_partnerModel != nullptr) _partnerModel->SetPartnerEfffectDesByPartnerID(_partnerID);
+  if (_partnerModel != nullptr && c->partnerEffectListAdapter)
+    c->partnerEffectListAdapter->SetItems(_partnerModel->SetPartnerEfffectDesByPartnerID(_partnerID));
 }
 
 void HeroineSelectView::closeFemalInfo() {

@@ -17,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SkeletalFigure.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
 
@@ -27,6 +28,7 @@ class PartnerModel;
 namespace App::Runtime::View {
 
 class UIShowSelectFemaleInfo;
+class PartnerEffectListAdapter;
 
 // One head of the row.
 class NvZhuHeadItem : public Engine::ComponentOf<NvZhuHeadItem> {
@@ -77,18 +79,17 @@ class HeroineSelectViewController : public Engine::ComponentOf<HeroineSelectView
   HeroineSelectViewController(const HeroineSelectViewController&) = default;
 
   Engine::Ref<NvZhuHeadListAdapter> adapter;
-  Engine::Ref<Engine::SceneObject> partnerEffectListAdapter;
+  Engine::Ref<PartnerEffectListAdapter> partnerEffectListAdapter;
   Engine::Ref<UIShowSelectFemaleInfo> showSelectFemaleInfo;
   Engine::Ref<Engine::Button> left;
   Engine::Ref<Engine::Button> right;
-  Engine::Ref<Engine::Image> _females;
+  Engine::Ref<Engine::SkeletalFigure> _females;
   Engine::Ref<Engine::Image> partnerName;
   Engine::Ref<Engine::Text> partnerNameText;
   Engine::Ref<Engine::Button> wenhao;
   Engine::Ref<Engine::Button> gonextButtonn;
   Engine::Ref<Engine::SceneObject> activeParent;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

@@ -1,0 +1,426 @@
+#include "game/views/battle/BattleView.h"
+
+#include <cmath>
+#include <utility>
+
+#include "App/Config/ConfigManager.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/battle/BattleSystem.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/plot/PlotEvents.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/systems/fulu/FuLuModel.h"
+#include "game/views/battle/BattleHud.h"
+#include "game/views/play/PlaySprites.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/ui/SkeletalFigure.h"
+
+namespace App::Runtime::View {
+
+using Engine::IsNull;
+using ZEL::App::Config::ConfigManager;
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using AttrType = ::cfg::Role::AttrType;
+
+namespace {
+
+BattleSystem* Battle() { return PlotEventBattleSystem(); }
+
+BattleRoleData RoleData() {
+  BattleSystem* battle = Battle();
+  return battle != nullptr ? battle->roleData : BattleRoleData{};
+}
+
+std::int32_t CandleValue(AttrType type) {
+  auto* candles = QXArchitecture::Interface().GetModel<FuLuModel>();
+  return candles != nullptr ? candles->GetValueByAttrType(type) : 0;
+}
+
+std::string Coloured(const std::string& label, std::int32_t value) {
+  return label + "<color=#B46023>" + std::to_string(value) + "</color>";
+}
+
+std::string SpecialColoured(const std::string& label, const std::string& value) {
+  return label + "<color=#B46023>" + value + "</color>";
+}
+
+void SetText(const Engine::Ref<Engine::Text>& text, std::string value) {
+  if (!IsNull(text)) text->SetText(std::move(value));
+}
+
+void SetShown(const Engine::Ref<Engine::SceneObject>& o, bool on) {
+  if (!IsNull(o)) o->SetActive(on);
+}
+
+// Lays the detail box out again after its text changed.
+void Relayout(const Engine::Ref<Engine::SceneObject>& box) {
+  if (IsNull(box)) return;
+  if (auto* rect = box->GetComponent<Engine::RectTransform>()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+}
+
+// The result icon: a sprite key "Atlas/Name" (the plots' images) or an asset
+// name; a missing one leaves the image as it was.
+void SetIcon(const Engine::Ref<Engine::Image>& image, const std::string& key) {
+  if (IsNull(image) || key.empty()) return;
+  [](Engine::Ref<Engine::Image> target, std::string key) -> Engine::Task<void> {
+    auto sprite = co_await LoadPlaySprite(std::move(key));
+    if (Engine::Image* alive = target.Get(); alive != nullptr && sprite != nullptr) alive->SetSprite(std::move(sprite));
+  }(image, key).Forget();
+}
+
+// OK (then the click sound), the four detail buttons and the detail box's
+// mask: the same six buttons on both popups.
+template <class C, class V>
+void BindButtons(C& c, V& view) {
+  OnClick(c.btnSure, view, [](V& v) {
+    v.OnButtonSureClick();
+    StaticHelper::PlayClickSound();
+  });
+  OnClick(c.btnWuLiHurt, view, &V::OnButtonWuLiHurtClick);
+  OnClick(c.btnFashuHurt, view, &V::OnButtonFashuHurtClick);
+  OnClick(c.btnTeshuHurt, view, &V::OnButtonTeshuHurtClick);
+  OnClick(c.btnFinalHurt, view, &V::OnButtonFinalHurtClick);
+  OnClick(c.btnMask, view, &V::OnMaskClick);
+}
+
+}  // namespace
+
+// ---- shared texts ----
+
+namespace BattleTexts {
+
+int Float2IntPer(float per) {
+  const float scaled = per * 100.0f;
+  return static_cast<int>(std::nearbyint(scaled));  // the default rounding: half to even
+}
+
+std::string FormatIndexed(const std::string& format, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(format.size() + 16);
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '{') {
+      const std::size_t close = format.find('}', i + 1);
+      if (close != std::string::npos && close > i + 1) {
+        const std::string inside = format.substr(i + 1, close - i - 1);
+        if (inside.find_first_not_of("0123456789") == std::string::npos && inside.size() < 4) {
+          const std::size_t index = std::stoul(inside);
+          if (index < args.size()) {
+            out += args[index];
+            i = close;
+            continue;
+          }
+        }
+      }
+    }
+    out += format[i];
+  }
+  return out;
+}
+
+std::string RoundDetail(Detail detail, const BattleData& data) {
+  const auto& v = ConfigManager::Tables().Vertical();
+  const BattleRoleData role = RoleData();
+  const auto n = [](auto x) { return std::to_string(x); };
+  switch (detail) {
+    case Detail::WuLi:
+      return FormatIndexed(v.BattleHurtInfoWuLi(), {n(data.wuliEnemyHurt), n(CandleValue(AttrType::WLI)),
+                                                    n(Float2IntPer(role.wuliRadio)), n(role.wuliWKDefence)});
+    case Detail::FaShu:
+      return FormatIndexed(v.BattleHurtInfoFaShu(), {n(data.fashuEnemyHurt), n(CandleValue(AttrType::LLI)),
+                                                     n(Float2IntPer(role.fashuRadio)), n(role.fashuFKDefence)});
+    case Detail::TeShu: {
+      const auto type = static_cast<AttrType>(data.teshuType);
+      return FormatIndexed(v.BattleHurtInfoTeshu(),
+                           {n(data.teshuEnemyHurt), StaticHelper::GetAttrDescByType(type), n(CandleValue(type)),
+                            n(Float2IntPer(data.teshuRadio)), n(role.xwDefence)});
+    }
+    case Detail::Final:
+      return FormatIndexed(v.BattleHurtInfoFinall(), {n(data.realWuliHurt), n(data.realFashuHurt),
+                                                      n(data.realTeshuHurt), n(Float2IntPer(role.finalRadio))});
+  }
+  return {};
+}
+
+std::string TotalDetail(Detail detail) {
+  const auto& v = ConfigManager::Tables().Vertical();
+  switch (detail) {
+    case Detail::WuLi: return v.MultiBattleHurtInfoWuLi();
+    case Detail::FaShu: return v.MultiBattleHurtInfoFaShu();
+    case Detail::TeShu: return v.MultiBattleHurtInfoTeshu();
+    case Detail::Final: return v.MultiBattleHurtInfoFinall();
+  }
+  return {};
+}
+
+std::string SpecialLine(const BattleData& data, bool withName) {
+  std::string line = std::to_string(data.realTeshuHurt);
+  if (!withName) return line;
+  const std::string name = StaticHelper::GetAttrKeyNameByType(static_cast<AttrType>(data.teshuType));
+  if (!name.empty()) line += "（" + name + "）";
+  return line;
+}
+
+}  // namespace BattleTexts
+
+// ---- BattleView ----
+
+void BattleViewController::Register() {
+  UIController::Define<BattleViewController>("BattleViewController")
+      .Reference("textWuHurt", &BattleViewController::textWuHurt)
+      .Reference("textFashuHurt", &BattleViewController::textFashuHurt)
+      .Reference("textSpeHurt", &BattleViewController::textSpeHurt)
+      .Reference("textTotalHurt", &BattleViewController::textTotalHurt)
+      .Reference("textTZBearHurt", &BattleViewController::textTZBearHurt)
+      .Reference("textResult", &BattleViewController::textResult)
+      .Reference("btnSure", &BattleViewController::btnSure)
+      .Reference("btnWuLiHurt", &BattleViewController::btnWuLiHurt)
+      .Reference("btnFashuHurt", &BattleViewController::btnFashuHurt)
+      .Reference("btnTeshuHurt", &BattleViewController::btnTeshuHurt)
+      .Reference("btnFinalHurt", &BattleViewController::btnFinalHurt)
+      .Reference("btnMask", &BattleViewController::btnMask)
+      .Reference("objParent", &BattleViewController::objParent)
+      .Reference("txtTitle", &BattleViewController::txtTitle)
+      .Reference("txtContent", &BattleViewController::txtContent)
+      .Reference("imgIcon", &BattleViewController::imgIcon)
+      .Reference("SkeletonEffect", &BattleViewController::SkeletonEffect)
+      .Reference("contentSizeFitter", &BattleViewController::contentSizeFitter)
+      .Reference("TabConent", &BattleViewController::TabConent)
+      .Reference("TabObj", &BattleViewController::TabObj)
+      .Reference("ScrollView", &BattleViewController::ScrollView)
+      .Reference("LeftBtn", &BattleViewController::LeftBtn)
+      .Reference("RightBtn", &BattleViewController::RightBtn)
+      .Reference("Desc1", &BattleViewController::Desc1)
+      .Reference("Desc2", &BattleViewController::Desc2)
+      .Reference("Desc3", &BattleViewController::Desc3)
+      .Reference("Desc4", &BattleViewController::Desc4)
+      .Reference("TSText", &BattleViewController::TSText)
+      .Reference("WinSK", &BattleViewController::WinSK);
+}
+
+void BattleView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<BattleViewController>();
+  BattleViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  BindButtons(*c, *this);
+  SetShown(c->TabObj, false);
+}
+
+// The tabs and the icons belong to the battle being shown: the view is
+// cached, so they are made again at every showing.
+void BattleView::BuildTabs() {
+  BattleViewController* c = _controller.Get();
+  BattleSystem* battle = Battle();
+  _rounds = battle != nullptr ? battle->battleDatas : std::vector<BattleData>{};
+  resultIcons = {"Event_03", "Event_02", "Event_04"};
+  if (PlotManager* plots = PlotManager::Instance())
+    if (const auto* plot = plots->CurPlotDefine(); plot != nullptr && !plot->EventImageRes().empty()) {
+      // A shorter list keeps the default icon of the results it lacks.
+      const auto& own = plot->EventImageRes();
+      for (std::size_t i = 0; i < resultIcons.size() && i < own.size(); ++i) resultIcons[i] = own[i];
+    }
+  if (c == nullptr || IsNull(c->TabConent) || IsNull(c->TabObj)) return;
+  Engine::Transform* content = c->TabConent.Get();
+  for (int i = content->childCount() - 1; i >= 0; --i) Engine::Object::DestroyImmediate(content->GetChild(i)->sceneObject());
+  for (int i = 0; i <= static_cast<int>(_rounds.size()); ++i) {
+    auto tab = Engine::Instantiate(*c->TabObj, content);
+    tab->SetName(std::to_string(i));
+    tab->SetActive(true);
+    if (Engine::Transform* label = tab->transform()->Find("Text"))
+      if (auto* text = label->sceneObject()->GetComponent<Engine::Text>())
+        text->SetText(i == 0 ? std::string("总计") : "第" + std::to_string(i) + "战");
+    if (auto* button = tab->GetComponent<Engine::Button>()) {
+      Engine::Ref<Engine::Button> ref(button);
+      OnClick(ref, *this, [i](BattleView& v) { v.ChangeTab(i); });
+    }
+  }
+}
+
+int BattleView::TabCount() const {
+  BattleViewController* c = _controller.Get();
+  if (c == nullptr || IsNull(c->TabConent)) return 0;
+  return c->TabConent->childCount();
+}
+
+void BattleView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<BattleViewParam>();
+  _isShowOK = false;
+  BuildTabs();
+  const std::int32_t result = _param != nullptr ? _param->result : -1;
+  PlayPlaySound(result == 1 ? "SFX/Win.mp3" : "SFX/Fail.mp3");
+  ChangeTab(0);
+  BattleViewController* c = _controller.Get();
+  if (c != nullptr) {
+    SetShown(c->WinSK, false);
+    if (result >= 0 && result < static_cast<std::int32_t>(resultStrs.size())) {
+      SetText(c->textResult, resultStrs[result]);
+      SetIcon(c->imgIcon, resultIcons[result]);
+    } else {
+      SetText(c->textResult, "");
+    }
+    if (result == 1 && !IsNull(c->WinSK)) {
+      if (auto* figure = c->WinSK->GetComponent<Engine::SkeletalFigure>()) figure->Initialize();
+      c->WinSK->SetActive(true);
+    }
+  }
+  _isShowOK = true;
+}
+
+void BattleView::OnClose() {
+  UIView::OnClose();
+  _isShowOK = false;
+  _param.reset();
+}
+
+void BattleView::ChangeTab(int iTab) {
+  _iTab = iTab;
+  BattleViewController* c = _controller.Get();
+  if (c != nullptr) SetShown(c->objParent, false);
+  if (iTab == 0) {
+    _curTabBattleData = _param != nullptr ? _param->ultimatelyBattleData : BattleData{};
+  } else if (iTab > 0 && iTab <= static_cast<int>(_rounds.size())) {
+    _curTabBattleData = _rounds[iTab - 1];
+  }
+  PaintTabs(Showing(), iTab).Forget();
+  RefreshContent();
+}
+
+// The tab sprites load one after the other; a later choice or showing
+// stops an earlier painting.
+Engine::Task<void> BattleView::PaintTabs(ZEL::Core::UI::ShowingToken showing, int iTab) {
+  auto view = showing.Lock<BattleView>();
+  if (view == nullptr) co_return;
+  BattleViewController* c = view->_controller.Get();
+  if (c == nullptr || IsNull(c->TabConent)) co_return;
+  std::vector<Engine::Ref<Engine::Image>> images;
+  for (int k = 0; k < c->TabConent->childCount(); ++k)
+    images.emplace_back(c->TabConent->GetChild(k)->sceneObject()->GetComponent<Engine::Image>());
+  view.reset();
+  for (std::size_t k = 0; k < images.size(); ++k) {
+    auto sprite = co_await LoadPlaySprite(static_cast<int>(k) == iTab ? kTabSelected : kTabUnSelected);
+    auto again = showing.Lock<BattleView>();
+    if (again == nullptr || again->_iTab != iTab) co_return;
+    if (Engine::Image* image = images[k].Get(); image != nullptr && sprite != nullptr) {
+      image->SetSprite(sprite);
+      image->SetNativeSize();
+    }
+  }
+}
+
+void BattleView::RefreshContent() {
+  BattleViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  const bool total = _iTab == 0;
+  const BattleData& d = _curTabBattleData;
+  attrHurtDesc = StaticHelper::GetAttrKeyNameByType(static_cast<AttrType>(d.teshuType));
+  SetText(c->Desc1, Coloured(total ? "受到的总武力伤害:" : "受到的武力伤害:", d.realWuliHurt));
+  SetText(c->Desc2, Coloured(total ? "受到的总灵力伤害:" : "受到的灵力伤害:", d.realFashuHurt));
+  SetText(c->Desc3, SpecialColoured(total ? "受到的总灵域伤害:" : "受到的灵域伤害:", BattleTexts::SpecialLine(d, !total)));
+  SetText(c->Desc4, Coloured(total ? "受到的总伤害:" : "受到的伤害:", d.realFinalHurt));
+  SetText(c->textTZBearHurt, std::to_string(RoleData().tzDefence));
+}
+
+void BattleView::ShowDetail(BattleTexts::Detail detail) {
+  BattleViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  static const char* const kTotalTitles[] = {"受到的总武力伤害", "受到的总灵力伤害", "受到的总灵域伤害", "受到的总伤害"};
+  static const char* const kRoundTitles[] = {"受到的武力伤害", "受到的灵力伤害", "受到的灵域伤害", "受到的伤害"};
+  const int i = static_cast<int>(detail);
+  SetShown(c->objParent, true);
+  if (_iTab == 0) {
+    SetText(c->txtTitle, kTotalTitles[i]);
+    SetText(c->txtContent, BattleTexts::TotalDetail(detail));
+    return;
+  }
+  SetText(c->txtTitle, kRoundTitles[i]);
+  SetText(c->txtContent, BattleTexts::RoundDetail(detail, _curTabBattleData));
+  Relayout(c->contentSizeFitter);
+}
+
+void BattleView::OnMaskClick() {
+  if (BattleViewController* c = _controller.Get()) SetShown(c->objParent, false);
+}
+
+void BattleView::OnButtonSureClick() {
+  if (!_isShowOK) return;
+  // Once per showing: a second tap before the close finds it cleared.
+  _isShowOK = false;
+  if (BattleSystem* battle = Battle()) battle->BattleFinish();
+  if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->CloseView<BattleView>();
+}
+
+// ---- BattleStepView ----
+
+void BattleStepViewController::Register() {
+  UIController::Define<BattleStepViewController>("BattleStepViewController")
+      .Reference("textWuHurt", &BattleStepViewController::textWuHurt)
+      .Reference("textFashuHurt", &BattleStepViewController::textFashuHurt)
+      .Reference("textSpeHurt", &BattleStepViewController::textSpeHurt)
+      .Reference("textTotalHurt", &BattleStepViewController::textTotalHurt)
+      .Reference("textTZBearHurt", &BattleStepViewController::textTZBearHurt)
+      .Reference("btnSure", &BattleStepViewController::btnSure)
+      .Reference("btnWuLiHurt", &BattleStepViewController::btnWuLiHurt)
+      .Reference("btnFashuHurt", &BattleStepViewController::btnFashuHurt)
+      .Reference("btnTeshuHurt", &BattleStepViewController::btnTeshuHurt)
+      .Reference("btnFinalHurt", &BattleStepViewController::btnFinalHurt)
+      .Reference("btnMask", &BattleStepViewController::btnMask)
+      .Reference("objParent", &BattleStepViewController::objParent)
+      .Reference("txtTitle", &BattleStepViewController::txtTitle)
+      .Reference("txtContent", &BattleStepViewController::txtContent)
+      .Reference("contentSizeFitter", &BattleStepViewController::contentSizeFitter);
+}
+
+void BattleStepView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<BattleStepViewController>();
+  BattleStepViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  BindButtons(*c, *this);
+}
+
+void BattleStepView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<BattleStepViewParam>();
+  BattleStepViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  const BattleData d = _param != nullptr ? _param->data : BattleData{};
+  SetText(c->textWuHurt, std::to_string(d.realWuliHurt));
+  SetText(c->textFashuHurt, std::to_string(d.realFashuHurt));
+  SetText(c->textTotalHurt, std::to_string(d.realFinalHurt));
+  SetText(c->textTZBearHurt, std::to_string(RoleData().tzDefence));
+  attrHurtDesc = StaticHelper::GetAttrKeyNameByType(static_cast<AttrType>(d.teshuType));
+  SetText(c->textSpeHurt, BattleTexts::SpecialLine(d, true));
+  SetShown(c->objParent, false);
+}
+
+void BattleStepView::ShowDetail(BattleTexts::Detail detail) {
+  BattleStepViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  static const char* const kTitles[] = {"受到的外伤", "受到的内伤", "受到的属性伤害", "受到的最终伤害"};
+  SetShown(c->objParent, true);
+  SetText(c->txtTitle, kTitles[static_cast<int>(detail)]);
+  SetText(c->txtContent, BattleTexts::RoundDetail(detail, _param != nullptr ? _param->data : BattleData{}));
+  Relayout(c->contentSizeFitter);
+}
+
+void BattleStepView::OnMaskClick() {
+  if (BattleStepViewController* c = _controller.Get()) SetShown(c->objParent, false);
+}
+
+void RegisterBattleViews() {
+  BattleHPCtrl::Register();
+  ItemHurtInfo::Register();
+  MainHurtInfoCtrl::Register();
+  BattleViewController::Register();
+  BattleStepViewController::Register();
+  ZEL::Core::UI::UIViewRegistry::Register<BattleView>();
+  ZEL::Core::UI::UIViewRegistry::Register<BattleStepView>();
+}
+
+}  // namespace App::Runtime::View

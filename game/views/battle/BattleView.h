@@ -1,0 +1,178 @@
+#pragma once
+// The battle result popup (BattleView) and the breakdown of one fight
+// (BattleStepView).
+//
+// BattleView is opened by the battle rules through the play screen's battle
+// seam with a BattleViewParam (BattleSeams.h): the result text and icon,
+// the sound (Win or Fail), one tab for the whole battle ("总计") and one per
+// fight ("第n战"), four damage lines for the tab chosen and a detail box
+// per line. Its OK button finishes the battle (BattleSystem::BattleFinish)
+// once, then closes it. The view is cached: the tabs and the icons are
+// rebuilt at every showing from the fights of the battle being shown.
+//
+//   UIManager::Instance()->OpenView<BattleView>(param).Forget();
+//
+// BattleStepView shows one fight (BattleStepViewParam::data), with detail
+// boxes of its own titles; OK only closes it. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/ui/core/UIController.h"
+#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/UIViewParam.h"
+#include "game/core/battle/BattleData.h"
+#include "game/core/seams/BattleSeams.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tasks/Task.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/controls/Button.h"
+
+namespace App::Runtime::View {
+
+// The texts both popups share.
+namespace BattleTexts {
+// per × 100 in single precision, rounded half to even (0.125 → 12, 0.375 → 38).
+int Float2IntPer(float per);
+// "{0}", "{1}"... of `format` filled with `args`; other braces stay.
+std::string FormatIndexed(const std::string& format, const std::vector<std::string>& args);
+// The four detail buttons, in order: physical, magic, special, final.
+enum class Detail { WuLi = 0, FaShu = 1, TeShu = 2, Final = 3 };
+// One fight's breakdown of a detail button, from the Vertical formats, the
+// hero's battle figures and the candle's values now.
+std::string RoundDetail(Detail detail, const BattleData& data);
+// The fixed text of the total tab (MultiBattleHurtInfo...).
+std::string TotalDetail(Detail detail);
+// The special damage with its attribute's short name when `withName`
+// and the name is not empty: "12（煞）".
+std::string SpecialLine(const BattleData& data, bool withName);
+}  // namespace BattleTexts
+
+class BattleViewController : public Engine::ComponentOf<BattleViewController, ZEL::Core::UI::UIController> {
+ public:
+  BattleViewController() = default;
+  BattleViewController(const BattleViewController&) = default;
+
+  template <class T>
+  using Ref = Engine::Ref<T>;
+
+  Ref<Engine::Text> textWuHurt, textFashuHurt, textSpeHurt, textTotalHurt, textTZBearHurt, textResult;
+  Ref<Engine::Button> btnSure, btnWuLiHurt, btnFashuHurt, btnTeshuHurt, btnFinalHurt, btnMask;
+  Ref<Engine::SceneObject> objParent;
+  Ref<Engine::Text> txtTitle, txtContent;
+  Ref<Engine::Image> imgIcon;
+  Ref<Engine::SceneObject> SkeletonEffect;
+  Ref<Engine::SceneObject> contentSizeFitter;
+  Ref<Engine::Transform> TabConent;
+  Ref<Engine::SceneObject> TabObj;
+  Ref<Engine::SceneObject> ScrollView;
+  Ref<Engine::Button> LeftBtn, RightBtn;
+  Ref<Engine::Text> Desc1, Desc2, Desc3, Desc4;
+  Ref<Engine::Text> TSText;
+  Ref<Engine::SceneObject> WinSK;
+
+  static void Register();
+};
+
+class BattleView : public ZEL::Core::UI::UIView {
+ public:
+  static constexpr const char* kTabSelected = "CommonAtlas/TabSelected_1";
+  static constexpr const char* kTabUnSelected = "CommonAtlas/TabUnSelected_1";
+
+  // Selects a tab (0 the whole battle, n the n-th fight) and redraws.
+  void ChangeTab(int iTab);
+  void RefreshContent();
+  static int Float2IntPer(float per) { return BattleTexts::Float2IntPer(per); }
+
+  void OnButtonSureClick();
+  void OnButtonWuLiHurtClick() { ShowDetail(BattleTexts::Detail::WuLi); }
+  void OnButtonFashuHurtClick() { ShowDetail(BattleTexts::Detail::FaShu); }
+  void OnButtonTeshuHurtClick() { ShowDetail(BattleTexts::Detail::TeShu); }
+  void OnButtonFinalHurtClick() { ShowDetail(BattleTexts::Detail::Final); }
+  void OnMaskClick();
+
+  // ---- read by tests ----
+  int CurrentTab() const { return _iTab; }
+  int TabCount() const;
+  bool IsShowOK() const { return _isShowOK; }
+  const std::vector<std::string>& ResultIcons() const { return resultIcons; }
+  BattleViewController* Elements() const { return _controller.Get(); }
+
+  std::vector<std::string> resultStrs = {"战斗惜败", "战斗胜利", "战斗失败"};
+
+ protected:
+  void OnCreate() override;
+  void OnShow() override;
+  void OnClose() override;
+
+ private:
+  void BuildTabs();
+  void ShowDetail(BattleTexts::Detail detail);
+  static Engine::Task<void> PaintTabs(ZEL::Core::UI::ShowingToken showing, int iTab);
+
+  Engine::Ref<BattleViewController> _controller;
+  std::shared_ptr<BattleViewParam> _param;
+  std::vector<std::string> resultIcons;
+  std::string attrHurtDesc;
+  bool _isShowOK = false;
+  int _iTab = 0;
+  BattleData _curTabBattleData;
+  // The fights of the battle shown, taken at the showing.
+  std::vector<BattleData> _rounds;
+};
+
+class BattleStepViewParam : public ZEL::Core::UI::UIViewParam {
+ public:
+  BattleData data;
+};
+
+class BattleStepViewController
+    : public Engine::ComponentOf<BattleStepViewController, ZEL::Core::UI::UIController> {
+ public:
+  BattleStepViewController() = default;
+  BattleStepViewController(const BattleStepViewController&) = default;
+
+  template <class T>
+  using Ref = Engine::Ref<T>;
+
+  Ref<Engine::Text> textWuHurt, textFashuHurt, textSpeHurt, textTotalHurt, textTZBearHurt;
+  Ref<Engine::Button> btnSure, btnWuLiHurt, btnFashuHurt, btnTeshuHurt, btnFinalHurt, btnMask;
+  Ref<Engine::SceneObject> objParent;
+  Ref<Engine::Text> txtTitle, txtContent;
+  Ref<Engine::SceneObject> contentSizeFitter;
+
+  static void Register();
+};
+
+class BattleStepView : public ZEL::Core::UI::UIView {
+ public:
+  static int Float2IntPer(float per) { return BattleTexts::Float2IntPer(per); }
+
+  void OnButtonSureClick() { Close(); }
+  void OnButtonWuLiHurtClick() { ShowDetail(BattleTexts::Detail::WuLi); }
+  void OnButtonFashuHurtClick() { ShowDetail(BattleTexts::Detail::FaShu); }
+  void OnButtonTeshuHurtClick() { ShowDetail(BattleTexts::Detail::TeShu); }
+  void OnButtonFinalHurtClick() { ShowDetail(BattleTexts::Detail::Final); }
+  void OnMaskClick();
+
+  BattleStepViewController* Elements() const { return _controller.Get(); }
+
+ protected:
+  void OnCreate() override;
+  void OnShow() override;
+
+ private:
+  void ShowDetail(BattleTexts::Detail detail);
+
+  Engine::Ref<BattleStepViewController> _controller;
+  std::shared_ptr<BattleStepViewParam> _param;
+  std::string attrHurtDesc;
+};
+
+// Registers both popups, their controllers and the play screen's battle parts.
+void RegisterBattleViews();
+
+}  // namespace App::Runtime::View

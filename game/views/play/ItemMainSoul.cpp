@@ -1,0 +1,129 @@
+#include "game/views/play/ItemMainSoul.h"
+
+#include <memory>
+
+#include "App/Config/ConfigManager.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/seams/Notices.h"
+#include "game/systems/soul/GeneralSoulModel.h"
+#include "game/views/bag/BagViewParams.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/play/PlayHelpers.h"
+#include "game/views/play/TemplateLists.h"
+#include "platform/content/ComponentRegistry.h"
+
+namespace App::Runtime::View {
+
+using Engine::IsNull;
+using ZEL::App::Config::ConfigManager;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+
+namespace {
+
+bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+template <class C>
+void BindTap(const Engine::Ref<Engine::Button>& button, C* self, void (C::*method)()) {
+  Engine::Button* b = button.Get();
+  if (b == nullptr) return;
+  b->onClick().RemoveAllListeners();
+  Engine::Ref<C> ref(self);
+  b->onClick().AddListener(Engine::Delegate<void()>([ref, method] {
+    if (C* c = ref.Get()) (c->*method)();
+  }));
+}
+
+}  // namespace
+
+// ---- the soul widget ----
+
+void ItemMainSoul::Bind() { BindTap(buttonTreasue, this, &ItemMainSoul::OnButtonTreasureClick); }
+
+void ItemMainSoul::ShowUI() {
+  if (Data == nullptr) return;
+  auto* souls = QXArchitecture::Interface().GetModel<GeneralSoulModel>();
+  if (!IsNull(Num)) Num->SetText(std::to_string(souls != nullptr ? souls->getSoulLevel(Data->ID()) : 1));
+  const int stars = souls != nullptr ? souls->getSoulStarById(Data->ID()) : 0;
+  for (std::size_t i = 0; i < listStar.size(); ++i)
+    if (!IsNull(listStar[i])) listStar[i]->SetActive(static_cast<int>(i) < stars);
+  LoadSprites(Engine::Ref<ItemMainSoul>(this)).Forget();
+}
+
+Engine::Task<void> ItemMainSoul::LoadSprites(Engine::Ref<ItemMainSoul> self) {
+  ItemMainSoul* widget = self.Get();
+  if (widget == nullptr || widget->Data == nullptr) co_return;
+  const auto* item = widget->Data->ItemID_Ref();
+  if (item == nullptr) co_return;
+  const std::string atlas = item->AltasName(), iconName = item->Icon();
+  const auto quality = item->Quality();
+  if (!Blank(atlas) && !IsNull(widget->icon)) {
+    Engine::Image* image = widget->icon.Get();
+    co_await LoadSpriteHelper::LoadSpriteByRes(image, atlas, iconName);
+  }
+  auto frame = co_await LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1);
+  if (ItemMainSoul* again = self.Get(); again != nullptr && !IsNull(again->imageFrame))
+    LoadSpriteHelper::LoadSpriteByRes(again->imageFrame.Get(), frame);
+}
+
+int ItemMainSoul::ShownStars() const {
+  int n = 0;
+  for (const auto& s : listStar)
+    if (!IsNull(s) && s->activeSelf()) ++n;
+  return n;
+}
+
+void ItemMainSoul::OnButtonTreasureClick() {
+  if (Data == nullptr) return;
+  auto p = std::make_shared<SoulDetailedViewParam>();
+  p->iType = 2;
+  p->ID = Data->ID();
+  ViewKit::OpenByName("SoulDetailedView", p);
+}
+
+void ItemMainSoul::VisitReferences(Engine::ReferenceVisitor& v) {
+  ComponentOf::VisitReferences(v);
+  v(listStar);
+}
+
+void ItemMainSoul::Register() {
+  auto def = Engine::ComponentRegistry::Define<ItemMainSoul>("ItemMainSoul");
+  def.Reference("buttonTreasue", &ItemMainSoul::buttonTreasue)
+      .Reference("icon", &ItemMainSoul::icon)
+      .Reference("Num", &ItemMainSoul::Num)
+      .Reference("imageFrame", &ItemMainSoul::imageFrame);
+  ReferenceList(def, "listStar", &ItemMainSoul::listStar);
+}
+
+// ---- the soul place ----
+
+void ItemMainSoulPlace::Bind() { BindTap(buttonLock, this, &ItemMainSoulPlace::OnButtonLockClick); }
+
+void ItemMainSoulPlace::ShowPlaceUI() {
+  const auto& tables = ConfigManager::Tables();
+  unlockDefine = tables.EquipUnLock().GetOrDefault(idPlace);
+  const auto* need = unlockDefine != nullptr ? tables.Period().GetOrDefault(unlockDefine->PeriodNeed()) : nullptr;
+  const GlobalUserData* life = PlayHelpers::Life();
+  const auto* now = life != nullptr ? life->PromotionCtrl().CurPeriodDefine() : nullptr;
+  // A place without its row stays locked.
+  isUnLock = need != nullptr && now != nullptr && now->Lvl() >= need->Lvl();
+  PlayHelpers::SetActive(Iamge, isUnLock);
+  PlayHelpers::SetActive(goRootUnLock, isUnLock);
+  PlayHelpers::SetActive(goRootLock, !isUnLock);
+}
+
+void ItemMainSoulPlace::OnButtonLockClick() {
+  if (isUnLock || unlockDefine == nullptr) return;
+  if (const auto* period = ConfigManager::Tables().Period().GetOrDefault(unlockDefine->PeriodNeed()))
+    Seams::Notices::Toast("到" + period->Intro() + "解锁");
+}
+
+void ItemMainSoulPlace::Register() {
+  Engine::ComponentRegistry::Define<ItemMainSoulPlace>("ItemMainSoulPlace")
+      .Reference("goRootLock", &ItemMainSoulPlace::goRootLock)
+      .Reference("goRootUnLock", &ItemMainSoulPlace::goRootUnLock)
+      .Reference("Iamge", &ItemMainSoulPlace::Iamge)
+      .Reference("buttonLock", &ItemMainSoulPlace::buttonLock);
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,164 @@
+#include "game/views/role/StrengthenView.h"
+
+#include <algorithm>
+
+#include "framework/ui/core/ViewBinding.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "platform/core/Log.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+
+// ---- one row ----
+
+void StrengthTipsItem::CollectViews() {
+  auto find = [this](const char* path) -> Engine::SceneObject* {
+    Engine::Transform* t = _root->transform()->Find(path);
+    return t != nullptr ? t->sceneObject() : nullptr;
+  };
+  if (auto* o = find("Title")) Title = o->GetComponent<Engine::Text>();
+  if (auto* o = find("tips1")) Desc = o->GetComponent<Engine::Text>();
+  if (auto* o = find("GoToBtn")) GoToBtn = o->GetComponent<Engine::Button>();
+}
+
+void StrengthTipsItem::UpdateViews(const TipsItemData& data) {
+  if (Title) Title->SetText(data.Title);
+  if (Desc) Desc->SetText(data.Desc);
+  _callBack = data.GoToCallBack;
+}
+
+void StrengthTipsItem::OnClickGoToBtn() const {
+  if (_callBack) _callBack();
+}
+
+// ---- the list ----
+
+void StrengthenViewScrollView::Register() {
+  Engine::ComponentRegistry::Define<StrengthenViewScrollView>("StrengthenViewScrollView")
+      .Reference("list", &StrengthenViewScrollView::list);
+}
+
+void StrengthenViewScrollView::Hook() {
+  if (_hooked || !list) return;
+  _hooked = true;
+  Engine::Ref<StrengthenViewScrollView> self(this);
+  list->onCellCreated = [](Engine::ListCell& cell) {
+    auto item = std::make_shared<StrengthTipsItem>(*cell.root);
+    item->CollectViews();
+    if (item->GoToBtn) {
+      item->GoToBtn->onClick().RemoveAllListeners();
+      std::weak_ptr<StrengthTipsItem> weak = item;
+      item->GoToBtn->onClick().AddListener(Engine::Delegate<void()>([weak] {
+        // The row's action may close the screen: it runs on a copy.
+        if (auto row = weak.lock()) StrengthTipsItem(*row).OnClickGoToBtn();
+      }));
+    }
+    cell.holder = item;
+  };
+  list->onFillCell = [self](Engine::ListCell& cell) {
+    StrengthenViewScrollView* view = self.Get();
+    auto* item = cell.Holder<StrengthTipsItem>();
+    if (view == nullptr || item == nullptr || cell.index < 0 || cell.index >= static_cast<int>(view->_data.size())) return;
+    item->UpdateViews(view->_data[static_cast<std::size_t>(cell.index)]);
+  };
+}
+
+void StrengthenViewScrollView::SetItems(std::vector<TipsItemData> items) {
+  Hook();
+  _data = std::move(items);
+  if (!list) return;
+  list->SetItemCount(static_cast<int>(_data.size()));
+  list->RefreshShown();
+}
+
+void StrengthenViewScrollView::AddItemsAt(int index, std::vector<TipsItemData> items) {
+  Hook();
+  index = std::clamp(index, 0, static_cast<int>(_data.size()));
+  const int count = static_cast<int>(items.size());
+  _data.insert(_data.begin() + index, std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+  if (list) list->InsertItems(index, count);
+}
+
+void StrengthenViewScrollView::RemoveItemsFrom(int index, int count) {
+  if (index < 0 || count <= 0 || index >= static_cast<int>(_data.size())) return;
+  count = std::min(count, static_cast<int>(_data.size()) - index);
+  _data.erase(_data.begin() + index, _data.begin() + index + count);
+  if (list) list->RemoveItems(index, count);
+}
+
+StrengthTipsItem* StrengthenViewScrollView::ShownItem(int index) {
+  Engine::ListCell* cell = list ? list->CellOf(index) : nullptr;
+  return cell != nullptr ? cell->Holder<StrengthTipsItem>() : nullptr;
+}
+
+// ---- the screen ----
+
+void StrengthenViewController::Register() {
+  using C = StrengthenViewController;
+  StrengthenViewScrollView::Register();
+  UIController::Define<C>("StrengthenViewController")
+      .Reference("CloseBtn", &C::CloseBtn)
+      .Reference("LifeText", &C::LifeText)
+      .Reference("Tips1", &C::Tips1)
+      .Reference("Tips2", &C::Tips2)
+      .Reference("ChangeTipsBtn", &C::ChangeTipsBtn)
+      .Reference("ScrollView", &C::ScrollView);
+}
+
+void StrengthenView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<StrengthenViewController>();
+  StrengthenViewController* c = _controller.Get();
+  if (c == nullptr) {
+    Engine::Debug::LogError("StrengthenViewController is null");
+    return;
+  }
+  OnClick(c->CloseBtn, *this, &StrengthenView::OnClickCloseBtn);
+  OnClick(c->ChangeTipsBtn, *this, &StrengthenView::OnClickChangeTipBtn);
+}
+
+void StrengthenView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<StrengthenViewParam>();
+  if (_param == nullptr) {
+    Engine::Debug::LogError("StrengthenViewParam is null");
+    return;
+  }
+  if (!_controller) return;
+  RefreshUI();
+}
+
+void StrengthenView::RefreshUI() {
+  StrengthenViewController* c = _controller.Get();
+  if (c == nullptr || _param == nullptr) return;
+  if (c->LifeText) c->LifeText->SetText("当前享年：" + std::to_string(_param->LifeNum));
+  auto* users = QXArchitecture::Interface().GetSystem<UserSystem>();
+  if (c->ScrollView && users != nullptr) c->ScrollView->SetItems(users->GetTipsItemDataList());
+  RefreshTips();
+}
+
+void StrengthenView::RefreshTips() {
+  StrengthenViewController* c = _controller.Get();
+  auto* users = QXArchitecture::Interface().GetSystem<UserSystem>();
+  if (c == nullptr || _param == nullptr || users == nullptr) return;
+  const std::vector<std::string> tips = users->GetStrengthTips(_param->LifeNum);
+  if (c->Tips1) c->Tips1->SetText(tips.empty() ? "" : tips[0]);
+  if (tips.size() >= 2 && c->Tips2) c->Tips2->SetText(tips[1]);
+}
+
+void StrengthenView::OnClickChangeTipBtn() { RefreshTips(); }
+
+void StrengthenView::OnClickCloseBtn() { Close(); }
+
+void StrengthenView::OnClose() {
+  UIView::OnClose();
+  // The parameter goes with this showing: its callback runs once.
+  auto param = std::move(_param);
+  _param = nullptr;
+  if (param != nullptr && param->CallBack) param->CallBack();
+}
+
+}  // namespace App::Runtime::View

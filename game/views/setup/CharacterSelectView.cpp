@@ -1,0 +1,55 @@
+#include "game/views/setup/CharacterSelectView.h"
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "game/core/common/GameRandom.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/core/userdata/UserDataManager.h"
+#include "game/views/common/ViewKit.h"
+
+namespace App::Runtime::View {
+
+using ZEL::App::Config::ConfigManager;
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+
+void CharacterSelectViewController::Register() {
+  Engine::ComponentRegistry::Define<ItemCharacter>("ItemCharacter").Field("idCharacter", &ItemCharacter::idCharacter);
+  using C = CharacterSelectViewController;
+  UIController::Define<C>("CharacterSelectViewController")
+      .Reference("buttonCharacter1", &C::buttonCharacter1)
+      .Reference("buttonCharacter2", &C::buttonCharacter2);
+}
+
+void CharacterSelectView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<CharacterSelectViewController>();
+  CharacterSelectViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  for (const auto* button : {&c->buttonCharacter1, &c->buttonCharacter2}) {
+    Engine::Ref<Engine::Button> target = *button;
+    OnClick(target, *this, [target](CharacterSelectView& v) { v.OnCharacterClick(target); });
+  }
+}
+
+void CharacterSelectView::OnCharacterClick(const Engine::Ref<Engine::Button>& button) {
+  auto* item = button ? button->sceneObject()->GetComponent<ItemCharacter>() : nullptr;
+  if (item == nullptr) return;
+  const std::int32_t id = item->idCharacter;
+  UserDataManager::Instance()->idCharacter = id;
+  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
+  if (const auto* row = ConfigManager::Tables().SelectDirection().GetOrDefault(id)) {
+    life.PromotionCtrl().SetBirthPeriod(row->BindInitPeriod(), true);
+    const auto& talents = row->ListTalent();
+    if (!talents.empty())
+      life.AddTalent(talents[static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(talents.size())))]);
+  }
+  StaticHelper::PlayClickSound();
+  ViewKit::CloseByName("CharacterSelectView");
+  if (PlotManager::Instance()->PlotType() == PLOTTYPE::PlotType1) ViewKit::OpenByName("SelectPlaceView");
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,51 @@
+#include "game/views/setup/SelectPlaceView.h"
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "game/core/common/GameRandom.h"
+#include "game/core/userdata/UserDataManager.h"
+#include "game/views/common/ViewKit.h"
+#include "platform/core/Log.h"
+
+namespace App::Runtime::View {
+
+using ZEL::App::Config::ConfigManager;
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+
+void SelectPlaceViewController::Register() {
+  using C = SelectPlaceViewController;
+  UIController::Define<C>("SelectPlaceViewController").Reference("button1", &C::button1).Reference("button2", &C::button2);
+}
+
+void SelectPlaceView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<SelectPlaceViewController>();
+  SelectPlaceViewController* c = _controller.Get();
+  if (c == nullptr) {
+    Engine::Debug::LogError("not found SelectPlaceViewController");
+    return;
+  }
+  OnClick(c->button1, *this, [](SelectPlaceView& v) { v.ChoosePlace(0); });
+  OnClick(c->button2, *this, [](SelectPlaceView& v) { v.ChoosePlace(1); });
+}
+
+void SelectPlaceView::ChoosePlace(int position) {
+  const auto& rows = ConfigManager::Tables().SelectPlace().DataList();
+  if (position < 0 || position >= static_cast<int>(rows.size())) {
+    Engine::Debug::LogError("SelectPlace has no row at position " + std::to_string(position));
+    return;
+  }
+  const auto& row = *rows[static_cast<std::size_t>(position)];
+  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
+  const auto& talents = row.ListTalent();
+  if (!talents.empty())
+    life.AddTalent(talents[static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(talents.size())))]);
+  life.RolePlace = row.ID();
+  Close();
+  ViewKit::OpenByName("ImmortalSelectView");
+}
+
+}  // namespace App::Runtime::View
