@@ -1,9 +1,11 @@
 #include "game/views/GameViews.h"
 
+#include "game/views/achieve/ActiveAchieveView.h"
 #include "game/views/bag/BagViews.h"
 #include "game/views/common/GoToScreens.h"
 #include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
+#include "game/views/mystery/MysteryView.h"
 #include "game/views/play/PlayViews.h"
 #include "game/views/soul/SoulViews.h"
 #include "game/views/treasure/TreasureViews.h"
@@ -21,6 +23,8 @@ constexpr void (*kScreenGroups[])() = {
     RegisterBagScreens,
     RegisterTreasureScreens,
     RegisterGrowthScreens,
+    RegisterMysteryScreens,
+    RegisterAchieveScreens,
 };
 
 }  // namespace

@@ -649,6 +649,10 @@ int main(int argc, char** argv) {
   need("SplashAtlas", "Title", styled(Style::Title, "雾港驭灵录"));
   figure("JiBan-Love_SkeletonData", "animation", 4);
   figure("JiBan-Love1_SkeletonData", "animation", 3);
+  for (const char* love : {"JiBan-Love_SkeletonData", "JiBan-Love1_SkeletonData"}) figure(love, "Love2", 3);
+  // The talent tree screens: the four title backgrounds and the upgrade effect.
+  for (int i = 1; i <= 4; ++i) need("CommonAtlas", "Changqiang_Frame_2_" + std::to_string(i), styled(Style::Banner));
+  figure("FX_TianFu_SkeletonData", "FX_TianFu_Up", 4);
 
   // The tables' resource fields.
   for (const Json& row : ReadRows(config / "item_item.json")) {

@@ -5,6 +5,8 @@
 #include "framework/ui/audio/AudioManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
+#include "framework/ui/resources/ResManager.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/seams/Notices.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "platform/core/Log.h"
@@ -47,6 +49,20 @@ void PlaySound(std::string path) {
 }
 
 void PlayButtonSound() { PlaySound(kSound2); }
+
+void LoadItemFrameAndIcon(Engine::Ref<Engine::Image> frame, Engine::Ref<Engine::Image> icon, int quality,
+                          std::string atlas, std::string sprite) {
+  using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+  [](Engine::Ref<Engine::Image> frame, Engine::Ref<Engine::Image> icon, int quality, std::string atlas,
+     std::string sprite) -> Engine::Task<void> {
+    auto bg = co_await LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1);
+    if (Engine::Image* f = frame.Get()) LoadSpriteHelper::LoadSpriteByRes(f, bg);
+    if (icon.Get() == nullptr || sprite.empty()) co_return;
+    auto loaded = co_await ZEL::Manager::ResManager::LoadSpriteAsync(atlas, sprite);
+    if (Engine::Image* i = icon.Get()) LoadSpriteHelper::LoadSpriteByRes(i, loaded);
+  }(std::move(frame), std::move(icon), quality, std::move(atlas), std::move(sprite))
+      .Forget();
+}
 
 void Toast(const std::string& text) { Seams::Notices::Toast(text); }
 

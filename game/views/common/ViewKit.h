@@ -22,6 +22,8 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tasks/Task.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View::ViewKit {
@@ -106,6 +108,24 @@ bool IsActive(const Engine::Ref<T>& element) {
     return element->sceneObject()->activeSelf();
   }
 }
+
+// The component C on the object at `path` below `root`, or none.
+template <class C>
+C* ChildAt(Engine::Transform* root, std::string_view path) {
+  Engine::Transform* t = root == nullptr ? nullptr : root->Find(path);
+  if (t == nullptr) return nullptr;
+  if constexpr (std::is_same_v<C, Engine::SceneObject>) {
+    return t->sceneObject();
+  } else {
+    return t->sceneObject()->GetComponent<C>();
+  }
+}
+
+// An item cell's look, loaded one after the other without blocking: the
+// frame of the quality (frame type 1) into `frame`, then the item's sprite
+// into `icon`. An image gone meanwhile is skipped.
+void LoadItemFrameAndIcon(Engine::Ref<Engine::Image> frame, Engine::Ref<Engine::Image> icon, int quality,
+                          std::string atlas, std::string sprite);
 
 // A template field holding a list of paths, each resolved to the component
 // R (or the object) once the tree exists.

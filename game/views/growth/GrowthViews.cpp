@@ -2,6 +2,7 @@
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/views/growth/PromotionView.h"
+#include "game/views/growth/TalentTreeView.h"
 #include "game/views/growth/VitalSpiritView.h"
 
 namespace App::Runtime::View {
@@ -13,6 +14,7 @@ void RegisterGrowthScreens() {
   ZEL::Core::UI::UIViewRegistry::Register<VitalSpiritView>();
   ZEL::Core::UI::UIViewRegistry::Register<PromotionView>();
   ZEL::Core::UI::UIViewRegistry::Register<PromotionResultView>();
+  RegisterTalentTreeScreens();
 }
 
 }  // namespace App::Runtime::View

@@ -8,6 +8,7 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/growth/VitalSpiritSystem.h"
+#include "game/views/common/ViewKit.h"
 #include "game/views/growth/VitalSpiritView.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/FrameDriver.h"
@@ -20,11 +21,7 @@ using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
 
-template <class C>
-C* At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>();
-}
+using ViewKit::ChildAt;
 
 std::shared_ptr<VitalSpiritView> OpenScreen() {
   auto* ui = ZEL::Core::UI::UIManager::Instance();
@@ -60,39 +57,39 @@ void ElixirButtonHelper::OnUseItemClick() {
     if (ItemCountText) ItemCountText->SetText(std::to_string(itemCount));
     return;
   }
-  lastTriggerTime = 0.0;
+  _repeat.Stop();
   view->Unregister(this);
   if (item != nullptr) ItemHelper::RemoveItem(item);
   view->OnOpenElixirClick();
 }
 
 void ElixirButtonHelper::UpdatePress() {
-  if (longPress && longPress->onPress()) {
-    const double now = Engine::Time::realtimeSinceStartupAsDouble();
-    if (lastTriggerTime == 0.0 || now - lastTriggerTime > btnSoulInterval) {
-      lastTriggerTime = now;
-      OnUseItemClick();
-    }
-    return;
+  switch (_repeat.Poll(longPress && longPress->onPress())) {
+    case HoldRepeat::Step::Fire: OnUseItemClick(); break;
+    case HoldRepeat::Step::Released: ItemHelper::SaveData(false); break;
+    case HoldRepeat::Step::Idle: break;
   }
-  if (lastTriggerTime != 0.0) ItemHelper::SaveData(false);
-  lastTriggerTime = 0.0;
+}
+
+void ElixirButtonHelper::StopHold() {
+  if (_repeat.Repeating()) ItemHelper::SaveData(false);
+  _repeat.Stop();
 }
 
 void ElixirButtonHelper::OnDestroy() {
   // Every use requests its own save; only a hold cut short is left to save.
-  if (lastTriggerTime != 0.0) ItemHelper::SaveData(false);
+  if (_repeat.Repeating()) ItemHelper::SaveData(false);
   // Never through the view manager here: it may be gone already.
   if (auto view = screen.lock()) view->Unregister(this);
 }
 
 void ElixirHolder::Bind() {
   Engine::Transform* root = transform();
-  elixirName = At<Engine::Text>(root, "ElixirName");
-  elixirBG = At<Engine::Image>(root, "ElixirBG");
-  elixirIcon = At<Engine::Image>(root, "ElixirBG/Elixir");
-  elixirNum = At<Engine::Text>(root, "ElixirBG/ElixirNum");
-  elixirExp = At<Engine::Text>(root, "ExpValue");
+  elixirName = ChildAt<Engine::Text>(root, "ElixirName");
+  elixirBG = ChildAt<Engine::Image>(root, "ElixirBG");
+  elixirIcon = ChildAt<Engine::Image>(root, "ElixirBG/Elixir");
+  elixirNum = ChildAt<Engine::Text>(root, "ElixirBG/ElixirNum");
+  elixirExp = ChildAt<Engine::Text>(root, "ExpValue");
   buttonHelper = sceneObject()->GetComponent<ElixirButtonHelper>();
   if (buttonHelper) {
     if (!buttonHelper->ItemCountText) buttonHelper->ItemCountText = elixirNum;
@@ -106,15 +103,8 @@ void ElixirHolder::Fill(const ElixirData& row) {
   if (elixirName && item != nullptr)
     elixirName->SetText(ZEL::Core::Extensions::RichTextExtension::Color(
         item->Name(), ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(row.quality)));
-  if (item != nullptr) {
-    [](Engine::Ref<ElixirHolder> self, ::cfg::TypeQuality quality, std::string atlas, std::string icon) -> Engine::Task<void> {
-      auto frame = co_await LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1);
-      ElixirHolder* h = self.Get();
-      if (h == nullptr) co_return;
-      if (h->elixirBG) LoadSpriteHelper::LoadSpriteByRes(h->elixirBG.Get(), frame);
-      if (h->elixirIcon && !icon.empty()) co_await LoadSpriteHelper::LoadSpriteByRes(h->elixirIcon.Get(), atlas, icon);
-    }(Engine::Ref<ElixirHolder>(this), row.quality, item->AltasName(), item->Icon()).Forget();
-  }
+  if (item != nullptr)
+    ViewKit::LoadItemFrameAndIcon(elixirBG, elixirIcon, static_cast<int>(row.quality), item->AltasName(), item->Icon());
   if (elixirNum) elixirNum->SetText(std::to_string(row.elixirCount));
   if (elixirExp) elixirExp->SetText("+" + std::to_string(elixir != nullptr ? elixir->AddSpirit() : 0));
   if (buttonHelper) {

@@ -17,6 +17,7 @@
 
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/widgets/ButtonLongPressUpSound.h"
+#include "game/views/common/HoldRepeat.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -46,8 +47,6 @@ class ElixirButtonHelper : public Engine::ComponentOf<ElixirButtonHelper> {
   Engine::Ref<ZEL::Core::UI::Widgets::ButtonLongPressUpSound> longPress;
   // The screen that registered it (for its destruction).
   std::weak_ptr<VitalSpiritView> screen;
-  // Real time of the last repeat of the current hold; 0 when not repeating.
-  double lastTriggerTime = 0.0;
 
   // Binds the tap (the long press's own click: a hold's release gives none).
   void Bind();
@@ -55,6 +54,9 @@ class ElixirButtonHelper : public Engine::ComponentOf<ElixirButtonHelper> {
   void OnUseItemClick();
   // Once a frame while registered with the screen.
   void UpdatePress();
+  // Ends a hold in progress with its save.
+  void StopHold();
+  bool Holding() const { return _repeat.Repeating(); }
 
   void VisitReferences(Engine::ReferenceVisitor& v) override {
     v(ItemCountText);
@@ -65,6 +67,7 @@ class ElixirButtonHelper : public Engine::ComponentOf<ElixirButtonHelper> {
   void OnDestroy() override;
 
  private:
+  HoldRepeat _repeat{btnSoulInterval};
   bool _bound = false;
 };
 

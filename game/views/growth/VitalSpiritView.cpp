@@ -375,10 +375,7 @@ void VitalSpiritView::OnClose() {
   UIView::OnClose();
   StopTick();
   for (const auto& b : onElixirButtonHelpers)
-    if (ElixirButtonHelper* button = b.Get(); button != nullptr && button->lastTriggerTime != 0.0) {
-      button->lastTriggerTime = 0.0;
-      ItemHelper::SaveData(false);
-    }
+    if (ElixirButtonHelper* button = b.Get()) button->StopHold();
   for (const auto& e : _emitters)
     if (Engine::UIParticles* emitter = e.Get()) emitter->Clear();
 }

@@ -4,6 +4,7 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
 #include "framework/ui/dialogs/AlertView.h"
 #include "framework/ui/dialogs/MessagePopupView.h"
 #include "game/core/chapter/ChapterManagerModel.h"
@@ -69,8 +70,17 @@ TEST_F(HubTest, AMissingScreenAnswersWithAToastAndTheChapterButtonOpensTheChapte
   Start();
   auto hub = WaitFor<MainCityView>();
   auto* ctrl = hub->ControllerAs<MainCityViewController>();
-  Tap(ctrl->Btn[0]);  // achievements: not in this program
-  EXPECT_NE(std::find(Toasts().begin(), Toasts().end(), std::string(ViewKit::kNotOpenYet)), Toasts().end());
+  // The first building whose screen this program does not have yet.
+  const std::pair<const char*, int> buildings[] = {{"StoreMainView", 1}, {"LuckyView", 2},  {"PartnerView", 4},
+                                                   {"GhostChestView", 8}, {"ShopView", 9}, {"TalentTreeMainView", 10}};
+  const auto missing = std::find_if(std::begin(buildings), std::end(buildings), [](const auto& b) {
+    return ZEL::Core::UI::UIViewRegistry::FindByName(b.first) == nullptr;
+  });
+  if (missing != std::end(buildings)) {
+    Tap(ctrl->Btn[missing->second]);
+    EXPECT_NE(std::find(Toasts().begin(), Toasts().end(), std::string(ViewKit::kNotOpenYet)), Toasts().end())
+        << missing->first;
+  }
   Tap(ctrl->Btn[7]);
   EXPECT_NE(WaitFor<ChapterSelectView>(), nullptr);
   EXPECT_TRUE(IsOpen<MainCityView>()) << "only entering a chapter closes the hub";

@@ -1,13 +1,18 @@
-// The player level screen in a real window (under a virtual X server;
-// skipped with a message where none can start): the level, the progress
-// bar and the four stat rows are drawn. With QX_GROWTH_SCREENSHOT set the
-// screenshot is also written there, for a look.
+// The growth screens in a real window (under a virtual X server; skipped
+// with a message where none can start): the player level screen, the talent
+// tree chooser, a tree with its goods panel and a node. With
+// QX_GROWTH_SCREENSHOT set the player level screenshot is also written
+// there, and with QX_SCREENS set every screen's picture is written into that
+// folder as <ViewClass>.png, for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/growth/TalentTreeSystem.h"
 #include "game/systems/growth/VitalSpiritModel.h"
+#include "game/views/growth/TalentTreeView.h"
 #include "game/views/growth/VitalSpiritView.h"
 #include "platform/render/Display.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
@@ -33,8 +38,17 @@ class GrowthWindowTest : public LifeScreensFixture {
     if (opened) Engine::Display::Close();
     LifeScreensFixture::TearDown();
   }
+  // Draws a few frames and saves the window as <name>.png.
+  void Shot(const std::string& name) {
+    Pump(30);
+    std::string why;
+    ASSERT_TRUE(Engine::Display::SaveScreenshot(dir / (name + ".png"), &why)) << why;
+    if (const char* folder = std::getenv("QX_SCREENS")) Engine::Display::SaveScreenshot(std::string(folder) + "/" + name + ".png", &why);
+    EXPECT_GT(Engine::Display::stats().drawCalls, 0);
+  }
   bool opened = false;
   std::string error;
+  ZelTest::TempDir dir{"growth-window"};
 };
 
 TEST_F(GrowthWindowTest, ThePlayerLevelScreenDrawsItsLevelAndStats) {
@@ -53,6 +67,30 @@ TEST_F(GrowthWindowTest, ThePlayerLevelScreenDrawsItsLevelAndStats) {
   auto* c = view->ViewObject()->GetComponent<View::VitalSpiritViewController>();
   EXPECT_EQ(c->textTotalLevel->text(), "等级: 12");
   EXPECT_GT(Engine::Display::stats().drawCalls, 0);
+}
+
+TEST_F(GrowthWindowTest, TheTalentTreeScreensDrawTheirNodesGoodsAndNodeTexts) {
+  Start();
+  ItemHelper::AddItem(4005006, 100, false);
+  ItemHelper::AddItem(700101, 12, false);
+  auto* trees = QXArchitecture::Interface().GetSystem<TalentTreeSystem>();
+  ASSERT_TRUE(trees->Upgrade(1101));
+  ASSERT_TRUE(trees->Upgrade(1103));
+  OpenAndWait<View::TalentTreeMainView>();
+  Shot("TalentTreeMainView");
+  auto p = std::make_shared<View::TalentTreeViewParam>();
+  p->type = ::cfg::TalentTreeType::GFTREE;
+  auto tree = OpenAndWait<View::TalentTreeView>(p);
+  Shot("TalentTreeView");
+  tree->OnGoodsClick();
+  Shot("TalentTreeView_goods");
+  tree->CloseGoodsContent();
+  auto np = std::make_shared<View::TalentNodeViewParam>();
+  np->talentNode = trees->GetTalentNodeById(1101);
+  auto node = OpenAndWait<View::TalentNodeView>(np);
+  Shot("TalentNodeView");
+  auto* c = node->ViewObject()->GetComponent<View::TalentNodeViewController>();
+  EXPECT_EQ(c->nameText->text(), "器灵护主");
 }
 
 }  // namespace

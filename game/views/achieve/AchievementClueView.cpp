@@ -1,0 +1,249 @@
+#include "game/views/achieve/AchievementClueView.h"
+
+#include "framework/ui/core/UIManager.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/achieve/AchievementModel.h"
+#include "game/views/common/ViewKit.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Log.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+
+namespace {
+
+constexpr const char* kPrestige = "Prestige";
+constexpr const char* kLingYu = "LingYu";
+
+template <class C>
+Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
+  Engine::Transform* t = root->Find(path);
+  return Engine::Ref<C>(t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>());
+}
+
+std::int32_t Held(std::string_view flag) {
+  Item* item = ItemHelper::GetItemByFlag(flag);
+  return item == nullptr ? 0 : item->LeftNum();
+}
+
+std::string CostText(std::int32_t held, std::int32_t cost) {
+  return std::string("<color=") + (held < cost ? "#FF0000" : "#000000") + ">" + std::to_string(cost) + "</color>";
+}
+
+void ShowParent(const Engine::Ref<Engine::Text>& text, bool shown) {
+  if (text && text->transform()->parent() != nullptr) text->transform()->parent()->sceneObject()->SetActive(shown);
+}
+
+}  // namespace
+
+// ---- a cell ----
+
+void ClueItemViewsHolder::VisitReferences(Engine::ReferenceVisitor& v) {
+  v(LockText), v(ClueText), v(PointCost), v(LingYuCost), v(UnlockByPointButton), v(UnlockByLingYuButton);
+}
+
+void ClueItemViewsHolder::Bind() {
+  if (_bound) return;
+  _bound = true;
+  Engine::Transform* root = transform();
+  LockText = At<Engine::Text>(root, "LockTextBg/LockText");
+  ClueText = At<Engine::Text>(root, "ClueTextBg/ClueText");
+  PointCost = At<Engine::Text>(root, "ButtonGroup/UnlockByPointButton/PointText");
+  LingYuCost = At<Engine::Text>(root, "ButtonGroup/UnlockByLingYuButton/LingYuText");
+  UnlockByPointButton = At<Engine::Button>(root, "ButtonGroup/UnlockByPointButton");
+  UnlockByLingYuButton = At<Engine::Button>(root, "ButtonGroup/UnlockByLingYuButton");
+}
+
+void ClueItemViewsHolder::Unlisten() {
+  if (!_listening) return;
+  _listening = false;
+  ItemHelper::UnRegisterOnValueChanged(kPrestige, ItemHasEvent::Callback(this, &ClueItemViewsHolder::ShowPointCost));
+  ItemHelper::UnRegisterOnValueChanged(kLingYu, ItemHasEvent::Callback(this, &ClueItemViewsHolder::ShowLingYuCost));
+}
+
+void ClueItemViewsHolder::OnDestroy() { Unlisten(); }
+
+void ClueItemViewsHolder::UpdateViews(const ClueGridItem& item) {
+  Bind();
+  if (LockText) LockText->SetText(item.LockText);
+  if (ClueText) ClueText->SetText(item.ClueText);
+  _model = item;
+  ShowPointCost(Held(kPrestige));
+  ShowLingYuCost(Held(kLingYu));
+  Unlisten();
+  ItemHelper::RegisterOnValueChanged(kPrestige, ItemHasEvent::Callback(this, &ClueItemViewsHolder::ShowPointCost));
+  ItemHelper::RegisterOnValueChanged(kLingYu, ItemHasEvent::Callback(this, &ClueItemViewsHolder::ShowLingYuCost));
+  _listening = true;
+  UnlockClue(item.IsUnlocked);
+  Engine::Ref<ClueItemViewsHolder> self(this);
+  const std::int32_t achievement = item.AchievementId;
+  const std::int32_t clue = item.ClueId;
+  if (UnlockByPointButton) {
+    UnlockByPointButton->onClick().RemoveAllListeners();
+    const std::int32_t cost = item.PointCost;
+    UnlockByPointButton->onClick().AddListener(Engine::Delegate<void()>([self, achievement, clue, cost] {
+      if (auto* h = self.Get()) h->OnPointUnlockClicked(achievement, clue, cost);
+    }));
+  }
+  if (UnlockByLingYuButton) {
+    UnlockByLingYuButton->onClick().RemoveAllListeners();
+    const std::int32_t cost = item.LingYuCost;
+    UnlockByLingYuButton->onClick().AddListener(Engine::Delegate<void()>([self, achievement, clue, cost] {
+      if (auto* h = self.Get()) h->OnLingYuClicked(achievement, clue, cost);
+    }));
+  }
+}
+
+void ClueItemViewsHolder::ShowPointCost(std::int32_t count) {
+  if (PointCost) PointCost->SetText(CostText(count, _model.PointCost));
+}
+
+void ClueItemViewsHolder::ShowLingYuCost(std::int32_t count) {
+  if (LingYuCost) LingYuCost->SetText(CostText(count, _model.LingYuCost));
+}
+
+void ClueItemViewsHolder::UnlockClue(bool bought) {
+  ShowParent(ClueText, bought);
+  ShowParent(LockText, !bought);
+  ViewKit::SetActive(UnlockByPointButton, !bought);
+  ViewKit::SetActive(UnlockByLingYuButton, !bought);
+}
+
+void ClueItemViewsHolder::OnUnlockButtonClicked(ResourceType kind, std::int32_t achievementId, std::int32_t clueId,
+                                                std::int32_t cost) {
+  auto& architecture = QXArchitecture::Interface();
+  auto* model = architecture.GetModel<AchievementModel>();
+  auto* system = architecture.GetSystem<AchievementSystem>();
+  if (model == nullptr || system == nullptr || !model->GetAchievementClueDict().contains(achievementId)) return;
+  const char* flag = kind == ResourceType::Point ? kPrestige : kLingYu;
+  Item* currency = ItemHelper::GetItemByFlag(flag);
+  if (currency == nullptr || currency->LeftNum() < cost) {
+    StaticHelper::ToastLanguageTextWithCountent(kind == ResourceType::Point ? "成就点不足" : "黄金不足");
+    return;
+  }
+  ItemHelper::UseItem(currency->ID(), cost, false);
+  system->UnlockClue(achievementId, clueId);
+  _model.IsUnlocked = true;
+  UnlockClue(true);
+  if (kind == ResourceType::Point) system->RecordPointCost(cost);
+  if (onBought) onBought();
+}
+
+void ClueItemViewsHolder::OnPointUnlockClicked(std::int32_t achievementId, std::int32_t clueId, std::int32_t cost) {
+  OnUnlockButtonClicked(ResourceType::Point, achievementId, clueId, cost);
+}
+
+void ClueItemViewsHolder::OnLingYuClicked(std::int32_t achievementId, std::int32_t clueId, std::int32_t cost) {
+  OnUnlockButtonClicked(ResourceType::LingYu, achievementId, clueId, cost);
+}
+
+// ---- the grid ----
+
+void AchievementClueGridAdapter::Hook() {
+  if (_hooked || !list) return;
+  _hooked = true;
+  Engine::Ref<AchievementClueGridAdapter> self(this);
+  list->lineSize = [self](int line) {
+    AchievementClueGridAdapter* a = self.Get();
+    if (a == nullptr || line < 0 || line >= static_cast<int>(a->_items.size())) return -1.0f;
+    return a->_items[static_cast<std::size_t>(line)].IsUnlocked ? kBoughtHeight : kOfferedHeight;
+  };
+  list->onFillCell = [self](Engine::ListCell& cell) {
+    AchievementClueGridAdapter* a = self.Get();
+    auto* holder = cell.root->GetComponent<ClueItemViewsHolder>();
+    if (a == nullptr || holder == nullptr || cell.index < 0 || cell.index >= static_cast<int>(a->_items.size())) return;
+    const int index = cell.index;
+    holder->onBought = [self, index] {
+      AchievementClueGridAdapter* g = self.Get();
+      if (g == nullptr || index >= static_cast<int>(g->_items.size())) return;
+      g->_items[static_cast<std::size_t>(index)].IsUnlocked = true;
+      if (g->list) g->list->SetLineSize(index, kBoughtHeight);
+    };
+    holder->UpdateViews(a->_items[static_cast<std::size_t>(index)]);
+  };
+}
+
+void AchievementClueGridAdapter::SetItems(std::vector<ClueGridItem> items) {
+  Hook();
+  _items = std::move(items);
+  if (!list) return;
+  list->SetItemCount(static_cast<int>(_items.size()));
+  for (int i = 0; i < static_cast<int>(_items.size()); ++i)
+    list->SetLineSize(i, _items[static_cast<std::size_t>(i)].IsUnlocked ? kBoughtHeight : kOfferedHeight);
+  list->RefreshShown();
+}
+
+std::vector<ClueItemViewsHolder*> AchievementClueGridAdapter::Shown() const {
+  std::vector<ClueItemViewsHolder*> out;
+  if (!list) return out;
+  for (int i = 0; i < static_cast<int>(_items.size()); ++i)
+    if (Engine::ListCell* cell = list->CellOf(i))
+      if (auto* h = cell->root->GetComponent<ClueItemViewsHolder>()) out.push_back(h);
+  return out;
+}
+
+// ---- the screen ----
+
+void AchievementClueViewController::Register() {
+  using C = AchievementClueViewController;
+  Engine::ComponentRegistry::Define<ClueItemViewsHolder>("ClueItemViewsHolder");
+  Engine::ComponentRegistry::Define<AchievementClueGridAdapter>("AchievementClueGridAdapter")
+      .Reference("list", &AchievementClueGridAdapter::list);
+  UIController::Define<C>("AchievementClueViewController")
+      .Reference("Panel", &C::Panel)
+      .Reference("GridAdapter", &C::GridAdapter)
+      .Reference("CloseBtn", &C::CloseBtn)
+      .Reference("LingYuText", &C::LingYuText);
+}
+
+void AchievementClueView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<AchievementClueViewController>();
+  if (!_controller) {
+    Engine::Debug::LogError("AchievementClueView: the template has no AchievementClueViewController");
+    return;
+  }
+  ViewKit::BindFn<AchievementClueView>(_controller->CloseBtn, weak_from_this(), [](AchievementClueView& v) { v.Close(); });
+}
+
+void AchievementClueView::OnShow() {
+  UIView::OnShow();
+  AchievementClueViewController* c = _controller.Get();
+  _param = ParamAs<AchievementClueViewParam>();
+  auto& architecture = QXArchitecture::Interface();
+  auto* model = architecture.GetModel<AchievementModel>();
+  auto* system = architecture.GetSystem<AchievementSystem>();
+  if (c == nullptr || model == nullptr || system == nullptr || _param == nullptr || _param->achievementCfg == nullptr) return;
+  const auto& row = *_param->achievementCfg;
+  const auto& clues = model->GetAchievementClueDict();
+  auto entry = clues.find(row.ID());
+  if (entry == clues.end()) return;
+  const std::size_t n = entry->second.size();
+  if (c->Panel && n >= 1 && n <= kPanelHeights.size())
+    c->Panel->SetSizeDelta({c->Panel->sizeDelta().x, kPanelHeights[n - 1]});
+  if (c->GridAdapter) c->GridAdapter->SetItems(system->GetClueInfo(row));
+  // Registered for this showing only.
+  if (!_listening) {
+    ItemHelper::RegisterOnValueChanged(kLingYu, ItemHasEvent::Callback(this, &AchievementClueView::ShowLingYu));
+    _listening = true;
+  }
+  ShowLingYu(Held(kLingYu));
+}
+
+void AchievementClueView::ShowLingYu(std::int32_t count) {
+  if (AchievementClueViewController* c = _controller.Get(); c != nullptr && c->LingYuText)
+    c->LingYuText->SetText(StaticHelper::ToShowNumber(count));
+}
+
+void AchievementClueView::OnClose() {
+  UIView::OnClose();
+  if (_listening) ItemHelper::UnRegisterOnValueChanged(kLingYu, ItemHasEvent::Callback(this, &AchievementClueView::ShowLingYu));
+  _listening = false;
+  _param.reset();
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,218 @@
+#include "game/views/achieve/AchievementView.h"
+
+#include <algorithm>
+
+#include "framework/event/TypeEventSystem.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/widgets/ButtonEffect.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/systems/achieve/AchievementModel.h"
+#include "game/systems/achieve/AchievementSystem.h"
+#include "game/views/achieve/AchieveText.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/setup/AssignAttrView.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Log.h"
+
+namespace App::Runtime::View {
+
+using AchieveText::Wrap;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIView;
+
+namespace {
+
+AchievementModel* AchieveModel() { return QXArchitecture::Interface().GetModel<AchievementModel>(); }
+
+Engine::SceneObject* Child(Engine::Transform* root, std::string_view path) {
+  Engine::Transform* t = root->Find(path);
+  return t == nullptr ? nullptr : t->sceneObject();
+}
+
+template <class C>
+Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
+  Engine::SceneObject* o = Child(root, path);
+  return Engine::Ref<C>(o == nullptr ? nullptr : o->GetComponent<C>());
+}
+
+}  // namespace
+
+// ---- a title row ----
+
+void ItemAchievement::VisitReferences(Engine::ReferenceVisitor& v) {
+  v(goActive), v(goUnActive), v(goSelect), v(buttonSelect);
+  v(textActiveName), v(textActiveCondition), v(textActiveEffect);
+  v(textUnActiveName), v(textUnActiveCondition), v(textUnActiveEffect);
+}
+
+void ItemAchievement::Bind() {
+  if (_bound) return;
+  _bound = true;
+  Engine::Transform* root = transform();
+  goActive = Engine::Ref<Engine::SceneObject>(Child(root, "GoActive"));
+  buttonSelect = At<Engine::Button>(root, "GoActive");
+  textActiveName = At<Engine::Text>(root, "GoActive/TextAchive");
+  textActiveCondition = At<Engine::Text>(root, "GoActive/TextCondition");
+  textActiveEffect = At<Engine::Text>(root, "GoActive/TextEffect");
+  goSelect = Engine::Ref<Engine::SceneObject>(Child(root, "GoActive/goSelect"));
+  goUnActive = Engine::Ref<Engine::SceneObject>(Child(root, "GoUnActive"));
+  textUnActiveName = At<Engine::Text>(root, "GoUnActive/TextAchive");
+  textUnActiveCondition = At<Engine::Text>(root, "GoUnActive/TextCondition");
+  textUnActiveEffect = At<Engine::Text>(root, "GoUnActive/TextEffect");
+}
+
+void ItemAchievement::UpdateTitleByItemIndex(const AchieveData& data) {
+  Bind();
+  if (data.achievementCfg == nullptr) return;
+  const auto& row = *data.achievementCfg;
+  _id = row.ID();
+  // Look only: the rows cannot be tapped; choosing: they can (a picker
+  // used both ways enables them again).
+  const bool choosing = data.iType != 2;
+  if (buttonSelect) {
+    buttonSelect->SetEnabled(choosing);
+    if (auto* effect = buttonSelect->sceneObject()->GetComponent<ZEL::Core::UI::Widgets::ButtonEffect>())
+      effect->SetEnabled(choosing);
+    buttonSelect->onClick().RemoveAllListeners();
+    Engine::Ref<ItemAchievement> self(this);
+    const std::int32_t id = row.ID();
+    buttonSelect->onClick().AddListener(Engine::Delegate<void()>([self, id] {
+      if (ItemAchievement* item = self.Get()) item->OnButtonSelectClick(id);
+    }));
+  }
+  const bool unlocked = row.IsUnlock();
+  ViewKit::SetActive(goActive, unlocked);
+  ViewKit::SetActive(goUnActive, !unlocked);
+  if (textActiveName) textActiveName->SetText(Wrap(row.Name(), StaticHelper::GetColorByAchieve(row.Quality())));
+  if (textActiveCondition) textActiveCondition->SetText("激活条件：" + row.DescConditon());
+  if (textActiveEffect) textActiveEffect->SetText("效果：" + row.DescEffect());
+  AchievementModel* model = AchieveModel();
+  ViewKit::SetActive(goSelect, model != nullptr && row.ID() == model->preSelect && data.iType == 1);
+  if (textUnActiveName) textUnActiveName->SetText(row.Name());
+  if (textUnActiveCondition) textUnActiveCondition->SetText("激活条件：" + row.DescConditon());
+  if (textUnActiveEffect) textUnActiveEffect->SetText("效果：" + row.DescEffect());
+}
+
+void ItemAchievement::OnButtonSelectClick(std::int32_t id) {
+  ZEL::Event::TypeEventSystem::Global().Send(AchieveEvent{id});
+  ViewKit::SetActive(goSelect, true);
+}
+
+// ---- the list ----
+
+void DesignationScrollview::Hook() {
+  if (_hooked || !list) return;
+  _hooked = true;
+  Engine::Ref<DesignationScrollview> self(this);
+  list->onCellCreated = [](Engine::ListCell& cell) {
+    if (auto* item = cell.root->GetComponent<ItemAchievement>()) item->Bind();
+  };
+  list->onFillCell = [self](Engine::ListCell& cell) {
+    DesignationScrollview* s = self.Get();
+    auto* item = cell.root->GetComponent<ItemAchievement>();
+    if (s == nullptr || item == nullptr || cell.index < 0 || cell.index >= static_cast<int>(s->_rows.size())) return;
+    item->UpdateTitleByItemIndex(s->_rows[static_cast<std::size_t>(cell.index)]);
+  };
+}
+
+void DesignationScrollview::SetItems(std::vector<AchieveData> rows) {
+  Hook();
+  _rows = std::move(rows);
+  if (!list) return;
+  list->SetItemCount(static_cast<int>(_rows.size()));
+  list->RefreshShown();
+}
+
+std::vector<ItemAchievement*> DesignationScrollview::Shown() const {
+  std::vector<ItemAchievement*> out;
+  if (!list) return out;
+  for (int i = 0; i < static_cast<int>(_rows.size()); ++i)
+    if (Engine::ListCell* cell = list->CellOf(i))
+      if (auto* item = cell->root->GetComponent<ItemAchievement>()) out.push_back(item);
+  return out;
+}
+
+// ---- the picker ----
+
+void AchievementViewController::Register() {
+  using C = AchievementViewController;
+  Engine::ComponentRegistry::Define<ItemAchievement>("ItemAchievement");
+  Engine::ComponentRegistry::Define<DesignationScrollview>("DesignationScrollview")
+      .Reference("list", &DesignationScrollview::list);
+  UIController::Define<C>("AchievementViewController")
+      .Reference("buttonClose", &C::buttonClose)
+      .Reference("textActiveNum", &C::textActiveNum)
+      .Reference("scrollview", &C::scrollview);
+}
+
+void AchievementView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<AchievementViewController>();
+  if (!_controller) {
+    Engine::Debug::LogError("AchievementView: the template has no AchievementViewController");
+    return;
+  }
+  ViewKit::Bind(_controller->buttonClose, weak_from_this(), &AchievementView::OnButtonCloseClick);
+}
+
+void AchievementView::OnShow() {
+  UIView::OnShow();
+  AchievementSystem* system = QXArchitecture::Interface().GetSystem<AchievementSystem>();
+  AchievementModel* model = AchieveModel();
+  AchievementViewController* c = _controller.Get();
+  if (system == nullptr || model == nullptr || c == nullptr) return;
+  // The picks of this showing's rows (the registration ends with the showing).
+  if (_selectHandle == nullptr) {
+    std::weak_ptr<UIView> weak = weak_from_this();
+    _selectHandle = ZEL::Event::TypeEventSystem::Global().Register<AchieveEvent>([weak](const AchieveEvent& e) {
+      if (auto v = std::dynamic_pointer_cast<AchievementView>(weak.lock()); v != nullptr && v->ViewObject() != nullptr)
+        v->SetSelect(e);
+    });
+  }
+  AchievementList.clear();
+  for (const auto* row : system->getAchieveList()) AchievementList.push_back(row);
+  const auto unlocked = std::count_if(AchievementList.begin(), AchievementList.end(), [](const auto* r) { return r->IsUnlock(); });
+  if (c->textActiveNum) c->textActiveNum->SetText(std::to_string(unlocked) + "/" + std::to_string(AchievementList.size()));
+  tempSelectId = model->preSelect;
+  _param = ParamAs<AchievementViewParam>();
+  // Each opening says what it is for; without a parameter it chooses.
+  _iType = _param != nullptr ? _param->iType : 1;
+  std::vector<AchieveData> rows;
+  for (const auto* row : AchievementList) rows.push_back({row, _iType});
+  if (c->scrollview) c->scrollview->SetItems(std::move(rows));
+}
+
+void AchievementView::SetSelect(const AchieveEvent& e) {
+  if (AchievementViewController* c = _controller.Get(); c != nullptr && c->scrollview)
+    for (ItemAchievement* row : c->scrollview->Shown()) ViewKit::SetActive(row->goSelect, false);
+  tempSelectId = e.ID;
+}
+
+void AchievementView::OnButtonCloseClick() {
+  if (_iType == 1) {
+    if (tempSelectId != 0)
+      if (AchievementModel* model = AchieveModel()) {
+        model->preSelect = tempSelectId;
+        model->SaveData();
+      }
+    if (auto* ui = ZEL::Core::UI::UIManager::Instance())
+      if (auto assign = ui->GetSingletonView<AssignAttrView>()) assign->RefreshAchieve();
+  }
+  Close();
+}
+
+void AchievementView::OnClose() {
+  UIView::OnClose();
+  _param.reset();
+  if (_selectHandle) _selectHandle->Unregister();
+  _selectHandle.reset();
+}
+
+void AchievementView::OnDestroy() {
+  UIView::OnDestroy();
+  if (_selectHandle) _selectHandle->Unregister();
+  _selectHandle.reset();
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,551 @@
+#include "game/views/growth/TalentTreeView.h"
+
+#include <algorithm>
+
+#include "framework/event/TypeEventSystem.h"
+#include "framework/extensions/RichTextExtension.h"
+#include "framework/manager/UpdateManager.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "framework/ui/dialogs/AlertViewParam.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/resources/ResManager.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/growth/TalentNode.h"
+#include "game/systems/growth/TalentTreeSystem.h"
+#include "game/systems/reddot/RedDotEvents.h"
+#include "game/systems/reddot/RedDotSystem.h"
+#include "game/systems/views/tips/CommonItemTipView.h"
+#include "game/views/common/ViewKit.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/SceneObject.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::Extensions::RichTextExtension;
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIManager;
+using ZEL::Core::UI::UIView;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+using ZEL::Manager::ResManager;
+using TreeType = ::cfg::TalentTreeType;
+
+namespace {
+
+// The tree shown last, for an opening without a parameter.
+int& LastPlace() {
+  static int place = 0;
+  static const bool hooked = [] {
+    Engine::FrameDriver::AddResetListener([] { LastPlace() = 0; });
+    return true;
+  }();
+  (void)hooked;
+  return place;
+}
+
+TalentTreeSystem* Trees() { return QXArchitecture::Interface().GetSystem<TalentTreeSystem>(); }
+
+}  // namespace
+
+// ---- the chooser ----
+
+TreeType TalentTreeMainView::TypeOfButton(int idx) {
+  switch (idx) {
+    case 1: return TreeType::ZFTREE;
+    case 2: return TreeType::DYTREE;
+    case 3: return TreeType::GFTREE;
+    default: return TreeType::FLTREE;
+  }
+}
+
+void TalentTreeMainView::OnCreate() {
+  UIView::OnCreate();
+  auto* c = ControllerAs<TalentTreeMainViewController>();
+  if (c == nullptr) {
+    Engine::Debug::LogError("TalentTreeMainViewController is null");
+    return;
+  }
+  OnClick(c->CloseBtn, *this, [](TalentTreeMainView& v) { v.Close(); });
+  for (int i = 0; i < static_cast<int>(c->TaletnTreeItemList.size()); ++i)
+    OnClick(c->TaletnTreeItemList[static_cast<std::size_t>(i)], *this,
+            [i](TalentTreeMainView& v) { v.OnClickTalentItemBtn(i); });
+}
+
+void TalentTreeMainView::OnClickTalentItemBtn(int idx) {
+  auto param = std::make_shared<TalentTreeViewParam>();
+  param->type = TypeOfButton(idx);
+  if (auto* ui = UIManager::Instance()) ui->OpenView<TalentTreeView>(param).Forget();
+}
+
+// ---- the tree screen ----
+
+const std::vector<TalentTreeInfo>& TalentTreeView::TalentTreeInfos() {
+  static const std::vector<TalentTreeInfo> infos = {
+      {"treeFLExp", "灵烛天赋", TreeType::FLTREE, "FL", "Changqiang_Frame_2_1"},
+      {"treeZFExp", "灵媒天赋", TreeType::ZFTREE, "ZF", "Changqiang_Frame_2_2"},
+      {"treeTeshuExp", "特殊能力天赋", TreeType::DYTREE, "DY", "Changqiang_Frame_2_3"},
+      {"treeGFExp", "灵异物品天赋", TreeType::GFTREE, "GF", "Changqiang_Frame_2_4"},
+  };
+  return infos;
+}
+
+int TalentTreeView::PlaceOf(TreeType type) {
+  const auto& infos = TalentTreeInfos();
+  for (std::size_t i = 0; i < infos.size(); ++i)
+    if (infos[i].type == type) return static_cast<int>(i);
+  return 0;
+}
+
+Engine::Task<void> TalentTreeView::OnPreload() { co_await ResManager::LoadSpriteAtlasAsync(kAtlas); }
+
+void TalentTreeView::OnCreate() {
+  UIView::OnCreate();
+  _system = Trees();
+  auto* c = ControllerAs<TalentTreeViewController>();
+  if (c == nullptr) return;
+  _controller = c;
+  OnClick(c->closeBtn, *this, &TalentTreeView::OnCloseClick);
+  OnClick(c->resetBtn, *this, &TalentTreeView::OnResetClick);
+  OnClick(c->goodsBtn, *this, &TalentTreeView::OnGoodsClick);
+  OnClick(c->OneKeyBtn, *this, &TalentTreeView::OneKeyUseItem);
+  OnClick(c->LeftBtn, *this, &TalentTreeView::OnClickLeftBtn);
+  OnClick(c->RightBtn, *this, &TalentTreeView::OnClickRightBtn);
+  if (c->elixirScrollView) {
+    std::weak_ptr<UIView> weak = weak_from_this();
+    c->elixirScrollView->onFilled = [weak](TalentElixirHolder& holder) {
+      auto view = std::dynamic_pointer_cast<TalentTreeView>(weak.lock());
+      if (view != nullptr && holder.elixirButton) view->Register(holder.elixirButton.Get());
+    };
+  }
+}
+
+void TalentTreeView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<TalentTreeViewParam>();
+  // The user record's jump gives no tree: the one shown last (the first
+  // tree the first time) rather than an empty screen.
+  _curIndex = _param != nullptr ? PlaceOf(_param->type) : LastPlace();
+  UpdateTalentTreeInfo();
+  CloseGoodsContent();
+  if (_system != nullptr && !_listening) {
+    _system->TalentUpdate.Register(Engine::Action(this, &TalentTreeView::SetGridViewData));
+    _listening = true;
+  }
+  RefreshUI();
+  if (!_ticking)
+    if (auto* updates = ZEL::Manager::UpdateManager::Instance()) {
+      updates->AddUpdateListener(Engine::Action(this, &TalentTreeView::Tick));
+      _ticking = true;
+    }
+}
+
+void TalentTreeView::UpdateTalentTreeInfo() {
+  const auto& infos = TalentTreeInfos();
+  if (_curIndex < 0 || _curIndex >= static_cast<int>(infos.size())) return;
+  _curTalentTreeInfo = &infos[static_cast<std::size_t>(_curIndex)];
+  LastPlace() = _curIndex;
+  [](ZEL::Core::UI::ShowingToken showing, std::string sprite) -> Engine::Task<void> {
+    auto loaded = co_await ResManager::LoadSpriteAsync("CommonAtlas", sprite);
+    auto view = showing.Lock<TalentTreeView>();
+    if (view == nullptr || loaded == nullptr) co_return;
+    if (TalentTreeViewController* c = view->_controller.Get(); c != nullptr && c->TopBg) c->TopBg->SetSprite(loaded);
+  }(Showing(), _curTalentTreeInfo->titleBgRes)
+      .Forget();
+  const Engine::Delegate<void(std::int32_t)> listener(this, &TalentTreeView::OnConsumValueChange);
+  if (!_lastItemFlag.empty()) ItemHelper::UnRegisterOnValueChanged(_lastItemFlag, listener);
+  _lastItemFlag = _curTalentTreeInfo->itemFalgName;
+  ItemHelper::RegisterOnValueChanged(_lastItemFlag, listener);
+  ChangeRedPoint();
+}
+
+void TalentTreeView::ChangeRedPoint() {
+  TalentTreeViewController* c = _controller.Get();
+  if (c == nullptr || _curTalentTreeInfo == nullptr || !c->GoodRedPoint) return;
+  const std::string path = RedDotSystem::GetPathByType(static_cast<std::int32_t>(_curTalentTreeInfo->type));
+  if (!path.empty()) c->GoodRedPoint->HandAddRegister(path + "/物品");
+}
+
+void TalentTreeView::RefreshUI() {
+  TalentTreeViewController* c = _controller.Get();
+  if (c == nullptr || _curTalentTreeInfo == nullptr) return;
+  if (Item* currency = ItemHelper::GetItemByFlag(_curTalentTreeInfo->itemFalgName)) {
+    const std::int32_t id = currency->ID();
+    if (c->consumText) c->consumText->SetText(std::to_string(currency->LeftNum()));
+    OnClick(c->ConsumBtn, *this, [id](TalentTreeView& v) { v.OnClickItemTips(id); });
+    if (const ItemHelper::ItemCfg* row = currency->Cfg(); row != nullptr && c->consumIcon) {
+      [](ZEL::Core::UI::ShowingToken showing, std::string atlas, std::string icon) -> Engine::Task<void> {
+        auto loaded = co_await ResManager::LoadSpriteAsync(atlas, icon);
+        auto view = showing.Lock<TalentTreeView>();
+        if (view == nullptr || loaded == nullptr) co_return;
+        if (TalentTreeViewController* cc = view->_controller.Get(); cc != nullptr && cc->consumIcon)
+          cc->consumIcon->SetSprite(loaded);
+      }(Showing(), row->AltasName(), row->Icon())
+          .Forget();
+    }
+  }
+  if (c->titleText) c->titleText->SetText(_curTalentTreeInfo->titleName);
+  SetGridViewData();
+}
+
+void TalentTreeView::SetGridViewData() {
+  TalentTreeViewController* c = _controller.Get();
+  if (c == nullptr || _curTalentTreeInfo == nullptr || _system == nullptr || !c->GridView) return;
+  c->GridView->SetItems(_system->GetTalentNodeShowListByType(_curTalentTreeInfo->type));
+}
+
+void TalentTreeView::OnConsumValueChange(std::int32_t count) {
+  TalentTreeViewController* c = _controller.Get();
+  if (c != nullptr && c->consumText) c->consumText->SetText(std::to_string(count));
+}
+
+void TalentTreeView::OnClickLeftBtn() {
+  const int n = static_cast<int>(TalentTreeInfos().size());
+  _curIndex = (_curIndex + n - 1) % n;
+  UpdateTalentTreeInfo();
+  RefreshUI();
+  if (TalentTreeViewController* c = _controller.Get(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
+    OnGoodsClick();
+}
+
+void TalentTreeView::OnClickRightBtn() {
+  const int n = static_cast<int>(TalentTreeInfos().size());
+  _curIndex = (_curIndex + 1) % n;
+  UpdateTalentTreeInfo();
+  RefreshUI();
+  if (TalentTreeViewController* c = _controller.Get(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
+    OnGoodsClick();
+}
+
+void TalentTreeView::OnGoodsClick() {
+  TalentTreeViewController* c = _controller.Get();
+  if (c == nullptr || _curTalentTreeInfo == nullptr) return;
+  _templList.clear();
+  const ItemHelper::ItemList goods =
+      ItemHelper::GetItemListByTypeAndChildName(kTypeOfGoods, _curTalentTreeInfo->chileSign, kBagOfGoods);
+  ZEL::Event::TypeEventSystem::Global().Send(TalentAddItemPointEvent{_curTalentTreeInfo->chileSign});
+  if (goods != nullptr && !goods->empty()) {
+    std::vector<Item*> held;
+    for (Item* item : *goods)
+      if (item != nullptr && item->LeftNum() > 0) held.push_back(item);
+    std::stable_sort(held.begin(), held.end(), [](Item* a, Item* b) {
+      const auto* ra = a->Cfg();
+      const auto* rb = b->Cfg();
+      return (ra != nullptr ? static_cast<int>(ra->Quality()) : 0) > (rb != nullptr ? static_cast<int>(rb->Quality()) : 0);
+    });
+    for (Item* item : held) _templList.push_back(item->ID());
+  } else {
+    ClearTalentElixirButton();
+  }
+  if (c->elixirScrollView) {
+    if (_templList.empty()) {
+      c->elixirScrollView->Clear();
+    } else {
+      c->elixirScrollView->SetItems(_templList);
+    }
+    ViewKit::SetActive(c->elixirScrollView, true);
+  }
+}
+
+void TalentTreeView::OneKeyUseItem() {
+  if (_system == nullptr || _curTalentTreeInfo == nullptr) return;
+  std::vector<Item*> goods;
+  for (std::int32_t id : _templList)
+    if (Item* item = ItemHelper::GetItem(id)) goods.push_back(item);
+  if (_system->OneKeyUseItem(goods)) ViewKit::Toast(kUseDone);
+  OnGoodsClick();
+}
+
+void TalentTreeView::OnClickItemTips(std::int32_t itemId) {
+  auto param = std::make_shared<CommonItemTipViewParam>();
+  param->ItemId = itemId;
+  param->pos = Engine::Vector3{0, 0, 0};
+  if (auto* ui = UIManager::Instance()) ui->OpenView<CommonItemTipView>(param).Forget();
+}
+
+void TalentTreeView::OnResetClick() {
+  if (_curTalentTreeInfo == nullptr) return;
+  auto p = std::make_shared<ZEL::App::Views::AlertViewParam>();
+  p->title = "提示";
+  p->content = std::string("是否重置") + _curTalentTreeInfo->titleName;
+  const TreeType type = _curTalentTreeInfo->type;
+  std::weak_ptr<UIView> weak = weak_from_this();
+  p->btnConfirmCallback = [weak, type] {
+    if (TalentTreeSystem* trees = Trees()) trees->Reset(type);
+    if (auto view = std::dynamic_pointer_cast<TalentTreeView>(weak.lock())) view->SetGridViewData();
+  };
+  ZEL::App::Views::UIManagerExtension::ShowAlert(UIManager::Instance(), p).Forget();
+}
+
+void TalentTreeView::CloseGoodsContent() {
+  if (TalentTreeViewController* c = _controller.Get()) ViewKit::SetActive(c->elixirScrollView, false);
+}
+
+void TalentTreeView::Register(TalentElixirButton* button) {
+  if (button == nullptr) return;
+  for (const auto& b : _talentElixirButtons)
+    if (b.Get() == button) return;
+  button->screen = std::static_pointer_cast<TalentTreeView>(shared_from_this());
+  _talentElixirButtons.emplace_back(button);
+}
+
+void TalentTreeView::Unregister(TalentElixirButton* button) {
+  std::erase_if(_talentElixirButtons, [button](const auto& b) { return !b || b.Get() == button; });
+}
+
+void TalentTreeView::ClearTalentElixirButton() {
+  // A hold cut short here still gets its save.
+  for (const auto& b : _talentElixirButtons)
+    if (TalentElixirButton* button = b.Get()) button->StopHold();
+  _talentElixirButtons.clear();
+}
+
+void TalentTreeView::Tick() {
+  // Over a snapshot: a button whose item runs out leaves the list and
+  // rebuilds the panel from inside its own check.
+  const auto buttons = _talentElixirButtons;
+  for (const auto& b : buttons)
+    if (TalentElixirButton* button = b.Get()) button->UpdatePress();
+}
+
+void TalentTreeView::OnCloseClick() {
+  Close();
+  ClearTalentElixirButton();
+}
+
+void TalentTreeView::StopListening() {
+  if (!_lastItemFlag.empty())
+    ItemHelper::UnRegisterOnValueChanged(_lastItemFlag,
+                                         Engine::Delegate<void(std::int32_t)>(this, &TalentTreeView::OnConsumValueChange));
+  _lastItemFlag.clear();
+  if (_listening && _system != nullptr) _system->TalentUpdate.Unregister(Engine::Action(this, &TalentTreeView::SetGridViewData));
+  _listening = false;
+  if (_ticking)
+    if (auto* updates = ZEL::Manager::UpdateManager::Instance())
+      updates->RemoveUpdateListener(Engine::Action(this, &TalentTreeView::Tick));
+  _ticking = false;
+}
+
+void TalentTreeView::OnClose() {
+  UIView::OnClose();
+  // Every way of closing stops the buttons (the cells register again when
+  // the panel is next filled).
+  ClearTalentElixirButton();
+  ResManager::Unload(kAtlas);
+  StopListening();
+}
+
+void TalentTreeView::OnDestroy() {
+  StopListening();
+  _talentElixirButtons.clear();
+  UIView::OnDestroy();
+}
+
+// ---- the node screen ----
+
+void TalentNodeView::OnCreate() {
+  UIView::OnCreate();
+  auto* c = ControllerAs<TalentNodeViewController>();
+  if (c == nullptr) return;
+  _controller = c;
+  OnClick(c->upgradeBtn, *this, &TalentNodeView::OnClickUpgradeBtn);
+  OnClick(c->closeBtn, *this, &TalentNodeView::OnCloseBtnClick);
+}
+
+void TalentNodeView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<TalentNodeViewParam>();
+  TalentNodeViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  ViewKit::SetActive(c->btnSkeleton, false);
+  ViewKit::SetActive(c->iconSkeleton, false);
+  RefreshBaseInfo();
+  RefreshLvlInfo();
+}
+
+void TalentNodeView::RefreshUI() {
+  RefreshBaseInfo();
+  RefreshLvlInfo();
+}
+
+void TalentNodeView::RefreshBaseInfo() {
+  TalentNodeViewController* c = _controller.Get();
+  if (c == nullptr || _param == nullptr || _param->talentNode == nullptr) return;
+  const TalentNode::TreeCfg* row = _param->talentNode->TreeRow();
+  if (row == nullptr) return;
+  if (c->nameText) c->nameText->SetText(row->Name());
+  if (c->gradeText) c->gradeText->SetText(row->Grade());
+  [](ZEL::Core::UI::ShowingToken showing, std::string sprite) -> Engine::Task<void> {
+    auto loaded = co_await ResManager::LoadSpriteAsync(TalentTreeView::kAtlas, sprite);
+    auto view = showing.Lock<TalentNodeView>();
+    if (view == nullptr || loaded == nullptr) co_return;
+    if (TalentNodeViewController* cc = view->_controller.Get(); cc != nullptr && cc->icon) cc->icon->SetSprite(loaded);
+  }(Showing(), row->IconName())
+      .Forget();
+}
+
+void TalentNodeView::RefreshLvlInfo() {
+  TalentNodeViewController* c = _controller.Get();
+  if (c == nullptr || _param == nullptr || _param->talentNode == nullptr) return;
+  const TalentNode& node = *_param->talentNode;
+  const TalentNode::TreeCfg* row = node.TreeRow();
+  const std::string maxLvl = std::to_string(row != nullptr ? row->MaxLvl() : 1);
+  const bool active = node.IsActive();
+  const std::string attr = "<color=#F2E6B4>属性：</color>";
+  const std::string currentDesc = node.Cfg() != nullptr ? node.Cfg()->Desc() : std::string();
+  if (c->lvlText)
+    c->lvlText->SetText(RichTextExtension::Color(active ? std::to_string(node.Lvl()) : "0", "#1CFF52") + "/" + maxLvl);
+  if (c->descText) c->descText->SetText(active ? attr + currentDesc : RichTextExtension::Color("尚未激活", "#FF0000"));
+  const TalentNode::UpgradeCfg* next = node.NextLvlCfg();
+  if (next != nullptr) {
+    ViewKit::SetActive(c->MaxLevelContentObj, false);
+    ViewKit::SetActive(c->LeftObj, true);
+    ViewKit::SetActive(c->RightObj, true);
+    if (c->nextLevText)
+      c->nextLevText->SetText(
+          RichTextExtension::Color(active ? std::to_string(node.Lvl() + 1) : "1", "#1CFF52") + "/" + maxLvl);
+    if (c->nextDescText) c->nextDescText->SetText(attr + next->Desc());
+  } else {
+    ViewKit::SetActive(c->MaxLevelContentObj, true);
+    ViewKit::SetActive(c->LeftObj, false);
+    ViewKit::SetActive(c->RightObj, false);
+    if (c->MaxLevelText) c->MaxLevelText->SetText(kTopLevel);
+    if (c->MaxLevelDesc) c->MaxLevelDesc->SetText(currentDesc);
+  }
+  ViewKit::SetActive(c->objNextParent, false);
+  const auto showInfo = [c](const std::string& text) {
+    ViewKit::SetActive(c->infoText, true);
+    if (c->infoText) c->infoText->SetText(text);
+  };
+  if (node.IsMaxLvl()) {
+    showInfo(std::string("<color=#EFBE32>") + kTopLevel + "</color>");
+  } else if (active) {
+    ViewKit::SetActive(c->objNextParent, true);
+    ViewKit::SetActive(c->nextDescText, true);
+    if (node.IsFitPreCondition()) {
+      RefreshCostAndBtn();
+    } else {
+      showInfo(std::string("<color=#FF0000>") + kNotFit + "</color>");
+    }
+  } else if (node.IsFitPreCondition()) {
+    ViewKit::SetActive(c->objNextParent, true);
+    RefreshCostAndBtn();
+  } else {
+    showInfo(std::string("<color=#FF0000>") + kNotFit + "</color>");
+  }
+}
+
+void TalentNodeView::RefreshCostAndBtn() {
+  TalentNodeViewController* c = _controller.Get();
+  if (c == nullptr || _param == nullptr || _param->talentNode == nullptr) return;
+  ViewKit::SetActive(c->infoText, false);
+  const TalentNode::UpgradeCfg* next = _param->talentNode->NextLvlCfg();
+  if (next == nullptr) return;
+  const auto& cost = next->UpgradeCost();
+  if (const ItemHelper::ItemCfg* row = ItemHelper::GetItemCfg(cost.Id()); row != nullptr && c->costIcon) {
+    [](ZEL::Core::UI::ShowingToken showing, std::string atlas, std::string icon) -> Engine::Task<void> {
+      auto loaded = co_await ResManager::LoadSpriteAsync(atlas, icon);
+      auto view = showing.Lock<TalentNodeView>();
+      if (view == nullptr || loaded == nullptr) co_return;
+      if (TalentNodeViewController* cc = view->_controller.Get(); cc != nullptr && cc->costIcon)
+        cc->costIcon->SetSprite(loaded);
+    }(Showing(), row->AltasName(), row->Icon())
+        .Forget();
+  }
+  if (c->costNum) {
+    c->costNum->SetText(std::to_string(cost.Num()));
+    const bool enough = ItemHelper::GetItem(cost.Id()) != nullptr && ItemHelper::IsEnough(cost.Id(), cost.Num());
+    c->costNum->SetColor(enough ? Engine::Color{1, 1, 1, 1} : Engine::Color{1, 0, 0, 1});
+  }
+  if (c->btnText) c->btnText->SetText(_param->talentNode->IsActive() ? "升级" : "解锁");
+}
+
+std::string TalentNodeView::WhyNotUpgradable(const TalentNode& node) {
+  if (node.IsMaxLvl() || node.NextLvlCfg() == nullptr) return kTopLevel;
+  if (!node.IsFitPreCondition()) return kNotFit;
+  const auto& cost = node.NextLvlCfg()->UpgradeCost();
+  if (!ItemHelper::IsEnough(cost.Id(), cost.Num())) return kNoExp;
+  return {};
+}
+
+void TalentNodeView::OnClickUpgradeBtn() {
+  if (_param == nullptr || _param->talentNode == nullptr) return;
+  TalentNode& node = *_param->talentNode;
+  // The reason is read before the attempt: a refusal says why, not always
+  // "经验不足".
+  const std::string why = WhyNotUpgradable(node);
+  TalentTreeSystem* trees = Trees();
+  if (!why.empty() || trees == nullptr || !trees->Upgrade(node.ParentCfgId())) {
+    ViewKit::Toast(why.empty() ? kNoExp : why);
+    return;
+  }
+  RefreshLvlInfo();
+  TalentNodeViewController* c = _controller.Get();
+  if (c == nullptr || !c->iconSkeleton) return;
+  ViewKit::SetActive(c->iconSkeleton, true);
+  c->iconSkeleton->SetAnimation(0, kUpEffect, false);
+}
+
+// ---- registration ----
+
+void RegisterTalentTreeScreens() {
+  using ZEL::Core::UI::UIController;
+  TalentTreeGridView::Register();
+  TalentElixirScrollView::Register();
+  {
+    using C = TalentTreeMainViewController;
+    UIController::Define<C>("TalentTreeMainViewController")
+        .Reference("CloseBtn", &C::CloseBtn)
+        .Field("TaletnTreeItemList", ViewKit::RefList(&C::TaletnTreeItemList));
+  }
+  {
+    using C = TalentTreeViewController;
+    UIController::Define<C>("TalentTreeViewController")
+        .Reference("closeBtn", &C::closeBtn)
+        .Reference("resetBtn", &C::resetBtn)
+        .Reference("goodsBtn", &C::goodsBtn)
+        .Reference("titleText", &C::titleText)
+        .Reference("consumText", &C::consumText)
+        .Reference("consumIcon", &C::consumIcon)
+        .Reference("ConsumBtn", &C::ConsumBtn)
+        .Reference("GridView", &C::GridView)
+        .Reference("elixirScrollView", &C::elixirScrollView)
+        .Reference("OneKeyBtn", &C::OneKeyBtn)
+        .Reference("LeftBtn", &C::LeftBtn)
+        .Reference("RightBtn", &C::RightBtn)
+        .Reference("TopBg", &C::TopBg)
+        .Reference("GoodRedPoint", &C::GoodRedPoint);
+  }
+  {
+    using C = TalentNodeViewController;
+    UIController::Define<C>("TalentNodeViewController")
+        .Reference("icon", &C::icon)
+        .Reference("nameText", &C::nameText)
+        .Reference("gradeText", &C::gradeText)
+        .Reference("lvlText", &C::lvlText)
+        .Reference("descText", &C::descText)
+        .Reference("objNextParent", &C::objNextParent)
+        .Reference("nextDescText", &C::nextDescText)
+        .Reference("nextLevText", &C::nextLevText)
+        .Reference("costIcon", &C::costIcon)
+        .Reference("costNum", &C::costNum)
+        .Reference("upgradeBtn", &C::upgradeBtn)
+        .Reference("closeBtn", &C::closeBtn)
+        .Reference("btnText", &C::btnText)
+        .Reference("infoText", &C::infoText)
+        .Reference("btnSkeleton", &C::btnSkeleton)
+        .Reference("iconSkeleton", &C::iconSkeleton)
+        .Reference("LeftObj", &C::LeftObj)
+        .Reference("RightObj", &C::RightObj)
+        .Reference("MaxLevelContentObj", &C::MaxLevelContentObj)
+        .Reference("MaxLevelText", &C::MaxLevelText)
+        .Reference("MaxLevelDesc", &C::MaxLevelDesc);
+  }
+  ZEL::Core::UI::UIViewRegistry::Register<TalentTreeMainView>();
+  ZEL::Core::UI::UIViewRegistry::Register<TalentTreeView>();
+  ZEL::Core::UI::UIViewRegistry::Register<TalentNodeView>();
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,313 @@
+#include "game/views/growth/TalentTreeWidgets.h"
+
+#include "framework/extensions/ColorExtension.h"
+#include "framework/extensions/RichTextExtension.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/resources/ResManager.h"
+#include "framework/ui/widgets/ColorString.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/growth/TalentNode.h"
+#include "game/systems/reddot/RedDotSystem.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/growth/TalentTreeView.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Material.h"
+#include "platform/ui/UIMaterial.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Manager::ResManager;
+
+namespace {
+
+using ViewKit::ChildAt;
+
+std::vector<Engine::Ref<Engine::SceneObject>> ChildrenOf(Engine::Transform* root, std::string_view path) {
+  std::vector<Engine::Ref<Engine::SceneObject>> out;
+  Engine::Transform* parent = root->Find(path);
+  if (parent == nullptr) return out;
+  for (int i = 0; i < parent->childCount(); ++i) out.emplace_back(parent->GetChild(i)->sceneObject());
+  return out;
+}
+
+std::shared_ptr<TalentTreeView> OpenTreeScreen() {
+  auto* ui = ZEL::Core::UI::UIManager::Instance();
+  auto view = ui == nullptr ? nullptr : ui->GetSingletonView<TalentTreeView>();
+  return view != nullptr && !view->IsClosing() ? view : nullptr;
+}
+
+}  // namespace
+
+// ---- the node cell ----
+
+const char* ItemTalentNode::LinkColour(::cfg::TalentTreeType type) {
+  switch (type) {
+    case ::cfg::TalentTreeType::GFTREE: return "#9A3E3F";
+    case ::cfg::TalentTreeType::DYTREE: return "#843F9A";
+    case ::cfg::TalentTreeType::ZFTREE: return "#3F9B90";
+    default: return "#9B7D3F";
+  }
+}
+
+void ItemTalentNode::CollectViews() {
+  if (_collected) return;
+  _collected = true;
+  Engine::Transform* root = transform();
+  name = ChildAt<Engine::Text>(root, "iconPar/nameBg/name");
+  icon = ChildAt<Engine::Image>(root, "iconPar/Icon");
+  num = ChildAt<Engine::Text>(root, "iconPar/LvlInfo/num");
+  objLvlInfo = ChildAt<Engine::SceneObject>(root, "iconPar/LvlInfo");
+  if (Engine::Transform* par = root->Find("iconPar")) {
+    RedPoint = par->sceneObject()->GetComponent<ZEL::Core::UI::Widgets::RedPointHelper>();
+    for (int i = 0; i < par->childCount(); ++i)
+      if (auto* figure = par->GetChild(i)->sceneObject()->GetComponent<Engine::SkeletalFigure>()) {
+        maxEffect = figure;
+        break;
+      }
+  }
+  btn = sceneObject()->GetComponent<Engine::Button>();
+  _activeLinkObjs = ChildrenOf(root, "objPar/Active");
+  _disableLinkObjs = ChildrenOf(root, "objPar/Disactive");
+  if (btn) {
+    Engine::Ref<ItemTalentNode> self(this);
+    btn->onClick().RemoveAllListeners();
+    btn->onClick().AddListener(Engine::Delegate<void()>([self] {
+      if (ItemTalentNode* cell = self.Get()) cell->OnBtnClick();
+    }));
+  }
+}
+
+void ItemTalentNode::RefreshColorLine() {
+  const TalentNode::TreeCfg* row = _talentNode != nullptr ? _talentNode->TreeRow() : nullptr;
+  const Engine::Color colour =
+      ZEL::Core::Extensions::ColorExtension::ToColor(LinkColour(row != nullptr ? row->Type() : ::cfg::TalentTreeType{}));
+  for (const auto& link : _activeLinkObjs)
+    if (link)
+      if (auto* image = link->GetComponent<Engine::Image>()) image->SetColor(colour);
+}
+
+void ItemTalentNode::UpdateViews(TalentNode* node) {
+  CollectViews();
+  if (maxEffect) maxEffect->sceneObject()->SetActive(false);
+  _talentNode = node;
+  // An empty place keeps its slot in the grid but shows nothing.
+  for (int i = 0; i < transform()->childCount(); ++i) transform()->GetChild(i)->sceneObject()->SetActive(node != nullptr);
+  if (btn) btn->SetInteractable(node != nullptr);
+  if (auto* bg = sceneObject()->GetComponent<Engine::Image>()) bg->SetEnabled(node != nullptr);
+  if (node == nullptr) return;
+  RefreshColorLine();
+  const TalentNode::TreeCfg* row = node->TreeRow();
+  const std::string treePath = RedDotSystem::GetPathByType(row != nullptr ? static_cast<std::int32_t>(row->Type()) : 0);
+  if (RedPoint && !treePath.empty()) RedPoint->HandAddRegister(treePath + "/" + node->Name());
+  if (name) name->SetText(node->Name());
+  if (icon && row != nullptr) {
+    [](Engine::Ref<Engine::Image> image, std::string sprite, const TalentNode* shown, Engine::Ref<ItemTalentNode> self)
+        -> Engine::Task<void> {
+      auto loaded = co_await ResManager::LoadSpriteAsync(TalentTreeView::kAtlas, sprite);
+      // A cell refilled with another node meanwhile keeps the newer icon.
+      ItemTalentNode* cell = self.Get();
+      if (cell == nullptr || cell->_talentNode != shown || image.Get() == nullptr || loaded == nullptr) co_return;
+      image->SetSprite(loaded);
+    }(icon, row->IconName(), node, Engine::Ref<ItemTalentNode>(this))
+        .Forget();
+  }
+  for (const auto& link : _activeLinkObjs)
+    if (link) link->SetActive(false);
+  for (const auto& link : _disableLinkObjs)
+    if (link) link->SetActive(false);
+  for (const TalentNodeLink& link : node->Links()) {
+    const std::size_t place = static_cast<std::size_t>(link.dir - 1);
+    if (link.dir < 1 || place >= _activeLinkObjs.size() || place >= _disableLinkObjs.size()) continue;
+    if (_activeLinkObjs[place]) _activeLinkObjs[place]->SetActive(link.isActive);
+    if (_disableLinkObjs[place]) _disableLinkObjs[place]->SetActive(!link.isActive);
+  }
+  if (node->IsActive()) {
+    if (objLvlInfo) objLvlInfo->SetActive(true);
+    if (icon) Engine::UIMaterial::Set(icon.Get(), nullptr);
+    if (num) num->SetText(std::to_string(node->Lvl()) + "/" + std::to_string(row != nullptr ? row->MaxLvl() : 1));
+    if (maxEffect && node->IsMaxLvl()) maxEffect->sceneObject()->SetActive(true);
+  } else {
+    if (objLvlInfo) objLvlInfo->SetActive(false);
+    if (icon) Engine::UIMaterial::Set(icon.Get(), Engine::Material::Grey());
+  }
+}
+
+void ItemTalentNode::OnBtnClick() {
+  if (_talentNode == nullptr) return;
+  if (auto screen = OpenTreeScreen()) screen->CloseGoodsContent();
+  auto param = std::make_shared<TalentNodeViewParam>();
+  param->talentNode = _talentNode;
+  if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<TalentNodeView>(param).Forget();
+}
+
+void TalentTreeGridView::Hook() {
+  if (_hooked || !list) return;
+  _hooked = true;
+  Engine::Ref<TalentTreeGridView> self(this);
+  list->onCellCreated = [](Engine::ListCell& cell) {
+    if (auto* node = cell.root->GetComponent<ItemTalentNode>()) node->CollectViews();
+  };
+  list->onFillCell = [self](Engine::ListCell& cell) {
+    TalentTreeGridView* grid = self.Get();
+    auto* node = cell.root->GetComponent<ItemTalentNode>();
+    if (grid == nullptr || node == nullptr || cell.index < 0 || cell.index >= static_cast<int>(grid->_data.size())) return;
+    node->UpdateViews(grid->_data[static_cast<std::size_t>(cell.index)]);
+  };
+}
+
+void TalentTreeGridView::SetItems(std::vector<TalentNode*> nodes) {
+  Hook();
+  _data = std::move(nodes);
+  if (!list) return;
+  list->SetItemCount(static_cast<int>(_data.size()));
+  list->RefreshShown();
+}
+
+ItemTalentNode* TalentTreeGridView::CellAt(int place) {
+  if (!list) return nullptr;
+  Engine::ListCell* cell = list->CellOf(place);
+  return cell == nullptr ? nullptr : cell->root->GetComponent<ItemTalentNode>();
+}
+
+// ---- the goods panel ----
+
+void TalentElixirButton::Bind() {
+  if (!_button2) _button2 = sceneObject()->GetComponent<ZEL::Core::UI::Widgets::ButtonLongPressUpSound>();
+  if (_bound || !_button2) return;
+  _bound = true;
+  // The long press's own click: the release of a hold gives none.
+  Engine::Ref<TalentElixirButton> self(this);
+  _button2->onClick().AddListener(Engine::Delegate<void()>([self] {
+    if (TalentElixirButton* b = self.Get()) b->OnBtnClick();
+  }));
+}
+
+void TalentElixirButton::OnUseItemClick() {
+  if (!ItemHelper::ExChangeItem(itemID, 1)) return;
+  RefreshCount();
+}
+
+void TalentElixirButton::RefreshCount() {
+  if (ItemHelper::IsEnough(itemID, 1)) {
+    if (ItemCountText)
+      if (Item* item = ItemHelper::GetItem(itemID)) ItemCountText->SetText(std::to_string(item->LeftNum()));
+    return;
+  }
+  // The hold that used the last unit is over: its save is asked for here.
+  StopHold();
+  if (auto view = screen.lock()) {
+    view->Unregister(this);
+    if (!view->IsClosing()) view->OnGoodsClick();
+  }
+}
+
+void TalentElixirButton::UpdatePress() {
+  switch (_repeat.Poll(_button2 && _button2->onPress())) {
+    case HoldRepeat::Step::Fire: OnUseItemClick(); break;
+    case HoldRepeat::Step::Released: ItemHelper::SaveData(false); break;
+    case HoldRepeat::Step::Idle: break;
+  }
+}
+
+void TalentElixirButton::StopHold() {
+  if (_repeat.Repeating()) ItemHelper::SaveData(false);
+  _repeat.Stop();
+}
+
+void TalentElixirButton::OnDestroy() {
+  if (_repeat.Repeating()) ItemHelper::SaveData(false);
+  if (auto view = screen.lock()) view->Unregister(this);
+}
+
+void TalentElixirHolder::CollectViews() {
+  Engine::Transform* root = transform();
+  elixirName = ChildAt<Engine::Text>(root, "ElixirName");
+  elixirBG = ChildAt<Engine::Image>(root, "ElixirBG");
+  elixirIcon = ChildAt<Engine::Image>(root, "ElixirBG/Elixir");
+  elixirNum = ChildAt<Engine::Text>(root, "ElixirBG/ElixirNum");
+  elixirExp = ChildAt<Engine::Text>(root, "ExpValue");
+  elixirButton = sceneObject()->GetComponent<TalentElixirButton>();
+  if (elixirButton) {
+    if (!elixirButton->ItemCountText) elixirButton->ItemCountText = elixirNum;
+    elixirButton->Bind();
+  }
+}
+
+void TalentElixirHolder::UpdateTitleByItemIndex(std::int32_t itemId) {
+  Item* item = ItemHelper::GetItem(itemId);
+  const ItemHelper::ItemCfg* row = ItemHelper::GetItemCfg(itemId);
+  if (item == nullptr || row == nullptr) return;
+  if (elixirName)
+    elixirName->SetText(ZEL::Core::Extensions::RichTextExtension::Color(
+        row->Name(), ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(row->Quality())));
+  ViewKit::LoadItemFrameAndIcon(elixirBG, elixirIcon, static_cast<int>(row->Quality()), row->AltasName(), row->Icon());
+  if (elixirNum) elixirNum->SetText(std::to_string(item->LeftNum()));
+  if (elixirExp) elixirExp->SetText("+" + std::to_string(row->ExChange().Num()));
+  if (elixirButton) elixirButton->itemID = itemId;
+}
+
+void TalentElixirScrollView::Hook() {
+  if (_hooked) return;
+  _hooked = true;
+  Engine::Ref<TalentElixirScrollView> self(this);
+  if (exitButton) {
+    exitButton->onClick().RemoveAllListeners();
+    exitButton->onClick().AddListener(Engine::Delegate<void()>([self] {
+      if (TalentElixirScrollView* panel = self.Get()) panel->OnCloseScrollClick();
+    }));
+  }
+  if (!list) return;
+  list->onCellCreated = [](Engine::ListCell& cell) {
+    if (auto* holder = cell.root->GetComponent<TalentElixirHolder>()) holder->CollectViews();
+  };
+  list->onFillCell = [self](Engine::ListCell& cell) {
+    TalentElixirScrollView* panel = self.Get();
+    auto* holder = cell.root->GetComponent<TalentElixirHolder>();
+    if (panel == nullptr || holder == nullptr || cell.index < 0 || cell.index >= static_cast<int>(panel->_data.size()))
+      return;
+    holder->UpdateTitleByItemIndex(panel->_data[static_cast<std::size_t>(cell.index)]);
+    if (panel->onFilled) panel->onFilled(*holder);
+  };
+}
+
+void TalentElixirScrollView::SetItems(std::vector<std::int32_t> itemIds) {
+  Hook();
+  _data = std::move(itemIds);
+  if (!list) return;
+  list->SetItemCount(static_cast<int>(_data.size()));
+  list->RefreshShown();
+}
+
+void TalentElixirScrollView::Clear() {
+  _data.clear();
+  if (list) list->SetItemCount(0);
+}
+
+void TalentElixirScrollView::OnCloseScrollClick() { sceneObject()->SetActive(false); }
+
+std::vector<TalentElixirHolder*> TalentElixirScrollView::Shown() const {
+  std::vector<TalentElixirHolder*> out;
+  if (!list) return out;
+  for (int i = 0; i < static_cast<int>(_data.size()); ++i)
+    if (Engine::ListCell* cell = list->CellOf(i))
+      if (auto* holder = cell->root->GetComponent<TalentElixirHolder>()) out.push_back(holder);
+  return out;
+}
+
+void TalentTreeGridView::Register() {
+  Engine::ComponentRegistry::Define<ItemTalentNode>("ItemTalentNode");
+  Engine::ComponentRegistry::Define<TalentTreeGridView>("TalentTreeGridView").Reference("list", &TalentTreeGridView::list);
+}
+
+void TalentElixirScrollView::Register() {
+  Engine::ComponentRegistry::Define<TalentElixirButton>("TalentElixirButton")
+      .Reference("ItemCountText", &TalentElixirButton::ItemCountText);
+  Engine::ComponentRegistry::Define<TalentElixirHolder>("TalentElixirHolder");
+  Engine::ComponentRegistry::Define<TalentElixirScrollView>("TalentElixirScrollView")
+      .Reference("list", &TalentElixirScrollView::list)
+      .Reference("exitButton", &TalentElixirScrollView::exitButton);
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,183 @@
+#pragma once
+// The parts of the talent tree screen: the node grid (TalentTreeGridView,
+// one ItemTalentNode per visible cell, placed by the node's Pos, empty
+// places hidden) and the goods panel (TalentElixirScrollView, one
+// TalentElixirHolder per visible experience item, each with its exchange
+// button TalentElixirButton).
+//
+// The exchange button exchanges one unit on a tap and, while held past the
+// long press, one at once and then one each time more than btnSoulInterval
+// of real time has passed (at most one a frame); the release of a hold
+// requests one more item save and exchanges nothing (the tap is the long
+// press's own click, which a hold does not give).
+//
+// Templates:
+//   {"type": "TalentTreeGridView", "list": "<object with the ListView>"}: the
+//   cell carries an ItemTalentNode and a Button on its root and the children
+//   iconPar (with a RedPointHelper), iconPar/nameBg/name, iconPar/Icon,
+//   iconPar/LvlInfo, iconPar/LvlInfo/num, a SkeletalFigure child of iconPar
+//   (the top-level effect), and the link objects under objPar/Active and
+//   objPar/Disactive in direction order.
+//   {"type": "TalentElixirScrollView", "list": "...", "exitButton": "..."}:
+//   the cell carries a TalentElixirHolder, a TalentElixirButton and a
+//   ButtonLongPressUpSound on its root and the children ElixirName, ElixirBG,
+//   ElixirBG/Elixir, ElixirBG/ElixirNum and ExpValue.
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "App/Config/Gen/Types.h"
+#include "framework/ui/widgets/ButtonLongPressUpSound.h"
+#include "framework/ui/widgets/RedPointHelper.h"
+#include "game/views/common/HoldRepeat.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SkeletalFigure.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ListView.h"
+
+namespace App::Runtime {
+class TalentNode;
+}
+
+namespace App::Runtime::View {
+
+class TalentTreeView;
+
+// One node cell of the grid.
+class ItemTalentNode : public Engine::ComponentOf<ItemTalentNode> {
+ public:
+  ItemTalentNode() = default;
+  ItemTalentNode(const ItemTalentNode& other) : ComponentOf(other) {}
+
+  Engine::Ref<Engine::Text> name;
+  Engine::Ref<Engine::Image> icon;
+  Engine::Ref<Engine::Text> num;
+  Engine::Ref<Engine::SkeletalFigure> maxEffect;
+  Engine::Ref<ZEL::Core::UI::Widgets::RedPointHelper> RedPoint;
+  Engine::Ref<Engine::SceneObject> objLvlInfo;
+  Engine::Ref<Engine::Button> btn;
+  std::vector<Engine::Ref<Engine::SceneObject>> _activeLinkObjs;
+  std::vector<Engine::Ref<Engine::SceneObject>> _disableLinkObjs;
+
+  // Binds the children once.
+  void CollectViews();
+  // Shows the node; none (an empty place) hides the cell's content.
+  void UpdateViews(TalentNode* node);
+  void RefreshColorLine();
+  void OnBtnClick();
+  TalentNode* Node() const { return _talentNode; }
+
+  // The colour of a tree's active links.
+  static const char* LinkColour(::cfg::TalentTreeType type);
+
+ private:
+  bool _collected = false;
+  TalentNode* _talentNode = nullptr;
+};
+
+class TalentTreeGridView : public Engine::ComponentOf<TalentTreeGridView> {
+ public:
+  TalentTreeGridView() = default;
+  TalentTreeGridView(const TalentTreeGridView& other) : ComponentOf(other), list(other.list) {}
+
+  Engine::Ref<Engine::ListView> list;
+
+  // One entry per place (Pos − 1); empty places none.
+  void SetItems(std::vector<TalentNode*> nodes);
+  const std::vector<TalentNode*>& Data() const { return _data; }
+  // The cell showing place i, or none while it is not shown.
+  ItemTalentNode* CellAt(int place);
+
+  static void Register();
+
+ private:
+  void Hook();
+  std::vector<TalentNode*> _data;
+  bool _hooked = false;
+};
+
+// The exchange button of one goods cell.
+class TalentElixirButton : public Engine::ComponentOf<TalentElixirButton> {
+ public:
+  static constexpr float btnSoulInterval = 0.05f;
+
+  TalentElixirButton() = default;
+  TalentElixirButton(const TalentElixirButton& other) : ComponentOf(other) {}
+
+  std::int32_t itemID = 0;
+  Engine::Ref<Engine::Text> ItemCountText;
+  Engine::Ref<ZEL::Core::UI::Widgets::ButtonLongPressUpSound> _button2;
+  // The screen whose list holds it.
+  std::weak_ptr<TalentTreeView> screen;
+  // Binds the tap (once).
+  void Bind();
+  void OnBtnClick() { OnUseItemClick(); }
+  // Exchanges one unit of the item.
+  void OnUseItemClick();
+  void RefreshCount();
+  // Once a frame while the screen holds it.
+  void UpdatePress();
+  // Ends a hold in progress with its save.
+  void StopHold();
+  bool Holding() const { return _repeat.Repeating(); }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  HoldRepeat _repeat{btnSoulInterval};
+  bool _bound = false;
+};
+
+class TalentElixirHolder : public Engine::ComponentOf<TalentElixirHolder> {
+ public:
+  TalentElixirHolder() = default;
+  TalentElixirHolder(const TalentElixirHolder& other) : ComponentOf(other) {}
+
+  Engine::Ref<Engine::Text> elixirName;
+  Engine::Ref<Engine::Image> elixirBG;
+  Engine::Ref<Engine::Image> elixirIcon;
+  Engine::Ref<Engine::Text> elixirNum;
+  Engine::Ref<Engine::Text> elixirExp;
+  Engine::Ref<TalentElixirButton> elixirButton;
+
+  void CollectViews();
+  // Fills the cell for the held item of that id (nothing when none is held).
+  void UpdateTitleByItemIndex(std::int32_t itemId);
+};
+
+class TalentElixirScrollView : public Engine::ComponentOf<TalentElixirScrollView> {
+ public:
+  TalentElixirScrollView() = default;
+  TalentElixirScrollView(const TalentElixirScrollView& other)
+      : ComponentOf(other), list(other.list), exitButton(other.exitButton) {}
+
+  Engine::Ref<Engine::ListView> list;
+  Engine::Ref<Engine::Button> exitButton;
+  // Called with each cell as it is filled (the screen registers its button).
+  std::function<void(TalentElixirHolder&)> onFilled;
+
+  // The items by id: an item exchanged away leaves the inventory, so the
+  // panel never keeps its object.
+  void SetItems(std::vector<std::int32_t> itemIds);
+  void Clear();
+  void OnCloseScrollClick();
+  const std::vector<std::int32_t>& Data() const { return _data; }
+  // The cells showing an item, in list order.
+  std::vector<TalentElixirHolder*> Shown() const;
+
+  static void Register();
+
+ private:
+  void Hook();
+  std::vector<std::int32_t> _data;
+  bool _hooked = false;
+};
+
+}  // namespace App::Runtime::View
