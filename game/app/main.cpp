@@ -12,12 +12,20 @@
 // window after the frames as a PNG. --sample-view runs the older
 // demonstration instead (a sample screen opened, printed and closed).
 //
-// Headless, once the game has started, --autoplay (the default there while
-// the life screens do not exist) plays one life through the game core,
-// saving after every line, prints a summary and exits once the last write
-// is on the disk; --frames N stops the life earlier (it stays saved). The
-// next start resumes an unfinished life, or begins a new one after a
-// finished life. --account ID logs in headless with the TapTap stand-in's
+// Headless, once the game has started, --autoplay (the default there) plays
+// one life through the screens with the automatic UI tester (the hub's
+// tour, the set-up screens, the play screen's taps, the end of the life and
+// back to the hub), saying every line the story shows while the play screen
+// saves after each, prints a summary and exits once the last write is on
+// the disk; --frames N stops the run earlier (it stays saved). The next
+// start resumes an unfinished life, or begins a new one after a finished
+// life. --autotest does the same headless or in a window (there the
+// tester's clicks are mouse events in the window, and each screen that
+// becomes top is written as a picture into --screens DIR, by default
+// build/screens beside the program's bin folder); --seed S seeds the
+// tester, --lives N plays N lives, --ui-log prints every top screen's
+// buttons. A screen the tester cannot leave stops it with the screen's name
+// and exit code 3. --account ID logs in headless with the TapTap stand-in's
 // account ID instead of as a visitor (a bound account, whose archive is
 // uploaded); --upload-interval S sets the least time between two uploads.
 #include <signal.h>
@@ -39,10 +47,10 @@
 #include "framework/ui/dialogs/AlertViewParam.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "game/app/ArchiveCloud.h"
-#include "game/app/AutoPlay.h"
 #include "game/app/EarlierArchives.h"
 #include "game/app/GameSystems.h"
 #include "game/app/SampleApp.h"
+#include "game/app/TesterRun.h"
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
 #include "game/core/storage/DataFolderLock.h"
@@ -66,7 +74,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: game [--headless] [--frames N] [--server URL] [--screenshot FILE] [--size WIDTHxHEIGHT] "
-               "[--sample-view] [--autoplay | --no-autoplay] [--account ID] [--upload-interval SECONDS]\n");
+               "[--sample-view] [--autoplay | --no-autoplay] [--autotest] [--seed S] [--lives N] [--ui-log] "
+               "[--screens DIR] [--account ID] [--upload-interval SECONDS]\n");
   return 2;
 }
 
@@ -391,27 +400,40 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome> start, c
   return true;
 }
 
-// Plays one life after the start-up and prints what became of it. True
-// when the life was played (to its end or to the frame limit).
-bool AutoPlayOneLife(int frames) {
-  Game::App::AutoPlayOptions options;
+struct TesterFlags {
+  std::uint32_t seed = 1;
+  int lives = 1;
+  bool uiLog = false;
+  std::string screens;
+};
+
+// Plays the lives through the screens with the tester after the start-up
+// and prints what became of them. 0 when they were played (or the frame
+// limit stopped them) and saved, 3 when the tester met a screen it cannot
+// leave, 1 otherwise.
+int PlayThroughTheScreens(int frames, bool windowed, const TesterFlags& flags) {
+  Game::App::TesterRunOptions options;
+  options.seed = flags.seed;
+  options.lives = flags.lives;
+  options.windowed = windowed;
+  if (windowed) options.screensFolder = flags.screens;
   if (frames >= 0) options.frameLimit = frames;
   options.onLine = [](const std::string& line) { std::printf("life: %s\n", line.c_str()); };
-  std::printf("autoplay: %s\n", "playing one life without the screens");
-  const auto summary = Game::App::PlayOneLife(options);
-  std::printf("autoplay: %s life of chapter %d: %s\n", summary.resumed ? "a resumed" : "a new", summary.chapter,
-              Game::App::AutoPlayEndName(summary.end));
-  std::printf("autoplay: years lived: %d, lines shown: %d\n", summary.years, summary.lines);
-  const bool over = !summary.outcome.empty() && summary.outcome != "running";
-  std::printf("autoplay: ending: %s%s%s\n", over ? summary.outcome.c_str() : "none yet",
-              summary.detail.empty() ? "" : " - ", summary.detail.c_str());
-  std::string goods;
-  for (const auto& g : summary.goods) goods += (goods.empty() ? "" : ", ") + g.name + " x" + std::to_string(g.count);
-  if (summary.end == Game::App::AutoPlaySummary::End::Finished) {
-    std::printf("autoplay: goods: %s; experience %d\n", goods.empty() ? "none" : goods.c_str(), summary.experience);
-  } else {
-    std::printf("autoplay: goods: none collected (the life is not over)\n");
-  }
+  if (flags.uiLog) options.onUiLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+  options.onStuckTree = [](const std::string& tree) { std::printf("autotest: the screen it is stuck at:\n%s", tree.c_str()); };
+  std::printf("autoplay: playing %d %s through the screens (tester seed %u)\n", flags.lives,
+              flags.lives == 1 ? "life" : "lives", flags.seed);
+  const auto summary = Game::App::PlayThroughScreens(options);
+  std::string screens;
+  for (const auto& s : summary.screens) screens += (screens.empty() ? "" : ", ") + s;
+  std::printf("autoplay: a %s life of chapter %d: %s\n", summary.resumedLives > 0 ? "resumed" : "new",
+              summary.chapter, Game::App::TesterRunEndName(summary.end));
+  std::printf("autoplay: %s: %d %s played (%d resumed), %d lines shown, years lived in the last: %d\n",
+              Game::App::TesterRunEndName(summary.end), summary.lives, summary.lives == 1 ? "life" : "lives",
+              summary.resumedLives, summary.lines, summary.years);
+  std::printf("autoplay: screens: %s\n", screens.empty() ? "none" : screens.c_str());
+  if (!summary.pictures.empty()) std::printf("autoplay: %zu pictures in %s\n", summary.pictures.size(), flags.screens.c_str());
+  if (!summary.detail.empty()) std::printf("autoplay: %s\n", summary.detail.c_str());
   using ZEL::App::Storage::StorageManager;
   const bool saved = !StorageManager::WritesFailing();
   if (saved) {
@@ -420,8 +442,20 @@ bool AutoPlayOneLife(int frames) {
     std::printf("autoplay: the archive could not be written: progress %d is on the disk, not %d\n",
                 StorageManager::ProgressOnDisk(), StorageManager::Progress());
   }
-  using End = Game::App::AutoPlaySummary::End;
-  return saved && (summary.end == End::Finished || summary.end == End::Stopped);
+  using End = Game::App::TesterRunSummary::End;
+  if (summary.end == End::Stuck) {
+    std::printf("autotest: stuck at %s\n", summary.stuckScreen.c_str());
+    return 3;
+  }
+  return saved && (summary.end == End::Finished || summary.end == End::Stopped) ? 0 : 1;
+}
+
+// The pictures' folder by default: build/screens beside the program's bin folder.
+std::string DefaultScreensFolder(const char* argv0) {
+  std::error_code error;
+  auto program = std::filesystem::weakly_canonical(std::filesystem::path(argv0), error);
+  if (error || !program.has_parent_path()) return "screens";
+  return (program.parent_path().parent_path() / "screens").string();
 }
 
 }  // namespace
@@ -436,6 +470,9 @@ int main(int argc, char** argv) {
   bool headless = false;
   bool sampleView = false;
   std::optional<bool> autoplay;
+  bool autotest = false;
+  TesterFlags tester;
+  tester.screens = DefaultScreensFolder(argv[0]);
   std::optional<std::string> account;
   std::optional<float> uploadInterval;
   int frames = -1;
@@ -459,6 +496,20 @@ int main(int argc, char** argv) {
       sampleView = true;
     } else if (std::strcmp(argv[i], "--autoplay") == 0) {
       autoplay = true;
+    } else if (std::strcmp(argv[i], "--autotest") == 0) {
+      autotest = true;
+    } else if (std::strcmp(argv[i], "--ui-log") == 0) {
+      tester.uiLog = true;
+    } else if ((std::strcmp(argv[i], "--seed") == 0 || std::strcmp(argv[i], "--lives") == 0) && i + 1 < argc) {
+      const bool seed = std::strcmp(argv[i], "--seed") == 0;
+      char* end = nullptr;
+      const long long n = std::strtoll(argv[++i], &end, 10);
+      if (end == argv[i] || *end != '\0' || n < (seed ? 0 : 1) || n > (seed ? 4294967295LL : 100000)) return Usage();
+      if (seed) tester.seed = static_cast<std::uint32_t>(n);
+      else tester.lives = static_cast<int>(n);
+    } else if (std::strcmp(argv[i], "--screens") == 0 && i + 1 < argc) {
+      tester.screens = argv[++i];
+      if (tester.screens.empty()) return Usage();
     } else if (std::strcmp(argv[i], "--no-autoplay") == 0) {
       autoplay = false;
     } else if (std::strcmp(argv[i], "--account") == 0 && i + 1 < argc) {
@@ -492,7 +543,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (autoplay.value_or(false) && !headless) {
-    std::fprintf(stderr, "game: --autoplay plays without a window for now; add --headless\n");
+    std::fprintf(stderr, "game: --autoplay plays without a window; add --headless, or use --autotest\n");
+    return 2;
+  }
+  if (autotest && (sampleView || !screenshot.empty() || autoplay == std::optional<bool>(false))) {
+    std::fprintf(stderr, "game: --autotest plays the game itself; leave out --sample-view, --screenshot and --no-autoplay\n");
     return 2;
   }
   if (const char* url = std::getenv("QX_SERVER_URL"); url != nullptr && *url != '\0') {
@@ -543,21 +598,24 @@ int main(int argc, char** argv) {
   } else {
     start = BeginApplicationStart(server, uploadInterval, headless, seen);
     runOk = start.has_value();
-    if (runOk && headless) runOk = PlayApplicationStart(*start, seen, account);
-    if (runOk && headless) runOk = WaitForGameStart();
+    // The tester plays the start as the headless player does, in a window too.
+    if (runOk && (headless || autotest)) runOk = PlayApplicationStart(*start, seen, account);
+    if (runOk && (headless || autotest)) runOk = WaitForGameStart();
     // In a window too, a start that cannot go on ends the program.
-    if (runOk && !headless) {
+    if (runOk && !headless && !autotest) {
       FrameDriver::AddHook(FramePhase::AfterUpdate, [&start] {
         if (StartHasFailed(start) && !Application::isQuitting()) Application::Quit();
       });
     }
   }
 
-  // Headless, the life is played unless asked not to (the default while the
-  // life screens do not exist).
-  const bool playing = headless && !sampleView && autoplay.value_or(true);
+  // Headless, the life is played unless asked not to; with --autotest in a
+  // window too.
+  const bool playing = autotest || (headless && !sampleView && autoplay.value_or(true));
+  int playExit = 0;
   if (playing) {
-    if (runOk) runOk = AutoPlayOneLife(frames);
+    if (runOk) playExit = PlayThroughTheScreens(frames, !headless, tester);
+    runOk = runOk && playExit == 0;
     LetTheUploadFinish(10.0);
   } else if (headless) {
     FrameDriver::Run(frames < 0 ? 3 : frames, false);
@@ -591,5 +649,6 @@ int main(int argc, char** argv) {
   // The world ends: pending tasks (the save store's loop) and the managers
   // go before the program's statics do.
   FrameDriver::Reset();
+  if (playExit == 3) return 3;
   return configOk && runOk ? 0 : 1;
 }

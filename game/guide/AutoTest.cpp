@@ -1,12 +1,22 @@
 #include "game/guide/AutoTest.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/UIView.h"
 #include "platform/core/SceneObject.h"
+#include "platform/device/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/controls/Selectable.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/EventSystem.h"
@@ -61,24 +71,28 @@ void AutoTest::Start() {
 int AutoTest::RunningState() const { return _state != nullptr && !_ended ? _state->ID() : 0; }
 
 void AutoTest::Tick(float scaledSeconds) {
-  const cfg::Auto::GameRunStateDefine* top = nullptr;
+  if (!_stuck.empty()) return;
+  const std::string top = _surface->TopScreen();
+  Watch(scaledSeconds, top);
+  if (!_stuck.empty()) return;
+  const cfg::Auto::GameRunStateDefine* found = nullptr;
   for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
     if (_surface->IsOpen(state->BindUIName())) {
-      top = state.get();
+      found = state.get();
       break;
     }
-  if (top == nullptr) {
+  if (found == nullptr) {
     ++_idleFrames;
     _state = nullptr;  // its screen has closed
     _ended = true;
     return;
   }
   _idleFrames = 0;
-  if (top != _state) {
-    const bool replace = _state == nullptr || _ended || top->Priority() > _state->Priority() ||
+  if (found != _state) {
+    const bool replace = _state == nullptr || _ended || found->Priority() > _state->Priority() ||
                          !_surface->IsOpen(_state->BindUIName());
     if (replace) {
-      Enter(top);
+      Enter(found);
       return;  // the first action runs next frame, once the screen has settled
     }
   } else if (_ended) {
@@ -88,7 +102,35 @@ void AutoTest::Tick(float scaledSeconds) {
     _wait -= scaledSeconds * 1000.0f;
     if (_wait > 0) return;
   }
+  // Nothing goes through a screen above the state's own.
+  if (!top.empty() && top != _state->BindUIName()) return;
   Step();
+}
+
+void AutoTest::Watch(float scaledSeconds, const std::string& top) {
+  if (top != _top) {
+    _top = top;
+    _quiet = 0;
+    return;
+  }
+  _quiet += scaledSeconds;
+  if (_quiet < _stuckSeconds) return;
+  const std::string seconds = std::to_string(static_cast<int>(_stuckSeconds)) + " s";
+  if (top.empty()) {
+    _stuck = "no screen: none is open, or none is on top, for " + seconds;
+  } else if (!HasState(top)) {
+    _stuck = top + ": the tester has no state for this screen, which stays on top for " + seconds;
+  } else if (_state != nullptr && !_ended && _state->BindUIName() != top) {
+    _stuck = _state->BindUIName() + ": it never became top (" + top + " stays above it for " + seconds + ")";
+  } else {
+    _stuck = top + ": no live button took the tester's clicks for " + seconds;
+  }
+}
+
+bool AutoTest::HasState(const std::string& screen) const {
+  for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
+    if (state->BindUIName() == screen) return true;
+  return false;
 }
 
 void AutoTest::Enter(const cfg::Auto::GameRunStateDefine* state) {
@@ -113,6 +155,7 @@ void AutoTest::Step() {
 }
 
 void AutoTest::RunAction(const cfg::Auto::ExpressionDefine& action) {
+  ++_actions;
   const std::string& kind = action.TypeName();
   const std::string& screen = _state->BindUIName();
   const auto& names = action.StrPara();
@@ -122,32 +165,57 @@ void AutoTest::RunAction(const cfg::Auto::ExpressionDefine& action) {
     const int bar = action.IntPara().empty() ? 0 : action.IntPara().front();
     if (Draw() > bar) _next = _list->size();
   } else if (kind == "RandomClickUIItemExpression") {
-    if (!names.empty()) _surface->Click(screen, names[static_cast<std::size_t>(Pick(names.size()))]);
+    if (!names.empty()) Click(screen, Pick(action.ID(), names));
   } else if (kind == "RandomClickUIChildItemExpression" || kind == "RandomClickUICompChildItemExpression") {
     const std::string parent = First(names);
     const auto children = _surface->Children(screen, parent, kind == "RandomClickUICompChildItemExpression");
     if (!children.empty()) {
-      const std::string& child = children[static_cast<std::size_t>(Pick(children.size()))];
-      _surface->Click(screen, parent.empty() ? child : parent + "/" + child);
+      const std::string child = Pick(action.ID(), children);
+      Click(screen, parent.empty() ? child : parent + "/" + child);
     }
   } else if (kind == "ClickUIPanelExpression") {
-    _surface->Click(screen, "");
+    Click(screen, "");
   } else if (kind == "ClickUIItemExpression" || kind.starts_with("CheckIsCanEnter")) {
-    _surface->Click(screen, First(names));
+    Click(screen, First(names));
   }
   // The remaining kinds take no parameters and do nothing on their own.
 }
 
+void AutoTest::Click(const std::string& screen, const std::string& path) {
+  const bool took = _surface->Click(screen, path);
+  if (!took) return;
+  ++_clicks;
+  _quiet = 0;
+}
+
 int AutoTest::Draw() { return _draw ? _draw() : static_cast<int>(_random() % 100u); }
 
-int AutoTest::Pick(std::size_t count) { return static_cast<int>(_random() % static_cast<std::uint32_t>(count)); }
+std::string AutoTest::Pick(int action, const std::vector<std::string>& names) {
+  // The deck holds what is left of this round; names no longer offered drop out.
+  auto& deck = _decks[action];
+  std::vector<std::string> left;
+  for (const auto& name : deck)
+    if (std::find(names.begin(), names.end(), name) != names.end()) left.push_back(name);
+  if (left.empty()) left = names;
+  const std::size_t i = _random() % static_cast<std::uint32_t>(left.size());
+  std::string picked = left[i];
+  left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+  deck = std::move(left);
+  return picked;
+}
 
 // ---- the scene
 
 namespace {
 
+// The top view's object when it bears the name (two alerts may be open, one
+// above the other), else the first of the name.
 Engine::SceneObject* Screen(const std::string& name) {
-  Engine::SceneObject* o = Engine::SceneObject::Find(name);
+  Engine::SceneObject* o = nullptr;
+  if (auto* ui = ZEL::Core::UI::UIManager::Instance())
+    if (const auto top = ui->GetTopView(); top != nullptr && top->ViewObject() != nullptr && top->ViewObject()->name() == name)
+      o = top->ViewObject();
+  if (o == nullptr) o = Engine::SceneObject::Find(name);
   if (o == nullptr || !o->activeInHierarchy()) return nullptr;
   const auto* canvas = o->GetComponentInParent<Engine::Canvas>();
   return canvas != nullptr && canvas->enabled() ? o : nullptr;
@@ -172,15 +240,80 @@ Engine::SceneObject* Element(const std::string& screen, const std::string& path)
   return o;
 }
 
+// The nearest live click handler of a hit: an interactable one within the
+// screen's object; none otherwise.
+Engine::SceneObject* LiveHandler(Engine::SceneObject* hit, const Engine::SceneObject* screen) {
+  Engine::SceneObject* handler = Engine::ExecuteEvents::GetEventHandler<Engine::IPointerClickHandler>(hit);
+  if (handler == nullptr || screen == nullptr || !handler->transform()->IsChildOf(screen->transform())) return nullptr;
+  if (const auto* selectable = handler->GetComponent<Engine::Selectable>();
+      selectable != nullptr && !selectable->IsInteractable())
+    return nullptr;
+  return handler;
+}
+
 }  // namespace
 
 bool SceneSurface::IsOpen(const std::string& screen) { return Screen(screen) != nullptr; }
+
+namespace {
+
+// How far the point must move to lie on the screen, `margin` pixels inside.
+Engine::Vector2 ShiftOntoScreen(Engine::Vector2 point, float margin) {
+  const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+  const float x = std::clamp(point.x, std::min(margin, w / 2), std::max(w - margin, w / 2));
+  const float y = std::clamp(point.y, std::min(margin, h / 2), std::max(h - margin, h / 2));
+  return Engine::Vector2{x - point.x, y - point.y};
+}
+
+}  // namespace
 
 bool SceneSurface::Click(const std::string& screen, const std::string& path) {
   Engine::Vector2 point;
   Engine::SceneObject* o = Element(screen, path);
   if (o == nullptr || !Engine::EventSystem::ScreenCentreOf(o, point)) return false;
-  return Engine::EventSystem::Tap(point).ok;
+  const Engine::SceneObject* root = Screen(screen);
+  // Off the screen: a drag of the scroll view that holds it brings it in,
+  // as a player's finger would.
+  const Engine::Vector2 shift = ShiftOntoScreen(point, 120.0f);
+  bool dragged = false;
+  if (shift.sqrMagnitude() > 0.25f && o->GetComponentInParent<Engine::ScrollRect>() != nullptr) {
+    // The drag starts once the pointer has passed the drag threshold; from
+    // there the content follows the pointer by the whole shift.
+    const float length = std::sqrt(shift.sqrMagnitude());
+    const Engine::Vector2 start{static_cast<float>(Engine::Screen::width()) / 2,
+                                static_cast<float>(Engine::Screen::height()) / 2};
+    const Engine::Vector2 past{start.x + shift.x / length * kPastThreshold, start.y + shift.y / length * kPastThreshold};
+    const Engine::Vector2 to{past.x + shift.x, past.y + shift.y};
+    if (_post) {
+      _post(start, Press::Down);
+      _post(past, Press::Move);
+      _post(to, Press::Move);
+      _post(to, Press::Up);
+    } else {
+      Engine::EventSystem::PointerDown(kPointer, start);
+      Engine::EventSystem::PointerMove(kPointer, past);
+      Engine::EventSystem::PointerMove(kPointer, to);
+      Engine::EventSystem::PointerUp(kPointer, to);
+      if (!Engine::EventSystem::ScreenCentreOf(o, point)) return false;
+    }
+    dragged = true;
+  }
+  if (_post) {
+    if (dragged) {
+      // The drag is applied with the window's events of the next frame: the
+      // element will be where the drag takes it.
+      point = Engine::Vector2{point.x + shift.x, point.y + shift.y};
+    } else {
+      const auto hits = Engine::EventSystem::RaycastAt(point);
+      if (hits.empty() || LiveHandler(hits.front().sceneObject(), root) == nullptr) return false;
+    }
+    _post(point, Press::Down);
+    _post(point, Press::Up);
+    return true;
+  }
+  const auto hits = Engine::EventSystem::RaycastAt(point);
+  if (hits.empty() || LiveHandler(hits.front().sceneObject(), root) == nullptr) return false;
+  return Engine::EventSystem::Tap(point).wasClicked();
 }
 
 std::vector<std::string> SceneSurface::Children(const std::string& screen, const std::string& path, bool withButton) {
@@ -195,6 +328,58 @@ std::vector<std::string> SceneSurface::Children(const std::string& screen, const
     }
     out.push_back(c->name());
   }
+  return out;
+}
+
+std::string SceneSurface::TopScreen() {
+  auto* ui = ZEL::Core::UI::UIManager::Instance();
+  const auto top = ui != nullptr ? ui->GetTopView() : nullptr;
+  const Engine::SceneObject* o = top != nullptr ? top->ViewObject() : nullptr;
+  return o != nullptr ? o->name() : std::string();
+}
+
+// ---- what the top screen offers
+
+namespace {
+
+void Buttons(Engine::SceneObject* o, const std::string& path, std::vector<std::string>& out) {
+  if (o == nullptr || !o->activeInHierarchy()) return;
+  if (const auto* button = o->GetComponent<Engine::Button>(); button != nullptr && button->IsActive() &&
+                                                               button->IsInteractable()) {
+    const auto* rt = dynamic_cast<const Engine::RectTransform*>(o->transform());
+    float left = 0, top = 0, width = 0, height = 0;
+    if (rt != nullptr) {
+      const auto corners = rt->GetWorldCorners();
+      const auto* canvas = o->GetComponentInParent<Engine::Canvas>(true);
+      const Engine::Camera* camera = canvas != nullptr ? canvas->eventCamera() : nullptr;
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (const auto& c : corners) {
+        const Engine::Vector2 p = Engine::RectTransformUtility::WorldToScreenPoint(camera, c);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+      left = x0, width = x1 - x0, height = y1 - y0;
+      top = static_cast<float>(Engine::Screen::height()) - y1;
+    }
+    const auto* label = o->GetComponentInChildren<Engine::Text>();
+    char rect[96];
+    std::snprintf(rect, sizeof rect, "rect=(%d, %d, %d, %d)", static_cast<int>(std::lround(left)),
+                  static_cast<int>(std::lround(top)), static_cast<int>(std::lround(width)),
+                  static_cast<int>(std::lround(height)));
+    out.push_back("ui:   " + path + " " + rect + " text=\"" + (label != nullptr ? label->text() : "") + "\"");
+  }
+  for (const auto& c : o->children()) Buttons(c.get(), path + "/" + c->name(), out);
+}
+
+}  // namespace
+
+std::vector<std::string> DescribeTopScreen() {
+  std::vector<std::string> out;
+  auto* ui = ZEL::Core::UI::UIManager::Instance();
+  const auto top = ui != nullptr ? ui->GetTopView() : nullptr;
+  Engine::SceneObject* o = top != nullptr ? top->ViewObject() : nullptr;
+  if (o == nullptr) return out;
+  out.push_back("ui: top " + top->Name());
+  Buttons(o, o->name(), out);
   return out;
 }
 

@@ -9,12 +9,27 @@
 // highest-priority state whose bound screen is open replaces a running state
 // of lower priority, one that has ended or one whose screen has closed, and
 // the running state takes its next action.
+//
+// The random clicks draw like cards: each action row keeps a shuffled deck
+// of its names (or of the children it finds), and a name comes again only
+// once every other one has been drawn. So the hub's tour visits every
+// building once a round.
+//
+// A state acts only while its screen is the top screen (when the surface
+// knows one): a click never goes through a screen the scripts do not know.
+// The tester stops itself (Stuck()) when for `stuckSeconds` of scaled time
+// no click of it reached a live button and the top screen stayed the same:
+// a screen without a state, a popup with no live button, or a screen that
+// never becomes top.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/math/Math.h"
 
 namespace cfg::Auto {
 class ExpressionDefine;
@@ -33,12 +48,17 @@ class AutoTest {
     // An object of the name exists, is active and draws under an enabled canvas.
     virtual bool IsOpen(const std::string& screen) = 0;
     // Taps the centre of the element at the path below the screen's object
-    // (the screen's object itself for an empty path); false when it is not there.
+    // (the screen's object itself for an empty path); true when a live
+    // button takes the tap, false when the element is not there, covered,
+    // or nothing there reacts.
     virtual bool Click(const std::string& screen, const std::string& path) = 0;
     // The names of the active children of the element (only those holding an
     // interactable button somewhere below them when `withButton`).
     virtual std::vector<std::string> Children(const std::string& screen, const std::string& path,
                                               bool withButton) = 0;
+    // The name of the top screen's object; "" when the surface cannot tell
+    // (then states act whatever is on top).
+    virtual std::string TopScreen() { return {}; }
   };
 
   AutoTest(std::shared_ptr<Surface> surface, std::uint32_t seed);
@@ -55,6 +75,14 @@ class AutoTest {
   bool Ended() const { return _ended; }
   // Frames in a row in which no state applied.
   int IdleFrames() const { return _idleFrames; }
+  // Why the tester cannot go on, naming the screen ("" while it can).
+  const std::string& Stuck() const { return _stuck; }
+  // Scaled seconds without a click that took and without a new top screen
+  // after which the tester is stuck (default 30).
+  void SetStuckSeconds(float seconds) { _stuckSeconds = seconds; }
+  // Actions run and clicks that took, since the start.
+  int Actions() const { return _actions; }
+  int Clicks() const { return _clicks; }
 
   // Replaces the draws of 0..99 (tests).
   void SetDraw(std::function<int()> draw);
@@ -64,7 +92,11 @@ class AutoTest {
   void Step();
   void RunAction(const cfg::Auto::ExpressionDefine& action);
   int Draw();
-  int Pick(std::size_t count);
+  // One of the names from the action's deck.
+  std::string Pick(int action, const std::vector<std::string>& names);
+  void Click(const std::string& screen, const std::string& path);
+  void Watch(float scaledSeconds, const std::string& top);
+  bool HasState(const std::string& screen) const;
 
   std::shared_ptr<Surface> _surface;
   std::mt19937 _random;
@@ -75,14 +107,46 @@ class AutoTest {
   bool _ended = true;
   float _wait = 0;
   int _idleFrames = 0;
+  std::map<int, std::vector<std::string>> _decks;
+  std::string _top;
+  float _quiet = 0;
+  float _stuckSeconds = 30;
+  std::string _stuck;
+  int _actions = 0;
+  int _clicks = 0;
 };
 
-// The tester's view of the real scene.
+// The tester's view of the real scene. Headless a click is a tap through
+// the event system's pointer events; with `post` set (a window) the tap's
+// press and release go to it instead (the window's mouse events), once the
+// raycast shows a live button inside the element at the point. An element
+// off the screen inside a scroll view is first dragged into view (a press,
+// two moves and a release), as a finger would.
 class SceneSurface : public AutoTest::Surface {
  public:
+  enum class Press { Down, Move, Up };
+  using Post = std::function<void(Engine::Vector2 screenPoint, Press press)>;
+  SceneSurface() = default;
+  explicit SceneSurface(Post post) : _post(std::move(post)) {}
+
   bool IsOpen(const std::string& screen) override;
   bool Click(const std::string& screen, const std::string& path) override;
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override;
+  std::string TopScreen() override;
+
+ private:
+  static constexpr int kPointer = 7;
+  // Pixels past the event system's drag threshold (10) at which a drag has begun.
+  static constexpr float kPastThreshold = 24;
+  Post _post;
 };
+
+// What a tester script and a tutorial step can reach on the top screen:
+// "ui: top <ViewClass>", then a line for each active, interactable button,
+// "ui:   <path below the safe-area root> rect=(x, y, w, h) text="<label>"",
+// the rectangle in window pixels with the origin at the top-left (the label
+// empty when the button shows no text). Empty when no view is open.
+std::vector<std::string> DescribeTopScreen();
+
 
 }  // namespace App::Runtime

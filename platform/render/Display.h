@@ -82,6 +82,13 @@ class Display {
   // The colour of one pixel of the last drawn frame (0xRRGGBBAA), origin at
   // the top-left; 0 outside.
   static std::uint32_t PixelAt(int x, int y);
+  // Puts a mouse event into the window's own queue, as the desktop would
+  // send it: the pointer moves to the screen point (pixels, bottom-left
+  // origin), and with Down or Up the left button goes down or up there. It
+  // is read at the next frame start with the window's other events. False
+  // without a window.
+  enum class Mouse { Down, Move, Up };
+  static bool PostMouse(float x, float y, Mouse what);
 
   // The font file in use, "" without one.
   static std::string fontFile();

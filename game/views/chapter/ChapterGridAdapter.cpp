@@ -74,7 +74,17 @@ void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
   auto* system = architecture.GetSystem<ChapterManagerSystem>();
   _chapterId = model.ChapterId;
 
-  if (ChapterTitleImage) SetChapterTitleImage(ChapterTitleImage, model.TitleImagePath).Forget();
+  if (ChapterTitleImage) {
+    // A recycled cell drops the picture of the chapter it showed before.
+    Engine::Ref<MyGridItemViewsHolder> self(this);
+    const std::uint64_t fill = ++_fills;
+    [](Engine::Ref<MyGridItemViewsHolder> self, std::uint64_t fill, std::string path) -> Engine::Task<void> {
+      auto sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(std::move(path));
+      MyGridItemViewsHolder* cell = self.Get();
+      if (cell == nullptr || cell->_fills != fill || sprite == nullptr || !cell->ChapterTitleImage) co_return;
+      cell->ChapterTitleImage->SetSprite(sprite);
+    }(self, fill, model.TitleImagePath).Forget();
+  }
   if (ChapterBrief) ChapterBrief->SetText(model.ChapterBrief);
   const std::int32_t id = cfg.Id();
   const std::int32_t difficulty = cfg.Difficulty();
@@ -165,75 +175,54 @@ void MyGridItemViewsHolder::OnSkipLockButtonClick(std::int32_t chapterId) {
   ViewKit::Toast(row != nullptr ? row->HintText() : std::string());
 }
 
-Engine::Task<void> MyGridItemViewsHolder::SetChapterTitleImage(Engine::Ref<Engine::Image> image, std::string imagePath) {
-  auto sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(std::move(imagePath));
-  if (Engine::Image* target = image.Get(); target != nullptr && sprite != nullptr) target->SetSprite(sprite);
-}
-
 // ---- the grid ----
 
+void ChapterGridAdapter::Hook() {
+  if (_hooked || !list) return;
+  _hooked = true;
+  Engine::Ref<ChapterGridAdapter> self(this);
+  list->onCellCreated = [](Engine::ListCell& cell) {
+    if (auto* holder = cell.root->GetComponent<MyGridItemViewsHolder>()) holder->CollectViews();
+  };
+  list->onFillCell = [self](Engine::ListCell& cell) {
+    ChapterGridAdapter* grid = self.Get();
+    auto* holder = cell.root->GetComponent<MyGridItemViewsHolder>();
+    if (grid == nullptr || holder == nullptr || cell.index < 0 || cell.index >= static_cast<int>(grid->_items.size())) return;
+    // Named after the item it shows, so that a path names a chapter's cell.
+    cell.root->SetName("Cell" + std::to_string(cell.index));
+    holder->UpdateViews(grid->_items[static_cast<std::size_t>(cell.index)]);
+  };
+}
+
 void ChapterGridAdapter::SetItems(std::vector<ChapterGridInfo> items) {
+  Hook();
   _items = std::move(items);
-  if (!cellTemplate || cellTemplate->sceneObject() == nullptr) return;
-  Engine::Transform* parent =
-      content ? static_cast<Engine::Transform*>(content.Get()) : cellTemplate->sceneObject()->transform()->parent();
-  std::erase_if(_cells, [](const auto& c) { return !c; });
-  while (_cells.size() < _items.size()) {
-    auto copy = Engine::Instantiate(*cellTemplate->sceneObject(), parent);
-    copy->SetName("Cell" + std::to_string(_cells.size()));
-    auto* cell = copy->GetComponent<MyGridItemViewsHolder>();
-    cell->CollectViews();
-    _cells.push_back(cell);
-  }
-  for (std::size_t i = 0; i < _cells.size(); ++i) {
-    MyGridItemViewsHolder* cell = _cells[i].Get();
-    cell->sceneObject()->SetActive(i < _items.size());
-    if (i < _items.size()) cell->UpdateViews(_items[i]);
-  }
+  if (!list) return;
+  list->SetItemCount(static_cast<int>(_items.size()));
+  list->RefreshShown();
+  list->Refresh();
+}
+
+MyGridItemViewsHolder* ChapterGridAdapter::ShownCell(int item) const {
+  Engine::ListCell* cell = list ? list->CellOf(item) : nullptr;
+  return cell != nullptr ? cell->root->GetComponent<MyGridItemViewsHolder>() : nullptr;
 }
 
 std::vector<MyGridItemViewsHolder*> ChapterGridAdapter::Cells() const {
   std::vector<MyGridItemViewsHolder*> out;
-  for (const auto& cell : _cells) {
-    if (out.size() == _items.size()) break;
-    if (MyGridItemViewsHolder* c = cell.Get()) out.push_back(c);
-  }
+  for (int i = 0; i < static_cast<int>(_items.size()); ++i)
+    if (MyGridItemViewsHolder* c = ShownCell(i)) out.push_back(c);
   return out;
 }
 
 void ChapterGridAdapter::SmoothScrollTo(int item, float duration) {
-  if (_scrollTime < _scrollDuration) return;  // a scroll is running
-  if (item < 0 || static_cast<std::size_t>(item) >= _cells.size() || !content) return;
-  auto* cellRect = dynamic_cast<Engine::RectTransform*>(_cells[static_cast<std::size_t>(item)]->transform());
-  if (cellRect == nullptr) return;
-  _scrollTarget = item;
-  _scrollFrom = content->anchoredPosition().y;
-  // The content's top at the cell's top (cells run down from y 0).
-  const float top = -(cellRect->anchoredPosition().y + cellRect->rect().height * (1.0f - cellRect->pivot().y));
-  float limit = 0.0f;
-  if (scrollRect && scrollRect->viewport() != nullptr)
-    limit = std::max(0.0f, content->rect().height - scrollRect->viewport()->rect().height);
-  _scrollTo = std::clamp(top, 0.0f, limit);
-  _scrollTime = 0.0f;
-  _scrollDuration = std::max(duration, 0.0001f);
-}
-
-void ChapterGridAdapter::Update() {
-  if (_scrollTime >= _scrollDuration || !content) return;
-  _scrollTime = std::min(_scrollDuration, _scrollTime + Engine::Time::deltaTime());
-  const float t = _scrollTime / _scrollDuration;
-  const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-  auto p = content->anchoredPosition();
-  p.y = _scrollFrom + (_scrollTo - _scrollFrom) * eased;
-  content->SetAnchoredPosition(p);
+  if (!list || item < 0 || item >= static_cast<int>(_items.size())) return;
+  if (list->SmoothScrollTo(item, duration)) _scrollTarget = item;
 }
 
 void ChapterGridAdapter::Register() {
   Engine::ComponentRegistry::Define<MyGridItemViewsHolder>("MyGridItemViewsHolder");
-  Engine::ComponentRegistry::Define<ChapterGridAdapter>("ChapterGridAdapter")
-      .Reference("scrollRect", &ChapterGridAdapter::scrollRect)
-      .Reference("content", &ChapterGridAdapter::content)
-      .Reference("cellTemplate", &ChapterGridAdapter::cellTemplate);
+  Engine::ComponentRegistry::Define<ChapterGridAdapter>("ChapterGridAdapter").Reference("list", &ChapterGridAdapter::list);
 }
 
 }  // namespace App::Runtime::View

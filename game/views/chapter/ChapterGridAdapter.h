@@ -1,13 +1,13 @@
 #pragma once
-// The chapter grid: one cell (MyGridItemViewsHolder, a copy of the cell
-// template) per ChapterGridInfo under `content`, filled through the cell's
-// UpdateViews. SetItems replaces the list; SmoothScrollTo brings a cell to
-// the viewport's start.
+// The chapter grid on a virtualised list: the cells (MyGridItemViewsHolder
+// on each copy of the list's cell template) exist only for the chapters in
+// view and are filled through UpdateViews as they scroll in. SetItems
+// replaces the items; SmoothScrollTo brings a chapter to the viewport's
+// start.
 //
-// Template: {"type": "ChapterGridAdapter", "scrollRect": "Scroll",
-//            "content": "Scroll/Viewport/Content", "cellTemplate": "Scroll/Viewport/Content/Cell"}
-// with the cell template inactive; a layout group on the content places the
-// cells.
+// Template: {"type": "ChapterGridAdapter", "list": "Scroll"} where "Scroll"
+// holds the ScrollRect and a ListView whose (inactive) cell template
+// carries a MyGridItemViewsHolder. A shown cell is named "Cell<item>".
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/controls/ListView.h"
 
 namespace App::Runtime::View {
 
@@ -57,27 +57,26 @@ class MyGridItemViewsHolder : public Engine::ComponentOf<MyGridItemViewsHolder> 
   static void OnEntryButtonClick(std::int32_t chapterId, std::int32_t difficulty, std::int32_t basePeriod);
   static void OnSkipButtonClick(std::int32_t chapterId, std::int32_t difficulty);
   static void OnSkipLockButtonClick(std::int32_t chapterId);
-  static Engine::Task<void> SetChapterTitleImage(Engine::Ref<Engine::Image> image, std::string imagePath);
 
   void VisitReferences(Engine::ReferenceVisitor& v) override;
 
  private:
   std::int32_t _chapterId = 0;
+  std::uint64_t _fills = 0;
 };
 
 class ChapterGridAdapter : public Engine::ComponentOf<ChapterGridAdapter> {
  public:
   ChapterGridAdapter() = default;
-  ChapterGridAdapter(const ChapterGridAdapter& other)
-      : ComponentOf(other), scrollRect(other.scrollRect), content(other.content), cellTemplate(other.cellTemplate) {}
+  ChapterGridAdapter(const ChapterGridAdapter& other) : ComponentOf(other), list(other.list) {}
 
-  Engine::Ref<Engine::ScrollRect> scrollRect;
-  Engine::Ref<Engine::RectTransform> content;
-  Engine::Ref<MyGridItemViewsHolder> cellTemplate;
+  Engine::Ref<Engine::ListView> list;
 
   void SetItems(std::vector<ChapterGridInfo> items);
   const std::vector<ChapterGridInfo>& Items() const { return _items; }
-  // The cells in item order.
+  // The shown cell of an item, or none.
+  MyGridItemViewsHolder* ShownCell(int item) const;
+  // The shown cells in item order (those scrolled out are not there).
   std::vector<MyGridItemViewsHolder*> Cells() const;
   // Scrolls so that the item's cell starts at the viewport's start, over
   // `duration` seconds; does nothing while a scroll runs.
@@ -85,25 +84,13 @@ class ChapterGridAdapter : public Engine::ComponentOf<ChapterGridAdapter> {
   // The item the last scroll went to (-1 before any).
   int ScrollTarget() const { return _scrollTarget; }
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    v(scrollRect);
-    v(content);
-    v(cellTemplate);
-  }
-
   static void Register();
 
- protected:
-  void Update() override;
-
  private:
+  void Hook();
   std::vector<ChapterGridInfo> _items;
-  std::vector<Engine::Ref<MyGridItemViewsHolder>> _cells;
+  bool _hooked = false;
   int _scrollTarget = -1;
-  float _scrollFrom = 0.0f;
-  float _scrollTo = 0.0f;
-  float _scrollTime = 0.0f;
-  float _scrollDuration = 0.0f;
 };
 
 }  // namespace App::Runtime::View

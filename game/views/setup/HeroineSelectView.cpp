@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/ui/resources/ResManager.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameKeys.h"
@@ -29,69 +30,86 @@ Engine::Button* NvZhuHeadItem::Button() const { return sceneObject()->GetCompone
 
 void NvZhuHeadItem::Fill(std::int32_t partnerID, bool picked) {
   _partnerID = partnerID;
+  const std::uint64_t fill = ++*_fill;
   auto* model = QXArchitecture::Interface().GetModel<PartnerModel>();
   const auto* row = model != nullptr ? model->GetCurPartnerDefineByPartnerID(partnerID) : nullptr;
   if (Engine::Transform* name = transform()->Find("Name"))
     if (auto* text = name->sceneObject()->GetComponent<Engine::Text>()) text->SetText(row != nullptr ? row->PartnerName() : "");
   if (Engine::Transform* icon = transform()->Find("Icon"))
-    if (auto* image = icon->sceneObject()->GetComponent<Engine::Image>(); image != nullptr && row != nullptr &&
-                                                                           !row->IconImageResources().empty())
-      LoadSpriteHelper::LoadSpriteByRes(image, HeroineSelectView::kAtlas, row->IconImageResources()).Forget();
+    if (auto* image = icon->sceneObject()->GetComponent<Engine::Image>();
+        image != nullptr && row != nullptr && !row->IconImageResources().empty()) {
+      [](Engine::Ref<Engine::Image> image, std::weak_ptr<std::uint64_t> fills, std::uint64_t fill,
+         std::string res) -> Engine::Task<void> {
+        auto sprite = co_await ZEL::Manager::ResManager::LoadSpriteAsync(HeroineSelectView::kAtlas, res);
+        auto current = fills.lock();
+        if (current == nullptr || *current != fill || sprite == nullptr || !image) co_return;
+        image->SetSprite(sprite);
+      }(image, _fill, fill, row->IconImageResources()).Forget();
+    }
   if (Engine::Transform* mark = transform()->Find("Selected")) mark->sceneObject()->SetActive(picked);
 }
 
+void NvZhuHeadListAdapter::Register() {
+  Engine::ComponentRegistry::Define<NvZhuHeadItem>("NvZhuHeadItem");
+  Engine::ComponentRegistry::Define<NvZhuHeadListAdapter>("NvZhuHeadListAdapter")
+      .Reference("list", &NvZhuHeadListAdapter::list);
+}
+
+void NvZhuHeadListAdapter::Hook() {
+  if (_hooked || !list) return;
+  _hooked = true;
+  Engine::Ref<NvZhuHeadListAdapter> self(this);
+  list->onCellCreated = [self](Engine::ListCell& cell) {
+    auto* head = cell.root->GetComponent<NvZhuHeadItem>();
+    Engine::Button* button = head != nullptr ? head->Button() : nullptr;
+    if (button == nullptr) return;
+    Engine::Ref<NvZhuHeadItem> target(head);
+    button->onClick().RemoveAllListeners();
+    button->onClick().AddListener(Engine::Delegate<void()>([self, target] {
+      NvZhuHeadListAdapter* row = self.Get();
+      NvZhuHeadItem* h = target.Get();
+      if (row != nullptr && h != nullptr && row->onPick) row->onPick(h->PartnerID());
+    }));
+  };
+  list->onFillCell = [self](Engine::ListCell& cell) {
+    NvZhuHeadListAdapter* row = self.Get();
+    auto* head = cell.root->GetComponent<NvZhuHeadItem>();
+    if (row == nullptr || head == nullptr || cell.index < 0 || cell.index >= static_cast<int>(row->_ids.size())) return;
+    const std::int32_t id = row->_ids[static_cast<std::size_t>(cell.index)];
+    cell.root->SetName("Head" + std::to_string(cell.index));
+    head->Fill(id, id == row->_picked);
+  };
+}
+
 void NvZhuHeadListAdapter::SetItems(const std::vector<std::int32_t>& ids, std::int32_t picked) {
-  _count = ids.size();
-  if (!cellTemplate || cellTemplate->sceneObject() == nullptr) return;
-  Engine::Transform* parent =
-      content ? static_cast<Engine::Transform*>(content.Get()) : cellTemplate->sceneObject()->transform()->parent();
-  std::erase_if(_cells, [](const auto& c) { return !c; });
-  while (_cells.size() < ids.size()) {
-    auto copy = Engine::Instantiate(*cellTemplate->sceneObject(), parent);
-    copy->SetName("Head" + std::to_string(_cells.size()));
-    auto* head = copy->GetComponent<NvZhuHeadItem>();
-    Engine::Ref<NvZhuHeadListAdapter> self(this);
-    Engine::Ref<NvZhuHeadItem> cell(head);
-    if (Engine::Button* b = head->Button()) {
-      b->onClick().RemoveAllListeners();
-      b->onClick().AddListener(Engine::Delegate<void()>([self, cell] {
-        NvZhuHeadListAdapter* list = self.Get();
-        NvZhuHeadItem* h = cell.Get();
-        if (list == nullptr || h == nullptr || !list->onPick) return;
-        list->onPick(h->PartnerID());
-      }));
-    }
-    _cells.push_back(head);
-  }
-  for (std::size_t i = 0; i < ids.size(); ++i) _cells[i]->Fill(ids[i], ids[i] == picked);
-  ShowPage();
+  Hook();
+  _ids = ids;
+  _picked = picked;
+  if (!list) return;
+  list->SetItemCount(static_cast<int>(_ids.size()));
+  list->RefreshShown();
 }
 
 void NvZhuHeadListAdapter::ScrollTo(int index) {
   _first = std::max(0, index / kPage * kPage);
-  ShowPage();
-}
-
-void NvZhuHeadListAdapter::ShowPage() {
-  for (std::size_t i = 0; i < _cells.size(); ++i) {
-    const int at = static_cast<int>(i);
-    _cells[i]->sceneObject()->SetActive(i < _count && at >= _first && at < _first + kPage);
-  }
+  if (!list || _ids.empty()) return;
+  list->ScrollTo(std::min(_first, static_cast<int>(_ids.size()) - 1));
+  list->Refresh();
 }
 
 std::vector<NvZhuHeadItem*> NvZhuHeadListAdapter::Heads() const {
   std::vector<NvZhuHeadItem*> out;
-  for (std::size_t i = 0; i < _cells.size() && i < _count; ++i) out.push_back(_cells[i].Get());
+  if (!list) return out;
+  for (int i = 0; i < static_cast<int>(_ids.size()); ++i)
+    if (Engine::ListCell* cell = list->CellOf(i))
+      if (auto* head = cell->root->GetComponent<NvZhuHeadItem>()) out.push_back(head);
   return out;
 }
 
 // ---- the screen ----
 
 void HeroineSelectViewController::Register() {
-  Engine::ComponentRegistry::Define<NvZhuHeadItem>("NvZhuHeadItem");
-  Engine::ComponentRegistry::Define<NvZhuHeadListAdapter>("NvZhuHeadListAdapter")
-      .Reference("content", &NvZhuHeadListAdapter::content)
-      .Reference("cellTemplate", &NvZhuHeadListAdapter::cellTemplate);
+  NvZhuHeadListAdapter::Register();
   RegisterHeroineInfoPanels();
   UIController::Define<HeroineSelectViewController>("HeroineSelectViewController")
       .Reference("adapter", &HeroineSelectViewController::adapter)

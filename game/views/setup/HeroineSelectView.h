@@ -5,9 +5,9 @@
 // gains go to the hero and her soul gains to the souls under "Partner", and
 // the attribute assignment opens.
 //
-// The head row (NvZhuHeadListAdapter) makes one head per heroine from its
-// head template; a head shows the icon, the name and the picked mark, and a
-// tap picks its heroine.
+// The head row (NvZhuHeadListAdapter) is a virtualised list of heads; a
+// head shows the icon, the name and the picked mark, and a tap picks its
+// heroine.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "platform/ui/SkeletalFigure.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ListView.h"
 
 namespace App::Runtime {
 class PartnerModel;
@@ -41,35 +42,36 @@ class NvZhuHeadItem : public Engine::ComponentOf<NvZhuHeadItem> {
 
  private:
   std::int32_t _partnerID = 0;
+  // Counts fills, so that an icon arriving for an earlier fill of a
+  // recycled head is dropped.
+  std::shared_ptr<std::uint64_t> _fill = std::make_shared<std::uint64_t>(0);
 };
 
+// The head row on a virtualised horizontal list, paged by three.
 class NvZhuHeadListAdapter : public Engine::ComponentOf<NvZhuHeadListAdapter> {
  public:
   NvZhuHeadListAdapter() = default;
-  NvZhuHeadListAdapter(const NvZhuHeadListAdapter& other)
-      : ComponentOf(other), content(other.content), cellTemplate(other.cellTemplate) {}
+  NvZhuHeadListAdapter(const NvZhuHeadListAdapter& other) : ComponentOf(other), list(other.list) {}
 
-  Engine::Ref<Engine::RectTransform> content;
-  Engine::Ref<NvZhuHeadItem> cellTemplate;
+  Engine::Ref<Engine::ListView> list;
   // A head was tapped.
   std::function<void(std::int32_t partnerID)> onPick;
 
   // The heads of these heroines, the picked one marked.
   void SetItems(const std::vector<std::int32_t>& ids, std::int32_t picked);
-  // Shows the page of three that holds `index`.
+  // Scrolls to the page of three that holds `index`.
   void ScrollTo(int index);
   int FirstShown() const { return _first; }
+  // The shown heads, in item order.
   std::vector<NvZhuHeadItem*> Heads() const;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    v(content);
-    v(cellTemplate);
-  }
+  static void Register();
 
  private:
-  void ShowPage();
-  std::vector<Engine::Ref<NvZhuHeadItem>> _cells;
-  std::size_t _count = 0;
+  void Hook();
+  std::vector<std::int32_t> _ids;
+  std::int32_t _picked = 0;
+  bool _hooked = false;
   int _first = 0;
 };
 

@@ -458,6 +458,37 @@ std::uint32_t Display::PixelAt(int x, int y) {
   return (argb << 8) | (argb >> 24);
 }
 
+bool Display::PostMouse(float x, float y, Mouse what) {
+  const bool down = what == Mouse::Down;
+  auto& s = State();
+  if (!s.open || s.window == nullptr) return false;
+  // Screen pixels (bottom-left) back to window points (top-left).
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(s.window, &ww, &wh);
+  SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+  const float sx = ow > 0 ? static_cast<float>(ww) / static_cast<float>(ow) : 1.0f;
+  const float sy = oh > 0 ? static_cast<float>(wh) / static_cast<float>(oh) : 1.0f;
+  const int wx = static_cast<int>(x * sx);
+  const int wy = static_cast<int>((static_cast<float>(oh) - y) * sy);
+  const Uint32 id = SDL_GetWindowID(s.window);
+  SDL_Event motion{};
+  motion.motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = id;
+  motion.motion.x = wx;
+  motion.motion.y = wy;
+  motion.motion.state = what == Mouse::Move ? SDL_BUTTON_LMASK : 0;
+  SDL_Event button{};
+  button.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  button.button.windowID = id;
+  button.button.button = SDL_BUTTON_LEFT;
+  button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  button.button.clicks = 1;
+  button.button.x = wx;
+  button.button.y = wy;
+  if (what == Mouse::Move) return SDL_PushEvent(&motion) >= 0;
+  return SDL_PushEvent(&motion) >= 0 && SDL_PushEvent(&button) >= 0;
+}
+
 std::string Display::fontFile() { return CurrentFace() != nullptr ? CurrentFace()->path() : std::string(); }
 
 DisplayStats Display::stats() {

@@ -59,3 +59,42 @@ def archive_progress(tool, path, env):
         return int(json.loads(out.stdout.decode("utf-8"))["progress"])
     except (ValueError, KeyError, TypeError):
         return False
+
+
+def player_env(root, name="player"):
+    """The environment of a game run on its own data folder under root, talking to no named server."""
+    env = dict(os.environ)
+    env["QX_DATA_DIR"] = os.path.join(root, name)
+    env.pop("QX_SERVER_URL", None)
+    return env
+
+
+def main_with_server(prog, description, names, body, add_arguments=None):
+    """The frame of a process test: --bin and --content (and what add_arguments
+    adds), the programs by name, a temporary folder with the local game server in
+    it; body(args, tools, root, url) gives the exit code. A Failure or a time-out
+    is said and gives 1; the server stops and the folder goes in any case."""
+    import argparse
+    import shutil
+    import tempfile
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--bin", required=True, help="the folder of the programs")
+    parser.add_argument("--content", required=True, help="the content folder")
+    if add_arguments:
+        add_arguments(parser)
+    args = parser.parse_args()
+    tools = find_tools(args.bin, names, prog)
+    if tools is None:
+        return 2
+    root = tempfile.mkdtemp(prefix="qx-%s-" % prog.replace("_", "-"))
+    server = None
+    try:
+        os.makedirs(os.path.join(root, "server"), mode=0o700)
+        server, url = start_server(tools["gameserver"], os.path.join(root, "server"), args.content)
+        return body(args, tools, root, url)
+    except (Failure, subprocess.TimeoutExpired) as e:
+        print("%s: %s" % (prog, e))
+        return 1
+    finally:
+        stop_server(server)
+        shutil.rmtree(root, ignore_errors=True)

@@ -60,7 +60,7 @@ def main():
         env = dict(os.environ)
         env["QX_DATA_DIR"] = player
         env.pop("QX_SERVER_URL", None)
-        argv = [tools["game"], "--headless", "--autoplay", "--server", url, "--frames", "40"]
+        argv = [tools["game"], "--headless", "--autoplay", "--server", url, "--frames", "1200"]
 
         # Another game holds the folder.
         os.makedirs(player)

@@ -41,6 +41,7 @@ TEST_P(MainRoadTest, ALifeGoesFromTheHubBackToTheHubThroughTheScreens) {
     ended = ended || IsOpen<View::FinishView>();
     back = ended && !IsOpen<View::FinishView>() && tester.RunningState() == 1;
     ASSERT_LT(tester.IdleFrames(), 600) << "no screen of the scripts is open";
+    ASSERT_EQ(tester.Stuck(), "");
   }
   EXPECT_TRUE(played);
   EXPECT_TRUE(ended) << "the life did not end; running state " << tester.RunningState();

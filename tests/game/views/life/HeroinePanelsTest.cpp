@@ -224,3 +224,54 @@ TEST_F(HeroinePanelsTest, ThePickedHeroinesFavourGainsReachTheHeroTwiceAndHerPlo
 
 }  // namespace
 }  // namespace LifeScreensTest
+
+namespace LifeScreensTest {
+namespace {
+
+using namespace App::Runtime;
+using namespace App::Runtime::View;
+
+class HeroineHeadsTest : public LifeScreensFixture {};
+
+TEST_F(HeroineHeadsTest, TheHeadsPageByThreeOnAVirtualisedRowAndATapPicksHerWithTheMarkFollowing) {
+  Start();
+  auto view = OpenAndWait<HeroineSelectView>();
+  ASSERT_NE(view, nullptr);
+  auto* c = view->ControllerAs<HeroineSelectViewController>();
+  const auto& ids = view->PartnerIDs();
+  ASSERT_EQ(ids.size(), 4u);  // the sample content's four heroines
+  EXPECT_FALSE(ViewKit::IsActive(c->left));
+  EXPECT_TRUE(ViewKit::IsActive(c->right));
+  auto marked = [&](std::int32_t id) {
+    for (NvZhuHeadItem* head : c->adapter->Heads())
+      if (head->PartnerID() == id) return head->transform()->Find("Selected")->sceneObject()->activeSelf();
+    return false;
+  };
+  EXPECT_TRUE(marked(view->PartnerID()));
+
+  Tap(c->right);
+  EXPECT_EQ(view->CurSelectedIndex(), 3);
+  EXPECT_TRUE(ViewKit::IsActive(c->left));
+  EXPECT_FALSE(ViewKit::IsActive(c->right));
+  EXPECT_EQ(c->adapter->FirstShown(), 3);
+  // The fourth head is on the row now; a tap picks her and the mark moves.
+  NvZhuHeadItem* fourth = nullptr;
+  for (NvZhuHeadItem* head : c->adapter->Heads())
+    if (head->PartnerID() == ids[3]) fourth = head;
+  ASSERT_NE(fourth, nullptr);
+  const std::int32_t before = view->PartnerID();
+  fourth->Button()->Press();
+  Pump(3);
+  EXPECT_EQ(view->PartnerID(), ids[3]);
+  EXPECT_TRUE(marked(ids[3]));
+  EXPECT_FALSE(marked(before));
+  // Only the heads near the row's viewport have objects.
+  EXPECT_LE(c->adapter->list->cellsAlive(), 4);
+
+  Tap(c->left);
+  EXPECT_EQ(view->CurSelectedIndex(), 0);
+  EXPECT_EQ(view->PartnerID(), ids[3]);  // paging keeps the pick
+}
+
+}  // namespace
+}  // namespace LifeScreensTest

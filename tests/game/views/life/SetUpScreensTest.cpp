@@ -208,3 +208,47 @@ TEST_F(OtherSetUpTest, EveryMapIsLockedAndAnswersWithTheLockTextOfTheLifesDiffic
 
 }  // namespace
 }  // namespace LifeScreensTest
+
+#include "game/views/chapter/ChapterSelectView.h"
+
+namespace LifeScreensTest {
+namespace {
+
+using namespace App::Runtime;
+using namespace App::Runtime::View;
+
+class ChapterGridTest : public LifeScreensFixture {};
+
+TEST_F(ChapterGridTest, ALongGridKeepsCellsOnlyForTheChaptersInViewAndFillsThemAsTheyScrollIn) {
+  Start();
+  auto view = OpenAndWait<ChapterSelectView>();
+  ASSERT_NE(view, nullptr);
+  Pump(60);  // the showing's own scroll ends
+  ChapterGridAdapter& grid = *view->ControllerAs<ChapterSelectViewController>()->Adapter;
+  std::vector<ChapterGridInfo> items;
+  for (int i = 0; i < 60; ++i) {
+    ChapterGridInfo info = grid.Items().at(static_cast<std::size_t>(i % 3));
+    info.ChapterBrief = "第" + std::to_string(i) + "格";
+    items.push_back(info);
+  }
+  grid.SetItems(items);
+  Pump(3);
+  EXPECT_LE(grid.list->cellsAlive(), 6);
+  ASSERT_NE(grid.ShownCell(0), nullptr);
+  EXPECT_EQ(grid.ShownCell(0)->ChapterBrief->text(), "第0格");
+  EXPECT_EQ(grid.ShownCell(59), nullptr);
+
+  grid.SmoothScrollTo(57, 0.2f);
+  EXPECT_EQ(grid.ScrollTarget(), 57);
+  grid.SmoothScrollTo(3, 0.2f);  // a scroll is running: ignored
+  EXPECT_EQ(grid.ScrollTarget(), 57);
+  Pump(20);
+  ASSERT_NE(grid.ShownCell(59), nullptr);
+  EXPECT_EQ(grid.ShownCell(59)->ChapterBrief->text(), "第59格");
+  EXPECT_EQ(grid.ShownCell(59)->ChapterId(), items[59].ChapterId);
+  EXPECT_EQ(grid.ShownCell(0), nullptr);
+  EXPECT_LE(grid.list->cellsAlive(), 6);
+}
+
+}  // namespace
+}  // namespace LifeScreensTest

@@ -1,0 +1,186 @@
+#include "game/app/TesterRun.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/UIView.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/play/PlotShowing.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/core/runsave/GameStorageSystem.h"
+#include "game/core/storage/StorageManager.h"
+#include "game/core/userdata/UserDataManager.h"
+#include "game/guide/AutoTest.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Log.h"
+#include "platform/render/Display.h"
+#include "platform/ui/UITreeDump.h"
+#include "platform/tasks/ThreadPool.h"
+
+namespace Game::App {
+
+namespace {
+
+using namespace ::App::Runtime;
+using ZEL::App::Storage::StorageManager;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kHub = "MainCityView";
+constexpr const char* kPlay = "MainView";
+// The two ends of a life: the end screen, and the time lapse of a deadly plot.
+constexpr const char* kFinish = "FinishView";
+constexpr const char* kTimeLapse = "TimeLapseView";
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One frame; true while the program is not quitting.
+bool Frame(TesterRunSummary& summary) {
+  const auto began = Clock::now();
+  Engine::FrameDriver::Step(kFrame);
+  summary.frameSeconds += Seconds(Clock::now() - began);
+  ++summary.frames;
+  // No sleep: a frame waits only for background work in flight (a write, a reply).
+  Engine::ThreadPool::WaitForAnyJob(std::chrono::microseconds(200));
+  return !Engine::Application::isQuitting();
+}
+
+bool WaitForSaves(const TesterRunOptions& options, TesterRunSummary& summary) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long long>(options.saveTimeoutSeconds * 1000));
+  while (StorageManager::HasSaveRequest() || StorageManager::IsSaving()) {
+    if (Clock::now() > deadline) return false;
+    Frame(summary);
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* TesterRunEndName(TesterRunSummary::End end) {
+  switch (end) {
+    case TesterRunSummary::End::Finished: return "finished";
+    case TesterRunSummary::End::Stopped: return "stopped";
+    case TesterRunSummary::End::Stuck: return "stuck";
+    case TesterRunSummary::End::Failed: return "failed";
+  }
+  return "?";
+}
+
+TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
+  TesterRunSummary summary;
+  std::shared_ptr<SceneSurface> surface;
+  if (options.windowed) {
+    surface = std::make_shared<SceneSurface>([](Engine::Vector2 at, SceneSurface::Press press) {
+      using Mouse = Engine::Display::Mouse;
+      Engine::Display::PostMouse(at.x, at.y, press == SceneSurface::Press::Down ? Mouse::Down
+                                             : press == SceneSurface::Press::Up ? Mouse::Up
+                                                                                : Mouse::Move);
+    });
+  } else {
+    surface = std::make_shared<SceneSurface>();
+  }
+  AutoTest tester(surface, options.seed);
+  tester.SetStuckSeconds(options.stuckSeconds);
+  try {
+    tester.Start();
+  } catch (const std::invalid_argument& e) {
+    summary.detail = std::string("the tester's scripts are refused: ") + e.what();
+    return summary;
+  }
+  if (!options.screensFolder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.screensFolder, error);
+  }
+
+  // Every line the story shows, as the play screen shows it.
+  auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>();
+  bool resumed = storage != nullptr && storage->IsHasData();
+  PlotManager* plots = PlotManager::Instance();
+  auto lines = plots->PlotChangeEvent.Register([&](const PlotDefine* plot) {
+    ++summary.lines;
+    if (!options.onLine || plot == nullptr) return;
+    const ShownPlotLine line = PlotShowing::DescribeLine(plot, "");
+    char head[32];
+    std::snprintf(head, sizeof head, "%3d  %-6d ", plots->ContentIndex(), plot->ID());
+    options.onLine(head + line.text + line.attrText);
+  });
+
+  std::set<std::string> seen, pictured;
+  std::string top;
+  int settled = 0;
+  bool inLife = false;
+  bool stopped = false;
+  while (summary.lives < options.lives) {
+    if (options.frameLimit && summary.frames >= *options.frameLimit) {
+      stopped = true;
+      break;
+    }
+    if (!Frame(summary)) {
+      stopped = true;
+      break;
+    }
+    const auto began = Clock::now();
+    tester.Tick(Engine::Time::deltaTime());
+    const std::string now = surface->TopScreen();
+    summary.testerSeconds += Seconds(Clock::now() - began);
+    if (!tester.Stuck().empty()) {
+      // What the stuck screen shows, for the one who mends it.
+      if (options.onStuckTree) {
+        auto* ui = ZEL::Core::UI::UIManager::Instance();
+        if (const auto view = ui != nullptr ? ui->GetTopView() : nullptr; view != nullptr && view->ViewObject() != nullptr)
+          options.onStuckTree(Engine::UITreeDump::Dump(*view->ViewObject()));
+      }
+      break;
+    }
+
+    if (now != top) {
+      top = now;
+      settled = 0;
+      if (!now.empty() && seen.insert(now).second) summary.screens.push_back(now);
+      if (now == kPlay && !inLife) {
+        inLife = true;
+        if (resumed) ++summary.resumedLives;
+        if (summary.chapter == 0) summary.chapter = UserDataManager::Instance()->globalUserData->ChapterId;
+        resumed = false;
+      }
+      if (now == kFinish || now == kTimeLapse) summary.years = UserDataManager::Instance()->globalUserData->LifeCurr();
+      if (now == kHub && inLife) {
+        inLife = false;
+        ++summary.lives;
+      }
+    } else if (!now.empty() && ++settled == options.settleFrames) {
+      // The screen has settled: what it offers, and its picture.
+      if (options.onUiLine)
+        for (const auto& line : DescribeTopScreen()) options.onUiLine(line);
+      if (!options.screensFolder.empty() && pictured.insert(now).second) {
+        const std::string file = (std::filesystem::path(options.screensFolder) / (now + ".png")).string();
+        std::string error;
+        if (Engine::Display::SaveScreenshot(file, &error)) summary.pictures.push_back(file);
+        else Engine::Debug::LogWarning("autotest: no picture of " + now + ": " + error);
+      }
+    }
+  }
+  if (lines) lines->Unregister();
+
+  const bool saved = WaitForSaves(options, summary);
+  if (!tester.Stuck().empty()) {
+    summary.end = TesterRunSummary::End::Stuck;
+    summary.detail = tester.Stuck();
+    summary.stuckScreen = tester.Stuck().substr(0, tester.Stuck().find(':'));
+  } else if (!saved) {
+    summary.end = TesterRunSummary::End::Failed;
+    summary.detail = "a write of the archive did not finish in time";
+  } else if (stopped) {
+    summary.end = TesterRunSummary::End::Stopped;
+    summary.detail = "the frame limit was reached; a life in play stays saved";
+  } else {
+    summary.end = TesterRunSummary::End::Finished;
+  }
+  return summary;
+}
+
+}  // namespace Game::App

@@ -1,0 +1,97 @@
+"""The windowed gallery: the game played by the automatic tester in a real
+window (under a virtual X server), its clicks as mouse events in the window,
+writing a picture of every screen that became top into the screens folder.
+Every screen of the main road must be there, and every picture drawn (more
+than one colour)."""
+
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
+from game_runs import Failure, main_with_server, player_env  # noqa: E402
+
+MAIN_ROAD = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "HeroineSelectView", "AssignAttrView",
+             "MainView", "SelectEventView", "FinishView")
+
+
+def colours(path, most=2):
+    """Up to `most` distinct pixel colours of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("%s is no PNG" % path)
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise Failure("%s: a PNG kind this test does not read (depth %d, colour %d)" % (path, depth, colour))
+    bpp = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    previous = bytearray(stride)
+    seen = set()
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = previous[i]
+            c = previous[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        for x in range(0, stride, bpp * 7):
+            seen.add(bytes(line[x:x + 3]))
+            if len(seen) >= most:
+                return seen
+        previous = line
+    return seen
+
+
+def gallery(args, tools, root, url):
+    shutil.rmtree(args.screens, ignore_errors=True)
+    argv = [tools["game"], "--autotest", "--seed", args.seed, "--server", url, "--screens", args.screens]
+    out = subprocess.run(argv, env=player_env(root), stdin=subprocess.DEVNULL, capture_output=True, timeout=240)
+    text = out.stdout.decode("utf-8", "replace")
+    if out.returncode != 0 or not re.search(r"^window: ", text, re.M):
+        raise Failure("the windowed run ended with %d:\n%s" % (out.returncode, text[-3000:]))
+    pictures = sorted(n for n in os.listdir(args.screens) if n.endswith(".png")) if os.path.isdir(args.screens) else []
+    missing = [s for s in MAIN_ROAD if s + ".png" not in pictures]
+    if missing:
+        raise Failure("no picture of %s among %s" % (", ".join(missing), pictures))
+    flat = [p for p in pictures if len(colours(os.path.join(args.screens, p))) < 2]
+    if flat:
+        raise Failure("pictures of one colour: %s" % ", ".join(flat))
+    print("gallery_test: %d pictures in %s: %s" % (len(pictures), args.screens, ", ".join(pictures)))
+    return 0
+
+
+def arguments(parser):
+    parser.add_argument("--screens", required=True, help="the folder the pictures go to")
+    parser.add_argument("--seed", default="1")
+
+
+if __name__ == "__main__":
+    if not os.environ.get("DISPLAY"):
+        print("gallery_test: no X display (run it under xvfb-run); skipped")
+        sys.exit(0)
+    sys.exit(main_with_server("gallery_test", __doc__.splitlines()[0], ("game", "gameserver"), gallery, arguments))
