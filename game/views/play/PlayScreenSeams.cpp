@@ -61,6 +61,25 @@ void PlayScreenSeams::GetByPlotGains(std::int32_t itemId) {
   if (auto view = View()) view->GetByPlotGains(itemId);
 }
 
+std::int32_t PlayScreenSeams::GetTreasureEmptyPlace() {
+  auto view = View();
+  return view != nullptr ? view->GetTreasureEmptyPlace() : -1;
+}
+
+std::int32_t PlayScreenSeams::GetEmptyPlace(std::int32_t itemKind) {
+  auto view = View();
+  return view != nullptr ? view->GetEmptyPlace(itemKind) : -1;
+}
+
+std::int32_t PlayScreenSeams::getSoulEmptyPlace() {
+  auto view = View();
+  return view != nullptr ? view->getSoulEmptyPlace() : -1;
+}
+
+void PlayScreenSeams::setPropItem(std::int32_t itemId, std::int32_t place, bool cache) {
+  if (auto view = View()) view->setPropItem(itemId, place, cache);
+}
+
 void PlayScreenSeams::SetMask(bool isActive) {
   if (auto view = View()) view->SetMask(isActive);
 }

@@ -35,6 +35,10 @@ class PlayScreenSeams final : public Seams::IPlayScreen,
   void OnLeaveFuben() override;
   bool IsOpen() override;
   void ShowPetAnimation() override;
+  std::int32_t GetTreasureEmptyPlace() override;
+  std::int32_t GetEmptyPlace(std::int32_t itemKind) override;
+  std::int32_t getSoulEmptyPlace() override;
+  void setPropItem(std::int32_t itemId, std::int32_t place, bool cache) override;
 
   // ---- the plot events' screens ----
   void OpenSelectEvent(std::shared_ptr<SelectEventViewParam> param) override;
