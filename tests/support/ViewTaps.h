@@ -73,6 +73,19 @@ inline Engine::TapResult TapIn(const ZEL::Core::UI::UIView& view, const std::str
   return Engine::EventSystem::Tap(point);
 }
 
+// A pointer going down on (and up from) a press handler, without a tap:
+// the way to hold a long-press button for some frames.
+template <class B>
+void PressDown(B* b) {
+  Engine::PointerEventData e(Engine::EventSystem::current());
+  b->OnPointerDown(e);
+}
+template <class B>
+void PressUp(B* b) {
+  Engine::PointerEventData e(Engine::EventSystem::current());
+  b->OnPointerUp(e);
+}
+
 // A tap near the screen's top corner: only a full-screen mask is there.
 inline Engine::TapResult TapCorner() { return Engine::EventSystem::Tap(Engine::Vector2{30, 2130}); }
 

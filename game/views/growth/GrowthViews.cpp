@@ -3,6 +3,7 @@
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/views/growth/PromotionView.h"
 #include "game/views/growth/TalentTreeView.h"
+#include "game/views/partner/PartnerView.h"
 #include "game/views/growth/VitalSpiritView.h"
 
 namespace App::Runtime::View {
@@ -15,6 +16,7 @@ void RegisterGrowthScreens() {
   ZEL::Core::UI::UIViewRegistry::Register<PromotionView>();
   ZEL::Core::UI::UIViewRegistry::Register<PromotionResultView>();
   RegisterTalentTreeScreens();
+  RegisterPartnerScreens();
 }
 
 }  // namespace App::Runtime::View

@@ -15,6 +15,7 @@
 #include "platform/ui/UIMaterial.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/ViewTaps.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -86,16 +87,6 @@ class TalentTreeTest : public LifeScreensFixture {
     for (TalentElixirHolder* h : c->elixirScrollView->Shown())
       if (h->elixirButton && h->elixirButton->itemID == id) return h;
     return nullptr;
-  }
-  template <class B>
-  static void Down(B* b) {
-    Engine::PointerEventData e(Engine::EventSystem::current());
-    b->OnPointerDown(e);
-  }
-  template <class B>
-  static void Up(B* b) {
-    Engine::PointerEventData e(Engine::EventSystem::current());
-    b->OnPointerUp(e);
   }
   static std::string TextOf(const Engine::Ref<Engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
   static bool Grey(const Engine::Ref<Engine::Image>& icon) {
@@ -249,9 +240,9 @@ TEST_F(TalentTreeTest, HoldingAnExchangeButtonExchangesAtMostOnceAFrameAndTheRel
 
   // A tap: one unit.
   auto* press = cell->elixirButton->_button2.Get();
-  Down(press);
+  ZelTest::PressDown(press);
   Pump(2);
-  Up(press);
+  ZelTest::PressUp(press);
   Pump(2);
   EXPECT_EQ(Held(kGFPage), 199);
   EXPECT_EQ(Held(kGFExp), exp0 + 10);
@@ -259,7 +250,7 @@ TEST_F(TalentTreeTest, HoldingAnExchangeButtonExchangesAtMostOnceAFrameAndTheRel
 
   // A hold of 1.6 s at 60 frames a second: nothing before 0.6 s, then one
   // each time more than 0.05 s passed, never two in a frame.
-  Down(press);
+  ZelTest::PressDown(press);
   int frames = 0, most = 0;
   for (int f = 0; f < 96; ++f) {
     const std::int32_t before = Held(kGFPage);
@@ -276,7 +267,7 @@ TEST_F(TalentTreeTest, HoldingAnExchangeButtonExchangesAtMostOnceAFrameAndTheRel
   ItemHelper::SaveData(false);
   const int oneSave = counting->requests;
   counting->requests = 0;
-  Up(press);
+  ZelTest::PressUp(press);
   Pump(3);
   EXPECT_EQ(199 - Held(kGFPage), used) << "no exchange on the release of a hold";
   EXPECT_EQ(Held(kGFExp), exp0 + 10 * (1 + used));

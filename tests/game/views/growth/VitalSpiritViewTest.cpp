@@ -8,6 +8,7 @@
 #include "game/views/growth/VitalSpiritView.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/ViewTaps.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -35,16 +36,6 @@ class VitalSpiritTest : public LifeScreensFixture {
     return view;
   }
   static std::string TextOf(const Engine::Ref<Engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
-  template <class B>
-  static void Down(B* b) {
-    Engine::PointerEventData e(Engine::EventSystem::current());
-    b->OnPointerDown(e);
-  }
-  template <class B>
-  static void Up(B* b) {
-    Engine::PointerEventData e(Engine::EventSystem::current());
-    b->OnPointerUp(e);
-  }
   ElixirHolder* CellOf(std::int32_t id) {
     for (ElixirHolder* h : c->elixirScrollView->Shown())
       if (h->buttonHelper && h->buttonHelper->itemID == id) return h;
@@ -108,14 +99,14 @@ TEST_F(VitalSpiritTest, AStatTapSpendsOnePointAndAHoldRepeatsAfterTheLongPress) 
   EXPECT_EQ(TextOf(c->textCanUsedPoint), "可用属性点：99");
 
   // Held for 1.0 s: nothing before 0.6 s, then one every 0.1 s.
-  Down(zl);
+  ZelTest::PressDown(zl);
   Pump(30, 0.0166667f);  // 0.5 s
   EXPECT_EQ(model->JJ, 1);
   Pump(30, 0.0166667f);  // 1.0 s
   const int repeats = model->JJ - 1;
   EXPECT_GE(repeats, 4);
   EXPECT_LE(repeats, 6);
-  Up(zl);
+  ZelTest::PressUp(zl);
   Pump(2);
   EXPECT_EQ(100 - model->AddPoint(), model->JJ);
 
@@ -193,12 +184,12 @@ TEST_F(VitalSpiritTest, ElixirsTapAndHoldAddExperienceSaveTheirCountsAndLeaveWhe
   // A hold of 2 s: the first use at 0.6 s, then at most one every 0.05 s;
   // the release saves once more and uses none.
   auto* press = large->buttonHelper->longPress.Get();
-  Down(press);
+  ZelTest::PressDown(press);
   Pump(120, 1.0f / 60.0f);
   const int used = 99 - Held(kLarge);
   EXPECT_GE(used, 20);
   EXPECT_LE(used, 29);
-  Up(press);
+  ZelTest::PressUp(press);
   Pump(2);
   EXPECT_EQ(99 - Held(kLarge), used) << "no use on the release of a hold";
 

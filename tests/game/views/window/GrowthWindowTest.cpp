@@ -10,9 +10,13 @@
 #include <string>
 
 #include "game/core/items/ItemHelper.h"
+#include "game/systems/growth/PartnerModel.h"
 #include "game/systems/growth/TalentTreeSystem.h"
 #include "game/systems/growth/VitalSpiritModel.h"
 #include "game/views/growth/TalentTreeView.h"
+#include "game/views/partner/HeroineInfoView.h"
+#include "game/views/partner/PartnerListView.h"
+#include "game/views/partner/PartnerView.h"
 #include "game/views/growth/VitalSpiritView.h"
 #include "platform/render/Display.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
@@ -91,6 +95,29 @@ TEST_F(GrowthWindowTest, TheTalentTreeScreensDrawTheirNodesGoodsAndNodeTexts) {
   Shot("TalentNodeView");
   auto* c = node->ViewObject()->GetComponent<View::TalentNodeViewController>();
   EXPECT_EQ(c->nameText->text(), "器灵护主");
+}
+
+TEST_F(GrowthWindowTest, TheHeroineScreensDrawTheFigureBarGiftsListAndPanel) {
+  Start();
+  ItemHelper::AddItem(610101, 5, false);
+  ItemHelper::AddItem(610102, 3, false);
+  ItemHelper::AddItem(610107, 1, false);
+  auto partner = OpenAndWait<View::PartnerView>();
+  partner->OnOpenConversationClick();
+  Shot("PartnerView");
+  auto* c = partner->ViewObject()->GetComponent<View::PartnerViewController>();
+  EXPECT_FALSE(c->favorabilityText->text().empty());
+  partner->OnClickFemaleInfoBtn();
+  Shot("PartnerView_info");
+  partner->OnInfoMaskButtonClick();
+  OpenAndWait<View::PartnerListView>();
+  Shot("PartnerListView");
+  ZEL::Core::UI::UIManager::Instance()->CloseView<View::PartnerListView>();
+  ZEL::Core::UI::UIManager::Instance()->CloseView<View::PartnerView>();
+  Pump(20);
+  QXArchitecture::Interface().GetModel<PartnerModel>()->starSelectedIdex = 1001;
+  OpenAndWait<View::HeroineInfoView>();
+  Shot("HeroineInfoView");
 }
 
 }  // namespace
