@@ -1,6 +1,8 @@
 #include "game/app/MallPayments.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "framework/event/TypeEventSystem.h"
 #include "game/core/architecture/QXArchitecture.h"
@@ -11,6 +13,7 @@
 #include "platform/tasks/Task.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/payment/PaymentManager.h"
+#include "shell/services/PluginBridgeService.h"
 
 namespace ZEL::App::Scenes {
 
@@ -44,6 +47,31 @@ class ShellMallPayment final : public ::App::Runtime::Seams::IMallPayment {
       return;
     }
     PaymentManager::PurchaseOffer(user->userId, productId, packageId, rewards, cents).Forget();
+  }
+};
+
+// The orders the game server reported paid (its replies' states), by id.
+std::set<std::string>& PaidOrders() {
+  static auto* paid = new std::set<std::string>();
+  return *paid;
+}
+
+bool IsPaidState(TransactionStatus status) {
+  return status == TransactionStatus_Pay || status == TransactionStatus_SendReward ||
+         status == TransactionStatus_Complete;
+}
+
+// The QR-code page's code and the server's word on an order.
+class ShellPayQRCode final : public ::App::Runtime::Seams::IPayQRCode {
+ public:
+  std::shared_ptr<Engine::Texture2D> GenQRCode(const std::string& content, int pixelsPerModule) override {
+    return Services::PluginBridgeService::GenQRCode(content, pixelsPerModule, Services::QRErrorLevel::Q);
+  }
+  Engine::Task<bool> IsOrderPaid(const std::string& transactionId) override {
+    bool paid = PaidOrders().count(transactionId) > 0 || PaymentManager::WasCredited(transactionId);
+    for (const auto& t : PaymentManager::Transactions())
+      if (t && t->id == transactionId && t->transactionInfo && IsPaidState(t->Status())) paid = true;
+    return Engine::Tasks::FromResult(paid);
   }
 };
 
@@ -92,10 +120,13 @@ std::shared_ptr<Event::IUnregister>& StatusHandle() {
 void InstallMallPayments() {
   UninstallMallPayments();
   ::App::Runtime::Seams::MallPayment::Set(std::make_shared<ShellMallPayment>());
+  ::App::Runtime::Seams::PayQRCode::Set(std::make_shared<ShellPayQRCode>());
   PaymentManager::SetCreditor(&Credit);
   StatusHandle() = Event::TypeEventSystem::Global().Register<Payment::PurchaseStatusEvent>(
       [](const Payment::PurchaseStatusEvent& e) {
         if (!e.clientTransaction) return;
+        if (e.clientTransaction->transactionInfo && IsPaidState(e.clientTransaction->Status()))
+          PaidOrders().insert(e.clientTransaction->id);
         Event::TypeEventSystem::Global().Send(
             ::App::Runtime::PurchaseStatusEvent{static_cast<std::int32_t>(e.clientTransaction->Status())});
       });
@@ -107,6 +138,8 @@ void UninstallMallPayments() {
     handle.reset();
   }
   ::App::Runtime::Seams::MallPayment::Set(nullptr);
+  ::App::Runtime::Seams::PayQRCode::Set(nullptr);
+  PaidOrders().clear();
   PaymentManager::SetCreditor(nullptr);
 }
 

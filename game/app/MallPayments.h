@@ -14,6 +14,14 @@
 // answers false, leaving the transaction with the server for the next
 // start, while the mall is not up.
 //
+// It also fills the QR-code payment page's seam (PayQRCode): the code drawn
+// by the platform bridge (level Q), and an order counts as paid only when
+// the game server's replies had it paid.
+//
+// It also fills the QR-code payment page's seam (PayQRCode): the code drawn
+// by the platform bridge (level Q), and an order counts as paid only when
+// the game server's replies had it paid.
+//
 // Main thread only. Installing again replaces the earlier installation.
 namespace ZEL::App::Scenes {
 

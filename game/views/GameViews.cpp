@@ -7,6 +7,8 @@
 #include "game/views/hub/HubViews.h"
 #include "game/views/mystery/MysteryView.h"
 #include "game/views/play/PlayViews.h"
+#include "game/views/plotshop/PlotPopups.h"
+#include "game/views/shop/ShopViews.h"
 #include "game/views/soul/SoulViews.h"
 #include "game/views/treasure/TreasureViews.h"
 
@@ -19,10 +21,12 @@ namespace {
 constexpr void (*kScreenGroups[])() = {
     RegisterLifeScreens,
     RegisterPlayViews,
+    RegisterPlotShopScreens,
     RegisterSoulScreens,
     RegisterBagScreens,
     RegisterTreasureScreens,
     RegisterGrowthScreens,
+    RegisterShopScreens,
     RegisterMysteryScreens,
     RegisterAchieveScreens,
 };

@@ -653,6 +653,11 @@ int main(int argc, char** argv) {
   // The talent tree screens: the four title backgrounds and the upgrade effect.
   for (int i = 1; i <= 4; ++i) need("CommonAtlas", "Changqiang_Frame_2_" + std::to_string(i), styled(Style::Banner));
   figure("FX_TianFu_SkeletonData", "FX_TianFu_Up", 4);
+  // The shop screens' effects, played by name.
+  for (const char* a : {"idle", "start", "shake", "idle2"}) figure("LuckyBox_SkeletonData", a, 3);
+  for (const char* a : {"idle", "1.Bule", "2.Violet", "3.Orange", "4.Red", "10", "flash2"}) figure("LuckyFlash_SkeletonData", a, 4);
+  figure("LuckyTitle_SkeletonData", "animation", 3);
+  figure("MallBuy_SkeletonData", "animation", 3);
 
   // The tables' resource fields.
   for (const Json& row : ReadRows(config / "item_item.json")) {

@@ -24,6 +24,8 @@
 #include "game/core/common/PlotType.h"
 #include "game/core/seams/Seam.h"
 #include "framework/event/Unregister.h"
+#include "platform/content/Assets.h"
+#include "platform/tasks/Task.h"
 
 namespace App::Runtime::Seams {
 
@@ -183,6 +185,21 @@ class IMallPayment {
                         std::int32_t cents) = 0;
 };
 
+// What the QR-code payment page needs from the shell: the code's picture
+// and the game server's word on an order. The program fills it in at
+// start-up (beside MallPayment). Unset, the page shows no code and no
+// order counts as paid.
+class IPayQRCode {
+ public:
+  virtual ~IPayQRCode() = default;
+  // The text as a QR code of error-correction level Q, `pixelsPerModule`
+  // pixels a module; none when it cannot be encoded.
+  virtual std::shared_ptr<Engine::Texture2D> GenQRCode(const std::string& content, int pixelsPerModule) = 0;
+  // True only when the game server reports the order as paid (its
+  // verification of the transaction), never on the player's word.
+  virtual Engine::Task<bool> IsOrderPaid(const std::string& transactionId) = 0;
+};
+
 // The ad boxes opened today, as the shop's ad-box model counts them (set by
 // the shop when it starts; unset, nothing counts as opened).
 class IAdBoxCounts {
@@ -235,6 +252,7 @@ using PartnerState = Seam<IPartnerState>;
 using AchievementChecks = Seam<IAchievementChecks>;
 using ImmortalPlot = Seam<IImmortalPlot>;
 using MallPayment = Seam<IMallPayment>;
+using PayQRCode = Seam<IPayQRCode>;
 using AdBoxCounts = Seam<IAdBoxCounts>;
 using AdBoxRedDots = Seam<IAdBoxRedDots>;
 using LuckyRedDots = Seam<ILuckyRedDots>;

@@ -27,6 +27,8 @@
 #include "game/views/play/ItemMainPlot.h"
 #include "game/views/play/PlayScreenSeams.h"
 #include "game/views/play/PlaySprites.h"
+#include "game/views/plotshop/BuyItemView.h"
+#include "game/views/plotshop/PlotPopups.h"
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
@@ -469,6 +471,10 @@ void MainView::ShowRobEvent() {
   const auto* period = life != nullptr ? life->PromotionCtrl().CurPeriodDefine() : nullptr;
   if (period == nullptr) return;
   for (const auto& attr : period->SetAttrs()) AddNeedShowInfo(StaticHelper::GetAttrNameByType(attr.Type()), attr.Value(), true);
+  auto p = std::make_shared<RobberyEventViewParam>();
+  p->animName = period->RobberyName();
+  p->soundName = period->SoundName();
+  if (UIManager* ui = UIManager::Instance()) ui->OpenView<RobberyEventView>(p).Forget();
 }
 
 void MainView::OnLeaveFuben() { SetBG(); }
@@ -480,7 +486,10 @@ void MainView::OnRestartButtonClick() {
   p->btnConfirmText = "确定";
   p->btnCancelText = "取消";
   // The life ends whether or not the screen is still there.
-  p->btnConfirmCallback = [] { StaticHelper::DeadAction(false, false); };
+  p->btnConfirmCallback = [] {
+    if (UIManager* ui = UIManager::Instance()) ui->CloseView<BuyItemView>();
+    StaticHelper::DeadAction(false, false);
+  };
   ZEL::App::Views::UIManagerExtension::ShowAlert(UIManager::Instance(), p).Forget();
 }
 

@@ -18,6 +18,7 @@
 #include "game/systems/achieve/AchievementModel.h"
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/views/play/MainView.h"
+#include "game/views/plotshop/PlotPopups.h"
 #include "game/views/play/PlayHelpers.h"
 #include "game/views/play/PlaySprites.h"
 #include "platform/content/Content.h"
@@ -426,13 +427,16 @@ void MainView::ShowEnterDJFubenUI() {
     EnterFuben(FubenType::DJ, false);
     return;
   }
-  auto p = std::make_shared<ZEL::App::Views::AlertViewParam>();
-  p->title = "提示";
-  p->content = "是否进入渡劫副本？";
-  p->btnConfirmCallback = [weak = Weak()] {
+  // At the top period there is nothing to rise to: no question.
+  GlobalUserData* life = Life();
+  const auto& next = life != nullptr ? life->PromotionCtrl().NextLvlPeriodDefines() : std::nullopt;
+  if (life == nullptr || life->PromotionCtrl().IsMaxLvl() || !next.has_value() || next->empty()) return;
+  auto p = std::make_shared<RobSureViewParam>();
+  p->sureAction = [weak = Weak()] {
     if (auto view = weak.lock()) view->EnterFuben(FubenType::DJ, false);
   };
-  ZEL::App::Views::UIManagerExtension::ShowAlert(UIManager::Instance(), p).Forget();
+  p->cancelAction = [] {};
+  if (UIManager* ui = UIManager::Instance()) ui->OpenView<RobSureView>(p).Forget();
 }
 
 void MainView::onclickFuBenBtn(FubenType type) {

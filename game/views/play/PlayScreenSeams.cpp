@@ -13,6 +13,7 @@
 #include "game/views/battle/BattleView.h"
 #include "game/views/play/MainView.h"
 #include "game/views/play/SelectEventView.h"
+#include "game/views/plotshop/BuyItemView.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Task.h"
 
@@ -98,7 +99,12 @@ void PlayScreenSeams::OpenSelectEvent(std::shared_ptr<SelectEventViewParam> para
 
 void PlayScreenSeams::OpenBuyItem(std::shared_ptr<BuyItemViewParam> param) {
   [](std::shared_ptr<BuyItemViewParam> param) -> Engine::Task<void> {
-    if (co_await OpenByName("BuyItemView", param)) co_return;
+    UIManager* ui = UIManager::Instance();
+    try {
+      if (ui != nullptr && co_await ui->OpenView<BuyItemView>(param) != nullptr) co_return;
+    } catch (const std::exception& e) {
+      Engine::Debug::LogError(std::string("BuyItemView did not open: ") + e.what());
+    }
     // Without the shop the player leaves it.
     Engine::Debug::LogWarning("the draw-card shop is not there: it is left");
     if (param != nullptr && param->plots.size() >= 2)

@@ -1,12 +1,14 @@
 // The sample scripts play the game from its start through the screens: the
 // hub, the chapter, the immortal and the heroine, the attribute split and a
-// soul, the play screen's taps to the end of the life, the collect, and the
-// hub again. Every tap goes through the event system.
+// soul, the play screen's taps (with its battles and shops) to the end of the
+// life (the end-of-life screen, or the time lapse of a life a plot kills),
+// the collect, and the hub again. Every tap goes through the event system.
 #include <gtest/gtest.h>
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/guide/AutoTest.h"
 #include "game/views/finish/FinishView.h"
+#include "game/views/finish/TimeLapseView.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/play/MainView.h"
 #include "platform/core/FrameDriver.h"
@@ -38,8 +40,9 @@ TEST_P(MainRoadTest, ALifeGoesFromTheHubBackToTheHubThroughTheScreens) {
     Pump();
     tester.Tick(Engine::Time::deltaTime());
     played = played || IsOpen<View::MainView>();
-    ended = ended || IsOpen<View::FinishView>();
-    back = ended && !IsOpen<View::FinishView>() && tester.RunningState() == 1;
+    // A life ends on the end-of-life screen or, killed by a plot, on the time lapse.
+    ended = ended || IsOpen<View::FinishView>() || IsOpen<View::TimeLapseView>();
+    back = ended && !IsOpen<View::FinishView>() && !IsOpen<View::TimeLapseView>() && tester.RunningState() == 1;
     ASSERT_LT(tester.IdleFrames(), 600) << "no screen of the scripts is open";
     ASSERT_EQ(tester.Stuck(), "");
   }

@@ -1,0 +1,742 @@
+#include "game/views/shop/LuckyViews.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/extensions/RichTextExtension.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/utils/TimeUtil.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "framework/ui/dialogs/MessagePopupView.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/widgets/ColorString.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/lucky/LuckySystem.h"
+#include "game/systems/views/tips/CommonItemTipView.h"
+#include "game/views/common/ViewKit.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/LayoutGroup.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIManager;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+
+namespace {
+
+constexpr Engine::Color kGreen{0, 1, 0, 1};
+constexpr Engine::Color kRed{1, 0, 0, 1};
+constexpr const char* kLingYu = "LingYu";
+
+UIManager* UI() { return UIManager::Instance(); }
+
+void OpenTip(std::int32_t itemId, Engine::Vector3 pos) {
+  auto p = std::make_shared<CommonItemTipViewParam>();
+  p->ItemId = itemId;
+  p->pos = pos;
+  if (auto* ui = UI()) ui->OpenView<CommonItemTipView>(p).Forget();
+}
+
+std::shared_ptr<LuckyView> OpenLuckyView() {
+  auto* ui = UI();
+  auto view = ui == nullptr ? nullptr : ui->GetSingletonView<LuckyView>();
+  return view != nullptr && !view->IsClosing() && view->ViewObject() != nullptr ? view : nullptr;
+}
+
+LuckySystem* Lucky() { return QXArchitecture::Interface().GetSystem<LuckySystem>(); }
+
+template <class V>
+std::shared_ptr<V> Locked(const std::weak_ptr<ZEL::Core::UI::UIView>& weak) {
+  return std::dynamic_pointer_cast<V>(weak.lock());
+}
+
+Engine::Task<void> LoadIcon(Engine::Ref<Engine::Image> image, std::string atlas, std::string icon) {
+  if (!image || icon.empty()) co_return;
+  co_await LoadSpriteHelper::LoadSpriteByRes(image.Get(), atlas, icon);
+}
+
+}  // namespace
+
+// ---- cells ----
+
+void LuckyItemElements::Fill(const ::cfg::Lucky::LuckyItemCfg& row, std::int32_t count) {
+  const auto* item = ItemHelper::GetItemCfg(row.ItemID());
+  ViewKit::SetActive(tagImage, false);
+  if (itemNum) itemNum->SetText(std::to_string(count));
+  if (item == nullptr) return;
+  const int quality = static_cast<int>(item->Quality());
+  if (itemTitle)
+    itemTitle->SetText(ZEL::Core::Extensions::RichTextExtension::Color(
+        item->Name(), ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(quality)));
+  const bool fragment = item->Type() == 1;
+  ViewKit::SetActive(tagImage, fragment);
+  if (TipBtn) {
+    const std::int32_t id = item->ID();
+    TipBtn->onClick().RemoveAllListeners();
+    TipBtn->onClick().AddListener(Engine::Delegate<void()>([id] { OpenTip(id, {0, 150, 0}); }));
+  }
+  [](Engine::Ref<Engine::Image> bg, Engine::Ref<Engine::Image> icon, Engine::Ref<Engine::Image> tag, int quality,
+     bool fragment, std::string atlas, std::string name) -> Engine::Task<void> {
+    if (fragment && tag) {
+      auto sprite = co_await LoadSpriteHelper::LoadItemSuiPianyQuality(quality);
+      if (tag) LoadSpriteHelper::LoadSpriteByRes(tag.Get(), sprite);
+    }
+    if (bg) {
+      auto frame = co_await LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1);
+      if (bg) LoadSpriteHelper::LoadSpriteByRes(bg.Get(), frame);
+    }
+    co_await LoadIcon(icon, atlas, name);
+  }(itemBG, itemIcon, tagImage, quality, fragment, item->AltasName(), item->Icon())
+                                                                     .Forget();
+}
+
+namespace {
+
+void Collect(LuckyItemElements& e, Engine::Transform* root, const char* title, const char* bg, const char* icon,
+             const char* tip, const char* num, const char* tag) {
+  e.itemTitle = ShopKit::At<Engine::Text>(root, title);
+  e.itemBG = ShopKit::At<Engine::Image>(root, bg);
+  e.itemIcon = ShopKit::At<Engine::Image>(root, icon);
+  e.TipBtn = ShopKit::At<Engine::Button>(root, tip);
+  e.itemNum = ShopKit::At<Engine::Text>(root, num);
+  e.tagImage = ShopKit::At<Engine::Image>(root, tag);
+}
+
+}  // namespace
+
+void LuckyItemGainsHolder::CollectViews(Engine::SceneObject& root) {
+  Engine::Transform* t = root.transform()->Find("Views");
+  views = t;
+  Collect(e, t, "Title", "BG", "Icon", "Icon", "Num", "XTag");
+  skeletonKuang = ShopKit::At<Engine::SkeletalFigure>(t, "SkeletonGraphic");
+}
+
+void LuckyItemGainsHolder::UpdateViews(const LuckyItemRow& row) {
+  if (row == nullptr) return;
+  e.Fill(*row, row->FinalRewardNum());
+  if (Engine::Transform* t = views.Get()) {
+    // The flip: to (0, 1, 1) in 0.15 s and back.
+    Engine::Tweens::Kill(t);
+    t->SetLocalScale({1, 1, 1});
+    Engine::Tweens::Scale(t, Engine::Vector3{0, 1, 1}, 0.15f)
+        .SetEase(Engine::Ease::Linear)
+        .SetLoops(2, Engine::LoopType::Yoyo);
+  }
+}
+
+void LuckyMuchItemGainsHolder::CollectViews(Engine::SceneObject& root) {
+  Collect(e, root.transform(), "Title", "BG", "Icon", "Icon", "Num", "XTag");
+}
+
+void LuckyMuchItemGainsHolder::UpdateViews(const LuckyItemRow& row) {
+  if (row != nullptr) e.Fill(*row, row->FinalRewardNum());
+}
+
+void LuckyItemDetailHolder::CollectViews(Engine::SceneObject& root) {
+  Collect(e, root.transform(), "name", "goods", "goods/goodsIcon", "goods", "num", "XTag");
+  chanceNum = ShopKit::At<Engine::Text>(root.transform(), "chanceNum");
+}
+
+std::string LuckyItemDetailHolder::ChanceText(float chance) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f%%", static_cast<double>(chance * 100.0f));
+  return buffer;
+}
+
+void LuckyItemDetailHolder::UpdateViews(const LuckyItemRow& row) {
+  if (row == nullptr) return;
+  e.Fill(*row, row->RewardNum());
+  if (chanceNum) chanceNum->SetText(ChanceText(row->Chance()));
+}
+
+void LuckyItemScrollView::AddItem(const LuckyItemRow& row) {
+  Engine::SceneObject* item = ObjItem.Get();
+  Engine::Transform* parent = ObjParent.Get();
+  if (item == nullptr || parent == nullptr) return;
+  auto card = Engine::Instantiate(*item, parent, false);
+  card->transform()->SetLocalPosition({0, 0, 0});
+  card->SetActive(true);
+  auto holder = std::make_shared<LuckyItemGainsHolder>();
+  holder->CollectViews(*card);
+  holder->UpdateViews(row);
+  _cards.push_back(holder);
+  _objects.emplace_back(card.get());
+}
+
+void LuckyItemScrollView::SetLayout(bool on) {
+  if (Engine::Transform* parent = ObjParent.Get())
+    if (auto* grid = parent->sceneObject()->GetComponent<Engine::GridLayoutGroup>()) grid->SetEnabled(on);
+}
+
+void LuckyItemScrollView::Clear() {
+  for (auto& o : _objects)
+    if (Engine::SceneObject* obj = o.Get()) Engine::Object::Destroy(obj);
+  _objects.clear();
+  _cards.clear();
+}
+
+void LuckyOverRewardTipAni::Start() {
+  auto* text = sceneObject()->GetComponent<Engine::Text>();
+  if (text == nullptr) return;
+  Engine::Ref<Engine::Text> ref(text);
+  _tween = Engine::Tweens::To(
+               [ref] { return ref ? ref->color().a : 1.0f; },
+               [ref](const float& a) {
+                 if (Engine::Text* t = ref.Get()) {
+                   Engine::Color c = t->color();
+                   c.a = a;
+                   t->SetColor(c);
+                 }
+               },
+               0.1f, 1.0f)
+               .SetTarget(text)
+               .SetLoops(-1, Engine::LoopType::Yoyo);
+}
+
+void LuckyOverRewardTipAni::OnDestroy() { _tween.Kill(); }
+
+// ---- the draw ----
+
+void LuckyView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<LuckyViewController>();
+  _bindSystem = Lucky();
+  LuckyViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  OnClick(c->itemDetailBtn, *this, [](LuckyView& v) {
+    auto p = std::make_shared<LuckyPoolDetailViewParam>();
+    if (v._curLuckyPoolData != nullptr) p->LuckyItemCfgs = v._curLuckyPoolData->LuckyItemCfgs;
+    if (auto* ui = UI()) ui->OpenView<LuckyPoolDetailView>(p).Forget();
+  });
+  OnClick(c->closeBtn, *this, [](LuckyView& v) { v.Close(); });
+  OnClick(c->oneBtn, *this, [](LuckyView& v) { v.OnBtnClick(0); });
+  OnClick(c->tenBtn, *this, [](LuckyView& v) { v.OnBtnClick(1); });
+  OnClick(c->hundredBtn, *this, &LuckyView::OnHundredBtnClick);
+  OnClick(c->costAddBtn, *this, [](LuckyView&) { ViewKit::OpenByName("RechargeView"); });
+  OnClick(c->tipsBtn, *this, [](LuckyView&) {
+    auto p = std::make_shared<ZEL::App::Views::MessagePopupViewParam>(
+        "规则", ZEL::App::Config::ConfigManager::Tables().Vertical().LuckyRuleDesc());
+    ZEL::App::Views::UIManagerExtension::ShowMessagePopup(UI(), p).Forget();
+  });
+  OnClick(c->BeginBtn, *this, &LuckyView::OnClickBeginBtn);
+  ViewKit::SetActive(c->costAddBtn, StaticHelper::IsPay);
+  ViewKit::SetActive(c->MainPlaneObj, false);
+}
+
+void LuckyView::OnShow() {
+  UIView::OnShow();
+  LuckyViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  // A kept screen closed during an effect starts clean.
+  _effectPlaying = false;
+  ViewKit::SetActive(c->topParent, true);
+  ViewKit::SetActive(c->bottomParent, true);
+  ViewKit::SetActive(c->oneFlashSkeleton, false);
+  ViewKit::SetActive(c->tenFlashSkeleton, false);
+  ViewKit::SetActive(c->hundredFlashSkeleton, false);
+  ViewKit::SetActive(c->BgSk, true);
+  ViewKit::SetActive(c->MainPlaneObj, false);
+  _iType = 0;
+  PlayBg("start");
+  std::weak_ptr<UIView> weak = weak_from_this();
+  if (const Item* lingYu = ItemHelper::GetItemByFlag(kLingYu)) {
+    const std::int32_t id = lingYu->Cfg() != nullptr ? lingYu->Cfg()->ID() : 0;
+    if (lingYu->Cfg() != nullptr) LoadIcon(c->costIcon, lingYu->Cfg()->AltasName(), lingYu->Cfg()->Icon()).Forget();
+    if (c->costIcon)
+      if (Engine::Transform* parent = c->costIcon->transform()->parent())
+        if (auto* b = parent->sceneObject()->GetComponent<Engine::Button>())
+          OnClick(Engine::Ref<Engine::Button>(b), *this, [id](LuckyView&) { OpenTip(id, {0, 0, 0}); });
+    if (c->costNum) c->costNum->SetText(StaticHelper::ToShowNumber(lingYu->LeftNum()));
+    _cost.Watch(kLingYu, [weak](std::int32_t n) {
+      if (auto v = Locked<LuckyView>(weak)) v->OnCostChange(n);
+    });
+  }
+  _curLuckyPoolData = nullptr;
+  if (auto* model = QXArchitecture::Interface().GetModel<LuckyModel>()) _curLuckyPoolData = model->GetLuckyPoolData(_selectPollId);
+  if (_curLuckyPoolData != nullptr && _curLuckyPoolData->Cfg) {
+    const std::int32_t toolId = _curLuckyPoolData->Cfg->OneCost().Id();
+    if (const auto* row = ItemHelper::GetItemCfg(toolId)) {
+      LoadIcon(c->toolIcon, row->AltasName(), row->Icon()).Forget();
+      if (c->toolIcon)
+        if (Engine::Transform* parent = c->toolIcon->transform()->parent())
+          if (auto* b = parent->sceneObject()->GetComponent<Engine::Button>())
+            OnClick(Engine::Ref<Engine::Button>(b), *this, [toolId](LuckyView&) { OpenTip(toolId, {0, 0, 0}); });
+    }
+  }
+  RefreshUI();
+  _timer.Start(
+      1.0f,
+      [weak] {
+        if (auto v = Locked<LuckyView>(weak)) v->UpdateOneDrawInfo();
+      },
+      ViewObject(), Engine::TimeMode::Scaled);
+}
+
+void LuckyView::OnClose() {
+  _cost.Stop();
+  _timer.Cancel();
+  UIView::OnClose();
+}
+
+void LuckyView::OnCostChange(std::int32_t count) {
+  if (LuckyViewController* c = _controller.Get(); c != nullptr && c->costNum)
+    c->costNum->SetText(StaticHelper::ToShowNumber(count));
+  RefreshUI();
+}
+
+void LuckyView::RefreshUI() {
+  if (auto* model = QXArchitecture::Interface().GetModel<LuckyModel>()) _curLuckyPoolData = model->GetLuckyPoolData(_selectPollId);
+  LuckyViewController* c = _controller.Get();
+  if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr) return;
+  if (c->toolNum) c->toolNum->SetText(std::to_string(ShopKit::Held(_curLuckyPoolData->Cfg->OneCost().Id())));
+  UpdateOneDrawInfo();
+  UpdateTenDrawInfo();
+  UpdateHundredDrawInfo();
+  ShowMarks();
+}
+
+void LuckyView::ShowMarks() {
+  LuckyViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  ViewKit::SetActive(c->SkOneObj, _iType == 0);
+  ViewKit::SetActive(c->SkTenObj, _iType == 1);
+}
+
+void LuckyView::UpdateOneDrawInfo() {
+  LuckyViewController* c = _controller.Get();
+  if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr || _bindSystem == nullptr) return;
+  const auto& cfg = *_curLuckyPoolData->Cfg;
+  if (_bindSystem->IsHaveFreeTime(_selectPollId)) {
+    SetDrawInfo(cfg.OneCost(), c->oneInfoIcon, {});
+    if (c->oneText) {
+      c->oneText->SetText(kFree);
+      c->oneText->SetColor(kGreen);
+    }
+    ViewKit::SetActive(c->timeParent, false);
+    return;
+  }
+  ViewKit::SetActive(c->timeParent, true);
+  const std::int64_t left = static_cast<std::int64_t>(_bindSystem->GetLastFreeTime(_selectPollId)) +
+                            cfg.FreeRecoverTime() - static_cast<std::int64_t>(std::trunc(ZEL::Core::Utils::TimeUtil::CurrentUnixTime()));
+  if (c->txtTime) c->txtTime->SetText(StaticHelper::SecondsToCD(left, "后免费"));
+  SetDrawInfo(LuckySystem::CheckIsItemEnough(cfg.OneCost()) ? cfg.OneCost() : cfg.OneCost2(), c->oneInfoIcon, c->oneText);
+}
+
+void LuckyView::UpdateTenDrawInfo() {
+  LuckyViewController* c = _controller.Get();
+  if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr) return;
+  const auto& cfg = *_curLuckyPoolData->Cfg;
+  SetDrawInfo(LuckySystem::CheckIsItemEnough(cfg.TenCost()) ? cfg.TenCost() : cfg.TenCost2(), c->tenInfoIcon, c->tenText);
+}
+
+void LuckyView::UpdateHundredDrawInfo() {
+  LuckyViewController* c = _controller.Get();
+  if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr) return;
+  const auto& cfg = *_curLuckyPoolData->Cfg;
+  SetDrawInfo(LuckySystem::CheckIsItemEnough(cfg.HundredCost()) ? cfg.HundredCost() : cfg.HundredCost2(),
+              c->hundredInfoIcon, c->hundredText);
+}
+
+void LuckyView::SetDrawInfo(const ::cfg::item::Simple& cost, const Engine::Ref<Engine::Image>& icon,
+                            const Engine::Ref<Engine::Text>& text) {
+  const auto* row = ItemHelper::GetItemCfg(cost.Id());
+  if (row == nullptr || !icon) return;
+  [](ZEL::Core::UI::ShowingToken showing, Engine::Ref<Engine::Image> icon, Engine::Ref<Engine::Text> text,
+     std::string atlas, std::string name, std::int32_t id, std::int32_t num) -> Engine::Task<void> {
+    co_await LoadIcon(icon, atlas, name);
+    if (!showing.IsCurrent() || !text) co_return;
+    text->SetText(std::to_string(num));
+    text->SetColor(ShopKit::Held(id) < num ? kRed : kGreen);
+  }(Showing(), icon, text, row->AltasName(), row->Icon(), cost.Id(), cost.Num())
+                                                                     .Forget();
+}
+
+void LuckyView::OnBtnClick(int idx) {
+  if (idx == _iType) return;
+  _iType = idx;
+  PlayBg("shake");
+  ShowMarks();
+}
+
+void LuckyView::OnClickBeginBtn() {
+  if (_iType == 1) {
+    OnTenBtnClick();
+  } else {
+    OnOneBtnClick();
+  }
+}
+
+void LuckyView::PlayBg(const std::string& name) {
+  LuckyViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  std::weak_ptr<UIView> weak = weak_from_this();
+  const std::uint64_t showing = ShowingNumber();
+  ShopKit::PlayOnce(c->BgSk.Get(), name, [weak, name, showing] {
+    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnBgAnimationEnd(name);
+  });
+}
+
+void LuckyView::OnBgAnimationEnd(const std::string& name) {
+  LuckyViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  if (name == "start") {
+    ViewKit::SetActive(c->MainPlaneObj, true);
+    SetIdleStatus(0);
+  } else if (name == "shake") {
+    SetIdleStatus(_iType);
+  }
+}
+
+void LuckyView::SetIdleStatus(int t) {
+  _iType = t;
+  if (LuckyViewController* c = _controller.Get()) ShopKit::PlayLoop(c->BgSk.Get(), t == 1 ? "idle2" : "idle");
+  ShowMarks();
+}
+
+bool LuckyView::Draw(LuckyDrawResult result) {
+  switch (result) {
+    case LuckyDrawResult::NotEnough: ViewKit::Toast(kNotEnough); return false;
+    case LuckyDrawResult::Error: ViewKit::Toast(kError); return false;
+    case LuckyDrawResult::Success: return true;
+  }
+  return false;
+}
+
+void LuckyView::OnOneBtnClick() {
+  if (_curLuckyPoolData == nullptr || _bindSystem == nullptr || _effectPlaying) return;
+  if (Draw(_bindSystem->OneLuckyDraw(_curLuckyPoolData->Cfg->ID()))) PlayOneDrawEff();
+}
+
+void LuckyView::OnTenBtnClick() {
+  if (_curLuckyPoolData == nullptr || _bindSystem == nullptr || _effectPlaying) return;
+  if (Draw(_bindSystem->TenLuckyDraw(_curLuckyPoolData->Cfg->ID()))) PlayTenDrawEff();
+}
+
+void LuckyView::OnHundredBtnClick() {
+  if (_curLuckyPoolData == nullptr || _bindSystem == nullptr || _effectPlaying) return;
+  if (Draw(_bindSystem->HundredLuckyDraw(_curLuckyPoolData->Cfg->ID()))) PlayHundredDrawEff();
+}
+
+std::string LuckyView::GetBoxAnimName(int quality) {
+  switch (quality) {
+    case 2: return "2.Violet";
+    case 3: return "3.Orange";
+    case 4: return "4.Red";
+    default: return "1.Bule";
+  }
+}
+
+std::string LuckyView::GetFlashName() const {
+  if (_bindSystem == nullptr) return "flash1";
+  const auto& results = _bindSystem->TempRewardInfo();
+  if (_curPlayEffCount < 0 || _curPlayEffCount >= static_cast<int>(results.size()) || !results[_curPlayEffCount])
+    return "flash1";
+  switch (LuckyModel::QualityOf(*results[_curPlayEffCount])) {
+    case 2: return "flash2";
+    case 3: return "flash4";
+    case 4: return "flash3";
+    default: return "flash1";
+  }
+}
+
+void LuckyView::OnFlashEnd(Engine::Ref<Engine::SkeletalFigure> flash, bool isMuch) {
+  LuckyViewController* c = _controller.Get();
+  PlayEndAction(isMuch);
+  ViewKit::SetActive(flash, false);
+  if (c != nullptr) ViewKit::SetActive(c->BgSk, true);
+  // The hundred draw's merged results.
+  if (isMuch)
+    if (auto* ui = UI()) ui->OpenView<LuckyMuchResultView>().Forget();
+}
+
+void LuckyView::PlayOneDrawEff() {
+  LuckyViewController* c = _controller.Get();
+  if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
+  _curPlayEffCount = 0;
+  _effectPlaying = true;
+  ViewKit::SetActive(c->topParent, false);
+  ViewKit::SetActive(c->bottomParent, false);
+  ViewKit::SetActive(c->oneFlashSkeleton, true);
+  ViewKit::SetActive(c->BgSk, false);
+  const auto& first = _bindSystem->TempRewardInfo().front();
+  std::weak_ptr<UIView> weak = weak_from_this();
+  const std::uint64_t showing = ShowingNumber();
+  Engine::Ref<Engine::SkeletalFigure> flash = c->oneFlashSkeleton;
+  ShopKit::PlayOnce(flash.Get(), GetBoxAnimName(first ? LuckyModel::QualityOf(*first) : 0), [weak, showing, flash] {
+    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnFlashEnd(flash, false);
+  });
+}
+
+void LuckyView::PlayTenDrawEff() {
+  LuckyViewController* c = _controller.Get();
+  if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
+  _curPlayEffCount = 0;
+  _effectPlaying = true;
+  ViewKit::SetActive(c->topParent, false);
+  ViewKit::SetActive(c->bottomParent, false);
+  ViewKit::SetActive(c->tenFlashSkeleton, true);
+  ViewKit::SetActive(c->BgSk, false);
+  std::weak_ptr<UIView> weak = weak_from_this();
+  const std::uint64_t showing = ShowingNumber();
+  Engine::Ref<Engine::SkeletalFigure> flash = c->tenFlashSkeleton;
+  ShopKit::PlayOnce(flash.Get(), "10", [weak, showing, flash] {
+    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnFlashEnd(flash, false);
+  });
+}
+
+void LuckyView::PlayHundredDrawEff() {
+  LuckyViewController* c = _controller.Get();
+  if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
+  _effectPlaying = true;
+  ViewKit::SetActive(c->topParent, false);
+  ViewKit::SetActive(c->bottomParent, false);
+  ViewKit::SetActive(c->hundredFlashSkeleton, true);
+  std::weak_ptr<UIView> weak = weak_from_this();
+  const std::uint64_t showing = ShowingNumber();
+  Engine::Ref<Engine::SkeletalFigure> flash = c->hundredFlashSkeleton;
+  // At the end of "flash2": the controls back, then the merged results.
+  ShopKit::PlayOnce(flash.Get(), "flash2", [weak, showing, flash] {
+    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnFlashEnd(flash, true);
+  });
+}
+
+void LuckyView::PlayEndAction(bool isMuch) {
+  _effectPlaying = false;
+  LuckyViewController* c = _controller.Get();
+  if (c != nullptr) {
+    ViewKit::SetActive(c->topParent, true);
+    ViewKit::SetActive(c->bottomParent, true);
+  }
+  RefreshUI();
+  if (!isMuch)
+    if (auto* ui = UI()) ui->OpenView<LuckyResultView>().Forget();
+}
+
+void LuckyView::OpenItemTip(std::int32_t itemId) { OpenTip(itemId, {0, 0, 0}); }
+
+void LuckyView::Register() {
+  using C = LuckyViewController;
+  UIController::Define<C>("LuckyViewController")
+      .Reference("costIcon", &C::costIcon)
+      .Reference("costNum", &C::costNum)
+      .Reference("costAddBtn", &C::costAddBtn)
+      .Reference("toolIcon", &C::toolIcon)
+      .Reference("toolNum", &C::toolNum)
+      .Reference("itemDetailBtn", &C::itemDetailBtn)
+      .Reference("closeBtn", &C::closeBtn)
+      .Reference("oneBtn", &C::oneBtn)
+      .Reference("tenBtn", &C::tenBtn)
+      .Reference("hundredBtn", &C::hundredBtn)
+      .Reference("oneInfoIcon", &C::oneInfoIcon)
+      .Reference("oneText", &C::oneText)
+      .Reference("tenInfoIcon", &C::tenInfoIcon)
+      .Reference("tenText", &C::tenText)
+      .Reference("hundredInfoIcon", &C::hundredInfoIcon)
+      .Reference("hundredText", &C::hundredText)
+      .Reference("topParent", &C::topParent)
+      .Reference("bottomParent", &C::bottomParent)
+      .Reference("timeParent", &C::timeParent)
+      .Reference("txtTime", &C::txtTime)
+      .Reference("oneFlashSkeleton", &C::oneFlashSkeleton)
+      .Reference("hundredFlashSkeleton", &C::hundredFlashSkeleton)
+      .Reference("tenFlashSkeleton", &C::tenFlashSkeleton)
+      .Reference("BgSk", &C::BgSk)
+      .Reference("MainPlaneObj", &C::MainPlaneObj)
+      .Reference("tipsBtn", &C::tipsBtn)
+      .Reference("SkOneObj", &C::SkOneObj)
+      .Reference("SkTenObj", &C::SkTenObj)
+      .Reference("BeginBtn", &C::BeginBtn);
+  ZEL::Core::UI::UIViewRegistry::Register<LuckyView>();
+}
+
+// ---- one or ten results ----
+
+void LuckyResultView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<LuckyResultViewController>();
+  LuckyResultViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  OnClick(c->sureButton, *this, [](LuckyResultView& v) { v.Close(); });
+  OnClick(c->moreButton, *this, &LuckyResultView::OnMoreClick);
+}
+
+void LuckyResultView::OnShow() {
+  UIView::OnShow();
+  LuckyResultViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  ViewKit::SetActive(c->ObjMask, true);
+  _timer.Cancel();
+  _release.Cancel();
+  if (c->luckItemScrollView) c->luckItemScrollView->Clear();
+  LuckySystem* lucky = Lucky();
+  _luckyItemCfgs = lucky != nullptr ? lucky->TempRewardInfo() : std::vector<LuckyItemRow>{};
+  const int n = static_cast<int>(_luckyItemCfgs.size());
+  if (n <= 0) {
+    Release();
+    return;
+  }
+  _luckyTime = n;
+  _curIndex = 0;
+  if (c->luckItemScrollView) c->luckItemScrollView->SetLayout(n > 1);
+  if (c->moreText) c->moreText->SetText(n == 1 ? "再来1次" : "再来十次");
+  AddNext();
+  if (n == 1) {
+    Release();
+    return;
+  }
+  std::weak_ptr<UIView> weak = weak_from_this();
+  _timer.Start(
+      kCardSeconds,
+      [weak] {
+        auto v = Locked<LuckyResultView>(weak);
+        if (v == nullptr) return;
+        if (v->_curIndex >= v->_luckyTime) {
+          v->_timer.Cancel();
+          v->Release();
+          return;
+        }
+        v->AddNext();
+      },
+      ViewObject(), Engine::TimeMode::Scaled);
+}
+
+void LuckyResultView::AddNext() {
+  LuckyResultViewController* c = _controller.Get();
+  if (c == nullptr || _curIndex >= static_cast<int>(_luckyItemCfgs.size())) return;
+  if (c->luckItemScrollView) c->luckItemScrollView->AddItem(_luckyItemCfgs[static_cast<std::size_t>(_curIndex)]);
+  ++_curIndex;
+}
+
+void LuckyResultView::Release() {
+  std::weak_ptr<UIView> weak = weak_from_this();
+  _release = Engine::Timer::Start(
+      kReleaseSeconds,
+      [weak] {
+        if (auto v = Locked<LuckyResultView>(weak))
+          if (LuckyResultViewController* c = v->_controller.Get()) ViewKit::SetActive(c->ObjMask, false);
+      },
+      ViewObject(), Engine::TimeMode::Scaled);
+}
+
+bool LuckyResultView::InputBlocked() const {
+  LuckyResultViewController* c = _controller.Get();
+  return c != nullptr && ViewKit::IsActive(c->ObjMask);
+}
+
+void LuckyResultView::OnMoreClick() {
+  auto lucky = OpenLuckyView();
+  LuckySystem* system = Lucky();
+  if (lucky == nullptr || system == nullptr) return;
+  if (_luckyTime == 1) {
+    lucky->OnOneBtnClick();
+  } else {
+    lucky->OnTenBtnClick();
+  }
+  if (system->TempDrawResult() == LuckyDrawResult::Success) Close();
+}
+
+void LuckyResultView::OnClose() {
+  _timer.Cancel();
+  _release.Cancel();
+  UIView::OnClose();
+}
+
+void LuckyResultView::Register() {
+  Engine::ComponentRegistry::Define<LuckyItemScrollView>("LuckyItemScrollView")
+      .Reference("ObjItem", &LuckyItemScrollView::ObjItem)
+      .Reference("ObjParent", &LuckyItemScrollView::ObjParent);
+  using C = LuckyResultViewController;
+  UIController::Define<C>("LuckyResultViewController")
+      .Reference("luckItemScrollView", &C::luckItemScrollView)
+      .Reference("sureButton", &C::sureButton)
+      .Reference("moreButton", &C::moreButton)
+      .Reference("moreText", &C::moreText)
+      .Reference("skeletonGraphicTitle", &C::skeletonGraphicTitle)
+      .Reference("ObjMask", &C::ObjMask);
+  ZEL::Core::UI::UIViewRegistry::Register<LuckyResultView>();
+}
+
+// ---- a hundred results ----
+
+void LuckyMuchResultView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<LuckyMuchResultViewController>();
+  LuckyMuchResultViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  OnClick(c->sureButton, *this, [](LuckyMuchResultView& v) { v.Close(); });
+  OnClick(c->moreButton, *this, &LuckyMuchResultView::OnMoreClick);
+}
+
+void LuckyMuchResultView::OnShow() {
+  UIView::OnShow();
+  LuckyMuchResultViewController* c = _controller.Get();
+  LuckySystem* lucky = Lucky();
+  if (c == nullptr || lucky == nullptr) return;
+  const auto& results = lucky->TempRewardInfo();
+  _luckyTime = static_cast<int>(results.size());
+  if (c->luckItemScrollView) {
+    c->luckItemScrollView->SetItems(results);
+    c->luckItemScrollView->ScrollToTop();
+  }
+  ShopKit::PlayOnce(c->skeletonGraphic.Get(), "animation", nullptr);
+}
+
+void LuckyMuchResultView::OnMoreClick() {
+  auto lucky = OpenLuckyView();
+  LuckySystem* system = Lucky();
+  if (lucky == nullptr || system == nullptr) return;
+  lucky->OnHundredBtnClick();
+  if (system->TempDrawResult() == LuckyDrawResult::Success) Close();
+}
+
+void LuckyMuchResultView::Register() {
+  Engine::ComponentRegistry::Define<LuckyMuchItemScrollView>("LuckyMuchItemScrollView")
+      .Reference("list", &LuckyMuchItemScrollView::list);
+  using C = LuckyMuchResultViewController;
+  UIController::Define<C>("LuckyMuchResultViewController")
+      .Reference("luckItemScrollView", &C::luckItemScrollView)
+      .Reference("sureButton", &C::sureButton)
+      .Reference("moreButton", &C::moreButton)
+      .Reference("skeletonGraphic", &C::skeletonGraphic);
+  ZEL::Core::UI::UIViewRegistry::Register<LuckyMuchResultView>();
+}
+
+// ---- the pool ----
+
+void LuckyPoolDetailView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<LuckyPoolDetailViewController>();
+  if (LuckyPoolDetailViewController* c = _controller.Get())
+    OnClick(c->closeButton, *this, [](LuckyPoolDetailView& v) { v.Close(); });
+}
+
+void LuckyPoolDetailView::OnShow() {
+  UIView::OnShow();
+  auto param = ParamAs<LuckyPoolDetailViewParam>();
+  LuckyPoolDetailViewController* c = _controller.Get();
+  if (c == nullptr || !c->luckItemScrollView) return;
+  c->luckItemScrollView->SetItems(param != nullptr ? param->LuckyItemCfgs : std::vector<LuckyItemRow>{});
+  c->luckItemScrollView->ScrollToTop();
+}
+
+void LuckyPoolDetailView::Register() {
+  Engine::ComponentRegistry::Define<LuckyPoolDetailScrollView>("LuckyPoolDetailScrollView")
+      .Reference("list", &LuckyPoolDetailScrollView::list);
+  using C = LuckyPoolDetailViewController;
+  UIController::Define<C>("LuckyPoolDetailViewController")
+      .Reference("luckItemScrollView", &C::luckItemScrollView)
+      .Reference("closeButton", &C::closeButton);
+  ZEL::Core::UI::UIViewRegistry::Register<LuckyPoolDetailView>();
+  Engine::ComponentRegistry::Define<LuckyOverRewardTipAni>("LuckyOverRewardTipAni");
+}
+
+}  // namespace App::Runtime::View

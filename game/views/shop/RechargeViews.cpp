@@ -1,0 +1,220 @@
+#include "game/views/shop/RechargeViews.h"
+
+#include "framework/event/TypeEventSystem.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "framework/ui/dialogs/AlertViewParam.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/resources/ResManager.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/seams/SystemSeams.h"
+#include "game/systems/mall/MallSystem.h"
+#include "game/views/common/ViewKit.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+using ZEL::Manager::ResManager;
+
+namespace {
+
+MallSystem* Rules() { return QXArchitecture::Interface().GetSystem<MallSystem>(); }
+
+}  // namespace
+
+// ---- a top-up cell ----
+
+void RechargeItem::CollectViews(Engine::SceneObject& root) {
+  Engine::Transform* t = root.transform();
+  name = ShopKit::At<Engine::Text>(t, "name");
+  giftImage = ShopKit::At<Engine::Image>(t, "GiftImage");
+  consumableText = ShopKit::At<Engine::Text>(t, "consumables/num");
+  bgBtn = ShopKit::At<Engine::Button>(t, "bg");
+  consumableBtn = ShopKit::At<Engine::Button>(t, "consumables");
+  Tips = ShopKit::At<Engine::Image>(t, "tips");
+  Tips1 = ShopKit::At<Engine::Image>(t, "tips1");
+  TipsText = ShopKit::At<Engine::Text>(t, "tips1/label");
+}
+
+void RechargeItem::UpdateViews(const RechargeItemData& model) {
+  if (!_bound) {
+    _bound = true;
+    std::weak_ptr<RechargeItem> weak = weak_from_this();
+    for (const auto& button : {bgBtn, consumableBtn}) {
+      if (!button) continue;
+      button->onClick().RemoveAllListeners();
+      button->onClick().AddListener(Engine::Delegate<void()>([weak] {
+        if (auto cell = weak.lock()) cell->onClickconsumableBtn();
+      }));
+    }
+  }
+  _mdoel = model;
+  RefreshUI();
+}
+
+void RechargeItem::RefreshUI() {
+  const std::uint64_t binding = ++_binding;
+  if (!_mdoel.GoodsResAtlas.empty() || !_mdoel.GoodsRes.empty()) {
+    [](std::weak_ptr<RechargeItem> weak, std::uint64_t binding, std::string atlas, std::string res) -> Engine::Task<void> {
+      auto sprite = co_await ResManager::LoadSpriteAsync(atlas, res);
+      auto cell = weak.lock();
+      if (cell == nullptr || cell->_binding != binding || !cell->giftImage) co_return;
+      LoadSpriteHelper::LoadSpriteByRes(cell->giftImage.Get(), sprite);
+    }(weak_from_this(), binding, _mdoel.GoodsResAtlas, _mdoel.GoodsRes)
+                                                                       .Forget();
+  }
+  ViewKit::SetActive(Tips, false);
+  ViewKit::SetActive(Tips1, false);
+  if (name) name->SetText(_mdoel.Desc);
+  if (consumableText) consumableText->SetText(ShopKit::YuanText(_mdoel.price));
+}
+
+void RechargeItem::onClickconsumableBtn() {
+  if (MallSystem* rules = Rules()) rules->BuyLingYuByRMB(_mdoel.PackageId);
+  Engine::Debug::Log("==========购买" + _mdoel.Desc + "============");
+}
+
+// ---- the top-up list ----
+
+Engine::Task<void> RechargeView::OnPreload() {
+  co_await ResManager::LoadSpriteAtlasAsync(kBindResKey);
+  _atlasHeld = true;
+}
+
+void RechargeView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<RechargeViewController>();
+  if (RechargeViewController* c = _controller.Get()) OnClick(c->CloseBtn, *this, [](RechargeView& v) { v.Close(); });
+}
+
+void RechargeView::OnShow() {
+  UIView::OnShow();
+  // A kept list shown again takes its atlas and its listening back.
+  if (!_atlasHeld) {
+    _atlasHeld = true;
+    ResManager::LoadSpriteAtlasAsync(kBindResKey).Forget();
+  }
+  if (_refresh == nullptr) {
+    std::weak_ptr<UIView> weak = weak_from_this();
+    _refresh = ZEL::Event::TypeEventSystem::Global().Register<MallRefreshEvent>(
+        Engine::Delegate<void(const MallRefreshEvent&)>([weak](const MallRefreshEvent&) {
+          if (auto v = std::dynamic_pointer_cast<RechargeView>(weak.lock())) v->OnRefreshUI();
+        }));
+  }
+  RefreshUI();
+}
+
+void RechargeView::RefreshUI() {
+  MallSystem* rules = Rules();
+  RechargeViewController* c = _controller.Get();
+  if (rules == nullptr || c == nullptr || !c->GridView) return;
+  auto packs = rules->GetRechageItemDatas();
+  if (!packs.empty()) c->GridView->SetItems(std::move(packs));
+}
+
+void RechargeView::OnRefreshUI() { RefreshUI(); }
+
+void RechargeView::OnClose() {
+  if (_atlasHeld) ResManager::Unload(kBindResKey);
+  _atlasHeld = false;
+  UIView::OnClose();
+  if (_refresh) _refresh->Unregister();
+  _refresh.reset();
+}
+
+void RechargeView::OnDestroy() {
+  UIView::OnDestroy();
+  if (_refresh) _refresh->Unregister();
+  _refresh.reset();
+}
+
+void RechargeView::Register() {
+  Engine::ComponentRegistry::Define<RechargeGridView>("RechargeGridView").Reference("list", &RechargeGridView::list);
+  using C = RechargeViewController;
+  UIController::Define<C>("RechargeViewController")
+      .Reference("CloseBtn", &C::CloseBtn)
+      .Reference("BannerImage", &C::BannerImage)
+      .Reference("ConsumablesNumText", &C::ConsumablesNumText)
+      .Reference("GridView", &C::GridView);
+  ZEL::Core::UI::UIViewRegistry::Register<RechargeView>();
+}
+
+// ---- the QR-code payment page ----
+
+void PayGenQRCodeView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<PayGenQRCodeViewController>();
+  if (PayGenQRCodeViewController* c = _controller.Get()) {
+    OnClick(c->closeBtn, *this, &PayGenQRCodeView::OnClickCloseBtn);
+    OnClick(c->saveBtn, *this, &PayGenQRCodeView::OnClickSaveBtn);
+  }
+}
+
+void PayGenQRCodeView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<PayGenQRCodeViewParam>();
+  if (_param == nullptr || _param->URL.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  Seams::IPayQRCode* qr = Seams::PayQRCode::Get();
+  if (qr == nullptr) return;
+  _texture2D = qr->GenQRCode(_param->URL, kPixelsPerModule);
+  if (PayGenQRCodeViewController* c = _controller.Get(); c != nullptr && c->genQrCodeImage && _texture2D)
+    c->genQrCodeImage->SetTexture(_texture2D);
+}
+
+void PayGenQRCodeView::OnClose() {
+  _param.reset();
+  UIView::OnClose();
+}
+
+void PayGenQRCodeView::OnClickCloseBtn() {
+  auto p = std::make_shared<ZEL::App::Views::AlertViewParam>();
+  p->title = "提示";
+  p->content = kAsk;
+  p->btnConfirmText = "确定";
+  p->onlyOneButton = true;
+  std::weak_ptr<UIView> weak = weak_from_this();
+  p->btnConfirmCallback = [weak] {
+    if (auto v = std::dynamic_pointer_cast<PayGenQRCodeView>(weak.lock())) v->OnConfirmed();
+  };
+  ZEL::App::Views::UIManagerExtension::ShowAlert(ZEL::Core::UI::UIManager::Instance(), p).Forget();
+}
+
+void PayGenQRCodeView::OnConfirmed() {
+  if (_check.IsValid() && !_check.IsCompleted()) return;  // already asking
+  _check = Check(Showing(), _param != nullptr ? _param->TransactionId : std::string());
+  Engine::Task<void> running = _check;
+  running.Forget();
+}
+
+Engine::Task<void> PayGenQRCodeView::Check(ZEL::Core::UI::ShowingToken showing, std::string transactionId) {
+  Seams::IPayQRCode* qr = Seams::PayQRCode::Get();
+  bool paid = false;
+  if (qr != nullptr && !transactionId.empty()) paid = co_await qr->IsOrderPaid(transactionId);
+  auto view = showing.Lock<PayGenQRCodeView>();
+  if (view == nullptr) co_return;
+  if (!paid) {
+    ViewKit::Toast(kNotPaid);
+    co_return;
+  }
+  auto callBack = view->_param != nullptr ? view->_param->CallBack : nullptr;
+  view->Close();
+  if (callBack) callBack();
+}
+
+void PayGenQRCodeView::Register() {
+  using C = PayGenQRCodeViewController;
+  UIController::Define<C>("PayGenQRCodeViewController")
+      .Reference("genQrCodeImage", &C::genQrCodeImage)
+      .Reference("closeBtn", &C::closeBtn)
+      .Reference("saveBtn", &C::saveBtn);
+  ZEL::Core::UI::UIViewRegistry::Register<PayGenQRCodeView>();
+}
+
+}  // namespace App::Runtime::View

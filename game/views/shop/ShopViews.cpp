@@ -1,0 +1,26 @@
+#include "game/views/shop/ShopViews.h"
+
+#include "game/views/shop/LuckyViews.h"
+#include "game/views/shop/MallViews.h"
+#include "game/views/shop/RechargeViews.h"
+#include "game/views/shop/ShopView.h"
+#include "game/views/shop/SkipAdConsumeView.h"
+
+namespace App::Runtime::View {
+
+void RegisterShopScreens() {
+  ShopView::Register();
+  SkipAdConsumeView::Register();
+  LuckyView::Register();
+  LuckyResultView::Register();
+  LuckyMuchResultView::Register();
+  LuckyPoolDetailView::Register();
+  StoreMainView::Register();
+  MallView::Register();
+  MallBuyTipsView::Register();
+  LimitedMallView::Register();
+  RechargeView::Register();
+  PayGenQRCodeView::Register();
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,9 @@
+#pragma once
+// The shop screens' group: the ad-box shop, the card draw, the store and
+// its mall page, the limited shop, the top-up list and the QR payment page,
+// with their widgets and cells.
+namespace App::Runtime::View {
+
+void RegisterShopScreens();
+
+}  // namespace App::Runtime::View
