@@ -5,7 +5,9 @@
 // screen anew (the previous one is destroyed between iterations).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,9 +37,14 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/views/bag/ItemBagView.h"
+#include "game/systems/mall/MallSystem.h"
+#include "game/views/shop/LuckyViews.h"
+#include "game/views/shop/MallViews.h"
+#include "platform/tasks/Tween.h"
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "platform/Engine.h"
 #include "platform/render/Display.h"
+#include "benchmarks/support/BenchGame.h"
 
 namespace {
 
@@ -45,56 +52,9 @@ using namespace App::Runtime;
 using namespace App::Runtime::View;
 using ZEL::Core::UI::UIManager;
 
-class Services : public IGameStartServices {
- public:
-  std::optional<StartUserInfo> UserInfo() override { return StartUserInfo{1, "bench", 1}; }
-  void PaymentInitialize(const std::string&, const std::string&) override {}
-  Engine::Task<bool> UpdateProducts() override { return Engine::Tasks::FromResult(true); }
-  Engine::Task<bool> CanUnlockFunction(int, bool) override { return Engine::Tasks::FromResult(true); }
-  Engine::Task<bool> CanPay() override { return Engine::Tasks::FromResult(true); }
-  void RecoverUnfinishTransaction(std::int64_t) override {}
-  Engine::Task<void> InitConfig() override { return Engine::Tasks::Completed(); }
-  Engine::Task<void> OpenHub() override { return LifeScreenFlow::OpenHubAtStart(); }
-  Engine::Task<void> ShowAlert(std::string, std::string, std::string) override { return Engine::Tasks::Completed(); }
-  Engine::Task<bool> AskRetryAfterFailure(std::string, std::string) override { return Engine::Tasks::FromResult(false); }
-  void ArchitectureUp() override { Game::App::StartGameSceneSystems(); }
-  void CloseEntry() override {}
-  void Quit() override {}
-};
+void Step() { BenchGame::Step(); }
 
-void Step() { Engine::FrameDriver::Step(1.0f / 60.0f); }
-
-bool Ready() {
-  static const bool ready = [] {
-    Engine::DisplayOptions options;
-    options.offscreen = true;
-    std::string error;
-    if (!Engine::Display::Open(options, &error)) {
-      std::fprintf(stderr, "life_screens_bench: %s\n", error.c_str());
-      return false;
-    }
-    Game::App::LocateContent();
-    Game::App::Boot();
-    ZEL::App::Config::ConfigManager::Reset();
-    ZEL::App::Config::ConfigManager::InitFromBytes(
-        ZEL::App::Config::ContentFileAssetLoader().LoadAssetBytes("AllConfigData"));
-    const auto data = std::filesystem::temp_directory_path() / "life-screens-bench";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Engine::Application::SetPersistentDataPath(data.string());
-    ZEL::App::Storage::StorageManager::SetPassword(*ZEL::App::Storage::ArchivePassword::FromText("Bench-Archive-Password-0123456789"));
-    Game::App::RegisterGameSceneSystems();
-    static auto start = std::make_shared<GameStart>(std::make_shared<Services>());
-    auto task = start->Startup();
-    for (int i = 0; i < 3000 && !task.IsCompleted(); ++i) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    for (int i = 0; i < 30; ++i) Step();
-    return task.IsCompleted();
-  }();
-  return ready;
-}
+bool Ready() { return BenchGame::Ready("life-screens-bench", true); }
 
 // Opens the screen, steps frames until it is shown and draws one frame.
 void OpenAndDraw(std::type_index type, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
@@ -267,5 +227,121 @@ BENCHMARK(BM_Open<RoleView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReturnToHub)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- the shop screens ----
+
+// Scene objects under the view manager's root (open and kept views).
+int UIObjects() {
+  std::function<int(Engine::Transform*)> count = [&](Engine::Transform* t) {
+    int n = 1;
+    for (int i = 0; i < t->childCount(); ++i) n += count(t->GetChild(i));
+    return n;
+  };
+  Engine::SceneObject* root = UIManager::Instance()->UIRoot();
+  return root == nullptr ? 0 : count(root->transform());
+}
+
+// A hundred draw from the tap to the last card of the merged results shown
+// (the effect's second of frames included). Per frame: the logic, and with
+// the argument 1 the drawing too. Counters: frames, the mean and the worst
+// frame, the objects the result grid made, and what is left after closing
+// (a kept screen keeps its own tree; nothing else may stay).
+void BM_LuckyHundredDraw(benchmark::State& state) {
+  if (!Ready()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  UIManager* ui = UIManager::Instance();
+  const bool draw = state.range(0) == 1;
+  OpenAndDraw(typeid(LuckyView), nullptr);
+  for (int i = 0; i < 150; ++i) Step();
+  auto lucky = ui->GetSingletonView<LuckyView>();
+  auto* c = lucky->ControllerAs<LuckyViewController>();
+  int frames = 0, before = 0, made = 0, leftAfterClose = 0, tweensAfterClose = 0;
+  double worst = 0, total = 0;
+  int iteration = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ItemHelper::AddItem(4005010, 100, false);
+    before = UIObjects();
+    state.ResumeTiming();
+    c->hundredBtn->Press();
+    for (int i = 0; i < 600; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      Step();
+      if (draw) Engine::Display::Render();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      worst = std::max(worst, ms);
+      total += ms;
+      ++frames;
+      auto much = ui->GetSingletonView<LuckyMuchResultView>();
+      if (much != nullptr && much->ViewObject() != nullptr && much->ViewObject()->activeInHierarchy() &&
+          !much->ControllerAs<LuckyMuchResultViewController>()->luckItemScrollView->Shown().empty())
+        break;
+    }
+    state.PauseTiming();
+    made = UIObjects() - before;
+    ui->CloseView<LuckyMuchResultView>();
+    for (int i = 0; i < 30; ++i) Step();
+    if (++iteration > 1) leftAfterClose = std::max(leftAfterClose, UIObjects() - before);
+    tweensAfterClose = static_cast<int>(Engine::Tweens::ActiveCount());
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  state.counters["ms_per_frame"] = frames > 0 ? total / frames : 0;
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["objects_made"] = made;
+  state.counters["objects_left_after_close"] = leftAfterClose;
+  state.counters["tweens_after_close"] = tweensAfterClose;
+  lucky->Close(true);
+  Step();
+}
+
+// The mall page with 200 offers, scrolled one screen a second: per frame
+// the scroll, the recycling and the refill (argument 1: drawing too).
+// Counters: cells alive, cells made after the first second, and the
+// objects left once the store is closed, against before it opened.
+void BM_MallGrid200(benchmark::State& state) {
+  if (!Ready()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  UIManager* ui = UIManager::Instance();
+  const bool draw = state.range(0) == 1;
+  const int before = UIObjects();
+  auto param = std::make_shared<StoreMainViewParam>();
+  OpenAndDraw(typeid(StoreMainView), param);
+  for (int i = 0; i < 30 && ui->GetSingletonView<MallView>() == nullptr; ++i) Step();
+  auto page = ui->GetSingletonView<MallView>();
+  auto* grid = page->ControllerAs<MallViewController>()->GridView.Get();
+  const auto offers = QXArchitecture::Interface().GetSystem<MallSystem>()->GetMallDataList(MallType::CollectMall);
+  std::vector<MallItemData> rows;
+  for (int i = 0; i < 200; ++i) {
+    MallItemData d = offers[static_cast<std::size_t>(i) % offers.size()];
+    d.Id += "_" + std::to_string(i);
+    rows.push_back(d);
+  }
+  grid->SetItems(rows);
+  Step();
+  Engine::ListView* list = grid->list.Get();
+  const float screen = 1420.0f / 60.0f;  // one viewport a second
+  int frame = 0, aliveAfterFirstSecond = -1;
+  for (auto _ : state) {
+    float offset = list->scrollOffset() + screen;
+    if (offset > list->contentLength() - 1420.0f) offset = 0;
+    list->SetScrollOffset(offset);
+    Step();
+    if (draw) Engine::Display::Render();
+    if (++frame == 60) aliveAfterFirstSecond = list->cellsAlive();
+  }
+  state.counters["cells_alive"] = list->cellsAlive();
+  state.counters["cells_made_after_1s"] = aliveAfterFirstSecond < 0 ? 0 : list->cellsAlive() - aliveAfterFirstSecond;
+  if (auto store = ui->GetSingletonView<StoreMainView>()) store->Close(true);
+  for (int i = 0; i < 30; ++i) Step();
+  state.counters["objects_left_after_close"] = UIObjects() - before;
+}
+
+BENCHMARK(BM_LuckyHundredDraw)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1);
+BENCHMARK(BM_MallGrid200)->Unit(benchmark::kMillisecond)->Iterations(600)->Arg(0)->Arg(1);
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIView.h"
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/common/GameRandom.h"
 #include "game/core/play/PlotShowing.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/runsave/GameStorageSystem.h"
@@ -84,6 +85,7 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
     surface = std::make_shared<SceneSurface>();
   }
   AutoTest tester(surface, options.seed);
+  if (options.seedGame) GameRandom::SetGenerator(std::make_shared<Engine::RandomGenerator>(options.seed));
   tester.SetStuckSeconds(options.stuckSeconds);
   try {
     tester.Start();
@@ -124,9 +126,13 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
       break;
     }
     const auto began = Clock::now();
+    const double dispatched = surface->DispatchSeconds();
     tester.Tick(Engine::Time::deltaTime());
     const std::string now = surface->TopScreen();
-    summary.testerSeconds += Seconds(Clock::now() - began);
+    // The taps' handling is the game's; the rest is the tester's own.
+    const double handling = surface->DispatchSeconds() - dispatched;
+    summary.testerSeconds += Seconds(Clock::now() - began) - handling;
+    summary.frameSeconds += handling;
     if (!tester.Stuck().empty()) {
       // What the stuck screen shows, for the one who mends it.
       if (options.onStuckTree) {

@@ -27,6 +27,9 @@ namespace Game::App {
 
 struct TesterRunOptions {
   std::uint32_t seed = 1;
+  // The game's own draws (GameRandom) come from the seed too, so that one
+  // seed gives one run; otherwise they stay the engine's.
+  bool seedGame = false;
   // Lives played to their end and back to the hub before the run stops.
   int lives = 1;
   // Frames after which the run stops where it is (the life stays saved).
@@ -73,8 +76,9 @@ struct TesterRunSummary {
   std::vector<std::string> screens;
   // Pictures written (windowed).
   std::vector<std::string> pictures;
-  // Time spent in the tester's own work per frame (its search for states and
-  // its actions), and in the whole frames, in seconds.
+  // Seconds of the tester's own work (its search for the state to run, its
+  // look at the top screen, its raycasts and drags), and of the game's (the
+  // frames, and its handling of the tester's taps).
   double testerSeconds = 0;
   double frameSeconds = 0;
 };

@@ -23,9 +23,10 @@
 // tester's clicks are mouse events in the window, and each screen that
 // becomes top is written as a picture into --screens DIR, by default
 // build/screens beside the program's bin folder); --seed S seeds the
-// tester, --lives N plays N lives, --ui-log prints every top screen's
-// buttons. A screen the tester cannot leave stops it with the screen's name
-// and exit code 3. --account ID logs in headless with the TapTap stand-in's
+// tester and the game's draws (one seed, one run; without it the game draws
+// as it always does and the tester from seed 1), --lives N plays N lives,
+// --ui-log prints every top screen's buttons. A screen the tester cannot
+// leave stops it with the screen's name and exit code 3. --account ID logs in headless with the TapTap stand-in's
 // account ID instead of as a visitor (a bound account, whose archive is
 // uploaded); --upload-interval S sets the least time between two uploads.
 #include <signal.h>
@@ -402,6 +403,7 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome> start, c
 
 struct TesterFlags {
   std::uint32_t seed = 1;
+  bool seedGiven = false;
   int lives = 1;
   bool uiLog = false;
   std::string screens;
@@ -414,6 +416,7 @@ struct TesterFlags {
 int PlayThroughTheScreens(int frames, bool windowed, const TesterFlags& flags) {
   Game::App::TesterRunOptions options;
   options.seed = flags.seed;
+  options.seedGame = flags.seedGiven;
   options.lives = flags.lives;
   options.windowed = windowed;
   if (windowed) options.screensFolder = flags.screens;
@@ -505,7 +508,7 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       const long long n = std::strtoll(argv[++i], &end, 10);
       if (end == argv[i] || *end != '\0' || n < (seed ? 0 : 1) || n > (seed ? 4294967295LL : 100000)) return Usage();
-      if (seed) tester.seed = static_cast<std::uint32_t>(n);
+      if (seed) tester.seed = static_cast<std::uint32_t>(n), tester.seedGiven = true;
       else tester.lives = static_cast<int>(n);
     } else if (std::strcmp(argv[i], "--screens") == 0 && i + 1 < argc) {
       tester.screens = argv[++i];

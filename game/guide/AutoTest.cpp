@@ -1,6 +1,7 @@
 #include "game/guide/AutoTest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -10,6 +11,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -208,14 +210,23 @@ std::string AutoTest::Pick(int action, const std::vector<std::string>& names) {
 
 namespace {
 
-// The top view's object when it bears the name (two alerts may be open, one
-// above the other), else the first of the name.
+// The object of the screen of that name. A view class's name is looked up
+// among its open views, the top view first (two alerts may be open, one
+// above the other), then the newest; any other name in the scene.
 Engine::SceneObject* Screen(const std::string& name) {
   Engine::SceneObject* o = nullptr;
-  if (auto* ui = ZEL::Core::UI::UIManager::Instance())
-    if (const auto top = ui->GetTopView(); top != nullptr && top->ViewObject() != nullptr && top->ViewObject()->name() == name)
+  auto* ui = ZEL::Core::UI::UIManager::Instance();
+  const auto* view = ui != nullptr ? ZEL::Core::UI::UIViewRegistry::FindByName(name) : nullptr;
+  if (view != nullptr) {
+    if (const auto top = ui->GetTopView(); top != nullptr && top->ViewObject() != nullptr && top->ViewObject()->name() == name) {
       o = top->ViewObject();
-  if (o == nullptr) o = Engine::SceneObject::Find(name);
+    } else if (const auto* open = ui->GetViews(view->type); open != nullptr) {
+      for (auto v = open->rbegin(); v != open->rend() && o == nullptr; ++v)
+        if ((*v)->ViewObject() != nullptr && (*v)->ViewObject()->name() == name) o = (*v)->ViewObject();
+    }
+  } else {
+    o = Engine::SceneObject::Find(name);
+  }
   if (o == nullptr || !o->activeInHierarchy()) return nullptr;
   const auto* canvas = o->GetComponentInParent<Engine::Canvas>();
   return canvas != nullptr && canvas->enabled() ? o : nullptr;
@@ -290,10 +301,12 @@ bool SceneSurface::Click(const std::string& screen, const std::string& path) {
       _post(to, Press::Move);
       _post(to, Press::Up);
     } else {
+      const auto began = std::chrono::steady_clock::now();
       Engine::EventSystem::PointerDown(kPointer, start);
       Engine::EventSystem::PointerMove(kPointer, past);
       Engine::EventSystem::PointerMove(kPointer, to);
       Engine::EventSystem::PointerUp(kPointer, to);
+      _dispatch += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
       if (!Engine::EventSystem::ScreenCentreOf(o, point)) return false;
     }
     dragged = true;
@@ -313,7 +326,10 @@ bool SceneSurface::Click(const std::string& screen, const std::string& path) {
   }
   const auto hits = Engine::EventSystem::RaycastAt(point);
   if (hits.empty() || LiveHandler(hits.front().sceneObject(), root) == nullptr) return false;
-  return Engine::EventSystem::Tap(point).wasClicked();
+  const auto began = std::chrono::steady_clock::now();
+  const bool clicked = Engine::EventSystem::Tap(point).wasClicked();
+  _dispatch += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  return clicked;
 }
 
 std::vector<std::string> SceneSurface::Children(const std::string& screen, const std::string& path, bool withButton) {

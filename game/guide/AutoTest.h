@@ -134,11 +134,17 @@ class SceneSurface : public AutoTest::Surface {
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override;
   std::string TopScreen() override;
 
+  // Seconds spent handing the taps to the event system (the game's handling
+  // of them included), since the surface was made: the rest of the tester's
+  // time is its own.
+  double DispatchSeconds() const { return _dispatch; }
+
  private:
   static constexpr int kPointer = 7;
   // Pixels past the event system's drag threshold (10) at which a drag has begun.
   static constexpr float kPastThreshold = 24;
   Post _post;
+  double _dispatch = 0;
 };
 
 // What a tester script and a tutorial step can reach on the top screen:

@@ -1,6 +1,7 @@
 #include "game/views/GameViews.h"
 
 #include "game/views/achieve/ActiveAchieveView.h"
+#include "game/views/activity/ActivityView.h"
 #include "game/views/bag/BagViews.h"
 #include "game/views/common/GoToScreens.h"
 #include "game/views/growth/GrowthViews.h"
@@ -29,6 +30,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterShopScreens,
     RegisterMysteryScreens,
     RegisterAchieveScreens,
+    RegisterActivityScreens,
 };
 
 }  // namespace

@@ -67,6 +67,7 @@ struct State {
   bool isSaving = false;
   bool hasSaveReq = false;
   int reqCountDuringSaving = 0;
+  std::uint64_t saveRequests = 0;
   int lastWritten = 0;
   int loadedProgress = 0;    // of the local file the store started from
   bool progressFull = false;  // the counter is at its largest: no more writes
@@ -319,6 +320,7 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
 
 void StorageManager::SaveData(bool uploadNow) {
   auto& s = S();
+  ++s.saveRequests;
   if (s.isSaving) {
     ++s.reqCountDuringSaving;
   } else {
@@ -568,6 +570,7 @@ bool StorageManager::IsSaving() { return S().isSaving; }
 bool StorageManager::HasSaveRequest() { return S().hasSaveReq; }
 bool StorageManager::UploadNowPending() { return S().uploadNow; }
 int StorageManager::RequestsDuringSaving() { return S().reqCountDuringSaving; }
+std::uint64_t StorageManager::SaveRequests() { return S().saveRequests; }
 int StorageManager::LastWrittenProgress() { return S().lastWritten; }
 int StorageManager::ProgressOnDisk() { return S().lastWritten > 0 ? S().lastWritten : S().loadedProgress; }
 bool StorageManager::WritesFailing() { return S().failures > 0 || S().progressFull; }

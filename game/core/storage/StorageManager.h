@@ -172,6 +172,8 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   static bool HasSaveRequest();
   static bool UploadNowPending();
   static int RequestsDuringSaving();
+  // Every SaveData call since the store's start (benchmarks count them).
+  static std::uint64_t SaveRequests();
   // The progress of the last write that reached the disk (0: none yet).
   static int LastWrittenProgress();
   // The progress of the archive on the disk: the last write's, else that of

@@ -130,7 +130,9 @@ void PartnerView::OnShow() {
 void PartnerView::SetPartnerID(std::int32_t value) {
   PartnerViewController* c = _controller.Get();
   if (c == nullptr || _partnerModel == nullptr) return;
-  if (!_figureKey.empty() && ResManager::IsLoaded(_figureKey)) {
+  // The figure shown so far goes, also one still on its way (a quick
+  // switch would otherwise keep it loaded until the screen goes).
+  if (!_figureKey.empty() && (ResManager::IsLoaded(_figureKey) || ResManager::IsLoading(_figureKey))) {
     ViewKit::SetActive(c->nvZhu, false);
     ResManager::Unload(_figureKey);
   }
@@ -462,7 +464,8 @@ void PartnerView::OnClose() {
 void PartnerView::OnDestroy() {
   StopListening();
   RestoreMusic();
-  if (!_figureKey.empty() && ResManager::IsLoaded(_figureKey)) ResManager::Unload(_figureKey);
+  if (!_figureKey.empty() && (ResManager::IsLoaded(_figureKey) || ResManager::IsLoading(_figureKey)))
+    ResManager::Unload(_figureKey);
   onGiftItemButtonHelper.clear();
   if (ResManager::IsLoaded(kAtlas)) ResManager::Unload(kAtlas);
   UIView::OnDestroy();

@@ -66,8 +66,9 @@ Engine::Task<void> LoadCurrencyIcon(Engine::Ref<Engine::Image> image, const char
   co_await LoadSpriteHelper::LoadSpriteByRes(image.Get(), atlas, icon);
 }
 
+// The page's pictures are sprites of the mall's atlas.
 Engine::Task<void> LoadAddressable(Engine::Ref<Engine::Image> image, std::string key) {
-  auto sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(key);
+  auto sprite = co_await ZEL::Manager::ResManager::LoadSpriteAsync("MallAtlas", key);
   if (image && sprite) LoadSpriteHelper::LoadSpriteByRes(image.Get(), sprite);
 }
 

@@ -11,6 +11,14 @@
 #include "framework/storage/PlayerPrefs.h"
 #include "framework/ui/core/UIRegistration.h"
 #include "game/app/MallPayments.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/dialogs/AlertView.h"
+#include "game/systems/views/SystemViewsRegistration.h"
+#include "game/views/GameViews.h"
+#include "game/views/shop/RechargeViews.h"
+#include "shell/services/PluginBridgeService.h"
+#include "tests/support/ViewTaps.h"
+#include <qrencode.h>
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/mall/MallStore.h"
@@ -61,6 +69,14 @@ class MallPaymentTest : public GameTest::GameFixture {
     item->SetProductId("qx_600");
     item->SetGiftContent(pack->GiftContent());
     config.Add<cfg::Mall::MallItem>(item);
+    // The same pack as a top-up of the top-up list.
+    auto topUp = std::make_shared<cfg::Mall::RechargeCfg>();
+    topUp->SetID("r_600");
+    topUp->SetPackageId("r_600");
+    topUp->SetProductId("qx_600");
+    topUp->SetName("60灵玉");
+    topUp->SetGiftContent({GameTest::Stack(kLingYu, 60)});
+    config.Add<cfg::Mall::Recharge>(topUp);
     auto product = std::make_shared<cfg::Mall::ProductCfg>();
     product->SetID("qx_600");
     product->SetCents(600);
@@ -217,6 +233,96 @@ TEST_F(MallPaymentTest, WithoutAPayProviderThePackIsNotOrdered) {
   EXPECT_TRUE(_provider->Orders().empty());
   EXPECT_TRUE(PaymentManager::Transactions().empty());
   EXPECT_EQ(Held(kLingYu), 0);
+}
+
+// The top-up list and the QR-code payment page over the real templates.
+class ShopPaymentScreensTest : public MallPaymentTest {
+ protected:
+  void SetUp() override {
+    MallPaymentTest::SetUp();
+    ZelTest::UseProjectViews();
+    App::Runtime::View::RegisterSystemViews();
+    App::Runtime::View::RegisterGameViews();
+  }
+  template <class V>
+  std::shared_ptr<V> Open(std::shared_ptr<ZEL::Core::UI::UIViewParam> param = nullptr) {
+    auto view = Wait(ZEL::Core::UI::UIManager::Instance()->OpenView<V>(std::move(param)));
+    for (int i = 0; i < 3; ++i) Pump();
+    return view;
+  }
+  // Confirms the open alert (after its opening animation).
+  void ConfirmAlert() {
+    ASSERT_TRUE(Until([] {
+      const auto* alerts = ZEL::Core::UI::UIManager::Instance()->GetViews<ZEL::App::Views::AlertView>();
+      return alerts != nullptr && !alerts->empty();
+    }));
+    for (int i = 0; i < 40; ++i) Pump();
+    auto alert = ZEL::Core::UI::UIManager::Instance()->GetViews<ZEL::App::Views::AlertView>()->back();
+    alert->ControllerAs<ZEL::App::Views::AlertViewController>()->btnConfirm->Press();
+    for (int i = 0; i < 10; ++i) Pump();
+  }
+};
+
+TEST_F(ShopPaymentScreensTest, ATopUpTappedInTheListIsPaidThroughTheServerAndCreditedOnce) {
+  Prepare();
+  auto view = Open<App::Runtime::View::RechargeView>();
+  auto* c = view->ControllerAs<App::Runtime::View::RechargeViewController>();
+  auto cells = c->GridView->Shown();
+  ASSERT_EQ(cells.size(), 1u) << "the server sells qx_600";
+  EXPECT_EQ(cells[0]->consumableText->text(), "6元");
+  cells[0]->consumableBtn->Press();
+  ASSERT_TRUE(Until([&] { return !_provider->Finished().empty() && PaymentManager::Transactions().empty(); }));
+  for (int i = 0; i < 30; ++i) Pump();
+  EXPECT_EQ(Held(kLingYu), 60) << "credited once, from the server's package";
+  ASSERT_EQ(Screens().gains.size(), 1u) << "the rewards dialog shows it";
+  EXPECT_EQ(_provider->Orders().size(), 1u);
+}
+
+TEST_F(ShopPaymentScreensTest, TheQRCodeReadsTheOrderAndOnlyTheServersVerificationCounts) {
+  Prepare();
+  const std::string url = "https://pay.example.com/order/T-42?amount=600";
+  int paidCallbacks = 0;
+  auto param = std::make_shared<App::Runtime::View::PayGenQRCodeViewParam>();
+  param->URL = url;
+  param->TransactionId = "T-never-paid";
+  param->CallBack = [&paidCallbacks] { ++paidCallbacks; };
+  auto page = Open<App::Runtime::View::PayGenQRCodeView>(param);
+  // The code: 16 pixels a module, level Q, the order's text.
+  auto qr = std::dynamic_pointer_cast<ZEL::App::Services::QRCodeTexture>(page->Texture());
+  ASSERT_NE(qr, nullptr);
+  EXPECT_EQ(qr->pixelsPerModule(), 16);
+  QRcode* expected = QRcode_encodeString(url.c_str(), 0, QR_ECLEVEL_Q, QR_MODE_8, 1);
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(qr->modules(), expected->width);
+  int differ = 0;
+  for (int y = 0; y < expected->width; ++y)
+    for (int x = 0; x < expected->width; ++x)
+      differ += qr->IsDarkModule(x, y) != ((expected->data[y * expected->width + x] & 1) != 0);
+  QRcode_free(expected);
+  EXPECT_EQ(differ, 0);
+  // The player's "确定" for an order the server never had paid: nothing.
+  page->OnClickCloseBtn();
+  ConfirmAlert();
+  ASSERT_TRUE(Until([&] { return page->CheckTask().IsCompleted(); }));
+  EXPECT_EQ(paidCallbacks, 0);
+  EXPECT_NE(ZEL::Core::UI::UIManager::Instance()->GetSingletonView<App::Runtime::View::PayGenQRCodeView>(), nullptr);
+  EXPECT_EQ(Held(kLingYu), 0);
+  // An order the server verified and completed: the page closes, the
+  // callback runs.
+  std::string paidId;
+  GameTest::EventRecorder<ZEL::App::Payment::PurchaseStatusEvent> statuses;
+  QXArchitecture::Interface().GetSystem<MallSystem>()->BuyLingYuByRMB("r_600");
+  ASSERT_TRUE(Until([&] { return !_provider->Finished().empty() && PaymentManager::Transactions().empty(); }));
+  for (const auto& e : statuses.Events())
+    if (e.clientTransaction) paidId = e.clientTransaction->id;
+  ASSERT_FALSE(paidId.empty());
+  param->TransactionId = paidId;
+  page->OnClickCloseBtn();
+  ConfirmAlert();
+  ASSERT_TRUE(Until([&] { return paidCallbacks == 1; }));
+  for (int i = 0; i < 30; ++i) Pump();
+  EXPECT_EQ(ZEL::Core::UI::UIManager::Instance()->GetSingletonView<App::Runtime::View::PayGenQRCodeView>(), nullptr);
+  EXPECT_EQ(Held(kLingYu), 60) << "credited by the payment flow, once";
 }
 
 }  // namespace

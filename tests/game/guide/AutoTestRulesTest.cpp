@@ -20,14 +20,17 @@ class RecordingSurface : public AutoTest::Surface {
   bool IsOpen(const std::string& screen) override { return open.contains(screen); }
   bool Click(const std::string& screen, const std::string& path) override {
     clicks.push_back(screen + ":" + path);
-    return true;
+    return clicksTake;
   }
+  std::string TopScreen() override { return top; }
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override {
     return (withButton ? buttons : children)[screen + ":" + path];
   }
   std::set<std::string> open;
   std::vector<std::string> clicks;
   std::map<std::string, std::vector<std::string>> children, buttons;
+  std::string top;  // "" : the surface cannot tell
+  bool clicksTake = true;
 };
 
 class AutoTestRules : public ::testing::Test {
@@ -223,6 +226,97 @@ TEST_F(AutoTestRules, AScriptWithAMissingOrUnknownActionIsRefusedNamingIt) {
       EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
     }
   }
+}
+
+TEST_F(AutoTestRules, RandomClicksGoThroughEveryNameBeforeAnyComesAgain) {
+  Action(1, "RandomClickUIItemExpression", {}, {"a", "b", "c", "d"});
+  Action(2, "RandomClickUIChildItemExpression", {}, {"List"});
+  State(1, "S", 1, true, {1});
+  State(2, "T", 2, true, {2});
+  surface->open = {"S"};
+  Begin();
+  Frames(13);  // the entry frame, then 12 clicks: three rounds
+  ASSERT_EQ(surface->clicks.size(), 12u);
+  for (std::size_t round = 0; round < 3; ++round) {
+    const std::set<std::string> names(surface->clicks.begin() + static_cast<std::ptrdiff_t>(round * 4),
+                                      surface->clicks.begin() + static_cast<std::ptrdiff_t>(round * 4 + 4));
+    EXPECT_EQ(names.size(), 4u) << "round " << round;
+  }
+  // Children that are gone drop out of the round; new ones join the next.
+  surface->clicks.clear();
+  surface->children["T:List"] = {"x", "y", "z"};
+  surface->open = {"T"};
+  Frames(3);  // entry, then two of the three
+  surface->children["T:List"] = {"w"};
+  Frames(1);
+  ASSERT_EQ(surface->clicks.size(), 3u);
+  EXPECT_EQ(surface->clicks.back(), "T:List/w");
+  EXPECT_NE(surface->clicks[0], surface->clicks[1]);
+}
+
+TEST_F(AutoTestRules, AStateActsOnlyWhileItsScreenIsTheTopScreen) {
+  ClickActions();
+  State(1, "S", 1, true, {1});
+  surface->open = {"S"};
+  surface->top = "Popup";  // a screen without rows lies above
+  Begin();
+  Frames(5);
+  EXPECT_TRUE(surface->clicks.empty());
+  EXPECT_EQ(tester->RunningState(), 1);
+  surface->top = "S";
+  Frames(2);
+  EXPECT_EQ(surface->clicks, (Clicks{"S:a", "S:a"}));
+}
+
+TEST_F(AutoTestRules, NoProgressForTheStuckTimeStopsTheTesterNamingTheScreen) {
+  const struct {
+    std::set<std::string> open;
+    std::string top;
+    bool clicksTake;
+    std::string named;  // "" : never stuck
+  } cases[] = {
+      {{"S"}, "Popup", true, "Popup: the tester has no state for this screen"},
+      {{"S"}, "S", false, "S: no live button took the tester's clicks"},
+      {{"S"}, "T", true, "S: it never became top (T stays above it"},
+      {{}, "", true, "no screen"},
+      {{"S"}, "S", true, ""},  // its clicks take: it goes on
+  };
+  ClickActions();
+  State(1, "S", 5, true, {1});
+  State(2, "T", 1, true, {2});
+  for (const auto& c : cases) {
+    surface->open = c.open;
+    surface->top = c.top;
+    surface->clicksTake = c.clicksTake;
+    Begin().SetStuckSeconds(2.0f);
+    Frames(3, 0.5f);  // 1.5 s of scaled time: not yet
+    EXPECT_EQ(tester->Stuck(), "") << c.named;
+    Frames(2, 0.5f);
+    if (c.named.empty()) {
+      EXPECT_EQ(tester->Stuck(), "");
+    } else {
+      EXPECT_EQ(tester->Stuck().rfind(c.named, 0), 0u) << tester->Stuck();
+      // Once stuck it does nothing more.
+      const auto clicks = surface->clicks.size();
+      Frames(3);
+      EXPECT_EQ(surface->clicks.size(), clicks);
+    }
+  }
+}
+
+TEST_F(AutoTestRules, ANewTopScreenCountsAsProgress) {
+  Action(1, "DelayExpression", {100000}, {});
+  State(1, "S", 1, true, {1});
+  State(2, "T", 2, true, {1});
+  surface->open = {"S", "T"};
+  Begin().SetStuckSeconds(1.0f);
+  for (int i = 0; i < 20; ++i) {
+    surface->top = i % 2 == 0 ? "S" : "T";
+    Frames(3, 0.25f);  // 0.75 s on each
+  }
+  EXPECT_EQ(tester->Stuck(), "");
+  Frames(5, 0.25f);
+  EXPECT_NE(tester->Stuck(), "");
 }
 
 }  // namespace

@@ -5,13 +5,18 @@
 // the collect, and the hub again. Every tap goes through the event system.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/guide/AutoTest.h"
+#include "game/views/chapter/ChapterSelectView.h"
 #include "game/views/finish/FinishView.h"
 #include "game/views/finish/TimeLapseView.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/play/MainView.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/device/Screen.h"
+#include "platform/ui/controls/EventSystem.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
 
 namespace {
@@ -52,5 +57,41 @@ TEST_P(MainRoadTest, ALifeGoesFromTheHubBackToTheHubThroughTheScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MainRoadTest, ::testing::Values(1u, 2u));
+
+// The --ui-log lines of the hub and of the set-up screens: a tap at the
+// centre of each rectangle (window pixels, top-left origin) reaches the
+// button at its path.
+TEST_F(MainRoadTest, TheTopScreensButtonsAreListedWithRectanglesATapAtTheirCentreHits) {
+  Start();
+  ASSERT_NE(WaitFor<View::MainCityView>(), nullptr);
+  const std::regex line(R"re(ui:   (\S+) rect=\((-?\d+), (-?\d+), (\d+), (\d+)\) text="(.*)")re");
+  for (const std::string screen : {"MainCityView", "ChapterSelectView"}) {
+    if (screen == "ChapterSelectView") {
+      EXPECT_TRUE(Engine::EventSystem::TapPath("UIManager/UIRoot/SafeArea/MainCityView/ScrollView/Viewport/MapContent/Btn8")
+                      .wasClicked());
+      ASSERT_NE(WaitFor<View::ChapterSelectView>(), nullptr);
+    }
+    const auto lines = DescribeTopScreen();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "ui: top " + screen);
+    int onScreen = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(lines[i], m, line)) << lines[i];
+      EXPECT_EQ(m[1].str().rfind(screen + "/", 0), 0u) << lines[i];
+      const float x = std::stof(m[2]) + std::stof(m[4]) / 2, y = std::stof(m[3]) + std::stof(m[5]) / 2;
+      if (x < 0 || y < 0 || x > static_cast<float>(Engine::Screen::width()) || y > static_cast<float>(Engine::Screen::height()))
+        continue;  // scrolled out of the window
+      ++onScreen;
+      const auto* button = Engine::SceneObject::Find("UIManager/UIRoot/SafeArea/" + m[1].str());
+      ASSERT_NE(button, nullptr) << lines[i];
+      const auto hits = Engine::EventSystem::RaycastAt(Engine::Vector2{x, static_cast<float>(Engine::Screen::height()) - y});
+      ASSERT_FALSE(hits.empty()) << lines[i];
+      EXPECT_TRUE(hits.front().sceneObject()->transform()->IsChildOf(button->transform()))
+          << lines[i] << " hits " << hits.front().sceneObject()->name();
+    }
+    EXPECT_GE(onScreen, 2) << screen;
+  }
+}
 
 }  // namespace

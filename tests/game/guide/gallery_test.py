@@ -16,7 +16,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from game_runs import Failure, main_with_server, player_env  # noqa: E402
 
 MAIN_ROAD = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "HeroineSelectView", "AssignAttrView",
-             "MainView", "SelectEventView", "FinishView")
+             "MainView", "SelectEventView")
+# A life ends on one of these.
+ENDS = ("FinishView", "TimeLapseView")
 
 
 def colours(path, most=2):
@@ -69,13 +71,18 @@ def colours(path, most=2):
 
 def gallery(args, tools, root, url):
     shutil.rmtree(args.screens, ignore_errors=True)
-    argv = [tools["game"], "--autotest", "--seed", args.seed, "--server", url, "--screens", args.screens]
+    # Two lives: the hub's tour goes through every building once a round and
+    # the chapters building once, so by the second life it has visited them all.
+    argv = [tools["game"], "--autotest", "--lives", "2", "--seed", args.seed, "--server", url,
+            "--screens", args.screens]
     out = subprocess.run(argv, env=player_env(root), stdin=subprocess.DEVNULL, capture_output=True, timeout=240)
     text = out.stdout.decode("utf-8", "replace")
     if out.returncode != 0 or not re.search(r"^window: ", text, re.M):
         raise Failure("the windowed run ended with %d:\n%s" % (out.returncode, text[-3000:]))
     pictures = sorted(n for n in os.listdir(args.screens) if n.endswith(".png")) if os.path.isdir(args.screens) else []
     missing = [s for s in MAIN_ROAD if s + ".png" not in pictures]
+    if not any(s + ".png" in pictures for s in ENDS):
+        missing.append(" or ".join(ENDS))
     if missing:
         raise Failure("no picture of %s among %s" % (", ".join(missing), pictures))
     flat = [p for p in pictures if len(colours(os.path.join(args.screens, p))) < 2]

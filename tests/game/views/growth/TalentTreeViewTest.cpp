@@ -256,7 +256,9 @@ TEST_F(TalentTreeTest, HoldingAnExchangeButtonExchangesAtMostOnceAFrameAndTheRel
     const std::int32_t before = Held(kGFPage);
     Pump(1, 1.0f / 60.0f);
     most = std::max(most, before - Held(kGFPage));
-    if (f < 30) EXPECT_EQ(Held(kGFPage), 199) << "before the long press";
+    if (f < 30) {
+      EXPECT_EQ(Held(kGFPage), 199) << "before the long press";
+    }
     ++frames;
   }
   const int used = 199 - Held(kGFPage);

@@ -125,7 +125,9 @@ TEST_F(SoulDetailTest, SalesAndEquipsFromTheBagTakeTheSoulFirst) {
     EXPECT_EQ(RunState().stone(), k.gold);
     EXPECT_EQ(Held(soul), k.bag);
     EXPECT_EQ(!events.bought.empty(), k.bought);
-    if (k.copyGone) EXPECT_TRUE(Toasted("使用物品失败"));
+    if (k.copyGone) {
+      EXPECT_TRUE(Toasted("使用物品失败"));
+    }
     EXPECT_TRUE(!IsOpen<SoulDetailedView>());
     Pump(3);
   }

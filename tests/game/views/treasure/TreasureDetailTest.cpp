@@ -102,7 +102,9 @@ TEST_F(TreasureDetailTest, EquipAndSaleFromTheBagTakeThePieceFirst) {
     } else {
       EXPECT_EQ(places->gains, done ? std::vector<std::int32_t>{row->ID()} : std::vector<std::int32_t>{});
     }
-    if (k.copyGone) EXPECT_TRUE(Toasted("使用物品失败"));
+    if (k.copyGone) {
+      EXPECT_TRUE(Toasted("使用物品失败"));
+    }
     EXPECT_TRUE(!IsOpen<TreasureDetailedView>());
     Pump(3);
   }
