@@ -2,7 +2,9 @@
 // (ten lines, the panels and figures) with the window backend's software
 // renderer at 540 x 1080 (offscreen), and the CPU cost of one turn, from
 // the tap to the new line shown (the effects, the seen lists and the run
-// save included; the list's 0.3 s wait is not).
+// save included; the list's 0.3 s wait is not). And the battle display of a
+// multi battle of 10 fights, frame by frame from its start to the result
+// popup's close: CPU per frame, and the objects made and left behind.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,13 +28,24 @@
 #include "game/core/runsave/IRecordStore.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/views/SystemViewsRegistration.h"
+#include "game/core/battle/BattleSystem.h"
+#include "game/core/plot/PlotEvents.h"
+#include "game/core/seams/BattleSeams.h"
 #include "game/views/GameViews.h"
+#include "game/views/battle/BattleView.h"
 #include "game/views/play/MainView.h"
 #include "game/views/play/SelectEventView.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/math/Random.h"
+#include "platform/content/SkeletalData.h"
+#include "platform/core/Scene.h"
+#include "platform/core/WorldState.h"
 #include "platform/render/Display.h"
+#include "platform/ui/SkeletalFigure.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -181,6 +194,126 @@ void BM_PlayScreenTurn(benchmark::State& state) {
 }
 // A fixed count: between two turns the list takes its frames (untimed).
 BENCHMARK(BM_PlayScreenTurn)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// Objects and components alive in the loaded scenes.
+std::int64_t LiveObjects() {
+  std::int64_t n = 0;
+  std::vector<Engine::SceneObject*> stack;
+  for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes())
+    for (const auto& root : scene->GetRootObjects()) stack.push_back(root.get());
+  while (!stack.empty()) {
+    Engine::SceneObject* o = stack.back();
+    stack.pop_back();
+    n += 1 + static_cast<std::int64_t>(o->components().size());
+    for (const auto& c : o->children()) stack.push_back(c.get());
+  }
+  return n;
+}
+
+// The hit figure's animations: a 0.2 s hit, 0.3 s attacks and deaths.
+void GiveHitAnimations(MainView& view) {
+  auto* figure = view.Elements()->kNewSkeletonHurt->GetComponent<Engine::SkeletalFigure>();
+  if (figure == nullptr || figure->data() != nullptr) return;
+  std::vector<Engine::SkeletalData::Animation> anims;
+  auto add = [&](std::string name, float seconds) {
+    Engine::SkeletalData::Animation a;
+    a.name = std::move(name);
+    a.duration = seconds;
+    anims.push_back(a);
+  };
+  for (int i = 1; i <= 2; ++i) add("shouji" + std::to_string(i), 0.2f);
+  for (int i = 1; i <= 2; ++i) add("dead" + std::to_string(i), 0.3f);
+  for (int i = 1; i <= 9; ++i) add("attack_" + std::to_string(i), 0.3f);
+  figure->SetData(std::make_shared<Engine::SkeletalData>("hurt", anims, std::vector<std::string>{}, Engine::Vector2(1, 1)));
+}
+
+// One whole battle display: the start, 10 fights (hit effect, bar, damage
+// line), the result popup with its 11 tabs, OK, the close and the refill.
+void BM_BattleDisplayMultiBattle(benchmark::State& state) {
+  auto view = Screen();
+  if (view == nullptr) return state.SkipWithError("the play screen did not open");
+  BattleSystem* battle = PlotEventBattleSystem();
+  PlotManager* plots = PlotManager::Instance();
+  if (battle == nullptr || plots == nullptr) return state.SkipWithError("no battle rules");
+  GiveHitAnimations(*view);
+  auto keep = plots->CallBackBattle;
+  plots->CallBackBattle = [](std::int32_t) {};  // the story stays where it is
+  using Clock = std::chrono::steady_clock;
+  double frameSeconds = 0.0, worstFrame = 0.0, drawMs = 0.0;
+  std::int64_t frames = 0, made = 0, left = 0, battles = 0;
+  auto timedFrame = [&] {
+    const auto drawn = Engine::Display::stats().framesDrawn;
+    const auto t0 = Clock::now();
+    Frame();
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (Engine::Display::stats().framesDrawn != drawn) drawMs += Engine::Display::stats().lastFrameMs;
+    frameSeconds += s;
+    worstFrame = std::max(worstFrame, s);
+    ++frames;
+  };
+  for (int i = 0; i < 120; ++i) Frame();  // the screen settled
+  // One battle shown from its start to the popup's close; returns the
+  // objects made and those left.
+  auto runBattle = [&]() -> std::pair<std::int64_t, std::int64_t> {
+    const std::int64_t liveBefore = LiveObjects();
+    const int idBefore = Engine::World::Get().nextInstanceId;
+    battle->isMulti = true;
+    battle->CurMaxHP = 1000;
+    battle->SetCurHP(1000);
+    battle->BattleStartEvent.Trigger();
+    bool go = false;
+    view->ShowBattleStartEffect([&] { go = true; });
+    BattleData total;
+    for (int round = 0; round < 10; ++round) {
+      BattleData d;
+      d.realWuliHurt = 30 + round;
+      d.realFashuHurt = 20;
+      d.realTeshuHurt = 10;
+      d.realFinalHurt = d.realWuliHurt + d.realFashuHurt + d.realTeshuHurt;
+      total.realFinalHurt += d.realFinalHurt;
+      battle->battleDatas.push_back(d);
+      battle->SetCurHP(battle->CurHP() - d.realFinalHurt);
+      view->Elements()->mainHurtInfoCtrl->ShowHurt(d, false);
+      bool done = false;
+      view->ShowBattleHurtEffect(false, true, cfg::HurtType{}, d, [&] { done = true; });
+      for (int f = 0; f < 600 && !done; ++f) timedFrame();
+    }
+    auto param = std::make_shared<View::BattleViewParam>();
+    param->result = 1;
+    param->isMulti = true;
+    param->ultimatelyBattleData = total;
+    Seams::BattleScreen::Get()->OpenBattleView(param);
+    std::shared_ptr<View::BattleView> popup;
+    for (int f = 0; f < 600 && (popup == nullptr || !popup->IsShowOK()); ++f) {
+      timedFrame();
+      popup = UIManager::Instance()->GetSingletonView<View::BattleView>();
+    }
+    if (popup != nullptr) popup->Elements()->btnSure->Press();
+    for (int f = 0; f < 90; ++f) timedFrame();  // the close and the bar's refill
+    return {Engine::World::Get().nextInstanceId - idBefore, LiveObjects() - liveBefore};
+  };
+  // A first battle makes what a battle keeps for the next (the popup, the
+  // damage lines, the toasts' pool).
+  runBattle();
+  frameSeconds = worstFrame = drawMs = 0.0;
+  frames = 0;
+  for (auto _ : state) {
+    const auto [m, l] = runBattle();
+    made += m;
+    left += l;
+    ++battles;
+  }
+  plots->CallBackBattle = keep;
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(std::max<std::int64_t>(battles, 1));
+  state.counters["ms_per_frame"] = frames > 0 ? frameSeconds * 1000.0 / static_cast<double>(frames) : 0.0;
+  state.counters["worst_frame_ms"] = worstFrame * 1000.0;
+  // The frame without its drawing: the display's own work per frame.
+  state.counters["update_ms_per_frame"] =
+      frames > 0 ? (frameSeconds * 1000.0 - drawMs) / static_cast<double>(frames) : 0.0;
+  state.counters["objects_made"] = static_cast<double>(made) / static_cast<double>(std::max<std::int64_t>(battles, 1));
+  state.counters["objects_left"] = static_cast<double>(left) / static_cast<double>(std::max<std::int64_t>(battles, 1));
+}
+BENCHMARK(BM_BattleDisplayMultiBattle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -212,7 +212,7 @@ void BattleView::OnCreate() {
 }
 
 // The tabs and the icons belong to the battle being shown: the view is
-// cached, so they are made again at every showing.
+// cached, so they are set again at every showing.
 void BattleView::BuildTabs() {
   BattleViewController* c = _controller.Get();
   BattleSystem* battle = Battle();
@@ -225,19 +225,26 @@ void BattleView::BuildTabs() {
       for (std::size_t i = 0; i < resultIcons.size() && i < own.size(); ++i) resultIcons[i] = own[i];
     }
   if (c == nullptr || IsNull(c->TabConent) || IsNull(c->TabObj)) return;
+  // The tabs of an earlier showing are kept and relabelled; only the
+  // difference is made or destroyed.
   Engine::Transform* content = c->TabConent.Get();
-  for (int i = content->childCount() - 1; i >= 0; --i) Engine::Object::DestroyImmediate(content->GetChild(i)->sceneObject());
-  for (int i = 0; i <= static_cast<int>(_rounds.size()); ++i) {
+  const int wanted = static_cast<int>(_rounds.size()) + 1;
+  for (int i = content->childCount() - 1; i >= wanted; --i)
+    Engine::Object::DestroyImmediate(content->GetChild(i)->sceneObject());
+  for (int i = content->childCount(); i < wanted; ++i) {
     auto tab = Engine::Instantiate(*c->TabObj, content);
     tab->SetName(std::to_string(i));
-    tab->SetActive(true);
-    if (Engine::Transform* label = tab->transform()->Find("Text"))
-      if (auto* text = label->sceneObject()->GetComponent<Engine::Text>())
-        text->SetText(i == 0 ? std::string("总计") : "第" + std::to_string(i) + "战");
     if (auto* button = tab->GetComponent<Engine::Button>()) {
       Engine::Ref<Engine::Button> ref(button);
       OnClick(ref, *this, [i](BattleView& v) { v.ChangeTab(i); });
     }
+  }
+  for (int i = 0; i < wanted; ++i) {
+    Engine::SceneObject* tab = content->GetChild(i)->sceneObject();
+    tab->SetActive(true);
+    if (Engine::Transform* label = tab->transform()->Find("Text"))
+      if (auto* text = label->sceneObject()->GetComponent<Engine::Text>())
+        text->SetText(i == 0 ? std::string("总计") : "第" + std::to_string(i) + "战");
   }
 }
 

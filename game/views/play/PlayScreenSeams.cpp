@@ -62,6 +62,16 @@ void PlayScreenSeams::GetByPlotGains(std::int32_t itemId) {
   if (auto view = View()) view->GetByPlotGains(itemId);
 }
 
+void PlayScreenSeams::SetMask(bool isActive) {
+  if (auto view = View()) view->SetMask(isActive);
+}
+
+void PlayScreenSeams::OnLeaveFuben() {
+  if (auto view = View()) view->OnLeaveFuben();
+}
+
+bool PlayScreenSeams::IsOpen() { return View() != nullptr; }
+
 std::int32_t PlayScreenSeams::GetTreasureEmptyPlace() {
   auto view = View();
   return view != nullptr ? view->GetTreasureEmptyPlace() : -1;
@@ -80,16 +90,6 @@ std::int32_t PlayScreenSeams::getSoulEmptyPlace() {
 void PlayScreenSeams::setPropItem(std::int32_t itemId, std::int32_t place, bool cache) {
   if (auto view = View()) view->setPropItem(itemId, place, cache);
 }
-
-void PlayScreenSeams::SetMask(bool isActive) {
-  if (auto view = View()) view->SetMask(isActive);
-}
-
-void PlayScreenSeams::OnLeaveFuben() {
-  if (auto view = View()) view->OnLeaveFuben();
-}
-
-bool PlayScreenSeams::IsOpen() { return View() != nullptr; }
 
 void PlayScreenSeams::ShowPetAnimation() {}
 

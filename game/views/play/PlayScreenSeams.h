@@ -35,6 +35,9 @@ class PlayScreenSeams final : public Seams::IPlayScreen,
   void OnLeaveFuben() override;
   bool IsOpen() override;
   void ShowPetAnimation() override;
+  // The slot finders and the piece builder the equipment screens ask of
+  // the play screen (with the signatures of IPlayScreen's, which they
+  // override where it declares them); without the screen: none, -1.
   std::int32_t GetTreasureEmptyPlace() override;
   std::int32_t GetEmptyPlace(std::int32_t itemKind) override;
   std::int32_t getSoulEmptyPlace() override;

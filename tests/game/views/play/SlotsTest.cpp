@@ -14,6 +14,7 @@
 #include "game/systems/treasure/TreasureSystem.h"
 #include "game/systems/zhenfa/ZhenFaSystem.h"
 #include "game/views/play/ItemMainSoul.h"
+#include "game/views/play/PlayScreenSeams.h"
 #include "tests/game/views/plotshop/LifeOnPlayScreen.h"
 
 namespace {
@@ -195,6 +196,23 @@ TEST_F(SlotsTest, ALockedPlaceNamesItsPeriodAndOpensWhenTheHeroReachesIt) {
   locked->buttonLock->Press();
   EXPECT_EQ(LastToast().rfind("到", 0), 0u) << LastToast();
   EXPECT_NE(LastToast().find("解锁"), std::string::npos);
+}
+
+TEST_F(SlotsTest, TheSeamAnswersTheSlotFindersFromTheShownSlots) {
+  auto* seam = dynamic_cast<View::PlayScreenSeams*>(Seams::PlayScreen::Get());
+  ASSERT_NE(seam, nullptr);
+  EXPECT_EQ(seam->GetTreasureEmptyPlace(), 0);
+  EXPECT_EQ(seam->getSoulEmptyPlace(), 0);
+  Play().GetByPlotGains(kTreasure);  // taken from its flight on
+  EXPECT_EQ(seam->GetTreasureEmptyPlace(), 1);
+  seam->setPropItem(kMedium, 0, false);
+  EXPECT_EQ(seam->GetEmptyPlace(3), -1);
+  EXPECT_EQ(seam->GetEmptyPlace(4), 0);
+  // A seam whose screen is gone answers none.
+  View::PlayScreenSeams orphan{std::weak_ptr<View::MainView>()};
+  EXPECT_EQ(orphan.GetTreasureEmptyPlace(), -1);
+  EXPECT_EQ(orphan.GetEmptyPlace(4), -1);
+  EXPECT_EQ(orphan.getSoulEmptyPlace(), -1);
 }
 
 TEST_F(SlotsTest, RemovingItemsEmptiesTheirSlotsOnlyWhenEquipped) {

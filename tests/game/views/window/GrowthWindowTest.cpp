@@ -19,7 +19,7 @@
 #include "game/views/partner/PartnerView.h"
 #include "game/views/growth/VitalSpiritView.h"
 #include "platform/render/Display.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/game/views/window/WindowScreensFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace LifeScreensTest {
@@ -27,32 +27,9 @@ namespace {
 
 using namespace App::Runtime;
 
-class GrowthWindowTest : public LifeScreensFixture {
+class GrowthWindowTest : public WindowScreensFixture {
  protected:
-  void SetUp() override {
-    LifeScreensFixture::SetUp();
-    Engine::DisplayOptions options;
-    options.width = 540;
-    options.height = 1080;
-    options.title = "player level";
-    opened = Engine::Display::Open(options, &error);
-    if (!opened) GTEST_SKIP() << "no X server to open a window on (" << error << "); run under xvfb-run";
-  }
-  void TearDown() override {
-    if (opened) Engine::Display::Close();
-    LifeScreensFixture::TearDown();
-  }
-  // Draws a few frames and saves the window as <name>.png.
-  void Shot(const std::string& name) {
-    Pump(30);
-    std::string why;
-    ASSERT_TRUE(Engine::Display::SaveScreenshot(dir / (name + ".png"), &why)) << why;
-    if (const char* folder = std::getenv("QX_SCREENS")) Engine::Display::SaveScreenshot(std::string(folder) + "/" + name + ".png", &why);
-    EXPECT_GT(Engine::Display::stats().drawCalls, 0);
-  }
-  bool opened = false;
-  std::string error;
-  ZelTest::TempDir dir{"growth-window"};
+  GrowthWindowTest() : WindowScreensFixture("player level", "growth-window") {}
 };
 
 TEST_F(GrowthWindowTest, ThePlayerLevelScreenDrawsItsLevelAndStats) {
