@@ -34,7 +34,7 @@ TOP = {
     "server": ["protocol", "framework"],
     "game/app": ["game/guide"],
     "tools": ["game/guide", "server"],
-    "benchmarks": ["game/app", "server"],
+    "benchmarks": ["game/app", "server", "tests/support"],  # the tests' game boot and doubles
     "tests/support": ["game/guide", "server"],
 }
 

@@ -17,14 +17,25 @@ using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIViewRegistry;
 
 bool OpenByName(std::string_view viewName, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
-  const auto* info = UIViewRegistry::FindByName(viewName);
-  UIManager* ui = UIManager::Instance();
-  if (info == nullptr || ui == nullptr) {
+  if (UIViewRegistry::FindByName(viewName) == nullptr || UIManager::Instance() == nullptr) {
     Toast(kNotOpenYet);
     return false;
   }
-  ui->OpenView(info->type, std::move(param)).Forget();
+  OpenByNameAsync(std::string(viewName), std::move(param)).Forget();
   return true;
+}
+
+Engine::Task<bool> OpenByNameAsync(std::string viewName, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
+  const auto* info = UIViewRegistry::FindByName(viewName);
+  UIManager* ui = UIManager::Instance();
+  if (info == nullptr || ui == nullptr) co_return false;
+  try {
+    auto view = co_await ui->OpenView(info->type, std::move(param));
+    co_return view != nullptr;
+  } catch (const std::exception& e) {
+    Engine::Debug::LogError(viewName + " did not open: " + e.what());
+  }
+  co_return false;
 }
 
 bool CloseByName(std::string_view viewName) {

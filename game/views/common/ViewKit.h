@@ -24,6 +24,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
+#include "platform/tasks/Task.h"
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View::ViewKit {
@@ -76,6 +77,9 @@ void BindRepeat(const Engine::Ref<Engine::Button>& button, V& view, void (V::*pr
 // Opens the screen of that class name (not awaited). False, with the toast
 // kNotOpenYet, when the program has no such screen.
 bool OpenByName(std::string_view viewName, std::shared_ptr<ZEL::Core::UI::UIViewParam> param = nullptr);
+// Opens the screen of that class name and waits for it: false, without a
+// toast, when the program has no such screen or it fails to open (logged).
+Engine::Task<bool> OpenByNameAsync(std::string viewName, std::shared_ptr<ZEL::Core::UI::UIViewParam> param = nullptr);
 // Closes the open views of that class name; false when none is registered.
 bool CloseByName(std::string_view viewName);
 // True when a view of that class name is open.

@@ -11,6 +11,7 @@
 #include "game/core/plot/PlotManager.h"
 #include "game/core/seams/Notices.h"
 #include "game/views/battle/BattleView.h"
+#include "game/views/common/ViewKit.h"
 #include "game/views/play/MainView.h"
 #include "game/views/play/SelectEventView.h"
 #include "game/views/plotshop/BuyItemView.h"
@@ -23,23 +24,7 @@ using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIViewParam;
 using ZEL::Core::UI::UIViewRegistry;
 
-namespace {
-
-// Opens a view registered under `name`; false when none is, or it fails.
-Engine::Task<bool> OpenByName(std::string name, std::shared_ptr<UIViewParam> param) {
-  const auto* info = UIViewRegistry::FindByName(name);
-  UIManager* ui = UIManager::Instance();
-  if (info == nullptr || ui == nullptr) co_return false;
-  try {
-    auto view = co_await ui->OpenView(info->type, std::move(param));
-    co_return view != nullptr;
-  } catch (const std::exception& e) {
-    Engine::Debug::LogError(name + " did not open: " + e.what());
-  }
-  co_return false;
-}
-
-}  // namespace
+using ViewKit::OpenByNameAsync;
 
 void PlayScreenSeams::Install(const std::shared_ptr<PlayScreenSeams>& seams) {
   Seams::PlayScreen::Set(seams);
@@ -114,7 +99,7 @@ void PlayScreenSeams::OpenBuyItem(std::shared_ptr<BuyItemViewParam> param) {
 
 void PlayScreenSeams::OpenTimeLapse(std::shared_ptr<TimeLapseViewParam> param) {
   [](std::shared_ptr<TimeLapseViewParam> param) -> Engine::Task<void> {
-    if (co_await OpenByName("TimeLapseView", param)) co_return;
+    if (co_await OpenByNameAsync("TimeLapseView", param)) co_return;
     Engine::Debug::LogWarning("the death-by-plot screen is not there: the life ends");
     StaticHelper::DeadAction(true, false);
   }(std::move(param)).Forget();

@@ -25,6 +25,7 @@
 #include "game/systems/growth/VitalSpiritModel.h"
 #include "shell/views/ShellViews.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/game/GameBoot.h"
 #include "tests/support/game/GameFixture.h"
 #include "tests/support/game/StorageTestSupport.h"
 
@@ -32,28 +33,6 @@ namespace {
 
 using namespace App::Runtime;
 using ZEL::App::Storage::StorageManager;
-
-// The shell's side of the start-up, answering at once; the architecture's
-// coming up is handed to the program's wiring.
-class QuietServices : public IGameStartServices {
- public:
-  std::optional<StartUserInfo> UserInfo() override { return StartUserInfo{4242, "tap-4242", 1}; }
-  void PaymentInitialize(const std::string&, const std::string&) override {}
-  Engine::Task<bool> UpdateProducts() override { return Engine::Tasks::FromResult(true); }
-  Engine::Task<bool> CanUnlockFunction(int, bool) override { return Engine::Tasks::FromResult(true); }
-  Engine::Task<bool> CanPay() override { return Engine::Tasks::FromResult(true); }
-  void RecoverUnfinishTransaction(std::int64_t) override {}
-  Engine::Task<void> InitConfig() override { return Engine::Tasks::Completed(); }
-  Engine::Task<void> OpenHub() override { return Engine::Tasks::Completed(); }
-  Engine::Task<void> ShowAlert(std::string, std::string, std::string) override { return Engine::Tasks::Completed(); }
-  Engine::Task<bool> AskRetryAfterFailure(std::string step, std::string error) override {
-    ADD_FAILURE() << "the start-up stopped at " << step << ": " << error;
-    return Engine::Tasks::FromResult(false);
-  }
-  void ArchitectureUp() override { Game::App::StartGameSceneSystems(); }
-  void CloseEntry() override {}
-  void Quit() override {}
-};
 
 class RecordingGains : public Seams::IGainsDialog {
  public:
@@ -66,11 +45,8 @@ class GameSceneTest : public GameTest::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     // The sample configuration, as the game loads it.
-    ZEL::App::Config::ConfigManager::Reset();
-    ZEL::App::Config::ConfigManager::InitFromBytes(
-        ZEL::App::Config::ContentFileAssetLoader().LoadAssetBytes("AllConfigData"));
-    Engine::Application::SetPersistentDataPath(dir.Path().string());
-    StorageManager::SetPassword(StorageTest::TestPassword());
+    GameBoot::LoadSampleConfig();
+    GameBoot::UseDataFolder(dir.Path(), StorageTest::TestPassword());
     StorageManager::SetNotices(std::make_shared<StorageTest::RecordingNotices>());
     Game::App::RegisterGameSceneSystems();
   }
@@ -84,13 +60,14 @@ class GameSceneTest : public GameTest::GameFixture {
     GameFixture::TearDown();
   }
   void Start() {
-    start = std::make_shared<GameStart>(std::make_shared<QuietServices>());
-    auto task = start->Startup();
-    for (int i = 0; i < 3000 && !task.IsCompleted(); ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(task.IsCompleted() && start->IsStarted());
+    // The architecture's coming up is handed to the program's wiring.
+    auto services = std::make_shared<GameBoot::InstantStartServices>();
+    services->architectureUp = [] { Game::App::StartGameSceneSystems(); };
+    services->failed = [](const std::string& step, const std::string& error) {
+      ADD_FAILURE() << "the start-up stopped at " << step << ": " << error;
+    };
+    start = std::make_shared<GameStart>(services);
+    ASSERT_TRUE(GameBoot::RunGameStart(*start, [this] { Pump(); }));
   }
   GameStorageSystem& RunSave() { return *QXArchitecture::Interface().GetSystem<GameStorageSystem>(); }
 

@@ -19,6 +19,7 @@
 #include "game/systems/reddot/RedDotSystem.h"
 #include "game/systems/user/UserSystem.h"
 #include "game/views/GameViews.h"
+#include "game/views/play/PlayViews.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/views/chapter/ChapterSelectView.h"
@@ -30,6 +31,7 @@
 #include "game/views/setup/HeroineSelectView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 #include "platform/ui/UIText.h"
+#include "tests/support/game/GameBoot.h"
 #include "tests/support/game/StorageTestSupport.h"
 
 namespace LifeScreensTest {
@@ -40,26 +42,6 @@ using ZEL::Core::UI::UIViewInfoAttribute;
 using ZEL::Core::UI::UIViewRegistry;
 
 namespace {
-
-class Services : public IGameStartServices {
- public:
-  std::optional<StartUserInfo> UserInfo() override { return StartUserInfo{4242, "tap-4242", 1}; }
-  void PaymentInitialize(const std::string&, const std::string&) override {}
-  Engine::Task<bool> UpdateProducts() override { return Engine::Tasks::FromResult(true); }
-  Engine::Task<bool> CanUnlockFunction(int, bool) override { return Engine::Tasks::FromResult(true); }
-  Engine::Task<bool> CanPay() override { return Engine::Tasks::FromResult(true); }
-  void RecoverUnfinishTransaction(std::int64_t) override {}
-  Engine::Task<void> InitConfig() override { return Engine::Tasks::Completed(); }
-  Engine::Task<void> OpenHub() override { return View::LifeScreenFlow::OpenHubAtStart(); }
-  Engine::Task<void> ShowAlert(std::string, std::string, std::string) override { return Engine::Tasks::Completed(); }
-  Engine::Task<bool> AskRetryAfterFailure(std::string step, std::string error) override {
-    ADD_FAILURE() << "the start-up stopped at " << step << ": " << error;
-    return Engine::Tasks::FromResult(false);
-  }
-  void ArchitectureUp() override {}
-  void CloseEntry() override {}
-  void Quit() override {}
-};
 
 }  // namespace
 
@@ -73,11 +55,8 @@ void MainViewDouble::OnShow() { Openings().push_back(ParamAs<View::MainViewParam
 void LifeScreensFixture::SetUp() {
   GameFixture::SetUp();
   EnableUi();
-  ZEL::App::Config::ConfigManager::Reset();
-  ZEL::App::Config::ConfigManager::InitFromBytes(
-      ZEL::App::Config::ContentFileAssetLoader().LoadAssetBytes("AllConfigData"));
-  Engine::Application::SetPersistentDataPath(dir.Path().string());
-  StorageManager::SetPassword(StorageTest::TestPassword());
+  GameBoot::LoadSampleConfig();
+  GameBoot::UseDataFolder(dir.Path(), StorageTest::TestPassword());
   StorageManager::SetNotices(std::make_shared<StorageTest::RecordingNotices>());
   // The game's systems and screens, as the program registers them.
   for (auto registerAll : {&RegisterGameSystems, &RegisterGrowth, &RegisterMystery, &RegisterUser, &RegisterActivity,
@@ -94,6 +73,9 @@ void LifeScreensFixture::SetUp() {
 }
 
 void LifeScreensFixture::TearDown() {
+  // The real play screen takes its name back.
+  UIViewRegistry::Unregister(std::type_index(typeid(MainViewDouble)));
+  View::RegisterPlayViews();
   for (int i = 0; i < 3000 && (StorageManager::IsSaving() || StorageManager::HasSaveRequest()); ++i) {
     Pump();
     std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -103,13 +85,13 @@ void LifeScreensFixture::TearDown() {
 }
 
 void LifeScreensFixture::Start() {
-  start = std::make_shared<GameStart>(std::make_shared<Services>());
-  auto task = start->Startup();
-  for (int i = 0; i < 3000 && !task.IsCompleted(); ++i) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  ASSERT_TRUE(task.IsCompleted() && start->IsStarted());
+  auto services = std::make_shared<GameBoot::InstantStartServices>();
+  services->openHub = [] { return View::LifeScreenFlow::OpenHubAtStart(); };
+  services->failed = [](const std::string& step, const std::string& error) {
+    ADD_FAILURE() << "the start-up stopped at " << step << ": " << error;
+  };
+  start = std::make_shared<GameStart>(services);
+  ASSERT_TRUE(GameBoot::RunGameStart(*start, [this] { Pump(); }));
   Pump(3);
 }
 

@@ -4,7 +4,8 @@
 // view manager over the project's templates, the hub opened by the start,
 // the life's screens behind the game core's screen flow, a recording ad
 // service, and a stand-in for the play screen ("MainView": it only records
-// how it was opened; PlayLife then plays the life headless on it).
+// how it was opened; PlayLife then plays the life headless on it; the real
+// play screen gets its name back at the end of each test).
 #include <gtest/gtest.h>
 
 #include <memory>
