@@ -23,9 +23,12 @@ void BM_TesterLife(benchmark::State& state) {
     Game::App::TesterRunOptions options;
     options.seed = seed++;
     options.lives = 1;
+    options.frameLimit = 60000;  // a life takes some 1,500
     const auto summary = Game::App::PlayThroughScreens(options);
     if (summary.end != Game::App::TesterRunSummary::End::Finished) {
-      state.SkipWithError(("the life did not finish: " + summary.detail).c_str());
+      std::string screens;
+      for (const auto& s : summary.screens) screens += " " + s;
+      state.SkipWithError(("the life did not finish: " + summary.detail + "; screens:" + screens).c_str());
       return;
     }
     tester += summary.testerSeconds;

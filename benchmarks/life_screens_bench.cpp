@@ -30,6 +30,11 @@
 #include "game/views/hub/LifeScreenFlow.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/role/RoleView.h"
+#include "game/views/role/StrengthenView.h"
+#include "game/views/setup/CharacterSelectView.h"
+#include "game/views/setup/MapSelectView.h"
+#include "game/views/setup/SelectDiffView.h"
+#include "game/views/setup/SelectPlaceView.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
 #include "game/views/setup/ImmortalSelectView.h"
@@ -74,6 +79,11 @@ void BM_Open(benchmark::State& state) {
     std::shared_ptr<ZEL::Core::UI::UIViewParam> param;
     if constexpr (std::is_same_v<V, FinishView>) param = std::make_shared<FinishViewParam>();
     if constexpr (std::is_same_v<V, TimeLapseView>) param = std::make_shared<TimeLapseViewParam>();
+    if constexpr (std::is_same_v<V, StrengthenView>) {
+      auto tips = std::make_shared<StrengthenViewParam>();
+      tips->LifeNum = 6;
+      param = tips;
+    }
     OpenAndDraw(typeid(V), param);
     state.PauseTiming();
     if (auto view = ui->GetSingletonView<V>()) view->Close(true);
@@ -224,6 +234,11 @@ BENCHMARK(BM_Open<AssignAttrView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open<FinishView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open<TimeLapseView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open<RoleView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<StrengthenView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<SelectDiffView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<CharacterSelectView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<SelectPlaceView>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open<MapSelectView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReturnToHub)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -127,7 +127,7 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
     }
     const auto began = Clock::now();
     const double dispatched = surface->DispatchSeconds();
-    tester.Tick(Engine::Time::deltaTime());
+    tester.Tick(Engine::Time::deltaTime(), Engine::Time::unscaledDeltaTime());
     const std::string now = surface->TopScreen();
     // The taps' handling is the game's; the rest is the tester's own.
     const double handling = surface->DispatchSeconds() - dispatched;

@@ -40,7 +40,7 @@ struct TesterRunOptions {
   std::string screensFolder;
   // Frames a new top screen stays before its picture and its buttons are taken.
   int settleFrames = 20;
-  // Scaled seconds without any progress after which the tester is stuck.
+  // Seconds of frames without any progress after which the tester is stuck.
   float stuckSeconds = 30.0f;
   // Seconds of real time one write may take at the end.
   double saveTimeoutSeconds = 30.0;

@@ -72,10 +72,10 @@ void AutoTest::Start() {
 
 int AutoTest::RunningState() const { return _state != nullptr && !_ended ? _state->ID() : 0; }
 
-void AutoTest::Tick(float scaledSeconds) {
+void AutoTest::Tick(float scaledSeconds, float frameSeconds) {
   if (!_stuck.empty()) return;
   const std::string top = _surface->TopScreen();
-  Watch(scaledSeconds, top);
+  Watch(frameSeconds, top);
   if (!_stuck.empty()) return;
   const cfg::Auto::GameRunStateDefine* found = nullptr;
   for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
@@ -109,13 +109,13 @@ void AutoTest::Tick(float scaledSeconds) {
   Step();
 }
 
-void AutoTest::Watch(float scaledSeconds, const std::string& top) {
+void AutoTest::Watch(float frameSeconds, const std::string& top) {
   if (top != _top) {
     _top = top;
     _quiet = 0;
     return;
   }
-  _quiet += scaledSeconds;
+  _quiet += frameSeconds;
   if (_quiet < _stuckSeconds) return;
   const std::string seconds = std::to_string(static_cast<int>(_stuckSeconds)) + " s";
   if (top.empty()) {

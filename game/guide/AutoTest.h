@@ -17,7 +17,7 @@
 //
 // A state acts only while its screen is the top screen (when the surface
 // knows one): a click never goes through a screen the scripts do not know.
-// The tester stops itself (Stuck()) when for `stuckSeconds` of scaled time
+// The tester stops itself (Stuck()) when for `stuckSeconds` of frame time
 // no click of it reached a live button and the top screen stayed the same:
 // a screen without a state, a popup with no live button, or a screen that
 // never becomes top.
@@ -67,8 +67,11 @@ class AutoTest {
   // and the action when a state lists an id without a row, or a row of a kind
   // the tester does not know, or a state of an unknown kind.
   void Start();
-  // One frame; `scaledSeconds` is the frame's scaled time.
-  void Tick(float scaledSeconds);
+  // One frame; `scaledSeconds` is the frame's scaled time (the delays run on
+  // it), `frameSeconds` its unscaled time (the stuck watch runs on it, so a
+  // screen that stops the clock, as an ad does, is still caught).
+  void Tick(float scaledSeconds, float frameSeconds);
+  void Tick(float scaledSeconds) { Tick(scaledSeconds, scaledSeconds); }
 
   // The running state's id (0 when none runs) and whether it has ended.
   int RunningState() const;
@@ -77,7 +80,7 @@ class AutoTest {
   int IdleFrames() const { return _idleFrames; }
   // Why the tester cannot go on, naming the screen ("" while it can).
   const std::string& Stuck() const { return _stuck; }
-  // Scaled seconds without a click that took and without a new top screen
+  // Frame seconds without a click that took and without a new top screen
   // after which the tester is stuck (default 30).
   void SetStuckSeconds(float seconds) { _stuckSeconds = seconds; }
   // Actions run and clicks that took, since the start.
@@ -95,7 +98,7 @@ class AutoTest {
   // One of the names from the action's deck.
   std::string Pick(int action, const std::vector<std::string>& names);
   void Click(const std::string& screen, const std::string& path);
-  void Watch(float scaledSeconds, const std::string& top);
+  void Watch(float frameSeconds, const std::string& top);
   bool HasState(const std::string& screen) const;
 
   std::shared_ptr<Surface> _surface;

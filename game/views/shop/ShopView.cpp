@@ -16,6 +16,7 @@
 #include "game/systems/mall/MallModel.h"
 #include "game/systems/mall/MallSystem.h"
 #include "game/systems/reddot/RedDotSystem.h"
+#include "game/views/activity/ActivityView.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/shop/SkipAdConsumeView.h"
 #include "platform/content/ComponentRegistry.h"
@@ -235,7 +236,17 @@ void ShopView::OnOpenActivityClick() {
     ViewKit::Toast(kMaxReward);
     return;
   }
-  ViewKit::OpenByName("ActivityView");
+  // The activity screen refreshes this screen's lines after a claim.
+  auto p = std::make_shared<ActivityParam>();
+  p->activityID = kActivityId;
+  std::weak_ptr<UIView> weak = weak_from_this();
+  p->SetShowText = [weak] {
+    if (auto v = std::dynamic_pointer_cast<ShopView>(weak.lock())) v->SetShowText();
+  };
+  p->RefreshActiveInfo = [weak] {
+    if (auto v = std::dynamic_pointer_cast<ShopView>(weak.lock())) v->RefreshActiveInfo();
+  };
+  ViewKit::OpenByName("ActivityView", p);
 }
 
 void ShopView::OnCloseButtonClick() {

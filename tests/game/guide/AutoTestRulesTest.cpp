@@ -304,6 +304,16 @@ TEST_F(AutoTestRules, NoProgressForTheStuckTimeStopsTheTesterNamingTheScreen) {
   }
 }
 
+TEST_F(AutoTestRules, TheStuckWatchRunsOnFrameTimeWhenTheGameClockStops) {
+  ClickActions();
+  State(1, "S", 1, true, {1});
+  surface->open = {"S"};
+  surface->top = "Ad";  // a screen without rows that stops the game's clock
+  Begin().SetStuckSeconds(1.0f);
+  for (int i = 0; i < 5; ++i) tester->Tick(0.0f, 0.25f);
+  EXPECT_EQ(tester->Stuck().rfind("Ad:", 0), 0u) << tester->Stuck();
+}
+
 TEST_F(AutoTestRules, ANewTopScreenCountsAsProgress) {
   Action(1, "DelayExpression", {100000}, {});
   State(1, "S", 1, true, {1});

@@ -13,6 +13,7 @@
 #include "game/systems/mall/MallModel.h"
 #include "game/systems/mall/MallSystem.h"
 #include "game/systems/reddot/RedDotSystem.h"
+#include "game/views/activity/ActivityView.h"
 #include "game/views/shop/ShopView.h"
 #include "game/views/shop/SkipAdConsumeView.h"
 #include "tests/game/views/shop/ShopScreensFixture.h"
@@ -62,6 +63,14 @@ TEST_F(AdBoxShopTest, TheHubOpensItAndEveryBoxShowsItsOpeningsAndTheResetCountdo
   EXPECT_EQ(TextOf(c->showText), "今日已开宝箱");
   EXPECT_EQ(c->activeInfo->color().g, 1.0f);
   EXPECT_EQ(c->activeInfo->color().r, 1.0f) << "white below the condition";
+  // The activity button opens the day's activity with this screen's refreshes.
+  Tap(c->activeButton, 5);
+  auto activity = WaitFor<View::ActivityView>();
+  ASSERT_NE(activity, nullptr);
+  auto param = activity->ParamAs<View::ActivityParam>();
+  ASSERT_NE(param, nullptr);
+  EXPECT_EQ(param->activityID, 10000);
+  EXPECT_TRUE(param->SetShowText && param->RefreshActiveInfo);
 }
 
 TEST_F(AdBoxShopTest, EachRedDotStandsOnTheBoxOfItsOwnTypeAndTheLingYuBoxHasNone) {
