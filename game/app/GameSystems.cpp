@@ -4,6 +4,7 @@
 
 #include "framework/event/Unregister.h"
 #include "game/app/MallPayments.h"
+#include "game/guide/GuideRegistration.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/systems/SystemsRegistration.h"
 #include "game/systems/achieve/AchievementSystem.h"
@@ -45,6 +46,7 @@ constexpr Registration kRegistrations[] = {
        ZEL::App::Scenes::InstallMallPayments();
      }},
     {"screens", &View::RegisterGameViews},
+    {"tutorial and debug panel", &RegisterGuide},
 };
 
 std::vector<std::shared_ptr<ZEL::Event::IUnregister>>& Listeners() {

@@ -54,6 +54,7 @@
 #include "game/app/TesterRun.h"
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
+#include "game/guide/GuideRegistration.h"
 #include "game/core/storage/DataFolderLock.h"
 #include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
@@ -76,7 +77,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: game [--headless] [--frames N] [--server URL] [--screenshot FILE] [--size WIDTHxHEIGHT] "
                "[--sample-view] [--autoplay | --no-autoplay] [--autotest] [--seed S] [--lives N] [--ui-log] "
-               "[--screens DIR] [--account ID] [--upload-interval SECONDS]\n");
+               "[--screens DIR] [--account ID] [--upload-interval SECONDS] [--gm]\n");
   return 2;
 }
 
@@ -343,6 +344,7 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
           std::fflush(stdout);
         }));
     if (uploadInterval) g_gameStart->uploadDataInterval = *uploadInterval;
+    g_gameStart->enableGuide = true;  // the game scene's setting: the tutorial runs
     g_gameStart->Startup().Forget();
   });
   return Scenes::AppStart::Run();
@@ -472,6 +474,7 @@ int main(int argc, char** argv) {
   ::signal(SIGXFSZ, SIG_IGN);
   bool headless = false;
   bool sampleView = false;
+  bool gm = false;
   std::optional<bool> autoplay;
   bool autotest = false;
   TesterFlags tester;
@@ -495,6 +498,8 @@ int main(int argc, char** argv) {
       if (screenshot.empty()) return Usage();
     } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
       if (!ParseSize(argv[++i], window.width, window.height)) return Usage();
+    } else if (std::strcmp(argv[i], "--gm") == 0) {
+      gm = true;
     } else if (std::strcmp(argv[i], "--sample-view") == 0) {
       sampleView = true;
     } else if (std::strcmp(argv[i], "--autoplay") == 0) {
@@ -604,6 +609,16 @@ int main(int argc, char** argv) {
     // The tester plays the start as the headless player does, in a window too.
     if (runOk && (headless || autotest)) runOk = PlayApplicationStart(*start, seen, account);
     if (runOk && (headless || autotest)) runOk = WaitForGameStart();
+    // The debug panel: F10 in a window, and at once once the game started with --gm.
+    if (runOk && !headless) ::App::Runtime::InstallGMKey();
+    if (runOk && gm) {
+      FrameDriver::AddHook(FramePhase::AfterUpdate, [] {
+        static bool opened = false;
+        if (opened || !g_gameStart || !g_gameStart->IsStarted()) return;
+        opened = true;
+        ::App::Runtime::OpenGMView().Forget();
+      });
+    }
     // In a window too, a start that cannot go on ends the program.
     if (runOk && !headless && !autotest) {
       FrameDriver::AddHook(FramePhase::AfterUpdate, [&start] {

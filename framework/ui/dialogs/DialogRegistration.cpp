@@ -41,7 +41,10 @@ void DefineControllers() {
   UIController::Define<EntryViewController>("EntryViewController");
   UIController::Define<LoginViewController>("LoginViewController");
   UIController::Define<SettingViewController>("SettingViewController");
-  UIController::Define<GuideViewController>("GuideViewController");
+  UIController::Define<GuideViewController>("GuideViewController")
+      .Reference("Mask", &GuideViewController::Mask)
+      .Reference("Tip", &GuideViewController::Tip)
+      .Reference("TipText", &GuideViewController::TipText);
 }
 
 void RegisterViews() {

@@ -16,6 +16,10 @@
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/controls/Button.h"
 
 namespace ZEL::App::Views {
 
@@ -96,8 +100,13 @@ class GuideViewController : public Engine::ComponentOf<GuideViewController, ZEL:
  public:
   GuideViewController() = default;
   GuideViewController(const GuideViewController&) = default;
+  // Covers the screen; a tap on it is the player's tap on the overlay.
+  Engine::Ref<Engine::Button> Mask;
+  Engine::Ref<Engine::RectTransform> Tip;
+  Engine::Ref<Engine::Text> TipText;
 };
-// The older tutorial's overlay, opened with a GuideViewParam.
-class GuideView : public ZEL::Core::UI::UIView {};
+// The older tutorial's overlay, opened with a GuideViewParam; the tutorial
+// gives it its behaviour.
+class GuideView : public ServiceView<GuideView> {};
 
 }  // namespace ZEL::App::Views

@@ -75,7 +75,9 @@ Engine::Task<void> Playground::Startup() {
 
 Engine::Task<void> Playground::OnStart() { co_await Engine::Tasks::EndOfFrame(); }
 
-void Playground::SetGuide() {}
+void Playground::SetGuide() {
+  if (enableGuide && startFrameworkGuide) startFrameworkGuide();
+}
 
 Engine::Task<void> GameStart::UpdateProducts() {
   for (;;) {

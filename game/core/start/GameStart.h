@@ -72,6 +72,9 @@ class Playground {
 
   virtual Engine::Task<void> OnStart();
   virtual void SetGuide();
+  // The older framework tutorial is brought up here when it exists (its
+  // start interface); the game's start replaces this step.
+  static inline std::function<void()> startFrameworkGuide;
 
  protected:
   std::shared_ptr<IGameStartServices> _services;

@@ -2,6 +2,7 @@
 
 #include "game/core/chapter/UnlockManagerData.h"
 #include "game/core/items/ItemsData.h"
+#include "game/core/storage/GuideRecords.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
 #include "game/core/userdata/PlotUserData.h"
 #include "game/core/storage/StorageModel.h"
@@ -16,6 +17,9 @@ void RegisterStorageModels() {
   RegisterStorageModel<::App::Runtime::PlotUserData>(StorageTypeNames::PlotUserData);
   RegisterStorageModel<::App::Runtime::ItemsData>(StorageTypeNames::ItemsData);
   RegisterStorageModel<::App::Runtime::UnlockManagerData>(StorageTypeNames::UnlockManagerData);
+  // The tutorials' records: their data only; the tutorials live above.
+  RegisterStorageModel<::App::Runtime::GuideTempModel>(StorageTypeNames::GuideTempModel);
+  RegisterStorageModel<::App::Runtime::GuideModel>(StorageTypeNames::GuideModel);
 }
 
 }  // namespace ZEL::App::Storage

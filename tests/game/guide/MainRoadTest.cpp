@@ -2,13 +2,15 @@
 // hub, the chapter, the immortal and the heroine, the attribute split and a
 // soul, the play screen's taps (with its battles and shops) to the end of the
 // life (the end-of-life screen, or the time lapse of a life a plot kills),
-// the collect, and the hub again. Every tap goes through the event system.
+// the collect, and the hub again, with the tutorial's steps on the way. Every
+// tap goes through the event system.
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/guide/AutoTest.h"
+#include "game/guide/GuideRegistration.h"
 #include "game/views/chapter/ChapterSelectView.h"
 #include "game/views/finish/FinishView.h"
 #include "game/views/finish/TimeLapseView.h"
@@ -31,6 +33,9 @@ class MainRoadTest : public LifeScreensTest::LifeScreensFixture, public ::testin
     // The real play screen instead of the stand-in.
     if (const auto* stand = UIViewRegistry::FindByName("MainView")) UIViewRegistry::Unregister(stand->type);
     UIViewRegistry::Register<View::MainView>();
+    // With the tutorial on, as the game starts.
+    RegisterGuide();
+    enableGuide = true;
   }
 };
 

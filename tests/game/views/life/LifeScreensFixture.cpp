@@ -91,6 +91,7 @@ void LifeScreensFixture::Start() {
     ADD_FAILURE() << "the start-up stopped at " << step << ": " << error;
   };
   start = std::make_shared<GameStart>(services);
+  start->enableGuide = enableGuide;
   ASSERT_TRUE(GameBoot::RunGameStart(*start, [this] { Pump(); }));
   Pump(3);
 }

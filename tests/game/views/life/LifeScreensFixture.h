@@ -97,6 +97,8 @@ class LifeScreensFixture : public GameTest::GameFixture {
   std::shared_ptr<GameTest::FakeAd> ad;
   ZelTest::TempDir dir{"lifescreens"};
   std::shared_ptr<App::Runtime::GameStart> start;
+  // The game start brings the tutorial up (GameStart::enableGuide).
+  bool enableGuide = false;
 };
 
 }  // namespace LifeScreensTest
