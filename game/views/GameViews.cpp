@@ -11,6 +11,7 @@
 #include "game/views/plotshop/PlotPopups.h"
 #include "game/views/shop/ShopViews.h"
 #include "game/views/soul/SoulViews.h"
+#include "game/views/treasure/TreasureViews.h"
 
 namespace App::Runtime::View {
 
@@ -24,6 +25,7 @@ constexpr void (*kScreenGroups[])() = {
     RegisterPlotShopScreens,
     RegisterSoulScreens,
     RegisterBagScreens,
+    RegisterTreasureScreens,
     RegisterGrowthScreens,
     RegisterShopScreens,
     RegisterMysteryScreens,

@@ -74,6 +74,25 @@ class IPlayScreen {
   // False while the screen is set but not open (growth then does what it
   // does without a play screen).
   virtual bool IsOpen() { return true; }
+
+  // The places of the life's equipment, as the detail screens ask for a
+  // free one. Without places shown every finder answers "none".
+  // The first paranormal item place that holds nothing; -1 when all are taken.
+  virtual std::int32_t GetTreasureEmptyPlace() { return -1; }
+  // For mediums (kind 3) the first free medium place, -1 when all are
+  // taken; for spirit candles (4) the first free candle place, 0 when all
+  // are taken; -1 for any other kind.
+  virtual std::int32_t GetEmptyPlace(std::int32_t itemKind) {
+    (void)itemKind;
+    return -1;
+  }
+  // The first soul place that is unlocked and holds no soul; -1 for none.
+  virtual std::int32_t getSoulEmptyPlace() { return -1; }  // (sic)
+  // Shows the piece `itemId` in place `place` of its kind (`cache`: keep
+  // the loaded sprite).
+  virtual void setPropItem(std::int32_t itemId, std::int32_t place, bool cache) {  // (sic)
+    (void)itemId, (void)place, (void)cache;
+  }
 };
 
 // The immortal path's offer screen (ImmortalSelectTalentView).

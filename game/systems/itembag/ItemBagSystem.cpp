@@ -119,13 +119,15 @@ void ItemBagSystem::AddBagById(std::int32_t id, std::int32_t num) {
   RunState::SaveRun(GetSystem<GameStorageSystem>());
 }
 
-void ItemBagSystem::RemoveBagById(std::int32_t id) {
-  if (ItemHelper::UseItem(id, 1, false)) {
+bool ItemBagSystem::RemoveBagById(std::int32_t id) {
+  const bool taken = ItemHelper::UseItem(id, 1, false);
+  if (taken) {
     RunState::SaveRun(GetSystem<GameStorageSystem>());
   } else {
     RunState::Toast("使用物品失败");
   }
   ZEL::Event::TypeEventSystem::Global().Send(BagRefreshEvent{});
+  return taken;
 }
 
 void ItemBagSystem::SellStone(std::int32_t Id) {

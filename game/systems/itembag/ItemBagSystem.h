@@ -94,8 +94,9 @@ class ItemBagSystem : public ZEL::Architecture::AbstractSystem {
   // Adds `num` of the item (into its bag), then saves the life.
   void AddBagById(std::int32_t id, std::int32_t num);
   // Takes one: saves the life on success, shows "使用物品失败" otherwise;
-  // sends BagRefreshEvent either way.
-  void RemoveBagById(std::int32_t id);
+  // sends BagRefreshEvent either way. True when one was taken (whoever pays
+  // or equips for the piece does so only then).
+  bool RemoveBagById(std::int32_t id);
   // Pays the item's sale price (BuyPrice.Num) into the life's gold with a
   // toast; the item stays.
   void SellStone(std::int32_t Id);

@@ -2,6 +2,7 @@
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/views/bag/ItemBagGridView.h"
+#include "game/views/bag/ItemConsumablesView.h"
 #include "game/views/bag/ItemBagTipView.h"
 #include "game/views/bag/ItemBagView.h"
 
@@ -15,6 +16,8 @@ void RegisterBagScreens() {
   ItemBagTipViewController::Register();
   UIViewRegistry::Register<ItemBagView>();
   UIViewRegistry::Register<ItemBagTipView>();
+  ItemConsumablesViewController::Register();
+  UIViewRegistry::Register<ItemConsumablesView>();
 }
 
 }  // namespace App::Runtime::View

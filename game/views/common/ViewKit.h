@@ -17,6 +17,7 @@
 
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "framework/ui/widgets/ButtonHelper.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -52,6 +53,24 @@ void BindFn(const Engine::Ref<Engine::Button>& button, std::weak_ptr<ZEL::Core::
   button->onClick().AddListener(Engine::Delegate<void()>([weak, press = std::move(press)] {
     if (auto view = std::dynamic_pointer_cast<V>(weak.lock())) press(*view);
   }));
+}
+
+// A repeat button (a ButtonHelper on the button's object: once per tap and
+// repeatedly while held) bound to a method of its view, held weakly; a
+// plain button without one gets the same action per tap.
+template <class V>
+void BindRepeat(const Engine::Ref<Engine::Button>& button, V& view, void (V::*press)()) {
+  if (!button) return;
+  std::weak_ptr<ZEL::Core::UI::UIView> weak = view.weak_from_this();
+  auto action = [weak, press] {
+    if (auto v = std::dynamic_pointer_cast<V>(weak.lock())) (v.get()->*press)();
+  };
+  if (auto* repeat = button->sceneObject()->template GetComponent<ZEL::Core::UI::Widgets::ButtonHelper>()) {
+    repeat->SetCallBack(action);
+    return;
+  }
+  button->onClick().RemoveAllListeners();
+  button->onClick().AddListener(Engine::Delegate<void()>(action));
 }
 
 // Opens the screen of that class name (not awaited). False, with the toast

@@ -38,10 +38,10 @@ class PlayScreenSeams final : public Seams::IPlayScreen,
   // The slot finders and the piece builder the equipment screens ask of
   // the play screen (with the signatures of IPlayScreen's, which they
   // override where it declares them); without the screen: none, -1.
-  std::int32_t GetTreasureEmptyPlace();
-  std::int32_t GetEmptyPlace(std::int32_t itemKind);
-  std::int32_t getSoulEmptyPlace();
-  void setPropItem(std::int32_t itemId, std::int32_t place, bool cache);
+  std::int32_t GetTreasureEmptyPlace() override;
+  std::int32_t GetEmptyPlace(std::int32_t itemKind) override;
+  std::int32_t getSoulEmptyPlace() override;
+  void setPropItem(std::int32_t itemId, std::int32_t place, bool cache) override;
 
   // ---- the plot events' screens ----
   void OpenSelectEvent(std::shared_ptr<SelectEventViewParam> param) override;

@@ -21,7 +21,9 @@
 #include "game/systems/views/tips/IconTipsView.h"
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
+#include "game/views/soul/SoulConversionView.h"
 #include "game/views/soul/SoulUpTipsView.h"
+#include "game/core/seams/ScreenSeams.h"
 
 namespace App::Runtime::View {
 
@@ -321,7 +323,8 @@ void SoulUpLevelView::OnClickUpLevel() {
   SoulUpLevelViewController* c = _controller.Get();
   Engine::SkeletalFigure* effect = c != nullptr ? c->skeletonEffect.Get() : nullptr;
   if (effect != nullptr) effect->sceneObject()->SetActive(true);
-  if (effect == nullptr || !effect->HasAnimation(kEffect)) {
+  // While the tutorial shows a step the tips open at once.
+  if (effect == nullptr || !effect->HasAnimation(kEffect) || Seams::IsGuideShowing()) {
     if (effect != nullptr) effect->sceneObject()->SetActive(false);
     if (auto run = std::exchange(callback, nullptr)) run();
   } else {
@@ -350,10 +353,20 @@ void SoulUpLevelView::OnClickDecompose() {
     Seams::Notices::Toast(kNotTop);
     return;
   }
-  ViewKit::OpenByName("SoulExchangeView");
+  auto p = std::make_shared<SoulExchangeViewParam>();
+  p->iType = 1;
+  p->data = _param->Data;
+  p->cfg = _soulCfg;
+  if (UIManager* ui = UIManager::Instance()) ui->OpenView<SoulExchangeView>(p).Forget();
 }
 
-void SoulUpLevelView::OnClickExchange() { ViewKit::OpenByName("SoulConversionView"); }
+void SoulUpLevelView::OnClickExchange() {
+  if (_param == nullptr) return;
+  auto p = std::make_shared<SoulConversionViewParam>();
+  p->data = _param->Data;
+  p->cfg = _soulCfg;
+  if (UIManager* ui = UIManager::Instance()) ui->OpenView<SoulConversionView>(p).Forget();
+}
 
 void SoulUpLevelView::OnClickIconTips() {
   if (_soulCfg == nullptr) return;

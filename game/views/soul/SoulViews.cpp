@@ -2,6 +2,9 @@
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/views/soul/GeneralSoulBagView.h"
+#include "game/views/soul/GhostChestView.h"
+#include "game/views/soul/SoulConversionView.h"
+#include "game/views/soul/SoulDetailedView.h"
 #include "game/views/soul/SoulGridView.h"
 #include "game/views/soul/SoulUpLevelView.h"
 #include "game/views/soul/SoulUpTipsView.h"
@@ -18,6 +21,14 @@ void RegisterSoulScreens() {
   UIViewRegistry::Register<GeneralSoulBagView>();
   UIViewRegistry::Register<SoulUpLevelView>();
   UIViewRegistry::Register<SoulUpTipsView>();
+  GhostChestViewController::Register();
+  SoulDetailedViewController::Register();
+  SoulConversionViewController::Register();
+  SoulExchangeViewController::Register();
+  UIViewRegistry::Register<GhostChestView>();
+  UIViewRegistry::Register<SoulDetailedView>();
+  UIViewRegistry::Register<SoulConversionView>();
+  UIViewRegistry::Register<SoulExchangeView>();
 }
 
 }  // namespace App::Runtime::View
