@@ -49,7 +49,7 @@ void SoulDetailedViewController::Register() {
       .Reference("SoulName", &C::SoulName)
       .Reference("StarText", &C::StarText)
       .Reference("Icon", &C::Icon)
-      .Field("StarList", ViewKit::RefList(&C::StarList))
+      .ReferenceList("StarList", &C::StarList)
       .Reference("TalentParent", &C::TalentParent)
       .Reference("TalentTitle", &C::TalentTitle)
       .Reference("TalenTextRoot", &C::TalenTextRoot)

@@ -109,7 +109,7 @@ void WeaponsBagViewController::Register() {
       .Reference("closeBtn", &C::closeBtn)
       .Reference("PackageBtn", &C::PackageBtn)
       .Reference("prestigeText", &C::prestigeText)
-      .Field("TabContent", ViewKit::RefList(&C::TabContent))
+      .ReferenceList("TabContent", &C::TabContent)
       .Reference("GridView", &C::GridView);
 }
 

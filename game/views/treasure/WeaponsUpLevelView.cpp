@@ -38,7 +38,7 @@ void WeaponsUpLevelViewController::Register() {
       .Reference("StarTransform", &C::StarTransform)
       .Reference("UpBtn", &C::UpBtn)
       .Reference("TalentContent", &C::TalentContent)
-      .Field("TabTalentList", ViewKit::RefList(&C::TabTalentList))
+      .ReferenceList("TabTalentList", &C::TabTalentList)
       .Reference("SkeletonEffect", &C::SkeletonEffect)
       .Reference("MaterialsContent", &C::MaterialsContent)
       .Reference("MaterialsObj", &C::MaterialsObj)

@@ -156,9 +156,15 @@ TEST_F(ItemBagTest, TheTipShowsTheButtonsItsRowAllowsAndALoneOneCentred) {
     const auto x = [](const Engine::Ref<Engine::Button>& b) {
       return dynamic_cast<Engine::RectTransform*>(b->transform())->anchoredPosition().x;
     };
-    if (c.jump && !c.exchange) EXPECT_FLOAT_EQ(x(t->rightBtn), 0.0f) << c.what;
-    if (c.exchange && !c.jump) EXPECT_FLOAT_EQ(x(t->leftBtn), 0.0f) << c.what;
-    if (c.exchange && c.jump) EXPECT_LT(x(t->leftBtn), x(t->rightBtn)) << c.what;
+    if (c.jump && !c.exchange) {
+      EXPECT_FLOAT_EQ(x(t->rightBtn), 0.0f) << c.what;
+    }
+    if (c.exchange && !c.jump) {
+      EXPECT_FLOAT_EQ(x(t->leftBtn), 0.0f) << c.what;
+    }
+    if (c.exchange && c.jump) {
+      EXPECT_LT(x(t->leftBtn), x(t->rightBtn)) << c.what;
+    }
     EXPECT_EQ(t->descText->text(), row->Desc());
     UI()->CloseView<ItemBagTipView>();
     UI()->CloseView<ItemBagView>();

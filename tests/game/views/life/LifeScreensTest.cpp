@@ -491,7 +491,9 @@ TEST_F(EndBranchesTest, MysteryRunsPayTheFirstClearOnlyAndAFailureReturnsWithout
     EXPECT_EQ(c->textSuccDesc->text(), k.text);
     EXPECT_EQ(c->buttonThreeTimes->sceneObject()->activeSelf(), k.succ);
     const bool hadGoods = !RunState().Vec2Goods().empty();
-    if (k.pays) EXPECT_TRUE(hadGoods) << "the first clear shows its goods";
+    if (k.pays) {
+      EXPECT_TRUE(hadGoods) << "the first clear shows its goods";
+    }
     Tap(c->buttonOnce, 10);
     // The top difficulty's first clear pays what it showed.
     EXPECT_EQ(!gains->shown.empty(), k.pays && hadGoods);

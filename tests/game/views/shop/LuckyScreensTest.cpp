@@ -209,7 +209,9 @@ TEST_F(LuckyScreensTest, ThePoolDetailListsEveryItemInPoolOrderWithChancesSummin
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i], Pool().LuckyItemCfgs[i]);
     sum += rows[i]->Chance();
-    if (i > 0) EXPECT_LE(LuckyModel::QualityOf(*rows[i]), LuckyModel::QualityOf(*rows[i - 1])) << "highest first";
+    if (i > 0) {
+      EXPECT_LE(LuckyModel::QualityOf(*rows[i]), LuckyModel::QualityOf(*rows[i - 1])) << "highest first";
+    }
   }
   EXPECT_NEAR(sum, 1.0f, 1e-4f);
   auto shown = dc->luckItemScrollView->Shown();

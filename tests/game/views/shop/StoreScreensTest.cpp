@@ -164,8 +164,9 @@ TEST_F(StoreScreensTest, ABuyFromACellRedrawsTheCellsAndAnimatesOnlyTheBoughtOne
   EXPECT_EQ(Mall().GetDictByIdToValue(id, MallType::CollectMall), before + 1);
   EXPECT_EQ(bought->Purchases(), 1);
   EXPECT_EQ(cells[1]->Purchases(), 0);
-  if (bought->Model().RestrictionsNum >= 1 && bought->Model().RestrictionsNum - before - 1 >= 1)
+  if (bought->Model().RestrictionsNum >= 1 && bought->Model().RestrictionsNum - before - 1 >= 1) {
     EXPECT_EQ(TextOf(bought->restrictionsNum), "限购:" + std::to_string(bought->Model().RestrictionsNum - before - 1));
+  }
 }
 
 TEST_F(StoreScreensTest, TheCountdownReadsTheRefreshAndItsEndRegeneratesTheShop) {

@@ -125,8 +125,9 @@ TEST_F(PlayWindowTest, MidLifeTheLinesAndTheEightAttributePlacesAreDrawn) {
     if (font) {
       EXPECT_GT(Ink(WindowRect(c.textAttrs[i]->transform()), {0xFF, 0xFF, 0xFF}, 60), 10);
       // Names only of the attributes the configuration has.
-      if (!c.textAttrNames[i]->text().empty())
+      if (!c.textAttrNames[i]->text().empty()) {
         EXPECT_GT(Ink(WindowRect(c.textAttrNames[i]->transform()), {0xCF, 0xB9, 0x95}, 40), 10);
+      }
     }
   }
 }
