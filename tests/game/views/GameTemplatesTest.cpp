@@ -56,7 +56,7 @@ TEST(GameTemplatesTest, TheScreensWidgetTemplatesBuildAroundTheirComponent) {
   App::Runtime::View::RegisterGameViews();
   ASSERT_TRUE(ContentLoader::LoadCatalogue("content/catalogue.json"));
   const auto keys = ContentLoader::LoadResourceLocations("widgets");
-  EXPECT_EQ(keys.size(), 5u);
+  EXPECT_EQ(keys.size(), 17u);
   for (const auto& key : keys) {
     SCOPED_TRACE(key);
     const ContentEntry* e = ContentLoader::FindEntry(key);
