@@ -1,6 +1,7 @@
 #include "game/views/setup/ImmortalSelectView.h"
 
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/play/LifeRules.h"
 #include "game/systems/growth/ImmortalSystem.h"
 #include "game/views/common/ViewKit.h"
 
@@ -30,7 +31,7 @@ void ImmortalSelectView::OnCreate() {
 }
 
 void ImmortalSelectView::GotoNextScene(std::int32_t immortalType) {
-  if (auto* immortal = QXArchitecture::Interface().GetSystem<ImmortalSystem>()) immortal->ConfirmImmortalType(immortalType);
+  LifeRules::ChooseImmortalType(immortalType);
   ViewKit::OpenByName("HeroineSelectView");
   ViewKit::CloseByName("ImmortalSelectView");
 }
