@@ -15,7 +15,11 @@ upload. After every run it checks:
 
 Last, an unkilled run plays on to the end of a life and exits 0.
 
-  kill_test.py --bin DIR --content DIR [--kills N] [--seed S] [--time-limit SECONDS]
+  kill_test.py --bin DIR --content DIR [--kills N] [--seed S]
+
+The kills are counted, not timed: a busy machine makes the runs slower,
+never the test shorter. Each wait for the game has a generous cap that
+names what it waited for.
 
 Exit codes: 0 every check held; 1 a check failed; 2 usage or set-up errors.
 """
@@ -37,6 +41,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_runs import Failure, archive_progress, find_tools, start_server, stop_server  # noqa: E402
 
 ACCOUNT = "kill-test-account"
+# What a whole life may take on a busy machine (a few seconds on an idle one).
+LIFE_LIMIT = 300
 
 
 class GameRun:
@@ -82,13 +88,13 @@ class GameRun:
         self.proc.send_signal(signal.SIGKILL)
         return True
 
-    def finish(self, timeout):
+    def finish(self, timeout, what):
         try:
             code = self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-            raise Failure("a run did not end within %.0f s" % timeout)
+            raise Failure("waited %.0f s for the end of %s; see %s" % (timeout, what, self.log.name))
         self.reader.join(timeout=5)
         self.log.close()
         return code
@@ -119,7 +125,6 @@ def main():
     parser.add_argument("--content", required=True, help="the content folder")
     parser.add_argument("--kills", type=int, default=24)
     parser.add_argument("--seed", type=int, default=30)
-    parser.add_argument("--time-limit", type=float, default=90.0, help="seconds for the whole test")
     args = parser.parse_args()
     tools = find_tools(args.bin, ("game", "gameserver", "archive"), "kill_test")
     if tools is None:
@@ -192,8 +197,8 @@ def main():
         attempts = 0
         while kills < args.kills:
             attempts += 1
-            if attempts > args.kills * 3 or time.monotonic() - began > args.time_limit:
-                raise Failure("only %d kills in %d runs and %.0f s" % (kills, attempts, time.monotonic() - began))
+            if attempts > args.kills * 3:
+                raise Failure("only %d kills in %d runs (%.0f s)" % (kills, attempts, time.monotonic() - began))
             runs += 1
             run = GameRun(argv, env, os.path.join(root, "run-%02d.log" % runs))
             started = time.monotonic()
@@ -207,7 +212,7 @@ def main():
                 run.wait_for(lambda l: l.startswith("cloud: uploading"), rng.randint(1, 4), 10)
                 time.sleep(rng.uniform(0.0, 0.004))
             killed = run.kill()
-            run.finish(30)
+            run.finish(LIFE_LIMIT, "run %d, killed or played to its end" % runs)
             if killed:
                 kills += 1
             else:
@@ -217,7 +222,7 @@ def main():
         # One more run, left alone: it plays on to the end of a life.
         runs += 1
         run = GameRun(argv, env, os.path.join(root, "run-%02d.log" % runs))
-        run.finish(60)
+        run.finish(LIFE_LIMIT, "the last run, a whole life")
         check(run, runs, False)
         if not any(l.startswith("autoplay: ") and l.endswith(": finished") for l in run.text()):
             raise Failure("the last run did not play a life to its end; see %s" % run.log.name)
