@@ -21,6 +21,7 @@
 #include "game/views/setup/HeroineSelectView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/StorageTestSupport.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -44,7 +45,7 @@ class SeededLifeTest : public LifeScreensFixture, public ::testing::WithParamInt
  protected:
   // The archive as the store would write it now: record type → its data.
   std::map<std::string, nlohmann::json> Archive() {
-    for (int i = 0; i < 3000 && (StorageManager::IsSaving() || StorageManager::HasSaveRequest()); ++i) Pump();
+    EXPECT_TRUE(StorageTest::SettleWrites([this] { Pump(); }));
     ZEL::App::Storage::ArchiveContainer container;
     for (const auto& [key, object] : StorageManager::StorageModels()) container.archiveObjects.push_back(object);
     const auto text = nlohmann::json::parse(ZEL::App::Storage::ArchiveToJson(container));
