@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <google/protobuf/descriptor.h>
@@ -40,6 +41,7 @@ constexpr std::string_view kNoSuchProduct = "商品不存在";
 constexpr std::string_view kWrongPrice = "商品价格不符";
 constexpr std::string_view kNoSuchPackage = "商品礼包不存在";
 constexpr std::string_view kTooManyOrders = "未完成的订单过多";
+constexpr std::string_view kDailyLimitReached = "该礼包今日购买次数已达上限，请明日再来";
 constexpr std::string_view kNoSuchOrder = "订单不存在";
 constexpr std::string_view kNotPaid = "订单尚未支付";
 constexpr std::string_view kNotRewarded = "订单尚未发放奖励";
@@ -90,6 +92,19 @@ const char* OutcomeText(SimulatedOutcome outcome) {
     case SimulatedOutcome::Never: return "never";
   }
   return "pay";
+}
+
+// 00:00 of the server's local day that holds `now` (Unix seconds).
+std::int64_t LocalDayStart(std::int64_t now) {
+  const std::time_t t = static_cast<std::time_t>(now);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return now - now % 86400;
+  local.tm_hour = 0;
+  local.tm_min = 0;
+  local.tm_sec = 0;
+  local.tm_isdst = -1;
+  const std::time_t midnight = std::mktime(&local);
+  return midnight == static_cast<std::time_t>(-1) ? now - now % 86400 : static_cast<std::int64_t>(midnight);
 }
 
 void FillDetail(UserDetail& detail, const Account& account) {
@@ -426,6 +441,12 @@ void Service::BuyProduct(Context& c) {
   // the client sends is not trusted.
   const auto package = _catalog->Package(req.packageid());
   if (!package || package->productId != product->productid()) return c.Fail(ErrorCode_Fail, kNoSuchPackage);
+  // The package's own bound per day (the limited shop's), counted over the
+  // orders of this player's current local day that were not cancelled.
+  if (const int limit = package->DailyLimit(product->cents());
+      limit > 0 && c.store->CountOrdersSince(c.userId, package->packageId, LocalDayStart(c.Now())) >= limit) {
+    return c.Fail(ErrorCode_TimesLimit, kDailyLimitReached);
+  }
 
   StoredTransaction t;
   TransactionInfo& info = t.info;

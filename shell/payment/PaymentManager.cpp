@@ -8,6 +8,7 @@
 
 #include "framework/event/TypeEventSystem.h"
 #include "framework/storage/PlayerPrefs.h"
+#include "framework/ui/core/UIManager.h"
 #include "framework/utils/TimeUtil.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
@@ -216,6 +217,12 @@ Engine::Task<void> PaymentManager::PurchaseOffer(std::int64_t userId, std::strin
       !reply.buyproductresp().has_transactioninfo()) {
     Engine::Debug::LogWarning("ErrorCode: " + Protocol::ToText(reply.result().errcode()) +
                               "  ErrorMessage: " + reply.result().errmsg());
+    // A bound the player has reached (the pack's orders for the day, the
+    // unfinished orders) is said in the server's words.
+    const ErrorCode code = reply.result().errcode();
+    if ((code == ErrorCode_TimesLimit || code == ErrorCode_ReachedLimit) && !reply.result().errmsg().empty()) {
+      if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->ShowToast(reply.result().errmsg());
+    }
     co_return;
   }
   auto tx = std::make_shared<ClientTransaction>();

@@ -125,7 +125,10 @@ class PaymentManager {
   static std::shared_ptr<IProvider> CurrentProvider();
 
   // Orders the product with that id and price (in cents) for a mall pack;
-  // nothing happens when the list holds no such product.
+  // nothing happens when the list holds no such product. A refused order is
+  // logged; when the server refused it for a limit (the pack's orders for
+  // the day, ErrorCode_TimesLimit, or the unfinished orders,
+  // ErrorCode_ReachedLimit) its message is shown as a toast.
   static Engine::Task<void> PurchaseOffer(std::int64_t userId, std::string productId, std::string packageId,
                                           std::string rewards, int price);
   // Asks the server for the account's unfinished transactions and verifies

@@ -24,6 +24,7 @@ struct PaymentBook {
   bool listFails = false;
   bool completeWithoutSlot = false;
   bool completeUnreachable = false;
+  std::optional<std::pair<ZEL::ErrorCode, std::string>> refuseOrders;
   int next = 1;
 
   void Install(ScriptedServer& server) {
@@ -39,6 +40,7 @@ struct PaymentBook {
       return r;
     });
     server.OnReply(std::string(Paths::kPaymentBuyProduct), [this](const ClientMessage& m) {
+      if (refuseOrders) return Reply(refuseOrders->first, refuseOrders->second);
       const auto& req = m.buyproductreq();
       ZEL::TransactionInfo t;
       t.set_id("T" + std::to_string(next++));
@@ -210,6 +212,29 @@ TEST_F(PaymentTest, UnknownProductOrPriceOrdersNothing) {
   Run(PaymentManager::PurchaseOffer(5, "qx_648", "Pack648", "", 600));
   Run(PaymentManager::PurchaseOffer(5, "qx_none", "Pack", "", 600));
   EXPECT_TRUE(PaymentPaths().empty());
+}
+
+TEST_F(PaymentTest, AnOrderRefusedForALimitIsToldInTheServersWords) {
+  struct Case {
+    ZEL::ErrorCode code;
+    std::string text;
+    std::string toast;
+  };
+  const Case cases[] = {
+      {ZEL::ErrorCode_TimesLimit, "该礼包今日购买次数已达上限，请明日再来", "该礼包今日购买次数已达上限，请明日再来"},
+      {ZEL::ErrorCode_ReachedLimit, "未完成的订单过多", "未完成的订单过多"},
+      {ZEL::ErrorCode_Fail, "商品礼包不存在", ""},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    book.refuseOrders = std::make_pair(c.code, c.text);
+    Buy();
+    Step(3);
+    EXPECT_EQ(LastToast(), c.toast) << c.text;
+    EXPECT_TRUE(PaymentManager::Transactions().empty()) << c.text;
+    EXPECT_TRUE(provider->Orders().empty()) << c.text;
+    EXPECT_TRUE(statusEvents.empty()) << c.text;
+  }
 }
 
 TEST_F(PaymentTest, VerificationFollowsTheScheduleElevenTimesThenStops) {
