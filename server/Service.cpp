@@ -50,6 +50,7 @@ constexpr std::string_view kEmptyCode = "兑换码不能为空！";
 constexpr std::string_view kNoSuchPack = "礼包不存在";
 constexpr std::string_view kCodeUnusable = "兑换码无效或已被使用";
 constexpr std::string_view kCodeTooManyTries = "兑换失败次数过多，请稍后再试";
+constexpr std::string_view kTooManyVisitors = "创建游客账号过于频繁，请稍后再试";
 constexpr std::string_view kWrongUser = "用户不符";
 constexpr std::string_view kHashMismatch = "校验失败";
 constexpr std::string_view kEmptyArchive = "存档为空";
@@ -144,7 +145,9 @@ Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std
       _writer(std::make_unique<StoreWriter>(_stores->File(),
                                             [this](Store& store) { _tokens.Forget(store.TakeDroppedTokens()); })),
       _codeFailuresByAccount(_settings.codeFailuresPerAccount, _settings.codeFailureWindowMs),
-      _codeFailuresByAddress(_settings.codeFailuresPerAddress, _settings.codeFailureWindowMs) {}
+      _codeFailuresByAddress(_settings.codeFailuresPerAddress, _settings.codeFailureWindowMs),
+      _codeFailuresOfServer(_settings.codeFailuresPerServer, _settings.codeFailureWindowMs),
+      _visitorAccountsByAddress(_settings.visitorAccountsPerAddress, _settings.visitorAccountWindowMs) {}
 
 Service::~Service() = default;
 
@@ -346,16 +349,23 @@ void Service::Login(Context& c) {
   Transaction tx(c.store->Db());
   std::optional<Account> account;
   if (!blank) account = c.store->FindAccount(static_cast<AuthSource>(source), authId);
+  bool madeVisitor = false;
   if (!account) {
     // A visitor account belongs to its device: it is always registered. A
-    // visitor without an id gets one, which the reply hands back.
+    // visitor without an id gets one, which the reply hands back. An
+    // address makes only so many of them in a while.
     if (!visitor && !req.allowregister()) return c.Fail(ErrorCode_InvalidUser, kNoSuchAccount);
+    if (visitor && _visitorAccountsByAddress.Refused(c.http.remoteAddress, c.nowMs)) {
+      return c.Fail(ErrorCode_TimesLimit, kTooManyVisitors);
+    }
     const std::string id = blank ? "visitor-" + RandomHex(16) : authId;
     account = c.store->CreateAccount(static_cast<AuthSource>(source), id, c.Now());
+    madeVisitor = visitor;
   }
   const std::string token = RandomHex(32);
   c.store->AddToken(account->userId, Sha256Hex(token), c.Now());
   tx.Commit();
+  if (madeVisitor) _visitorAccountsByAddress.Failed(c.http.remoteAddress, c.nowMs);
 
   auto* reply = c.reply.mutable_loginreply();
   reply->mutable_tokendata()->set_accesstoken(token);
@@ -562,12 +572,16 @@ void Service::UseGiftPackCode(Context& c) {
   if (Protocol::IsBlank(req.code())) return c.Fail(ErrorCode_Fail, kEmptyCode);
   const std::string account = std::to_string(c.userId);
   const std::string& address = c.http.remoteAddress;
-  if (_codeFailuresByAccount.Refused(account, c.nowMs) || _codeFailuresByAddress.Refused(address, c.nowMs)) {
+  // Guesses are bounded per account, per address, and for the whole server
+  // (against guesses spread over many accounts and addresses).
+  if (_codeFailuresByAccount.Refused(account, c.nowMs) || _codeFailuresByAddress.Refused(address, c.nowMs) ||
+      _codeFailuresOfServer.Refused(std::string(), c.nowMs)) {
     return c.Fail(ErrorCode_TimesLimit, kCodeTooManyTries);
   }
   auto refuse = [&](std::string_view why) {
     _codeFailuresByAccount.Failed(account, c.nowMs);
     _codeFailuresByAddress.Failed(address, c.nowMs);
+    _codeFailuresOfServer.Failed(std::string(), c.nowMs);
     c.Fail(ErrorCode_Fail, why);
   };
   const std::string expected = Protocol::SignUseGiftPackCodeReq(req.code(), req.gamechannel(), _settings.signingKey);
