@@ -26,7 +26,11 @@ lists as credited, and those the server has completed (never one completed
 that the disk does not hold). A last run leaves every order complete and
 each credited once.
 
-  kill_test.py --bin DIR --content DIR [--kills N] [--payment-rounds N] [--seed S] [--time-limit SECONDS]
+  kill_test.py --bin DIR --content DIR [--kills N] [--payment-rounds N] [--seed S]
+
+The kills and rounds are counted, not timed: a busy machine makes the runs
+slower, never the test shorter. Each wait for the game has a generous cap
+that names what it waited for.
 
 Exit codes: 0 every check held; 1 a check failed; 2 usage or set-up errors.
 """
@@ -49,13 +53,18 @@ from game_runs import (Failure, ServerClient, archive_json, archive_progress, ar
                        find_tools, start_server, stop_server)
 
 ACCOUNT = "kill-test-account"
+# What a whole life may take on a busy machine (a few seconds on an idle one).
+LIFE_LIMIT = 300
 # The paid pack of the payment phase: the server's package r_600 (product
 # qx_600, 600 cents) holds 60 of item 4005004.
 PACK = ("qx_600", "r_600", 600)
 PACK_ITEM, PACK_COUNT = "4005004", 60
-# Lines of the crediting path; a kill may follow any of them.
-CREDIT_LINES = ("mall: crediting transaction", "is in the archive on the disk", "credited; completing it",
-                "is in the archive already", "start: game started")
+# Lines of the crediting path that every round's run prints; a kill may
+# follow any of them.
+CREDIT_LINES = ("start: game started", "mall: crediting transaction", "is in the archive on the disk",
+                "credited; completing it")
+# What a start-up with its crediting may take on a busy machine.
+CREDIT_LIMIT = 120
 
 
 class GameRun:
@@ -103,13 +112,13 @@ class GameRun:
         self.proc.send_signal(signal.SIGKILL)
         return True
 
-    def finish(self, timeout):
+    def finish(self, timeout, what):
         try:
             code = self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-            raise Failure("a run did not end within %.0f s" % timeout)
+            raise Failure("waited %.0f s for the end of %s; see %s" % (timeout, what, self.log.name))
         self.reader.join(timeout=5)
         self.log.close()
         return code
@@ -201,8 +210,6 @@ def payment_phase(args, tools, root, env, url, db, user, rng, began):
         return completed
 
     for index in range(1, args.payment_rounds + 1):
-        if time.monotonic() - began > args.time_limit:
-            raise Failure("only %d of %d payment rounds in %.0f s" % (index - 1, args.payment_rounds, args.time_limit))
         code, text, order = client.buy(*PACK)
         if order is None:
             raise Failure("payment round %d could not order the pack: %d %s" % (index, code, text))
@@ -214,19 +221,21 @@ def payment_phase(args, tools, root, env, url, db, user, rng, began):
         argv = [tools["game"], "--headless", "--no-autoplay", "--server", url, "--account", ACCOUNT,
                 "--frames", str(frames)]
         run = GameRun(argv, env, log)
+        cue = "start: game started" if mode == "time" else rng.choice(CREDIT_LINES)
+        if mode != "quit" and not run.wait_for(lambda l: cue in l, 1, CREDIT_LIMIT):
+            run.kill()
+            run.finish(LIFE_LIMIT, "payment round %d" % index)
+            raise Failure("payment round %d waited %d s for the line \"%s\"; see %s" % (index, CREDIT_LIMIT, cue, log))
         if mode == "time":
-            run.wait_for(lambda l: l.startswith("start: game started"), 1, 20)
             time.sleep(rng.uniform(0.0, credit_seconds))
         elif mode == "line":
-            cue = rng.choice(CREDIT_LINES)
-            run.wait_for(lambda l: cue in l, 1, 20)
             time.sleep(rng.uniform(0.0, 0.005))
         if mode != "quit":
             if run.kill():
                 kills += 1
-            run.finish(30)
+            run.finish(LIFE_LIMIT, "payment round %d, killed" % index)
         else:
-            code = run.finish(60)
+            code = run.finish(LIFE_LIMIT, "payment round %d, quitting after %d frames" % (index, frames))
             if code != 0:
                 raise Failure("payment round %d quit with exit code %s; see %s" % (index, code, log))
         took = run.seconds_between("start: game started", "credited; completing it")
@@ -238,16 +247,16 @@ def payment_phase(args, tools, root, env, url, db, user, rng, began):
     log = os.path.join(root, "pay-last.log")
     run = GameRun([tools["game"], "--headless", "--no-autoplay", "--server", url, "--account", ACCOUNT,
                    "--frames", "1000000"], env, log)
-    deadline = time.monotonic() + 60
+    deadline = time.monotonic() + CREDIT_LIMIT
     while len([s for s in order_states(db, set(orders)).values() if s == 3]) < len(orders):
         if time.monotonic() > deadline or run.proc.poll() is not None:
             run.kill()
-            run.finish(30)
-            raise Failure("the last payment run left orders unfinished: %s; see %s"
-                          % (order_states(db, set(orders)), log))
+            run.finish(LIFE_LIMIT, "the last payment run")
+            raise Failure("waited %d s for the last payment run to complete every order: %s; see %s"
+                          % (CREDIT_LIMIT, order_states(db, set(orders)), log))
         time.sleep(0.05)
     run.kill()
-    run.finish(30)
+    run.finish(LIFE_LIMIT, "the last payment run, killed")
     completed = check(args.payment_rounds + 1, log)
     if len(completed) != len(orders):
         raise Failure("%d of %d orders completed" % (len(completed), len(orders)))
@@ -265,7 +274,6 @@ def main():
     parser.add_argument("--payment-rounds", type=int, default=100,
                         help="rounds of the payment phase (0: none)")
     parser.add_argument("--seed", type=int, default=30)
-    parser.add_argument("--time-limit", type=float, default=90.0, help="seconds for the whole test")
     args = parser.parse_args()
     tools = find_tools(args.bin, ("game", "gameserver", "archive"), "kill_test")
     if tools is None:
@@ -341,8 +349,8 @@ def main():
         attempts = 0
         while kills < args.kills:
             attempts += 1
-            if attempts > args.kills * 3 or time.monotonic() - began > args.time_limit:
-                raise Failure("only %d kills in %d runs and %.0f s" % (kills, attempts, time.monotonic() - began))
+            if attempts > args.kills * 3:
+                raise Failure("only %d kills in %d runs (%.0f s)" % (kills, attempts, time.monotonic() - began))
             runs += 1
             run = GameRun(argv, env, os.path.join(root, "run-%02d.log" % runs))
             started = time.monotonic()
@@ -356,7 +364,7 @@ def main():
                 run.wait_for(lambda l: l.startswith("cloud: uploading"), rng.randint(1, 4), 10)
                 time.sleep(rng.uniform(0.0, 0.004))
             killed = run.kill()
-            run.finish(30)
+            run.finish(LIFE_LIMIT, "run %d, killed or played to its end" % runs)
             if killed:
                 kills += 1
             else:
@@ -366,7 +374,7 @@ def main():
         # One more run, left alone: it plays on to the end of a life.
         runs += 1
         run = GameRun(argv, env, os.path.join(root, "run-%02d.log" % runs))
-        run.finish(60)
+        run.finish(LIFE_LIMIT, "the last run, a whole life")
         check(run, runs, False)
         if not any(l.startswith("autoplay: ") and l.endswith(": finished") for l in run.text()):
             raise Failure("the last run did not play a life to its end; see %s" % run.log.name)

@@ -27,7 +27,7 @@ TOLD = "本机保存的登录信息已无法读取，需要重新登录。以游
 
 def run_game(game, url, env, frames):
     out = subprocess.run([game, "--headless", "--autoplay", "--server", url, "--frames", str(frames)], env=env,
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=120)
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, timeout=300)
     text = out.stdout.decode("utf-8", "replace")
     if out.returncode != 0:
         raise Failure("a run ended with %d:\n%s" % (out.returncode, text[-3000:]))
