@@ -45,6 +45,7 @@ BY_NAME = re.compile(r"\b(?:OpenByName|CloseByName|IsOpenByName)\s*\(")
 DECLARED = re.compile(r"\.Reference(?:List)?\s*\(\s*\"[^\"]*\"\s*,\s*&\s*(\w+)::(\w+)\s*\)")
 ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*([\w:]+)\s*;")
 VISIT = re.compile(r"^\s*void\s+(\w+)::VisitReferences\s*\(\s*Engine::ReferenceVisitor\s*&\s*(\w+)\s*\)")
+VISIT_INLINE = re.compile(r"^\s*void\s+VisitReferences\s*\(\s*Engine::ReferenceVisitor\s*&\s*(\w+)\s*\)\s*override\s*\{")
 CLASS = re.compile(r"^\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*([^{;]*)\{?")
 REGISTERED = re.compile(r"\bUIViewRegistry::Register\s*<\s*(?:[\w:]*::)?(\w+)\s*>")
 COMMENT = re.compile(r"//.*$")
@@ -86,22 +87,35 @@ def declared_references(sources):
 
 
 def visited(lines):
-    """(line number, class, member) of each member a VisitReferences body lists."""
+    """(line number, class, member) of each member a VisitReferences body
+    lists, one by one or in a loop over a list; bodies defined outside their
+    class or inside it."""
     out = []
+    current = None  # the class whose body the lines are in (for inline bodies)
     i = 0
     while i < len(lines):
+        c = CLASS.match(lines[i])
+        if c:
+            current = c.group(1)
         m = VISIT.match(lines[i])
-        if not m:
+        inline = VISIT_INLINE.match(lines[i])
+        if not m and not (inline and current):
             i += 1
             continue
-        cls, visitor = m.group(1), m.group(2)
-        call = re.compile(r"\b%s\s*\(\s*([\w.>-]+?)\s*\)" % re.escape(visitor))
+        cls, visitor = (m.group(1), m.group(2)) if m else (current, inline.group(1))
+        call = re.compile(r"\b%s\s*\(\s*(\w+)\s*\)" % re.escape(visitor))
+        loop = re.compile(r"\bfor\s*\(\s*(?:const\s+)?auto\s*&\s*(\w+)\s*:\s*(\w+)\s*\)\s*%s\s*\(\s*\1\s*\)" %
+                          re.escape(visitor))
         depth = 0
         started = False
         while i < len(lines):
             line = lines[i]
+            looped = {l.group(1) for l in loop.finditer(line)}
+            for l in loop.finditer(line):
+                out.append((i + 1, cls, l.group(2)))
             for c in call.finditer(line):
-                out.append((i + 1, cls, c.group(1)))
+                if c.group(1) not in looped:
+                    out.append((i + 1, cls, c.group(1)))
             depth += line.count("{") - line.count("}")
             started = started or "{" in line
             i += 1

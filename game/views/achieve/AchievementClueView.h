@@ -78,8 +78,6 @@ class AchievementClueGridAdapter : public Engine::ComponentOf<AchievementClueGri
   const std::vector<ClueGridItem>& Items() const { return _items; }
   std::vector<ClueItemViewsHolder*> Shown() const;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override { v(list); }
-
  private:
   void Hook();
   std::vector<ClueGridItem> _items;

@@ -188,11 +188,6 @@ std::vector<AchievementViewItem*> AchieveScrollview::Shown() const {
 
 // ---- the screen ----
 
-void AchievementMainViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(AchievementTypeTransform);
-}
-
 void AchievementMainViewController::Register() {
   using C = AchievementMainViewController;
   Engine::ComponentRegistry::Define<AchievementViewItem>("AchievementViewItem");

@@ -73,8 +73,6 @@ class AchieveScrollview : public Engine::ComponentOf<AchieveScrollview> {
   // The rows shown, in list order.
   std::vector<AchievementViewItem*> Shown() const;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override { v(list); }
-
  private:
   void Hook();
   std::vector<AchievementCfg*> _rows;
@@ -92,8 +90,6 @@ class AchievementMainViewController
   Engine::Ref<Engine::Transform> tabContent;
   std::vector<Engine::Ref<Engine::RectTransform>> AchievementTypeTransform;
   Engine::Ref<AchieveScrollview> scrollView;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

@@ -78,8 +78,6 @@ class DesignationScrollview : public Engine::ComponentOf<DesignationScrollview> 
   const std::vector<AchieveData>& Items() const { return _rows; }
   std::vector<ItemAchievement*> Shown() const;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override { v(list); }
-
  private:
   void Hook();
   std::vector<AchieveData> _rows;

@@ -41,10 +41,6 @@ std::shared_ptr<ActivityView> OpenScreen(const std::weak_ptr<ActivityView>& weak
 
 // ---- a row ----
 
-void ActivityItem::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(itemName), v(itemCount), v(selectEffect), v(itemBG), v(itemIcon), v(GetBtn);
-}
-
 void ActivityItem::Bind() {
   if (_bound) return;
   _bound = true;

@@ -73,8 +73,6 @@ class ActivityItem : public Engine::ComponentOf<ActivityItem> {
   bool IsTaken() const { return _bGet; }
   bool IsQualified() const { return _bNotGet; }
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
-
  private:
   std::int32_t _activityID = 0;
   bool _bGet = false;

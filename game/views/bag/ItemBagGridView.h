@@ -68,7 +68,6 @@ class ItemBagGridView : public Engine::ComponentOf<ItemBagGridView> {
   Engine::Ref<Engine::ListView> list;
   float headerHeight = 70.0f;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override { v(list); }
   static void Register();
 
  private:

@@ -30,18 +30,6 @@ Engine::RectTransform* NamePanel(ItemBagTipViewController* c) {
 
 }  // namespace
 
-void ItemBagTipViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(leftBtn);
-  v(rightBtn);
-  v(nameText);
-  v(qualityFrame);
-  v(goodsBg);
-  v(goodsIcon);
-  v(descText);
-  v(leftBottomImage);
-}
-
 void ItemBagTipViewController::Register() {
   UIController::Define<ItemBagTipViewController>("ItemBagTipViewController")
       .Reference("leftBtn", &ItemBagTipViewController::leftBtn)

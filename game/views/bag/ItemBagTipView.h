@@ -28,8 +28,6 @@ class ItemBagTipViewController : public Engine::ComponentOf<ItemBagTipViewContro
   Engine::Ref<Engine::Image> goodsIcon;
   Engine::Ref<Engine::Text> descText;
   Engine::Ref<Engine::Image> leftBottomImage;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

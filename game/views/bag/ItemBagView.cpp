@@ -39,19 +39,6 @@ Engine::Task<std::shared_ptr<Engine::Sprite>> TryLoad(std::string atlas, std::st
 
 }  // namespace
 
-void ItemBagViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(CloseBtn);
-  v(Title);
-  for (auto& t : TabContent) v(t);
-  v(GridView);
-  v(ConsumablesImage);
-  v(ConsumablesText);
-  v(ConsumablesBtn);
-  v(BannerBg);
-  for (auto& i : AnneImageList) v(i);
-}
-
 void ItemBagViewController::Register() {
   UIController::Define<ItemBagViewController>("ItemBagViewController")
       .Reference("CloseBtn", &ItemBagViewController::CloseBtn)

@@ -38,8 +38,6 @@ class ItemBagViewController : public Engine::ComponentOf<ItemBagViewController, 
   Engine::Ref<Engine::Button> ConsumablesBtn;
   Engine::Ref<Engine::Image> BannerBg;
   std::vector<Engine::Ref<Engine::Image>> AnneImageList;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

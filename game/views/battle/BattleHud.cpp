@@ -130,7 +130,6 @@ void MainHurtInfoCtrl::RecycleHurt() {
 
 void MainHurtInfoCtrl::VisitReferences(Engine::ReferenceVisitor& v) {
   ComponentOf::VisitReferences(v);
-  v(posList);
   v(itemHurtComponents);
 }
 

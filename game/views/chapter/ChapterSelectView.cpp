@@ -15,13 +15,6 @@ using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIView;
 
-void ChapterSelectViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(Adapter);
-  v(RuleBtn);
-  v(CloseBtn);
-}
-
 void ChapterSelectViewController::Register() {
   UIController::Define<ChapterSelectViewController>("ChapterSelectViewController")
       .Reference("Adapter", &ChapterSelectViewController::Adapter)

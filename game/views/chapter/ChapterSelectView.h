@@ -25,8 +25,6 @@ class ChapterSelectViewController : public Engine::ComponentOf<ChapterSelectView
   Engine::Ref<ChapterGridAdapter> Adapter;
   Engine::Ref<Engine::Button> RuleBtn;
   Engine::Ref<Engine::Button> CloseBtn;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

@@ -57,10 +57,6 @@ class FinishGoodsScrollView : public Engine::ComponentOf<FinishGoodsScrollView> 
   const std::vector<SVec2>& Data() const { return _data; }
   std::vector<GoodsItemHolder*> Cells() const;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    v(content);
-    v(cellTemplate);
-  }
   static void Register();
 
  private:

@@ -22,26 +22,6 @@ using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIView;
 
-void FinishViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(goRootDead);
-  v(IconDead);
-  v(IconSucc);
-  v(textDeadDesc);
-  v(goRootSucc);
-  v(textSuccDesc);
-  v(buttonOnce);
-  v(buttonThreeTimes);
-  v(txtTimes);
-  v(txtAttrs);
-  v(txtJudeTitle);
-  v(radar);
-  v(finishGoodsScrollView);
-  v(bgAttrObj);
-  v(bgRewardObj);
-  v(bgTextObj);
-}
-
 void FinishViewController::Register() {
   using C = FinishViewController;
   UIController::Define<C>("FinishViewController")

@@ -43,8 +43,6 @@ class FinishViewController : public Engine::ComponentOf<FinishViewController, ZE
   Engine::Ref<Engine::SceneObject> bgAttrObj;
   Engine::Ref<Engine::SceneObject> bgRewardObj;
   Engine::Ref<Engine::SceneObject> bgTextObj;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

@@ -20,24 +20,6 @@ using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIView;
 
-void TimeLapseViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(EndingArtwork);
-  v(AttrTextGroup);
-  v(JudgeTitleText);
-  v(Radar);
-  v(FinishGoodsScrollView);
-  v(EndButton);
-  v(TimeLapseButton);
-  v(SingleButton);
-  v(DoubleButton);
-  v(CloseRewardButton);
-  v(MaskButton);
-  v(RewardParent);
-  v(PlotItemObj);
-  v(PlotContent);
-}
-
 void TimeLapseViewController::Register() {
   using C = TimeLapseViewController;
   UIController::Define<C>("TimeLapseViewController")

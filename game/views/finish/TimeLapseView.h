@@ -38,8 +38,6 @@ class TimeLapseViewController : public Engine::ComponentOf<TimeLapseViewControll
   Engine::Ref<Engine::SceneObject> RewardParent;
   Engine::Ref<Engine::SceneObject> PlotItemObj;
   Engine::Ref<Engine::Transform> PlotContent;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

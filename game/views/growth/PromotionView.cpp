@@ -96,11 +96,6 @@ void ItemPromotionComponent::OnUpgrade() {
   ViewKit::CloseByName("PromotionView");
 }
 
-void PromotionController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(btnClose), v(imgIcon), v(txtAttrParent), v(objNextParent), v(objItem), v(objItemPar), v(txtGongxun);
-}
-
 void PromotionController::Register() {
   using C = PromotionController;
   Engine::ComponentRegistry::Define<ItemPromotionComponent>("ItemPromotionComponent");
@@ -182,11 +177,6 @@ Engine::Task<void> PromotionView::ShowAsync(std::weak_ptr<UIView> weak) {
     c->txtGongxun->SetText("修为：" + std::to_string(life->AllAttrsCtrl.GetFinalAttrValue(AttrType::LYB)) + " /" +
                            Number((*next)[0]->BreakReq().front().Value()));
   }
-}
-
-void PromotionResultController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(txtDesc), v(tipsTransforms);
 }
 
 void PromotionResultController::Register() {

@@ -63,8 +63,6 @@ class PromotionController : public Engine::ComponentOf<PromotionController, ZEL:
   Engine::Ref<Engine::SceneObject> objItem;
   Engine::Ref<Engine::Transform> objItemPar;
   Engine::Ref<Engine::Text> txtGongxun;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 
@@ -91,8 +89,6 @@ class PromotionResultController : public Engine::ComponentOf<PromotionResultCont
 
   Engine::Ref<Engine::Text> txtDesc;
   std::vector<Engine::Ref<Engine::RectTransform>> tipsTransforms;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

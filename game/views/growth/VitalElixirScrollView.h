@@ -59,7 +59,6 @@ class ElixirButtonHelper : public Engine::ComponentOf<ElixirButtonHelper> {
   bool Holding() const { return _repeat.Repeating(); }
 
   void VisitReferences(Engine::ReferenceVisitor& v) override {
-    v(ItemCountText);
     v(longPress);
   }
 
@@ -112,7 +111,6 @@ class VitalElixirScrollView : public Engine::ComponentOf<VitalElixirScrollView> 
   // The cells showing a row, in row order.
   std::vector<ElixirHolder*> Shown() const;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override { v(list); }
   static void Register();
 
  private:

@@ -34,17 +34,6 @@ std::string Fmt(const char* prefix, std::int64_t v) { return prefix + std::to_st
 
 }  // namespace
 
-void VitalSpiritViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(CloseBtn), v(textTotalLevel), v(textProgress), v(SliderProgress), v(textCanUsedPoint);
-  v(buttonAttriZH), v(buttonAttriJG), v(buttonAttriZL), v(buttonAttriML);
-  v(textZHValue), v(textJGValue), v(textZLValue), v(textMLValue);
-  v(AttriZnH), v(AttriJG), v(AttriZL), v(AttriML);
-  v(buttonResetAttri), v(BoxText), v(speed), v(elixirButton), v(elixirScrollView);
-  v(CloseElixirButton), v(ElixirAreaMask), v(ElixirButtonBg);
-  v(LockButtons), v(pointTrans), v(Spiritroot), v(spiritParticle), v(upEffectFigure);
-}
-
 void VitalSpiritViewController::Register() {
   using C = VitalSpiritViewController;
   VitalElixirScrollView::Register();

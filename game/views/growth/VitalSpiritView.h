@@ -66,8 +66,6 @@ class VitalSpiritViewController
   Engine::Ref<Engine::RectTransform> Spiritroot;
   Engine::Ref<Engine::SceneObject> spiritParticle;
   Engine::Ref<Engine::SkeletalFigure> upEffectFigure;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

@@ -48,19 +48,6 @@ IHubNoticeSource* HubNotice::Source() { return NoticeSlot().get(); }
 void MainCityViewController::VisitReferences(Engine::ReferenceVisitor& v) {
   UIController::VisitReferences(v);
   for (auto& b : Btn) v(b);
-  v(keFuBtn);
-  v(SettingBtn);
-  v(MoreGameBtn);
-  v(NoticeBtn);
-  v(ScrollView);
-  v(MapContent);
-  v(RightObjTip);
-  v(LeftObjTip);
-  v(Btn10RedDot);
-  v(Btn11RedDot);
-  v(Btn12RedDot_Simple);
-  v(Btn12RedDot_Special);
-  v(Btn15RedDotMaze);
 }
 
 void MainCityViewController::Register() {

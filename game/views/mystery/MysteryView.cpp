@@ -258,11 +258,6 @@ void MysteryView::OnClickAddBtn() { ViewKit::OpenByName("WatchAdToTimeView"); }
 
 // ---- WatchAdToTimeView ----
 
-void WatchAdToTimeViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(WatchTransforms);
-}
-
 void WatchAdToTimeViewController::Register() {
   using C = WatchAdToTimeViewController;
   UIController::Define<C>("WatchAdToTimeViewController")

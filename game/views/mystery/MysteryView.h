@@ -101,8 +101,6 @@ class WatchAdToTimeViewController
   std::vector<Engine::Ref<Engine::RectTransform>> WatchTransforms;
   Engine::Ref<Engine::Text> LeftText, RightText, TimeText, WatchAdBtnText, CountText;
   Engine::Ref<Engine::SceneObject> WatchAdObj;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

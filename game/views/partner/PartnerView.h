@@ -63,14 +63,6 @@ class PartnerViewController : public Engine::ComponentOf<PartnerViewController, 
   Engine::Ref<Engine::Button> nvZhuFigureButton;
   Engine::Ref<Engine::SkeletalFigure> loveEffect, loveEffectBig, holdEffect1, holdEffect2;
   Engine::Ref<PartnerGiftsScrollView> GiftsScrollView;
-
-  // The list fields are not declared references: their clones are remapped here.
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    UIController::VisitReferences(v);
-    v(stageDesTexts);
-    v(stagePercentTexts);
-    v(scalelines);
-  }
 };
 
 class PartnerView : public ZEL::Core::UI::UIView {

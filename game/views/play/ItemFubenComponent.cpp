@@ -102,15 +102,6 @@ void ItemFubenComponent::SetIcon(const std::string& key) {
   LoadSpriteHelper::LoadSpriteByRes(imgIcon.Get(), key.substr(0, slash), key.substr(slash + 1)).Forget();
 }
 
-void ItemFubenComponent::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(BtnFuben);
-  v(BtnFuben2);
-  v(kSkeletonFuben);
-  v(ObjFunBenLock);
-  v(imgIcon);
-  v(kSceneFuben);
-}
-
 void ItemFubenComponent::Register() {
   Engine::ComponentRegistry::Define<ItemFubenComponent>("ItemFubenComponent")
       .Field("SPFuBenNor", &ItemFubenComponent::SPFuBenNor)

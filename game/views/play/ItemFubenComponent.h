@@ -51,8 +51,6 @@ class ItemFubenComponent : public Engine::ComponentOf<ItemFubenComponent> {
   // Called when the status turns ING in a chapter life: the dungeon's
   // background layers (the play screen sets it).
   std::function<void(const std::string& far, const std::string& near)> OnEnterBackground;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 
  protected:

@@ -35,18 +35,6 @@ void ItemMainPlot::ShowLine(const ShownPlotLine& line) {
   if (!IsNull(rectItem)) rectItem->SetSizeDelta(itemSize);
 }
 
-void ItemMainPlot::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(buttonItem);
-  v(textAge);
-  v(textContent);
-  v(rectTextContent);
-  v(goAttrRoot);
-  v(rectAttrRoot);
-  v(rectItem);
-  v(textAttr);
-  v(textAuthor);
-}
-
 void ItemMainPlot::Register() {
   Engine::ComponentRegistry::Define<ItemMainPlot>("ItemMainPlot")
       .Reference("buttonItem", &ItemMainPlot::buttonItem)

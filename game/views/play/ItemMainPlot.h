@@ -45,8 +45,6 @@ class ItemMainPlot : public Engine::ComponentOf<ItemMainPlot> {
   Engine::Ref<Engine::Text> textAttr;
   Engine::Ref<Engine::Text> textAuthor;
   Engine::Vector2 itemSize{1030.0f, 216.0f};
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 
  protected:

@@ -80,11 +80,6 @@ void ItemMainSoul::OnButtonTreasureClick() {
   ViewKit::OpenByName("SoulDetailedView", p);
 }
 
-void ItemMainSoul::VisitReferences(Engine::ReferenceVisitor& v) {
-  ComponentOf::VisitReferences(v);
-  v(listStar);
-}
-
 void ItemMainSoul::Register() {
   auto def = Engine::ComponentRegistry::Define<ItemMainSoul>("ItemMainSoul");
   def.Reference("buttonTreasue", &ItemMainSoul::buttonTreasue)

@@ -43,8 +43,6 @@ class ItemMainSoul : public Engine::ComponentOf<ItemMainSoul> {
   void OnButtonTreasureClick();
   // The star marks shown.
   int ShownStars() const;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 
  private:

@@ -101,8 +101,6 @@ class MainViewController : public Engine::ComponentOf<MainViewController, ZEL::C
 
   // The eight attribute buttons in place order.
   std::vector<Engine::Button*> AttrButtons() const;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

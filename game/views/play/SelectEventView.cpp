@@ -45,12 +45,6 @@ void ItemSelectEvent::OnButtonSelectClick() {
   if (UIManager* ui = UIManager::Instance()) ui->CloseView<SelectEventView>();
 }
 
-void ItemSelectEvent::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(button);
-  v(textSelect);
-  v(Mask);
-}
-
 void ItemSelectEvent::Register() {
   Engine::ComponentRegistry::Define<ItemSelectEvent>("ItemSelectEvent")
       .Reference("button", &ItemSelectEvent::button)
@@ -59,16 +53,6 @@ void ItemSelectEvent::Register() {
 }
 
 // ---- the controller ----
-
-void SelectEventViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(textContent);
-  v(listItemSelectEvent);
-  v(Artwork);
-  v(FrameTransform);
-  v(TexTransform);
-  v(OptionsParent);
-}
 
 void SelectEventViewController::Register() {
   auto def = UIController::Define<SelectEventViewController>("SelectEventViewController");

@@ -46,8 +46,6 @@ class ItemSelectEvent : public Engine::ComponentOf<ItemSelectEvent> {
   Engine::Ref<Engine::Button> button;
   Engine::Ref<Engine::Text> textSelect;
   Engine::Ref<Engine::SceneObject> Mask;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 
  protected:
@@ -69,8 +67,6 @@ class SelectEventViewController : public Engine::ComponentOf<SelectEventViewCont
   Engine::Ref<Engine::RectTransform> FrameTransform;
   Engine::Ref<Engine::RectTransform> TexTransform;
   Engine::Ref<Engine::VerticalLayoutGroup> OptionsParent;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

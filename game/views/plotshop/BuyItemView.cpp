@@ -99,11 +99,6 @@ void BindButton(Engine::SceneObject* cell, std::string_view path, std::function<
 
 // ---- controller ----
 
-void BuyItemViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(probabilityList);
-}
-
 void BuyItemViewController::Register() {
   auto def = UIController::Define<BuyItemViewController>("BuyItemViewController");
   def.Reference("_buttonClose", &BuyItemViewController::_buttonClose)

@@ -64,8 +64,6 @@ class BuyItemViewController : public Engine::ComponentOf<BuyItemViewController, 
   Ref<Engine::SceneObject> RootContent;
   Ref<Engine::Button> btnDanyaoDiscount;
   Ref<Engine::Button> Btn;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

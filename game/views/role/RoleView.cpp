@@ -33,10 +33,6 @@ void SetRoleInfo(const std::array<AttrType, N>& types, const RoleViewController:
 
 void RoleViewController::VisitReferences(Engine::ReferenceVisitor& v) {
   UIController::VisitReferences(v);
-  v(buttonClose);
-  v(buttonMask);
-  v(buttonRebirth);
-  v(textPeriod);
   for (Texts* t : {&textNameHurts, &textHurts, &textNameImmunes, &textImmunes, &textNameAttrPers, &textAttrPers,
                    &textEquAttrPers, &textEquPers})
     v(*t);

@@ -42,36 +42,6 @@ C* At(Engine::Transform* root, std::string_view path) {
 
 }  // namespace
 
-void AssignAttrViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(textCurrCanUsed);
-  v(buttonRandomAssign);
-  v(buttonMinusZH);
-  v(buttonPlusZH);
-  v(textZH);
-  v(buttonMinusQY);
-  v(buttonPlusQY);
-  v(textQY);
-  v(buttonMinusJJ);
-  v(buttonPlusJJ);
-  v(textJJ);
-  v(buttonMinusML);
-  v(buttonPlusML);
-  v(textML);
-  v(buttonEnter);
-  v(itemWatchAd);
-  v(buttonSelectAchieve);
-  v(textAchieve);
-  v(buttonWatchAdToAddInitAttr);
-  v(ObjInitAttr);
-  v(rectContent);
-  v(textAttrs);
-  v(ItemSoul);
-  v(SoulContent);
-  v(TxtRefreshInit);
-  v(GrayMaterial);
-}
-
 void AssignAttrViewController::Register() {
   using C = AssignAttrViewController;
   UIController::Define<C>("AssignAttrViewController")

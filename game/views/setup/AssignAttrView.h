@@ -58,8 +58,6 @@ class AssignAttrViewController : public Engine::ComponentOf<AssignAttrViewContro
   Engine::Ref<Engine::Text> TxtRefreshInit;
   // Carries the grey look of a disabled or picked element (its material).
   Engine::Ref<Engine::Image> GrayMaterial;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

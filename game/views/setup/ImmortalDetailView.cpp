@@ -9,14 +9,6 @@ namespace App::Runtime::View {
 using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIView;
 
-void ImmortalDetailViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(exitButton);
-  v(immortalName);
-  v(immortalGainsDes);
-  v(pet);
-}
-
 void ImmortalDetailViewController::Register() {
   using C = ImmortalDetailViewController;
   UIController::Define<C>("ImmortalDetailViewController")

@@ -18,8 +18,6 @@ class ImmortalDetailViewController : public Engine::ComponentOf<ImmortalDetailVi
   Engine::Ref<Engine::Text> immortalName;
   Engine::Ref<Engine::Text> immortalGainsDes;
   Engine::Ref<Engine::Image> pet;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

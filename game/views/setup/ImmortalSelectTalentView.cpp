@@ -17,18 +17,6 @@ using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIView;
 
-void ImmortalSelectTalentViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(pet);
-  v(BgImage);
-  v(ADimage);
-  v(talentAttrDes);
-  v(lv);
-  v(adRefresh);
-  v(refreshButton);
-  v(selectTalentButton);
-}
-
 void ImmortalSelectTalentViewController::Register() {
   using C = ImmortalSelectTalentViewController;
   UIController::Define<C>("ImmortalSelectTalentViewController")

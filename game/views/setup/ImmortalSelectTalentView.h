@@ -30,8 +30,6 @@ class ImmortalSelectTalentViewController
   Engine::Ref<Engine::Text> adRefresh;
   Engine::Ref<Engine::Button> refreshButton;
   Engine::Ref<Engine::Button> selectTalentButton;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

@@ -10,12 +10,6 @@ namespace App::Runtime::View {
 using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIView;
 
-void ImmortalSelectViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(button1);
-  v(button2);
-}
-
 void ImmortalSelectViewController::Register() {
   UIController::Define<ImmortalSelectViewController>("ImmortalSelectViewController")
       .Reference("button1", &ImmortalSelectViewController::button1)

@@ -17,8 +17,6 @@ class ImmortalSelectViewController : public Engine::ComponentOf<ImmortalSelectVi
 
   Engine::Ref<Engine::Button> button1;
   Engine::Ref<Engine::Button> button2;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

@@ -60,13 +60,6 @@ class StoreMainViewController : public Engine::ComponentOf<StoreMainViewControll
   Engine::Ref<Engine::Image> ConsumablesImage;
   Engine::Ref<Engine::Text> ConsumablesText;
   Engine::Ref<Engine::Button> ConsumablesBtn;
-
-  // The list field is remapped in clones here (the single references by
-  // their declaration).
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    UIController::VisitReferences(v);
-    v(TabContent);
-  }
 };
 
 class StoreMainView : public ZEL::Core::UI::UIView {
@@ -177,11 +170,6 @@ class MallViewController : public Engine::ComponentOf<MallViewController, ZEL::C
   std::vector<Engine::Ref<Engine::Button>> TabContent;
   Engine::Ref<Engine::Image> TitleBg, BigBg;
   Engine::Ref<Engine::Button> AddBtn, CloseBtn;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    UIController::VisitReferences(v);
-    v(TabContent);
-  }
 };
 
 class MallView : public ZEL::Core::UI::UIView {

@@ -100,13 +100,6 @@ class ShopViewController : public Engine::ComponentOf<ShopViewController, ZEL::C
   std::vector<Engine::Ref<BoxAdCtrl>> BoxAdCtrls;
   Engine::Ref<Engine::SceneObject> danyaoBoxRedDot, giftBoxRedDot, universalBoxRedDot, weaponBoxRedDot;
   Engine::Ref<Engine::SkeletalFigure> boxOpen;
-
-  // The list field is remapped in clones here (the single references by
-  // their declaration).
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    UIController::VisitReferences(v);
-    v(BoxAdCtrls);
-  }
 };
 
 class ShopView : public ZEL::Core::UI::UIView {

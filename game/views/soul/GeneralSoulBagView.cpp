@@ -16,16 +16,6 @@ using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIView;
 using ZEL::Manager::ResManager;
 
-void GeneralsoulBagViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(closeBtn);
-  v(PackageBtn);
-  v(prestigeText);
-  for (auto& tab : TabContent) v(tab);
-  v(GridView);
-  v(UpAllBtn);
-}
-
 void GeneralsoulBagViewController::Register() {
   UIController::Define<GeneralsoulBagViewController>("GeneralsoulBagViewController")
       .Reference("closeBtn", &GeneralsoulBagViewController::closeBtn)

@@ -34,8 +34,6 @@ class GeneralsoulBagViewController
   std::vector<Engine::Ref<Engine::Button>> TabContent;
   Engine::Ref<SoulGridView> GridView;
   Engine::Ref<Engine::Button> UpAllBtn;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

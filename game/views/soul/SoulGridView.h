@@ -81,7 +81,6 @@ class SoulGridView : public Engine::ComponentOf<SoulGridView> {
   Engine::Ref<Engine::ListView> list;
   float headerHeight = 70.0f;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override { v(list); }
   static void Register();
 
  private:

@@ -70,15 +70,6 @@ std::string SoulUpTipsView::AttrLines(const GeneralSoulSystem::AddAttrList& attr
   return out;
 }
 
-void SoulUpLevelViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(closeBtn), v(heroBg), v(heroIcon), v(heroName), v(levelText), v(progressText), v(levelImage);
-  v(descInitAttr), v(descSoulFetter), v(descSoulTalent), v(talentContent), v(decomposeBtn), v(suiPianText);
-  v(suiPianImage), v(upLevelBtn), v(exchangeText), v(exchangeImage), v(exchangeBtn);
-  for (auto& t : TabTalentList) v(t);
-  v(skeletonEffect), v(FetterObj), v(buttomObj), v(IconTipsBtn), v(IconTipsBtn1);
-}
-
 void SoulUpLevelViewController::Register() {
   using C = SoulUpLevelViewController;
   UIController::Define<C>("SoulUpLevelViewController")
@@ -373,12 +364,6 @@ void SoulUpLevelView::OnClickIconTips() {
 }
 
 // ---- the tips ----
-
-void SoulUpTipsViewController::VisitReferences(Engine::ReferenceVisitor& v) {
-  UIController::VisitReferences(v);
-  v(leftLabel), v(rightLabel), v(leftAttrText), v(rightAttrText), v(leftIconBg), v(leftIcon), v(rightIconBg), v(rightIcon);
-  v(leftName), v(rightName), v(closeBtn);
-}
 
 void SoulUpTipsViewController::Register() {
   using C = SoulUpTipsViewController;

@@ -54,8 +54,6 @@ class SoulUpLevelViewController : public Engine::ComponentOf<SoulUpLevelViewCont
   Engine::Ref<Engine::SceneObject> buttomObj;
   Engine::Ref<Engine::Button> IconTipsBtn;
   Engine::Ref<Engine::Button> IconTipsBtn1;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

@@ -38,8 +38,6 @@ class SoulUpTipsViewController : public Engine::ComponentOf<SoulUpTipsViewContro
   Engine::Ref<Engine::Text> leftName;
   Engine::Ref<Engine::Text> rightName;
   Engine::Ref<Engine::Button> closeBtn;
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
   static void Register();
 };
 

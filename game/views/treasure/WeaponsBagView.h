@@ -66,7 +66,6 @@ class WeaponsGridView : public Engine::ComponentOf<WeaponsGridView> {
   Engine::Ref<Engine::ListView> list;
   float headerHeight = 70.0f;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override { v(list); }
   static void Register();
 
  private:
@@ -84,12 +83,6 @@ class WeaponsBagViewController : public Engine::ComponentOf<WeaponsBagViewContro
   std::vector<Engine::Ref<Engine::Button>> TabContent;
   Engine::Ref<WeaponsGridView> GridView;
 
-  // The list field is remapped in clones here (the single references by
-  // their declaration).
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    ZEL::Core::UI::UIController::VisitReferences(v);
-    for (auto& r : TabContent) v(r);
-  }
   static void Register();
 };
 
