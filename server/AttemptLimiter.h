@@ -1,7 +1,8 @@
 #pragma once
-// Counts failed attempts per key (an account, an address) over a sliding
-// window of time: once a key has `limit` failures inside the window, it is
-// refused until the oldest of them leaves the window. Thread-safe.
+// Counts events per key (failed attempts of an account, an address or the
+// whole server; new accounts of an address) over a sliding window of time:
+// once a key has `limit` of them inside the window, it is refused until the
+// oldest leaves the window. A limit below 1 refuses nothing. Thread-safe.
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -16,6 +17,7 @@ class AttemptLimiter {
 
   // The key has used up its failures for now.
   bool Refused(const std::string& key, std::int64_t nowMs) {
+    if (_limit < 1) return false;
     std::lock_guard lock(_mutex);
     auto it = _failures.find(key);
     if (it == _failures.end()) return false;
@@ -28,6 +30,7 @@ class AttemptLimiter {
   }
 
   void Failed(const std::string& key, std::int64_t nowMs) {
+    if (_limit < 1) return;
     std::lock_guard lock(_mutex);
     auto& times = _failures[key];
     Prune(times, nowMs);

@@ -48,6 +48,7 @@ Json PackageToJson(const PackageInfo& r) {
   json["productId"] = r.productId;
   json["rewards"] = Json::array();
   for (const auto& reward : r.rewards) json["rewards"].push_back(RecordToJson(reward));
+  if (r.limitPerDay) json["limitPerDay"] = *r.limitPerDay;
   return json;
 }
 
@@ -82,6 +83,12 @@ bool PackageFromJson(const Json& json, PackageInfo& r, std::string& error) {
         }
         r.rewards.push_back(std::move(reward));
       }
+    } else if (key == "limitPerDay") {
+      if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 1000000) {
+        error = "limitPerDay: expected a whole number from 0 to 1000000";
+        return false;
+      }
+      r.limitPerDay = value.get<int>();
     } else {
       error = key + ": unknown field";
       return false;
@@ -194,8 +201,9 @@ ProductInfo MakeProduct(const char* id, const char* name, int cents) {
 }
 
 PackageInfo MakePackage(const char* packageId, const char* productId,
-                        std::initializer_list<std::pair<int, std::int64_t>> rewards) {
-  PackageInfo package{packageId, productId, {}};
+                        std::initializer_list<std::pair<int, std::int64_t>> rewards,
+                        std::optional<int> limitPerDay = std::nullopt) {
+  PackageInfo package{packageId, productId, {}, limitPerDay};
   for (const auto& [id, count] : rewards) {
     RewardsInfo& reward = package.rewards.emplace_back();
     reward.set_itemid(id);
@@ -204,12 +212,14 @@ PackageInfo MakePackage(const char* packageId, const char* productId,
   return package;
 }
 
-// The packages of the game's sample mall (its mall item table).
+// The packages of the game's sample mall (its mall item table), the packs
+// of its limited shop bounded per day as the shop bounds them (its
+// RestrictionsNum for a day's refresh).
 std::vector<PackageInfo> SamplePackages() {
   return {
-      MakePackage("1001", "qx_free", {{4005010, 1}, {4005003, 100}}),
-      MakePackage("1002", "qx_600", {{4005004, 300}, {4005010, 5}, {600102, 2}}),
-      MakePackage("1003", "qx_3000", {{4005004, 1200}, {110101, 10}, {600103, 2}}),
+      MakePackage("1001", "qx_free", {{4005010, 1}, {4005003, 100}}, 1),
+      MakePackage("1002", "qx_600", {{4005004, 300}, {4005010, 5}, {600102, 2}}, 1),
+      MakePackage("1003", "qx_3000", {{4005004, 1200}, {110101, 10}, {600103, 2}}, 2),
       MakePackage("card_month", "qx_2800", {{4005004, 300}, {4005005, 5}}),
       MakePackage("card_lab", "qx_1800", {{4005004, 200}, {4005002, 3000}}),
       MakePackage("r_600", "qx_600", {{4005004, 60}}),

@@ -14,8 +14,12 @@
 // a version or notice per channel, a switch per function, an agreement per
 // channel and type, a product per id, a package per id, a gift pack per id,
 // a code per text. A package is {"packageId", "productId", "rewards": [
-// RewardsInfo records]}; a file without the "packages" list (written before
-// packages were kept) reads the sample packages.
+// RewardsInfo records], "limitPerDay": N}; a file without the "packages"
+// list (written before packages were kept) reads the sample packages.
+// "limitPerDay" (optional) bounds the orders one player makes of the
+// package in a day of the server's local time; 0 is no limit. Without it a
+// package of a free product (0 cents) may be ordered once a day, any other
+// without limit.
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -33,6 +37,12 @@ struct PackageInfo {
   std::string packageId;
   std::string productId;
   std::vector<RewardsInfo> rewards;
+  // Orders per player and day; none: the default above.
+  std::optional<int> limitPerDay;
+
+  // The orders per player and day allowed for a package of a product at
+  // that price; 0 for no limit.
+  int DailyLimit(int productCents) const { return limitPerDay ? *limitPerDay : (productCents == 0 ? 1 : 0); }
 };
 
 struct CatalogData {

@@ -173,8 +173,13 @@ std::unique_ptr<GameServer> GameServer::Open(ServerOptions options, std::string&
   if (!server->_options.remoteContentDir.empty())
     server->_content = std::make_unique<ContentShelf>(server->_options.remoteContentDir);
   const ServerOptions& o = server->_options;
-  ServiceSettings settings{*o.signingKey, server->_adminToken, o.payDelayMs, 50, o.codeFailuresPerAccount,
-                           o.codeFailuresPerAddress, 60 * 60 * 1000, o.clock};
+  ServiceSettings settings{*o.signingKey, server->_adminToken};
+  settings.payDelayMs = o.payDelayMs;
+  settings.codeFailuresPerAccount = o.codeFailuresPerAccount;
+  settings.codeFailuresPerAddress = o.codeFailuresPerAddress;
+  settings.codeFailuresPerServer = o.codeFailuresPerServer;
+  settings.visitorAccountsPerAddress = o.visitorAccountsPerAddress;
+  settings.clock = o.clock;
   server->_service = std::make_unique<Service>(std::move(settings), std::move(catalog), std::move(stores));
   return server;
 }

@@ -42,9 +42,13 @@ struct ServerOptions {
   std::filesystem::path remoteContentDir;
   std::optional<Protocol::SigningKey> signingKey;
   std::int64_t payDelayMs = 0;
-  // Failed redeem-code attempts per account and per address in an hour.
+  // Failed redeem-code attempts per account, per address and for the whole
+  // server in an hour (below 1: no limit).
   int codeFailuresPerAccount = 10;
   int codeFailuresPerAddress = 30;
+  int codeFailuresPerServer = 100;
+  // New visitor accounts per address in an hour (below 1: no limit).
+  int visitorAccountsPerAddress = 30;
   std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
   int threads = 64;
   int timeoutSeconds = 10;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <google/protobuf/descriptor.h>
@@ -40,6 +41,7 @@ constexpr std::string_view kNoSuchProduct = "商品不存在";
 constexpr std::string_view kWrongPrice = "商品价格不符";
 constexpr std::string_view kNoSuchPackage = "商品礼包不存在";
 constexpr std::string_view kTooManyOrders = "未完成的订单过多";
+constexpr std::string_view kDailyLimitReached = "该礼包今日购买次数已达上限，请明日再来";
 constexpr std::string_view kNoSuchOrder = "订单不存在";
 constexpr std::string_view kNotPaid = "订单尚未支付";
 constexpr std::string_view kNotRewarded = "订单尚未发放奖励";
@@ -48,6 +50,7 @@ constexpr std::string_view kEmptyCode = "兑换码不能为空！";
 constexpr std::string_view kNoSuchPack = "礼包不存在";
 constexpr std::string_view kCodeUnusable = "兑换码无效或已被使用";
 constexpr std::string_view kCodeTooManyTries = "兑换失败次数过多，请稍后再试";
+constexpr std::string_view kTooManyVisitors = "创建游客账号过于频繁，请稍后再试";
 constexpr std::string_view kWrongUser = "用户不符";
 constexpr std::string_view kHashMismatch = "校验失败";
 constexpr std::string_view kEmptyArchive = "存档为空";
@@ -92,6 +95,19 @@ const char* OutcomeText(SimulatedOutcome outcome) {
   return "pay";
 }
 
+// 00:00 of the server's local day that holds `now` (Unix seconds).
+std::int64_t LocalDayStart(std::int64_t now) {
+  const std::time_t t = static_cast<std::time_t>(now);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return now - now % 86400;
+  local.tm_hour = 0;
+  local.tm_min = 0;
+  local.tm_sec = 0;
+  local.tm_isdst = -1;
+  const std::time_t midnight = std::mktime(&local);
+  return midnight == static_cast<std::time_t>(-1) ? now - now % 86400 : static_cast<std::int64_t>(midnight);
+}
+
 void FillDetail(UserDetail& detail, const Account& account) {
   detail.set_userid(account.userId);
   detail.set_authsource(account.authSource);
@@ -129,7 +145,9 @@ Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std
       _writer(std::make_unique<StoreWriter>(_stores->File(),
                                             [this](Store& store) { _tokens.Forget(store.TakeDroppedTokens()); })),
       _codeFailuresByAccount(_settings.codeFailuresPerAccount, _settings.codeFailureWindowMs),
-      _codeFailuresByAddress(_settings.codeFailuresPerAddress, _settings.codeFailureWindowMs) {}
+      _codeFailuresByAddress(_settings.codeFailuresPerAddress, _settings.codeFailureWindowMs),
+      _codeFailuresOfServer(_settings.codeFailuresPerServer, _settings.codeFailureWindowMs),
+      _visitorAccountsByAddress(_settings.visitorAccountsPerAddress, _settings.visitorAccountWindowMs) {}
 
 Service::~Service() = default;
 
@@ -331,16 +349,23 @@ void Service::Login(Context& c) {
   Transaction tx(c.store->Db());
   std::optional<Account> account;
   if (!blank) account = c.store->FindAccount(static_cast<AuthSource>(source), authId);
+  bool madeVisitor = false;
   if (!account) {
     // A visitor account belongs to its device: it is always registered. A
-    // visitor without an id gets one, which the reply hands back.
+    // visitor without an id gets one, which the reply hands back. An
+    // address makes only so many of them in a while.
     if (!visitor && !req.allowregister()) return c.Fail(ErrorCode_InvalidUser, kNoSuchAccount);
+    if (visitor && _visitorAccountsByAddress.Refused(c.http.remoteAddress, c.nowMs)) {
+      return c.Fail(ErrorCode_TimesLimit, kTooManyVisitors);
+    }
     const std::string id = blank ? "visitor-" + RandomHex(16) : authId;
     account = c.store->CreateAccount(static_cast<AuthSource>(source), id, c.Now());
+    madeVisitor = visitor;
   }
   const std::string token = RandomHex(32);
   c.store->AddToken(account->userId, Sha256Hex(token), c.Now());
   tx.Commit();
+  if (madeVisitor) _visitorAccountsByAddress.Failed(c.http.remoteAddress, c.nowMs);
 
   auto* reply = c.reply.mutable_loginreply();
   reply->mutable_tokendata()->set_accesstoken(token);
@@ -426,6 +451,12 @@ void Service::BuyProduct(Context& c) {
   // the client sends is not trusted.
   const auto package = _catalog->Package(req.packageid());
   if (!package || package->productId != product->productid()) return c.Fail(ErrorCode_Fail, kNoSuchPackage);
+  // The package's own bound per day (the limited shop's), counted over the
+  // orders of this player's current local day that were not cancelled.
+  if (const int limit = package->DailyLimit(product->cents());
+      limit > 0 && c.store->CountOrdersSince(c.userId, package->packageId, LocalDayStart(c.Now())) >= limit) {
+    return c.Fail(ErrorCode_TimesLimit, kDailyLimitReached);
+  }
 
   StoredTransaction t;
   TransactionInfo& info = t.info;
@@ -541,12 +572,16 @@ void Service::UseGiftPackCode(Context& c) {
   if (Protocol::IsBlank(req.code())) return c.Fail(ErrorCode_Fail, kEmptyCode);
   const std::string account = std::to_string(c.userId);
   const std::string& address = c.http.remoteAddress;
-  if (_codeFailuresByAccount.Refused(account, c.nowMs) || _codeFailuresByAddress.Refused(address, c.nowMs)) {
+  // Guesses are bounded per account, per address, and for the whole server
+  // (against guesses spread over many accounts and addresses).
+  if (_codeFailuresByAccount.Refused(account, c.nowMs) || _codeFailuresByAddress.Refused(address, c.nowMs) ||
+      _codeFailuresOfServer.Refused(std::string(), c.nowMs)) {
     return c.Fail(ErrorCode_TimesLimit, kCodeTooManyTries);
   }
   auto refuse = [&](std::string_view why) {
     _codeFailuresByAccount.Failed(account, c.nowMs);
     _codeFailuresByAddress.Failed(address, c.nowMs);
+    _codeFailuresOfServer.Failed(std::string(), c.nowMs);
     c.Fail(ErrorCode_Fail, why);
   };
   const std::string expected = Protocol::SignUseGiftPackCodeReq(req.code(), req.gamechannel(), _settings.signingKey);

@@ -40,7 +40,14 @@ struct ServiceSettings {
   // failure leaves the window.
   int codeFailuresPerAccount = 10;
   int codeFailuresPerAddress = 30;
+  // The same for all accounts and addresses together (below 1: no limit).
+  int codeFailuresPerServer = 100;
   std::int64_t codeFailureWindowMs = 60 * 60 * 1000;
+  // New visitor accounts one address may make within the window; then its
+  // logins that would make one are refused until the oldest leaves the
+  // window (below 1: no limit). Logins of existing accounts are never held.
+  int visitorAccountsPerAddress = 30;
+  std::int64_t visitorAccountWindowMs = 60 * 60 * 1000;
   MillisecondClock clock = SystemMilliseconds;
 };
 
@@ -123,6 +130,8 @@ class Service {
   std::string _baseUrl;
   AttemptLimiter _codeFailuresByAccount;
   AttemptLimiter _codeFailuresByAddress;
+  AttemptLimiter _codeFailuresOfServer;
+  AttemptLimiter _visitorAccountsByAddress;
 };
 
 }  // namespace ZEL::Server

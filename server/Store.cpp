@@ -209,6 +209,18 @@ int Store::CountUnfinished(std::int64_t userId) {
   return q.Step() ? static_cast<int>(q.Int(0)) : 0;
 }
 
+int Store::CountOrdersSince(std::int64_t userId, const std::string& packageId, std::int64_t since) {
+  auto q = _db.Prepare(
+      "SELECT record, settle_at_ms, outcome FROM transactions WHERE user_id = ? AND created >= ? AND status != ?");
+  q.Bind(1, userId).Bind(2, since).Bind(3, static_cast<std::int64_t>(TransactionStatus_Cancel));
+  int count = 0;
+  while (q.Step()) {
+    const auto transaction = ReadTransaction(q);
+    if (transaction.info.packageid() == packageId && transaction.outcome != SimulatedOutcome::Cancel) ++count;
+  }
+  return count;
+}
+
 int Store::CodeUseCount(std::string_view code) {
   auto q = _db.Prepare("SELECT count(*) FROM code_uses WHERE code = ?");
   q.Bind(1, code);

@@ -88,6 +88,9 @@ class Store {
   // The user's transactions not yet complete or cancelled, oldest first.
   std::vector<StoredTransaction> UnfinishedTransactions(std::int64_t userId, int limit);
   int CountUnfinished(std::int64_t userId);
+  // The user's orders of that package made at `since` (Unix seconds) or
+  // later and not cancelled.
+  int CountOrdersSince(std::int64_t userId, const std::string& packageId, std::int64_t since);
 
   // Redeem codes.
   int CodeUseCount(std::string_view code);

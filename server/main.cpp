@@ -1,6 +1,7 @@
 // gameserver: the local game server, on 127.0.0.1 only.
 //
 //   gameserver [--port N] [--data DIR] [--content DIR] [--pay-delay MS]
+//              [--code-failure-limit N] [--visitor-limit N]
 //              [--threads N] [--verbose | --quiet]
 //
 // The first line on standard output is "listening on 127.0.0.1:PORT" (port 0
@@ -36,12 +37,19 @@ int Usage(const char* why = nullptr) {
   if (why != nullptr) std::fprintf(stderr, "gameserver: %s\n", why);
   std::fprintf(stderr,
                "usage: gameserver [--port N] [--data DIR] [--content DIR] [--pay-delay MS]\n"
+               "                  [--code-failure-limit N] [--visitor-limit N]\n"
                "                  [--threads N] [--verbose | --quiet]\n"
                "  --port N        port on 127.0.0.1 (default 0: any free port, printed on the first line)\n"
                "  --data DIR      the server's data folder (default: beside the player's data, <data>-server)\n"
                "  --content DIR   content folder: settings/protocol.json (the redeem signing key) and\n"
                "                  remote/ (the downloadable content, served under /content/)\n"
                "  --pay-delay MS  how long the simulated payment provider takes (default 0)\n"
+               "  --code-failure-limit N\n"
+               "                  failed redeem-code attempts of all players together in an hour\n"
+               "                  (default 100; 0: no such limit)\n"
+               "  --visitor-limit N\n"
+               "                  new visitor accounts one address may make in an hour (default 30;\n"
+               "                  0: no limit)\n"
                "  --threads N     request workers, shared by every open connection (default 64)\n"
                "  --verbose       log every request and reply in printable form\n"
                "  --quiet         log no line per request\n");
@@ -133,6 +141,14 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (v == nullptr || !ReadNumber(v, 0, 3600000, number)) return Usage("--pay-delay takes milliseconds (0 to 3600000)");
       options.payDelayMs = number;
+    } else if (arg == "--code-failure-limit") {
+      const char* v = value();
+      if (v == nullptr || !ReadNumber(v, 0, 1000000, number)) return Usage("--code-failure-limit takes a number from 0 to 1000000");
+      options.codeFailuresPerServer = static_cast<int>(number);
+    } else if (arg == "--visitor-limit") {
+      const char* v = value();
+      if (v == nullptr || !ReadNumber(v, 0, 1000000, number)) return Usage("--visitor-limit takes a number from 0 to 1000000");
+      options.visitorAccountsPerAddress = static_cast<int>(number);
     } else if (arg == "--threads") {
       const char* v = value();
       if (v == nullptr || !ReadNumber(v, 1, 256, number)) return Usage("--threads takes a number from 1 to 256");

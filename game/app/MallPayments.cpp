@@ -1,5 +1,6 @@
 #include "game/app/MallPayments.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,10 @@ using Storage::StorageManager;
 
 // Frames the creditor waits at most for the archive's write.
 constexpr int kSaveWaitFrames = 600;
+
+MallSystem* Mall() {
+  return ::App::Runtime::QXArchitecture::Interface().GetSystem<MallSystem>();
+}
 
 class ShellMallPayment final : public ::App::Runtime::Seams::IMallPayment {
  public:
@@ -68,7 +73,9 @@ class ShellPayQRCode final : public ::App::Runtime::Seams::IPayQRCode {
     return Services::PluginBridgeService::GenQRCode(content, pixelsPerModule, Services::QRErrorLevel::Q);
   }
   Engine::Task<bool> IsOrderPaid(const std::string& transactionId) override {
-    bool paid = PaidOrders().count(transactionId) > 0 || PaymentManager::WasCredited(transactionId);
+    MallSystem* mall = Mall();
+    bool paid = PaidOrders().count(transactionId) > 0 || PaymentManager::WasCredited(transactionId) ||
+                (mall != nullptr && mall->HasCredited(transactionId));
     for (const auto& t : PaymentManager::Transactions())
       if (t && t->id == transactionId && t->transactionInfo && IsPaidState(t->Status())) paid = true;
     return Engine::Tasks::FromResult(paid);
@@ -86,8 +93,11 @@ class ShellPayQRCode final : public ::App::Runtime::Seams::IPayQRCode {
   return e;
 }
 
-MallSystem* Mall() {
-  return ::App::Runtime::QXArchitecture::Interface().GetSystem<MallSystem>();
+// The transactions this run credited, with the archive's progress before
+// their crediting: the write that holds one has a progress above it.
+std::map<std::string, int>& CreditedThisRun() {
+  static auto* credited = new std::map<std::string, int>();
+  return *credited;
 }
 
 Engine::Task<bool> Credit(const Payment::GetRewardEvent& reward, const std::string& transactionIdRef) {
@@ -99,14 +109,32 @@ Engine::Task<bool> Credit(const Payment::GetRewardEvent& reward, const std::stri
     co_return false;
   }
   const bool storing = StorageManager::IsStarted();
-  const int before = storing ? StorageManager::Progress() : 0;
-  mall->OnPurchaseSuccess(ToMall(reward));
-  if (storing) {
-    for (int i = 0; i < kSaveWaitFrames && StorageManager::LastWrittenProgress() <= before; ++i)
-      co_await Engine::Tasks::NextFrame();
-    if (StorageManager::LastWrittenProgress() <= before)
-      Engine::Debug::LogWarning("mall: the archive with transaction " + transactionId + " is not written yet");
+  int before = 0;
+  if (mall->HasCredited(transactionId)) {
+    const auto earlier = CreditedThisRun().find(transactionId);
+    if (earlier == CreditedThisRun().end()) {
+      // The archive the game started from holds it: only completing is left.
+      Engine::Debug::Log("mall: transaction " + transactionId + " is in the archive already; completing it");
+      co_return true;
+    }
+    before = earlier->second;  // credited by this run: its write may still be on the way
+  } else {
+    before = storing ? StorageManager::Progress() : 0;
+    CreditedThisRun()[transactionId] = before;
+    Engine::Debug::Log("mall: crediting transaction " + transactionId);
+    mall->CreditTransaction(ToMall(reward), transactionId);
   }
+  if (!storing) co_return true;
+  for (int i = 0; i < kSaveWaitFrames && StorageManager::LastWrittenProgress() <= before; ++i)
+    co_await Engine::Tasks::NextFrame();
+  if (StorageManager::LastWrittenProgress() <= before) {
+    // Not completed: the next start finds the transaction in the archive
+    // (then it is only completed) or not (then it is credited).
+    Engine::Debug::LogWarning("mall: the archive with transaction " + transactionId +
+                              " is not written yet; it is completed later");
+    co_return false;
+  }
+  Engine::Debug::Log("mall: transaction " + transactionId + " is in the archive on the disk");
   co_return true;
 }
 
@@ -127,6 +155,10 @@ void InstallMallPayments() {
         if (!e.clientTransaction) return;
         if (e.clientTransaction->transactionInfo && IsPaidState(e.clientTransaction->Status()))
           PaidOrders().insert(e.clientTransaction->id);
+        // Completed by the server: it never lists the transaction again.
+        if (e.clientTransaction->Status() == TransactionStatus_Complete) {
+          if (MallSystem* mall = Mall()) mall->ForgetCredited(e.clientTransaction->id);
+        }
         Event::TypeEventSystem::Global().Send(
             ::App::Runtime::PurchaseStatusEvent{static_cast<std::int32_t>(e.clientTransaction->Status())});
       });
@@ -140,6 +172,7 @@ void UninstallMallPayments() {
   ::App::Runtime::Seams::MallPayment::Set(nullptr);
   ::App::Runtime::Seams::PayQRCode::Set(nullptr);
   PaidOrders().clear();
+  CreditedThisRun().clear();
   PaymentManager::SetCreditor(nullptr);
 }
 

@@ -8,15 +8,16 @@
 //   ::App::Runtime::RegisterMall();
 //   ZEL::App::Scenes::InstallMallPayments();   // before the game scene's start-up
 //
-// The creditor answers true once the mall has credited the rewards and the
-// save store has written the archive (or at once when the store is not
-// running), so the payment layer completes the transaction only then. It
-// answers false, leaving the transaction with the server for the next
-// start, while the mall is not up.
-//
-// It also fills the QR-code payment page's seam (PayQRCode): the code drawn
-// by the platform bridge (level Q), and an order counts as paid only when
-// the game server's replies had it paid.
+// The creditor credits a transaction once: the mall lists its id in its
+// record in the same step as it adds the items (MallSystem::CreditTransaction),
+// so every write of the archive holds both or neither, and the quit write
+// too. It answers true once a write holding them is on the disk (or at once
+// when the store is not running), so the payment layer completes the
+// transaction only then. A transaction the archive lists already is not
+// credited again: the answer is true, and it is only completed. Once the
+// server reports it complete, it leaves the record. The answer is false,
+// leaving the transaction with the server for the next start, while the mall
+// is not up or the write does not come.
 //
 // It also fills the QR-code payment page's seam (PayQRCode): the code drawn
 // by the platform bridge (level Q), and an order counts as paid only when

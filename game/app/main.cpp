@@ -164,6 +164,9 @@ std::shared_ptr<::App::Runtime::GameStart> g_gameStart;
 // Why the start of the application cannot go on: said once on standard
 // output; the program then ends with exit code 1.
 std::string g_startFailure;
+// The stored login could not be opened, and archives of earlier accounts
+// lie on the device.
+bool g_loginLost = false;
 // The cloud uploader, to let an upload on its way finish before the program
 // ends (the save store owns it).
 std::weak_ptr<ZEL::App::Cloud::ArchiveCloud> g_cloud;
@@ -295,12 +298,14 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     std::printf("shell: %s\n", setup.error.c_str());
     return std::nullopt;
   }
-  // A lost stored login: the player hears that earlier archives are kept.
+  // A lost stored login: the player hears that the earlier progress goes on
+  // under the new (visitor) login and that the earlier archives are kept.
   Login::LoginSystem::SetLostLoginHandler([headless] {
     const auto folder =
         std::filesystem::path(Engine::Application::persistentDataPath()) / Storage::StorageManager::kFolderName;
-    Game::App::TellOfEarlierArchives(folder, [headless](const std::string& text) {
+    g_loginLost = Game::App::TellOfEarlierArchives(folder, [headless](const std::string& text) {
       std::printf("login: %s\n", text.c_str());
+      std::fflush(stdout);
       if (!headless) Cloud::TellPlayer(text);
     });
   });
@@ -318,6 +323,19 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     // copy of the archive. The systems' records, models and views are
     // registered before the save store and the architecture come up.
     Game::App::RegisterGameSceneSystems();
+    // After a lost login, a new visitor account goes on with the earlier
+    // progress of this device.
+    if (const auto& user = Login::LoginSystem::UserInfo();
+        g_loginLost && user && user->authSource == ZEL::AuthSource_Visitor) {
+      const auto folder =
+          std::filesystem::path(Engine::Application::persistentDataPath()) / Storage::StorageManager::kFolderName;
+      if (const auto taken = Game::App::ContinueEarlierProgress(folder, user->userId)) {
+        std::printf("archive: account %lld goes on with progress %d of the earlier account %lld, whose files "
+                    "stay as they are\n",
+                    static_cast<long long>(user->userId), taken->progress,
+                    static_cast<long long>(taken->fromUserId));
+      }
+    }
     // Each upload is told before it is sent and once it was stored.
     auto cloud = Cloud::ShellCloudOptions();
     cloud.onUploading = [](int progress) { std::printf("cloud: uploading progress %d\n", progress); };

@@ -8,6 +8,7 @@
 
 #include "framework/event/TypeEventSystem.h"
 #include "framework/storage/PlayerPrefs.h"
+#include "framework/ui/core/UIManager.h"
 #include "framework/utils/TimeUtil.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
@@ -52,10 +53,14 @@ double Now() {
   return s.clock ? s.clock() : ZEL::Core::Utils::TimeUtil::CurrentUnixTime();
 }
 
-// ---- the record of credited transactions (a preference, written at once) ----
+// ---- the record of credited transactions kept by earlier versions ----
+// (a preference; the game's archive holds the record now, written with the
+// items, and this one is only read, so that what those versions credited is
+// not credited again, and emptied as the server completes each)
 
 std::set<std::string> LoadCredited() {
   std::set<std::string> ids;
+  if (!Prefs::HasKey(kCreditedPreference)) return ids;
   auto j = nlohmann::json::parse(Prefs::GetString(kCreditedPreference, "[]"), nullptr, false);
   if (!j.is_array()) {
     Engine::Debug::LogError("payment: the record of credited transactions is unreadable");
@@ -67,7 +72,8 @@ std::set<std::string> LoadCredited() {
 }
 
 bool StoreCredited(const std::set<std::string>& ids) {
-  Prefs::SetString(kCreditedPreference, nlohmann::json(std::vector<std::string>(ids.begin(), ids.end())).dump());
+  if (ids.empty()) Prefs::DeleteKey(kCreditedPreference);
+  else Prefs::SetString(kCreditedPreference, nlohmann::json(std::vector<std::string>(ids.begin(), ids.end())).dump());
   return Prefs::Save();
 }
 
@@ -91,8 +97,9 @@ void FinishAtProvider(const ClientTransaction& tx) {
   if (auto provider = State().provider) provider->Finish(tx);
 }
 
-// Credits the transaction's rewards once; true when they are (or were
-// already) credited.
+// Has the creditor credit the transaction's rewards; true when they are in
+// the archive (now, or from before: the creditor knows), so the transaction
+// may be completed.
 Engine::Task<bool> Credit(std::shared_ptr<ClientTransaction> tx) {
   if (LoadCredited().count(tx->id) != 0) {
     Engine::Debug::Log("payment: transaction " + tx->id + " was credited before; completing it");
@@ -120,9 +127,7 @@ Engine::Task<bool> Credit(std::shared_ptr<ClientTransaction> tx) {
     Engine::Debug::LogWarning("payment: transaction " + tx->id + " was not credited; left for the next start");
     co_return false;
   }
-  auto ids = LoadCredited();
-  ids.insert(tx->id);
-  if (!StoreCredited(ids)) Engine::Debug::LogError("payment: the credited transaction " + tx->id + " could not be recorded");
+  Engine::Debug::Log("payment: transaction " + tx->id + " credited; completing it");
   co_return true;
 }
 
@@ -212,6 +217,12 @@ Engine::Task<void> PaymentManager::PurchaseOffer(std::int64_t userId, std::strin
       !reply.buyproductresp().has_transactioninfo()) {
     Engine::Debug::LogWarning("ErrorCode: " + Protocol::ToText(reply.result().errcode()) +
                               "  ErrorMessage: " + reply.result().errmsg());
+    // A bound the player has reached (the pack's orders for the day, the
+    // unfinished orders) is said in the server's words.
+    const ErrorCode code = reply.result().errcode();
+    if ((code == ErrorCode_TimesLimit || code == ErrorCode_ReachedLimit) && !reply.result().errmsg().empty()) {
+      if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->ShowToast(reply.result().errmsg());
+    }
     co_return;
   }
   auto tx = std::make_shared<ClientTransaction>();

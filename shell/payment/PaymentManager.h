@@ -9,14 +9,16 @@
 // Crediting: a transaction in SendReward is credited before the server is
 // told to complete it. The payment layer hands the pack's rewards (the
 // transaction's rewards, product id and package id) to the creditor the game
-// installs (SetCreditor); the creditor adds them, saves the archive with an
-// upload and answers true only then. Only after a true answer is
-// CompletePayReq sent. Every credited transaction id is recorded at once in
-// the preference "ZEL.CreditedPayments" and dropped again once the server
-// reports the transaction complete, so a transaction is credited once even
-// when the client stops between crediting and completing. Without a creditor
+// installs (SetCreditor); the creditor adds them and keeps the transaction id
+// in the same archive write as the items, and answers true once that write
+// is on the disk, or at once for a transaction its archive lists already
+// (credited before a stop, not yet completed), which it does not credit
+// again. Only after a true answer is CompletePayReq sent. Without a creditor
 // (or when it answers false) nothing is completed: the transaction stays
-// with the server and is found again at the next start.
+// with the server and is found again at the next start. Transactions that
+// earlier versions recorded as credited in the preference
+// "ZEL.CreditedPayments" are completed without crediting, and leave it once
+// the server reports them complete.
 //
 // The retry schedule of verification: a transaction in Create is verified
 // while its retry count is below 11 and the seconds since its creation time
@@ -99,8 +101,9 @@ class IProvider {
   virtual void Finish(const ClientTransaction&) {}
 };
 
-// The game's crediting of a transaction's rewards: true once the rewards
-// are added and the archive saved with its upload.
+// The game's crediting of a transaction's rewards, once per transaction:
+// true once the rewards are in the archive on the disk, by this call or an
+// earlier one.
 using PurchaseCreditor =
     std::function<Engine::Task<bool>(const GetRewardEvent& reward, const std::string& transactionId)>;
 
@@ -122,7 +125,10 @@ class PaymentManager {
   static std::shared_ptr<IProvider> CurrentProvider();
 
   // Orders the product with that id and price (in cents) for a mall pack;
-  // nothing happens when the list holds no such product.
+  // nothing happens when the list holds no such product. A refused order is
+  // logged; when the server refused it for a limit (the pack's orders for
+  // the day, ErrorCode_TimesLimit, or the unfinished orders,
+  // ErrorCode_ReachedLimit) its message is shown as a toast.
   static Engine::Task<void> PurchaseOffer(std::int64_t userId, std::string productId, std::string packageId,
                                           std::string rewards, int price);
   // Asks the server for the account's unfinished transactions and verifies
@@ -133,7 +139,8 @@ class PaymentManager {
 
   static void SetCreditor(PurchaseCreditor creditor);
   static bool HasCreditor();
-  // Whether the transaction's rewards were credited and it is not complete yet.
+  // Whether an earlier version recorded the transaction as credited and it is
+  // not complete yet (the game's archive knows the rest).
   static bool WasCredited(const std::string& transactionId);
 
   // The wait between verification attempts (default: real-time delay) and

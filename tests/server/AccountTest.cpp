@@ -56,6 +56,38 @@ TEST_F(AccountTest, VisitorWithoutIdGetsOneAndOtherSourcesNeedRegistrationAllowe
   }
 }
 
+TEST_F(AccountTest, AnAddressMakesABoundedNumberOfVisitorAccountsAnHour) {
+  RestartServer([](Server::ServerOptions& o) { o.visitorAccountsPerAddress = 3; });
+  auto visitor = [&](const std::string& device) {
+    ClientMessage message = Envelope();
+    message.mutable_loginreq()->set_authsource(AuthSource_Visitor);
+    message.mutable_loginreq()->set_authid(device);
+    message.mutable_loginreq()->set_allowregister(true);
+    return Post(Paths::kUserLogin, message);
+  };
+  for (const char* device : {"device-1", "device-2", ""}) {
+    EXPECT_EQ(visitor(device).code(), ErrorCode_Success) << device;
+  }
+  for (const char* device : {"device-4", ""}) {
+    const Reply refused = visitor(device);
+    EXPECT_EQ(refused.status, 200);
+    EXPECT_EQ(refused.code(), ErrorCode_TimesLimit) << device;
+    EXPECT_EQ(refused.text(), "创建游客账号过于频繁，请稍后再试");
+    EXPECT_FALSE(refused.message.has_loginreply());
+  }
+  // Existing accounts log in as before, and other sources register.
+  EXPECT_EQ(visitor("device-1").code(), ErrorCode_Success);
+  EXPECT_GT(LoginAs(AuthSource_TapTap, "tap-1", true).userId, 0);
+  EXPECT_EQ(visitor("device-4").code(), ErrorCode_TimesLimit) << "refusals do not count, nor do they wait less";
+
+  clockOffsetMs += 60 * 60 * 1000;
+  EXPECT_EQ(visitor("device-4").code(), ErrorCode_Success);
+
+  // 0: no limit.
+  RestartServer([](Server::ServerOptions& o) { o.visitorAccountsPerAddress = 0; });
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(visitor("many-" + std::to_string(i)).code(), ErrorCode_Success) << i;
+}
+
 TEST_F(AccountTest, TokenLoginAnswersWithTheSameAccount) {
   const Login login = Visitor("device-1");
   const Reply reply = Post(Paths::kUserLogin, Envelope(&login), login);

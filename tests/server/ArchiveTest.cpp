@@ -41,21 +41,20 @@ TEST_F(ArchiveTest, AnUploadIsReadBackWithItsProgressAndBytes) {
   EXPECT_EQ(record.progress(), 12);
   EXPECT_EQ(record.hash(), Protocol::Md5Hex(archive));
   const auto download = Get(record.url());
-  ASSERT_TRUE(download);
-  EXPECT_EQ(download->status, 200);
-  EXPECT_EQ(download->body, archive);
+  EXPECT_EQ(download.status, 200);
+  EXPECT_EQ(download.body, archive);
 
   // The address is the player's own: another key, or another user, finds
   // nothing; a new upload makes a new address.
   const std::string url = record.url();
   const std::string forged = url.substr(0, url.find("key=") + 4) + std::string(32, '0');
-  EXPECT_EQ(Get(forged)->status, 404);
+  EXPECT_EQ(Get(forged).status, 404);
   const std::string otherUser = server->BaseUrl() + "/" + std::string(Paths::kArchiveDownload) + "?user=" +
                                 std::to_string(player.userId + 1) + url.substr(url.find("&key="));
-  EXPECT_EQ(Get(otherUser)->status, 404);
+  EXPECT_EQ(Get(otherUser).status, 404);
   ASSERT_EQ(Upload(player, "newer", 13).code(), ErrorCode_Success);
-  EXPECT_EQ(Get(url)->status, 404);
-  EXPECT_EQ(Get(Info(player).message.getarchiveinforeply().url())->body, "newer");
+  EXPECT_EQ(Get(url).status, 404);
+  EXPECT_EQ(Get(Info(player).message.getarchiveinforeply().url()).body, "newer");
 }
 
 TEST_F(ArchiveTest, UploadsThatWouldLoseOrMisfileDataAreRefused) {
@@ -73,10 +72,10 @@ TEST_F(ArchiveTest, UploadsThatWouldLoseOrMisfileDataAreRefused) {
 
   // The same progress again replaces the copy (a retried upload).
   ASSERT_EQ(Upload(player, "progress five, again", 5).code(), ErrorCode_Success);
-  EXPECT_EQ(Get(Info(player).message.getarchiveinforeply().url())->body, "progress five, again");
+  EXPECT_EQ(Get(Info(player).message.getarchiveinforeply().url()).body, "progress five, again");
   RestartServer();
   const Login back = Visitor("device-1");
-  EXPECT_EQ(Get(Info(back).message.getarchiveinforeply().url())->body, "progress five, again");
+  EXPECT_EQ(Get(Info(back).message.getarchiveinforeply().url()).body, "progress five, again");
 }
 
 }  // namespace

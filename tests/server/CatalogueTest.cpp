@@ -188,6 +188,10 @@ TEST(CatalogueFile, BrokenFilesAreRefusedAndKept) {
       {R"({"packages": [{"packageId": "p", "productId": "q", "rewards": [{"itemId": 1, "itemCount": 0}]}]})",
        "packages[0].rewards[0]: an item id and a count above 0 are needed"},
       {R"({"packages": [{"packageId": "p", "productId": "q", "price": 1}]})", "packages[0].price: unknown field"},
+      {R"({"packages": [{"packageId": "p", "productId": "q", "limitPerDay": -1}]})",
+       "packages[0].limitPerDay: expected a whole number from 0 to 1000000"},
+      {R"({"packages": [{"packageId": "p", "productId": "q", "limitPerDay": "1"}]})",
+       "packages[0].limitPerDay: expected a whole number from 0 to 1000000"},
       {R"({"packages": [{"packageId": "p", "productId": "q"}, {"packageId": "p", "productId": "r"}]})",
        "packages[1]: a second record for package \"p\""},
   };
@@ -219,6 +223,20 @@ TEST(CatalogueFile, SamplePackagesAreTheGameMallsAndOlderFilesReadThem) {
     }
   }
 
+  // The packs of the limited shop are bounded per day as the shop bounds them.
+  std::ifstream limitedIn("content/config/mall_limitedmall.json");
+  ASSERT_TRUE(limitedIn);
+  const auto limited = nlohmann::json::parse(limitedIn);
+  std::ifstream verticalIn("content/config/vertical.json");
+  ASSERT_TRUE(verticalIn);
+  EXPECT_EQ(nlohmann::json::parse(verticalIn)["LimitedMallRefreshTime"], 86400) << "the shop's bounds are a day's";
+  for (const auto& package : samples) {
+    std::optional<int> shop;
+    for (const auto& row : limited)
+      if (row["PackageId"] == package.packageId) shop = row["RestrictionsNum"].get<int>();
+    EXPECT_EQ(package.limitPerDay, shop) << package.packageId;
+  }
+
   ZelTest::TempDir dir;
   Server::Catalog older;
   std::string error;
@@ -228,12 +246,23 @@ TEST(CatalogueFile, SamplePackagesAreTheGameMallsAndOlderFilesReadThem) {
   Server::Catalog none;
   ASSERT_TRUE(none.Open(dir.Write("none.json", R"({"packages": []})"), error));
   EXPECT_FALSE(none.Package("r_600"));
+  // Packages written before their bounds: a free product's once a day.
+  Server::Catalog unbounded;
+  ASSERT_TRUE(unbounded.Open(dir.Write("unbounded.json", R"({"packages": [
+    {"packageId": "free", "productId": "qx_free", "rewards": []},
+    {"packageId": "paid", "productId": "qx_600", "rewards": []},
+    {"packageId": "open", "productId": "qx_free", "rewards": [], "limitPerDay": 0}]})"), error)) << error;
+  EXPECT_EQ(unbounded.Package("free")->DailyLimit(0), 1);
+  EXPECT_EQ(unbounded.Package("paid")->DailyLimit(600), 0);
+  EXPECT_EQ(unbounded.Package("open")->DailyLimit(0), 0);
 
   // Written and read back.
   Server::CatalogData back;
   ASSERT_TRUE(Server::CatalogFromText(Server::CatalogToText(Server::DefaultCatalog()), back, error)) << error;
   EXPECT_EQ(back.packages.size(), samples.size());
   EXPECT_EQ(back.packages.back().rewards.at(0).itemcount(), 1580);
+  EXPECT_EQ(back.packages.front().limitPerDay, std::optional<int>(1));
+  EXPECT_EQ(back.packages.back().limitPerDay, std::nullopt);
 }
 
 TEST(CatalogueFile, RecordsReadTheirSchemaNamesAndNumbersAndWriteTextForms) {

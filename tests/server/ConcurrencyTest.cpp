@@ -70,7 +70,7 @@ TEST_F(ConcurrencyTest, TokensArchiveBytesAndDownloadKeysNeverReachTheLog) {
   ClientMessage info = Envelope(&player);
   info.mutable_getarchiveinforeq();
   const std::string url = Post(Paths::kArchiveGetArchiveInfo, info, player).message.getarchiveinforeply().url();
-  ASSERT_EQ(Get(url)->body, secret);
+  ASSERT_EQ(Get(url).body, secret);
   const std::string key = url.substr(url.find("key=") + 4);
   Post(Paths::kUserLogin, Envelope(&player), player);
   Post(Paths::kNoticeDelete, Envelope(), server->AdminToken());

@@ -201,6 +201,42 @@ TEST_F(PaymentTest, OrdersAreCheckedAndBelongToTheirPlayer) {
   EXPECT_EQ(Step(Paths::kPaymentVerifyTransaction, "").text(), "订单不存在");
 }
 
+TEST_F(PaymentTest, APackagesOrdersAreBoundedPerPlayerAndDay) {
+  // The free pack once a day, as the limited shop shows it; 1003 twice; the
+  // top-up r_600 without bound.
+  const Reply free = Buy("qx_free", 0, "", "", "1001");
+  ASSERT_EQ(free.code(), ErrorCode_Success) << free.text();
+  const Reply again = Buy("qx_free", 0, "", "", "1001");
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.code(), ErrorCode_TimesLimit);
+  EXPECT_EQ(again.text(), "该礼包今日购买次数已达上限，请明日再来");
+  EXPECT_FALSE(again.message.has_buyproductresp());
+  EXPECT_EQ(Buy("qx_3000", 3000, "", "", "1003").code(), ErrorCode_Success);
+  EXPECT_EQ(Buy("qx_3000", 3000, "", "", "1003").code(), ErrorCode_Success);
+  EXPECT_EQ(Buy("qx_3000", 3000, "", "", "1003").code(), ErrorCode_TimesLimit);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Buy("qx_600", 600).code(), ErrorCode_Success) << i;
+  // Each player has the day's own.
+  const Login mine = player;
+  player = Visitor("device-2");
+  EXPECT_EQ(Buy("qx_free", 0, "", "", "1001").code(), ErrorCode_Success);
+  player = mine;
+
+  // A cancelled order is no purchase.
+  const Reply cancelled = Buy("qx_600", 600, R"({"simulate":"cancel"})", "", "1002");
+  ASSERT_EQ(cancelled.code(), ErrorCode_Success);
+  EXPECT_EQ(StatusIn(Step(Paths::kPaymentGetUserPayTransaction, cancelled.message.buyproductresp().transactioninfo().id())),
+            TransactionStatus_Cancel);
+  EXPECT_EQ(Buy("qx_600", 600, "", "", "1002").code(), ErrorCode_Success);
+  EXPECT_EQ(Buy("qx_600", 600, "", "", "1002").code(), ErrorCode_TimesLimit);
+
+  // The count is the store's: a restart keeps it; the next day starts again.
+  RestartServer();
+  EXPECT_EQ(Buy("qx_free", 0, "", "", "1001").code(), ErrorCode_TimesLimit);
+  clockOffsetMs += 36LL * 60 * 60 * 1000;
+  EXPECT_EQ(Buy("qx_free", 0, "", "", "1001").code(), ErrorCode_Success);
+  EXPECT_EQ(Buy("qx_free", 0, "", "", "1001").code(), ErrorCode_TimesLimit);
+}
+
 TEST_F(PaymentTest, APlayerHoldsABoundedNumberOfUnfinishedOrders) {
   for (int i = 0; i < 50; ++i) ASSERT_EQ(Buy("qx_600", 600, R"({"simulate":"never"})").code(), ErrorCode_Success);
   const Reply refused = Buy("qx_600", 600);

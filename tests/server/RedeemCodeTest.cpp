@@ -133,5 +133,24 @@ TEST_F(RedeemCodeTest, FailedAttemptsAreLimitedPerAccountAndPerAddressForAnHour)
   EXPECT_EQ(Use(Visitor("device-3"), "CULTIVATION2025").code(), ErrorCode_Success);
 }
 
+TEST_F(RedeemCodeTest, FailedAttemptsOfAllAccountsAndAddressesTogetherAreLimitedToo) {
+  // Guesses spread over many accounts, each well within its own limits.
+  RestartServer([](Server::ServerOptions& o) {
+    o.codeFailuresPerAccount = 3;
+    o.codeFailuresPerAddress = 1000;
+    o.codeFailuresPerServer = 5;
+  });
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Use(Visitor("guesser-" + std::to_string(i)), "GUESS" + std::to_string(i)).code(), ErrorCode_Fail) << i;
+  }
+  const Reply limited = Use(Visitor("honest"), "CULTIVATION2025");
+  EXPECT_EQ(limited.code(), ErrorCode_TimesLimit) << "the whole server is used up";
+  EXPECT_EQ(limited.text(), "兑换失败次数过多，请稍后再试");
+  EXPECT_FALSE(limited.message.has_usegiftpackcodereply());
+
+  clockOffsetMs += 60 * 60 * 1000;
+  EXPECT_EQ(Use(Visitor("honest"), "CULTIVATION2025").code(), ErrorCode_Success);
+}
+
 }  // namespace
 }  // namespace ServerTest

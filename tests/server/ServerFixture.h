@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,10 @@ class ServerFixture : public ::testing::Test {
     if (tweak) tweak(options);
     std::string error;
     server = Server::GameServer::Open(options, error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->Start(error)) << error;
+    // Thrown, not asserted: a test that restarts the server must not go on
+    // without one (an assertion here would only leave this helper).
+    if (!server) throw std::runtime_error("the game server did not open: " + error);
+    if (!server->Start(error)) throw std::runtime_error("the game server did not start: " + error);
     client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
     client->set_read_timeout(10, 0);
   }
@@ -133,11 +136,24 @@ class ServerFixture : public ::testing::Test {
   }
   Login Visitor(const std::string& device) { return LoginAs(AuthSource_Visitor, device); }
 
-  // GET of a URL this server handed out.
-  httplib::Result Get(const std::string& url) {
+  // GET of a URL this server handed out; status 0 (and the failure said)
+  // when no answer came.
+  struct Fetched {
+    int status = 0;
+    std::string body;
+  };
+  Fetched Get(const std::string& url) {
     const std::string base = server->BaseUrl();
-    EXPECT_EQ(url.rfind(base, 0), 0u) << url;
-    return client->Get(url.substr(base.size()).c_str());
+    if (url.rfind(base, 0) != 0) {
+      ADD_FAILURE() << url << " is no address of this server (" << base << ")";
+      return {};
+    }
+    auto result = client->Get(url.substr(base.size()).c_str());
+    if (!result) {
+      ADD_FAILURE() << "GET " << url << ": no answer: " << httplib::to_string(result.error());
+      return {};
+    }
+    return {result->status, result->body};
   }
 
   std::vector<std::string> Log() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "framework/ui/dialogs/AlertView.h"
 #include "shell/api/ApiPaths.h"
 #include "shell/login/DeviceKey.h"
 #include "shell/login/LoginStandIns.h"
@@ -216,6 +217,27 @@ TEST_F(LoginTest, ALostDeviceKeyIsReportedBeforeTheLoginScreenOpens) {
   EXPECT_FALSE(LoginSystem::UserInfo());
   LoginSystem::SetLostLoginHandler(nullptr);
   ZEL::App::Scenes::StartReport::SetListener(nullptr);
+}
+
+TEST_F(LoginTest, WhatTheLostLoginHandlerShowsIsOnTopOfTheLoginScreen) {
+  // The program's handler shows an alert; the player must see it, not the
+  // login screen over it.
+  ZEL::App::Views::RegisterDialogViews();
+  LoginSystem::SetLostLoginHandler([] {
+    auto param = std::make_shared<ZEL::App::Views::AlertViewParam>();
+    param->title = "提示";
+    param->content = "本机保存的登录信息已无法读取";
+    param->onlyOneButton = true;
+    ZEL::App::Views::UIManagerExtension::ShowAlert(ZEL::Core::UI::UIManager::Instance(), param).Forget();
+  });
+  StoreRecord(knownToken);
+  fs::remove(data.Path() / DeviceKey::kFileName);
+  StartAndSettle();
+  ASSERT_NE(OpenView<ZEL::App::Views::LoginView>(), nullptr);
+  const auto top = ZEL::Core::UI::UIManager::Instance()->GetTopView();
+  ASSERT_NE(std::dynamic_pointer_cast<ZEL::App::Views::AlertView>(top), nullptr) << "the alert is under the login screen";
+  EXPECT_EQ(top->ControllerAs<ZEL::App::Views::AlertViewController>()->txtContent->text(), "本机保存的登录信息已无法读取");
+  LoginSystem::SetLostLoginHandler(nullptr);
 }
 
 TEST_F(LoginTest, TheTransitionSceneWhenTheSwitchBlocksThisClient) {

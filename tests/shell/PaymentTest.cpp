@@ -1,7 +1,7 @@
 // Payments against a scripted server that keeps transactions the way the
 // game server does: the product list, an order end to end, crediting once
-// (also across restarts), the verify schedule on a fake clock, and the
-// recovery at start.
+// (also across restarts, with a creditor that keeps its archive as the game
+// does), the verify schedule on a fake clock, and the recovery at start.
 #include <gtest/gtest.h>
 
 #include "shell/api/ApiPaths.h"
@@ -24,6 +24,7 @@ struct PaymentBook {
   bool listFails = false;
   bool completeWithoutSlot = false;
   bool completeUnreachable = false;
+  std::optional<std::pair<ZEL::ErrorCode, std::string>> refuseOrders;
   int next = 1;
 
   void Install(ScriptedServer& server) {
@@ -39,6 +40,7 @@ struct PaymentBook {
       return r;
     });
     server.OnReply(std::string(Paths::kPaymentBuyProduct), [this](const ClientMessage& m) {
+      if (refuseOrders) return Reply(refuseOrders->first, refuseOrders->second);
       const auto& req = m.buyproductreq();
       ZEL::TransactionInfo t;
       t.set_id("T" + std::to_string(next++));
@@ -106,8 +108,15 @@ class PaymentTest : public ShellFixture {
     provider = std::make_shared<StandInPayProvider>(ZEL::PayChannel_WeChatPay);
     PaymentManager::RegisterProvider(provider);
     PaymentManager::ChangeProvider(ZEL::PayChannel_WeChatPay);
+    // The game's creditor: what its archive on the disk holds is only
+    // completed; a credit whose write does not come (false) is lost.
     PaymentManager::SetCreditor([this](const GetRewardEvent& reward, const std::string& id) -> Task<bool> {
+      if (archive.count(id) != 0) {
+        completedOnly.push_back(id);
+        co_return true;
+      }
       credited.push_back(id + ":" + reward.PackageId + ":" + std::to_string(reward.RewardsInfos->size()));
+      if (creditorAnswer) archive.insert(id);
       co_return creditorAnswer;
     });
     PaymentManager::SetRetryDelay([this](double seconds) -> Task<void> {
@@ -141,6 +150,8 @@ class PaymentTest : public ShellFixture {
   PaymentBook book;
   std::shared_ptr<StandInPayProvider> provider;
   std::vector<std::string> credited;
+  std::set<std::string> archive;  // the transactions in the game's archive: kept across restarts
+  std::vector<std::string> completedOnly;
   std::vector<double> delays;
   bool creditorAnswer = true;
   std::vector<ZEL::TransactionStatus> statusEvents;
@@ -203,6 +214,29 @@ TEST_F(PaymentTest, UnknownProductOrPriceOrdersNothing) {
   EXPECT_TRUE(PaymentPaths().empty());
 }
 
+TEST_F(PaymentTest, AnOrderRefusedForALimitIsToldInTheServersWords) {
+  struct Case {
+    ZEL::ErrorCode code;
+    std::string text;
+    std::string toast;
+  };
+  const Case cases[] = {
+      {ZEL::ErrorCode_TimesLimit, "该礼包今日购买次数已达上限，请明日再来", "该礼包今日购买次数已达上限，请明日再来"},
+      {ZEL::ErrorCode_ReachedLimit, "未完成的订单过多", "未完成的订单过多"},
+      {ZEL::ErrorCode_Fail, "商品礼包不存在", ""},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    book.refuseOrders = std::make_pair(c.code, c.text);
+    Buy();
+    Step(3);
+    EXPECT_EQ(LastToast(), c.toast) << c.text;
+    EXPECT_TRUE(PaymentManager::Transactions().empty()) << c.text;
+    EXPECT_TRUE(provider->Orders().empty()) << c.text;
+    EXPECT_TRUE(statusEvents.empty()) << c.text;
+  }
+}
+
 TEST_F(PaymentTest, VerificationFollowsTheScheduleElevenTimesThenStops) {
   book.verifyFailures = 1000;
   Buy();
@@ -240,7 +274,7 @@ TEST_F(PaymentTest, RestartBetweenCreditAndCompletionCreditsOnce) {
   Step(10);
   EXPECT_EQ(credited.size(), 1u);
   EXPECT_EQ(alerts.size(), 1u) << "the failed completion shows the quit dialog";
-  EXPECT_TRUE(PaymentManager::WasCredited("T1"));
+  EXPECT_FALSE(PaymentManager::WasCredited("T1")) << "the game's archive keeps it, not the preferences";
 
   book.completeUnreachable = false;
   Restart();
@@ -248,8 +282,31 @@ TEST_F(PaymentTest, RestartBetweenCreditAndCompletionCreditsOnce) {
   Run(PaymentManager::RecoverUnfinishTransaction(5));
   Step(10);
   EXPECT_TRUE(credited.empty()) << "credited before the restart";
+  EXPECT_EQ(completedOnly, std::vector<std::string>{"T1"}) << "the creditor is asked, and only completes it";
+  EXPECT_EQ(book.tx["T1"].status(), ZEL::TransactionStatus_Complete);
+}
+
+TEST_F(PaymentTest, ATransactionAnEarlierVersionRecordedAsCreditedIsOnlyCompleted) {
+  book.completeUnreachable = true;
+  Buy();
+  Step(10);
+  ASSERT_EQ(credited.size(), 1u);
+  // An earlier version recorded the credit in the preferences, not in the
+  // game's archive.
+  archive.clear();
+  ZEL::Core::Storage::PlayerPrefs::SetString(kCreditedPreference, "[\"T1\"]");
+  ZEL::Core::Storage::PlayerPrefs::Save();
+  book.completeUnreachable = false;
+  Restart();
+  credited.clear();
+  EXPECT_TRUE(PaymentManager::WasCredited("T1"));
+  Run(PaymentManager::RecoverUnfinishTransaction(5));
+  Step(10);
+  EXPECT_TRUE(credited.empty());
+  EXPECT_TRUE(completedOnly.empty()) << "not even asked";
   EXPECT_EQ(book.tx["T1"].status(), ZEL::TransactionStatus_Complete);
   EXPECT_FALSE(PaymentManager::WasCredited("T1"));
+  EXPECT_FALSE(ZEL::Core::Storage::PlayerPrefs::HasKey(kCreditedPreference)) << "emptied as it completes";
 }
 
 TEST_F(PaymentTest, RestartBetweenPaymentAndVerificationCreditsOnce) {
@@ -275,7 +332,6 @@ TEST_F(PaymentTest, NothingCompletesUntilTheRewardsAreCredited) {
   EXPECT_EQ(credited.size(), 1u);
   EXPECT_EQ(server->Count(std::string(Paths::kPaymentCompleteTransaction)), 0);
   EXPECT_EQ(book.tx["T1"].status(), ZEL::TransactionStatus_SendReward);
-  EXPECT_FALSE(PaymentManager::WasCredited("T1"));
 
   // Without a creditor at all nothing is completed either.
   PaymentManager::SetCreditor(nullptr);
@@ -308,8 +364,10 @@ TEST_F(PaymentTest, ACompletionWithoutItsRecordLeavesTheTransactionAsItIs) {
   Buy();
   Step(10);
   EXPECT_EQ(credited.size(), 1u);
-  EXPECT_TRUE(PaymentManager::WasCredited("T1")) << "kept until the server confirms the completion";
-  EXPECT_TRUE(provider->Finished().empty());
+  EXPECT_EQ(book.tx["T1"].status(), ZEL::TransactionStatus_Complete);
+  EXPECT_TRUE(provider->Finished().empty()) << "the client never saw it complete";
+  ASSERT_EQ(PaymentManager::Transactions().size(), 1u) << "kept as it was";
+  EXPECT_EQ(PaymentManager::Transactions()[0]->Status(), ZEL::TransactionStatus_SendReward);
 }
 
 }  // namespace

@@ -479,6 +479,8 @@ int main(int argc, char** argv) {
     options.signingKey = Protocol::SigningKey::FromText(Server::RandomHex(12));
     options.threads = static_cast<int>(threads);
     options.quiet = true;
+    // Every player of the run is a new visitor from this one address.
+    options.visitorAccountsPerAddress = 0;
     std::string error;
     own = Server::GameServer::Open(options, error);
     if (!own || !own->Start(error)) {

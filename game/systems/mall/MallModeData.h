@@ -138,6 +138,11 @@ struct MallModeData {
   std::shared_ptr<NewVIP> NewSeasonalVIP = std::make_shared<NewVIP>();
   std::shared_ptr<NewVIP> NewPermanentVIP = std::make_shared<NewVIP>(true);
   double LastRefreshTime = 0;
+  // The paid transactions whose packs are in this archive and that the game
+  // server may not have completed yet: a transaction listed here is only
+  // completed again, never credited twice. Written with the items it
+  // credited, in the same write.
+  std::vector<std::string> CreditedTransactions;
 
   template <class V>
   void VisitFields(V& v) {
@@ -165,6 +170,7 @@ struct MallModeData {
     v("NewSeasonalVIP", NewSeasonalVIP);
     v("NewPermanentVIP", NewPermanentVIP);
     v("LastRefreshTime", LastRefreshTime);
+    v("CreditedTransactions", CreditedTransactions);
   }
 };
 

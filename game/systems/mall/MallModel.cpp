@@ -100,6 +100,11 @@ void MallModel::SaveData() {
   MallStore::Current().SaveData(false);
 }
 
+std::vector<std::string>& MallModel::CreditedTransactions() {
+  if (!_mallModeData) _mallModeData = std::make_shared<MallModeData>();
+  return _mallModeData->CreditedTransactions;
+}
+
 double MallModel::GetRefreshTime(MallType type) const {
   switch (type) {
     case MallType::CollectMall:

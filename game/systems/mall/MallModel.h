@@ -99,6 +99,9 @@ class MallModel : public ZEL::Architecture::AbstractModel {
   std::shared_ptr<ShopDict> LimitedMallDict = std::make_shared<ShopDict>();
 
   const std::shared_ptr<MallModeData>& Record() const { return _mallModeData; }
+  // The record's paid transactions that are credited and may not be
+  // completed yet (MallSystem::CreditTransaction).
+  std::vector<std::string>& CreditedTransactions();
 
  private:
   std::shared_ptr<MallModeData> _mallModeData;

@@ -375,6 +375,27 @@ void MallSystem::OnPurchaseSuccess(const GetRewardEvent& e) {
   MallStore::Current().SaveData(true);
 }
 
+bool MallSystem::CreditTransaction(const GetRewardEvent& e, const std::string& transactionId) {
+  if (HasCredited(transactionId)) return false;
+  // Listed first: the saves that crediting asks for write it with the items.
+  _mallModel->CreditedTransactions().push_back(transactionId);
+  OnPurchaseSuccess(e);
+  return true;
+}
+
+bool MallSystem::HasCredited(const std::string& transactionId) const {
+  const auto& ids = _mallModel->CreditedTransactions();
+  return std::find(ids.begin(), ids.end(), transactionId) != ids.end();
+}
+
+void MallSystem::ForgetCredited(const std::string& transactionId) {
+  auto& ids = _mallModel->CreditedTransactions();
+  const auto end = std::remove(ids.begin(), ids.end(), transactionId);
+  if (end == ids.end()) return;
+  ids.erase(end, ids.end());
+  MallStore::Current().SaveData(false);
+}
+
 void MallSystem::OnLimitedMallEvent(const GetRewardEvent& e) {
   const auto& tables = ConfigManager::Tables();
   for (const auto& row : tables.LimitedMall().DataList()) {

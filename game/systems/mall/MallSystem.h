@@ -13,7 +13,10 @@
 // configured price), then orders it through the payment layer, or shows
 // "没有支付功能" where no pay provider exists. A paid order comes back as
 // OnPurchaseSuccess: the pack is counted, its rewards credited, then the
-// archive is saved with an upload.
+// archive is saved with an upload. A paid transaction is credited through
+// CreditTransaction, which keeps its id in the archive beside the items until
+// the server has completed it, so no stop between crediting and completing
+// credits it twice.
 //
 // Main thread only; nothing here waits.
 #include <cstdint>
@@ -89,6 +92,17 @@ class MallSystem : public ZEL::Architecture::AbstractSystem {
   void OnLimitedMallEvent(const GetRewardEvent& e);
   void OnGetRewardEvent(const OnBuyRewardEvent& e);
   void OnPurchaseStatusEvent(const PurchaseStatusEvent& e);
+
+  // A paid transaction of the payment layer: its pack is credited
+  // (OnPurchaseSuccess) and its id enters the mall's record in the same
+  // step, so each write of the archive holds both or neither. False, with
+  // nothing credited, when the record lists the transaction already.
+  bool CreditTransaction(const GetRewardEvent& e, const std::string& transactionId);
+  // The record lists the transaction as credited.
+  bool HasCredited(const std::string& transactionId) const;
+  // The game server has completed the transaction: it leaves the record
+  // (with the next write; the server never lists it again).
+  void ForgetCredited(const std::string& transactionId);
 
   // Credits the items at once (without a save request: the caller saves
   // next) and shows them in the rewards dialog, which only shows them.

@@ -13,6 +13,7 @@
 #include "framework/manager/DownloadManager.h"
 #include "platform/Engine.h"
 #include "tests/support/LocalContentServer.h"
+#include "tests/support/Waits.h"
 
 using namespace Engine;
 using namespace ZEL::Manager;
@@ -55,15 +56,16 @@ class DownloadManagerTest : public ::testing::Test {
     r.onError = [this, name] { ended.push_back(name + " error"); };
     return r;
   }
-  // Steps frames (real time advancing as the frames say) until `n` ended,
-  // noting when each address was first seen running.
-  void RunUntil(AbstractDownloader* d, std::size_t n, int limit = 2000) {
-    for (int i = 0; i < limit && ended.size() < n; ++i) {
+  // Steps frames (real time advancing as the frames say, a millisecond of
+  // the clock each) until `n` ended, noting when each address was first seen
+  // running. The downloads are the local server's: the cap is real time.
+  void RunUntil(AbstractDownloader* d, std::size_t n) {
+    EXPECT_TRUE(ZelTest::WaitUntil(std::to_string(n) + " downloads to end", [&] { return ended.size() >= n; }, [&] {
       FrameDriver::Step(0.05f);
       maxRunning = std::max(maxRunning, d->ExecutingCount());
       for (const auto& url : d->ExecutingUrls()) startedAt.emplace(url, Time::realtimeSinceStartup());
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    }));
   }
 
   ZelTest::LocalContentServer server;

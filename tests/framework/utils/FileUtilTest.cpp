@@ -12,6 +12,7 @@
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -124,13 +125,12 @@ namespace {
 
 using Engine::Task;
 
+// A synced write runs on a worker: on a busy machine's disk it may take
+// seconds, so the wait is capped by real time and says what it waited for.
 template <class T>
-bool StepUntilDone(const Task<T>& t) {
-  for (int i = 0; i < 20000 && !t.IsCompleted(); ++i) {
-    Engine::FrameDriver::Step(0.01f);
-    if (!t.IsCompleted()) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return t.IsCompleted();
+::testing::AssertionResult StepUntilDone(const Task<T>& t) {
+  return ZelTest::WaitUntil("the file write on the worker", [&] { return t.IsCompleted(); },
+                            [] { Engine::FrameDriver::Step(0.01f); });
 }
 
 // Awaits a write and records the thread it resumed on.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <map>
 
 #include "tests/support/game/StorageTestSupport.h"
 
@@ -38,26 +40,81 @@ TEST_F(EarlierArchivesTest, TheAccountsAreTheUserIdsInFrontOfTheFileNames) {
   EXPECT_EQ(told.size(), 1u) << "nothing to tell without earlier archives";
 }
 
-TEST_F(EarlierArchivesTest, ANewAccountLeavesTheEarlierAccountsArchiveAsItIs) {
+TEST_F(EarlierArchivesTest, ANewAccountGoesOnWithTheEarlierProgressAndLeavesItsFilesAsTheyAre) {
   // The earlier visitor's archive, named by its id as the game names it.
   const std::int64_t earlier = kUser + 1;
   ASSERT_TRUE(Start(std::to_string(earlier), earlier).IsCompleted());
   Bag()->uid = "earlier";
-  StorageManager::SaveData();
-  ASSERT_TRUE(Settle());
+  for (int i = 0; i < 3; ++i) {
+    StorageManager::SaveData();
+    ASSERT_TRUE(Settle());
+  }
+  const int progress = StorageManager::ProgressOnDisk();
   Restart();
-  const auto before = ZelTest::ReadFile(Folder() / std::to_string(earlier));
-  ASSERT_FALSE(before.empty());
+  std::map<std::string, std::string> before;
+  for (const char* suffix : {"", ".bak"}) before[suffix] = ZelTest::ReadFile(Folder() / (std::to_string(earlier) + suffix));
+  ASSERT_FALSE(before[""].empty());
 
+  const auto taken = Game::App::ContinueEarlierProgress(Folder(), kUser);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->fromUserId, earlier);
+  EXPECT_EQ(taken->progress, progress);
   ASSERT_TRUE(Start(std::to_string(kUser), kUser).IsCompleted());
-  EXPECT_NE(Bag()->uid, "earlier") << "the new account starts its own archive";
+  EXPECT_EQ(Bag()->uid, "earlier") << "the new account goes on with the earlier records";
+  EXPECT_GE(StorageManager::Progress(), progress);
+  EXPECT_EQ(notices->cheatAlerts, 0) << "the store took it as the account's own";
+  EXPECT_TRUE(notices->keptAside.empty());
   for (int i = 0; i < 3; ++i) {
     StorageManager::SaveData();
     ASSERT_TRUE(Settle());
   }
   StorageManager::WriteOnQuit();
-  EXPECT_EQ(ZelTest::ReadFile(Folder() / std::to_string(earlier)), before);
+  for (const char* suffix : {"", ".bak"})
+    EXPECT_EQ(ZelTest::ReadFile(Folder() / (std::to_string(earlier) + suffix)), before[suffix]) << suffix;
+  EXPECT_EQ(Decode(Paths(std::to_string(kUser), kUser).Main())->userId, kUser);
   EXPECT_EQ(Game::App::AccountsWithArchives(Folder()), (std::vector<std::int64_t>{kUser, earlier}));
+
+  // An account with an archive of its own keeps it.
+  Restart();
+  EXPECT_FALSE(Game::App::ContinueEarlierProgress(Folder(), kUser));
+}
+
+TEST_F(EarlierArchivesTest, TheProgressTakenIsTheAccountWrittenLastThatOpens) {
+  auto archiveOf = [&](std::int64_t user, const std::string& uid) {
+    Restart();
+    ASSERT_TRUE(Start(std::to_string(user), user).IsCompleted());
+    Bag()->uid = uid;
+    StorageManager::SaveData();
+    ASSERT_TRUE(Settle());
+    Restart();
+  };
+  archiveOf(500, "older");
+  archiveOf(400, "last");
+  archiveOf(600, "damaged");
+  // Each account's files written at one time: 500 first, then 400, then
+  // 600, whose copies are all damaged.
+  const auto now = fs::file_time_type::clock::now();
+  for (const auto& [user, hours] : std::vector<std::pair<std::string, int>>{{"500", 3}, {"400", 2}, {"600", 1}}) {
+    for (const char* suffix : {"", ".tmp", ".bak"}) {
+      const auto path = Folder() / (user + suffix);
+      if (user == "600") std::ofstream(path, std::ios::binary | std::ios::trunc) << "not an archive at all, damaged";
+      if (fs::exists(path)) fs::last_write_time(path, now - std::chrono::hours(hours));
+    }
+  }
+  Touch("700.corrupt");  // kept aside: never taken
+  Touch("800.local");
+
+  const auto taken = Game::App::ContinueEarlierProgress(Folder(), kUser);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->fromUserId, 400) << "600 does not open; 400 was written after 500";
+  ASSERT_TRUE(Start(std::to_string(kUser), kUser).IsCompleted());
+  EXPECT_EQ(Bag()->uid, "last");
+
+  // Nothing earlier that opens: nothing taken, nothing written.
+  fs::remove_all(Folder());
+  Touch("900", "damaged");
+  EXPECT_FALSE(Game::App::ContinueEarlierProgress(Folder(), kUser + 5));
+  EXPECT_FALSE(fs::exists(Folder() / std::to_string(kUser + 5)));
 }
 
 }  // namespace

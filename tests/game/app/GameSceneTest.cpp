@@ -51,10 +51,7 @@ class GameSceneTest : public GameTest::GameFixture {
     Game::App::RegisterGameSceneSystems();
   }
   void TearDown() override {
-    for (int i = 0; i < 3000 && (StorageManager::IsSaving() || StorageManager::HasSaveRequest()); ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
+    EXPECT_TRUE(StorageTest::SettleWrites([this] { Pump(); }));
     ZEL::App::Scenes::UninstallMallPayments();
     Engine::FrameDriver::Reset();
     GameFixture::TearDown();
@@ -67,7 +64,9 @@ class GameSceneTest : public GameTest::GameFixture {
       ADD_FAILURE() << "the start-up stopped at " << step << ": " << error;
     };
     start = std::make_shared<GameStart>(services);
-    ASSERT_TRUE(GameBoot::RunGameStart(*start, [this] { Pump(); }));
+    auto task = start->Startup();
+    ASSERT_TRUE(ZelTest::WaitUntil("the game's start-up", [&] { return task.IsCompleted(); }, [this] { Pump(); }));
+    ASSERT_TRUE(start->IsStarted());
   }
   GameStorageSystem& RunSave() { return *QXArchitecture::Interface().GetSystem<GameStorageSystem>(); }
 

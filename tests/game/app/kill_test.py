@@ -15,7 +15,22 @@ upload. After every run it checks:
 
 Last, an unkilled run plays on to the end of a life and exits 0.
 
-  kill_test.py --bin DIR --content DIR [--kills N] [--seed S] [--time-limit SECONDS]
+Then the payment phase: in each round the test orders a paid pack for the
+account (beside the game, as another client of the server would), and the
+game's start-up credits it, stopped at a random moment of that path: killed
+at a random time after the start, or just after a random line of the
+crediting, or quitting by itself after a random number of frames. After
+every run the pack's item in the newest archive on the disk must have been
+credited exactly once for each order that is in it: the orders the archive
+lists as credited, and those the server has completed (never one completed
+that the disk does not hold). A last run leaves every order complete and
+each credited once.
+
+  kill_test.py --bin DIR --content DIR [--kills N] [--payment-rounds N] [--seed S]
+
+The kills and rounds are counted, not timed: a busy machine makes the runs
+slower, never the test shorter. Each wait for the game has a generous cap
+that names what it waited for.
 
 Exit codes: 0 every check held; 1 a check failed; 2 usage or set-up errors.
 """
@@ -34,9 +49,22 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from game_runs import Failure, archive_progress, find_tools, start_server, stop_server  # noqa: E402
+from game_runs import (Failure, ServerClient, archive_json, archive_progress, archive_record,  # noqa: E402
+                       find_tools, start_server, stop_server)
 
 ACCOUNT = "kill-test-account"
+# What a whole life may take on a busy machine (a few seconds on an idle one).
+LIFE_LIMIT = 300
+# The paid pack of the payment phase: the server's package r_600 (product
+# qx_600, 600 cents) holds 60 of item 4005004.
+PACK = ("qx_600", "r_600", 600)
+PACK_ITEM, PACK_COUNT = "4005004", 60
+# Lines of the crediting path that every round's run prints; a kill may
+# follow any of them.
+CREDIT_LINES = ("start: game started", "mall: crediting transaction", "is in the archive on the disk",
+                "credited; completing it")
+# What a start-up with its crediting may take on a busy machine.
+CREDIT_LIMIT = 120
 
 
 class GameRun:
@@ -44,6 +72,7 @@ class GameRun:
 
     def __init__(self, argv, env, log_path):
         self.lines = []
+        self.times = []  # when each line came
         self.cond = threading.Condition()
         self.log = open(log_path, "w", encoding="utf-8")
         self.proc = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -57,6 +86,7 @@ class GameRun:
             self.log.write(line + "\n")
             with self.cond:
                 self.lines.append(line)
+                self.times.append(time.monotonic())
                 self.cond.notify_all()
         with self.cond:
             self.cond.notify_all()
@@ -82,13 +112,13 @@ class GameRun:
         self.proc.send_signal(signal.SIGKILL)
         return True
 
-    def finish(self, timeout):
+    def finish(self, timeout, what):
         try:
             code = self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
-            raise Failure("a run did not end within %.0f s" % timeout)
+            raise Failure("waited %.0f s for the end of %s; see %s" % (timeout, what, self.log.name))
         self.reader.join(timeout=5)
         self.log.close()
         return code
@@ -96,6 +126,13 @@ class GameRun:
     def text(self):
         with self.cond:
             return list(self.lines)
+
+    def seconds_between(self, first, last):
+        """Seconds from the first line holding `first` to the last holding `last`; None without both."""
+        with self.cond:
+            a = [t for l, t in zip(self.lines, self.times) if first in l]
+            b = [t for l, t in zip(self.lines, self.times) if last in l]
+        return b[-1] - a[0] if a and b else None
 
 
 def server_progress(db):
@@ -113,19 +150,139 @@ def server_progress(db):
     return rows[0][0] if rows else 0
 
 
+def newest_archive(tools, folder, user, env):
+    """The newest whole copy of the account's archive (main, temporary or backup file), as JSON."""
+    best = None
+    for suffix in ("", ".tmp", ".bak"):
+        archive = archive_json(tools["archive"], os.path.join(folder, user + suffix), env)
+        if archive and (best is None or archive.get("progress", 0) > best.get("progress", 0)):
+            best = archive
+    return best
+
+
+def order_states(db, ids):
+    conn = sqlite3.connect("file:%s?mode=ro" % db, uri=True, timeout=10)
+    try:
+        rows = conn.execute("SELECT id, status FROM transactions").fetchall()
+    finally:
+        conn.close()
+    return {i: s for i, s in rows if i in ids}
+
+
+def payment_phase(args, tools, root, env, url, db, user, rng, began):
+    """Orders paid packs and stops the game's crediting of them at random moments."""
+    if user is None:
+        raise Failure("the payment phase needs the account the game logged in as")
+    folder = os.path.join(root, "player", "UserData")
+    client = ServerClient(url)
+    if str(client.login(ACCOUNT)) != user:
+        raise Failure("the test's login is user %s, the game's %s" % (client.user, user))
+    archive = newest_archive(tools, folder, user, env)
+    if not archive:
+        raise Failure("no archive to start the payment phase from")
+
+    def held(archive):
+        items = archive_record(archive, "ItemsData") or {}
+        return int((items.get("Data") or {}).get(PACK_ITEM, 0))
+
+    base = held(archive)
+    orders = []
+    counts = {"quit": 0, "time": 0, "line": 0}
+    kills = 0
+    credit_seconds = 0.3  # from the start to the last credit; measured by the runs
+
+    def check(index, log):
+        archive = newest_archive(tools, folder, user, env)
+        if not archive:
+            raise Failure("after payment round %d no archive decodes; see %s" % (index, log))
+        states = order_states(db, set(orders))
+        completed = {i for i, s in states.items() if s == 3}
+        mall = archive_record(archive, "MallModeData") or {}
+        listed = set(mall.get("CreditedTransactions") or []) & set(orders)
+        got = held(archive) - base
+        due = PACK_COUNT * len(completed | listed)
+        if got != due:
+            raise Failure("after payment round %d the archive holds %d of item %s for %d orders in it "
+                          "(%d completed by the server, %d listed as credited): %s; see %s"
+                          % (index, got, PACK_ITEM, len(completed | listed), len(completed), len(listed),
+                             "credited more than once" if got > due else "completed without the items on the disk",
+                             log))
+        return completed
+
+    for index in range(1, args.payment_rounds + 1):
+        code, text, order = client.buy(*PACK)
+        if order is None:
+            raise Failure("payment round %d could not order the pack: %d %s" % (index, code, text))
+        orders.append(order)
+        log = os.path.join(root, "pay-%03d.log" % index)
+        mode = rng.choice(("quit", "time", "line"))
+        counts[mode] += 1
+        frames = rng.randint(1, 400) if mode == "quit" else 1000000
+        argv = [tools["game"], "--headless", "--no-autoplay", "--server", url, "--account", ACCOUNT,
+                "--frames", str(frames)]
+        run = GameRun(argv, env, log)
+        cue = "start: game started" if mode == "time" else rng.choice(CREDIT_LINES)
+        if mode != "quit" and not run.wait_for(lambda l: cue in l, 1, CREDIT_LIMIT):
+            run.kill()
+            run.finish(LIFE_LIMIT, "payment round %d" % index)
+            raise Failure("payment round %d waited %d s for the line \"%s\"; see %s" % (index, CREDIT_LIMIT, cue, log))
+        if mode == "time":
+            time.sleep(rng.uniform(0.0, credit_seconds))
+        elif mode == "line":
+            time.sleep(rng.uniform(0.0, 0.005))
+        if mode != "quit":
+            if run.kill():
+                kills += 1
+            run.finish(LIFE_LIMIT, "payment round %d, killed" % index)
+        else:
+            code = run.finish(LIFE_LIMIT, "payment round %d, quitting after %d frames" % (index, frames))
+            if code != 0:
+                raise Failure("payment round %d quit with exit code %s; see %s" % (index, code, log))
+        took = run.seconds_between("start: game started", "credited; completing it")
+        if took is not None:
+            credit_seconds = max(credit_seconds, 1.5 * took)
+        check(index, log)
+
+    # Last, a run that stays until the server has completed every order.
+    log = os.path.join(root, "pay-last.log")
+    run = GameRun([tools["game"], "--headless", "--no-autoplay", "--server", url, "--account", ACCOUNT,
+                   "--frames", "1000000"], env, log)
+    deadline = time.monotonic() + CREDIT_LIMIT
+    while len([s for s in order_states(db, set(orders)).values() if s == 3]) < len(orders):
+        if time.monotonic() > deadline or run.proc.poll() is not None:
+            run.kill()
+            run.finish(LIFE_LIMIT, "the last payment run")
+            raise Failure("waited %d s for the last payment run to complete every order: %s; see %s"
+                          % (CREDIT_LIMIT, order_states(db, set(orders)), log))
+        time.sleep(0.05)
+    run.kill()
+    run.finish(LIFE_LIMIT, "the last payment run, killed")
+    completed = check(args.payment_rounds + 1, log)
+    if len(completed) != len(orders):
+        raise Failure("%d of %d orders completed" % (len(completed), len(orders)))
+    print("kill_test: payment phase: %d orders in %d rounds (%d quit, %d killed at a time, %d after a line; "
+          "%d kills), each credited exactly once (%d of item %s), %.1f s"
+          % (len(orders), args.payment_rounds, counts["quit"], counts["time"], counts["line"], kills,
+             PACK_COUNT * len(orders), PACK_ITEM, time.monotonic() - began))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", required=True, help="the folder of game, gameserver and archive")
     parser.add_argument("--content", required=True, help="the content folder")
     parser.add_argument("--kills", type=int, default=24)
+    parser.add_argument("--payment-rounds", type=int, default=100,
+                        help="rounds of the payment phase (0: none)")
     parser.add_argument("--seed", type=int, default=30)
-    parser.add_argument("--time-limit", type=float, default=90.0, help="seconds for the whole test")
     args = parser.parse_args()
     tools = find_tools(args.bin, ("game", "gameserver", "archive"), "kill_test")
     if tools is None:
         return 2
     if args.kills < 1:
         print("kill_test: --kills must be at least 1", file=sys.stderr)
+        return 2
+    if args.payment_rounds < 0:
+        print("kill_test: --payment-rounds must not be negative", file=sys.stderr)
         return 2
 
     rng = random.Random(args.seed)
@@ -192,8 +349,8 @@ def main():
         attempts = 0
         while kills < args.kills:
             attempts += 1
-            if attempts > args.kills * 3 or time.monotonic() - began > args.time_limit:
-                raise Failure("only %d kills in %d runs and %.0f s" % (kills, attempts, time.monotonic() - began))
+            if attempts > args.kills * 3:
+                raise Failure("only %d kills in %d runs (%.0f s)" % (kills, attempts, time.monotonic() - began))
             runs += 1
             run = GameRun(argv, env, os.path.join(root, "run-%02d.log" % runs))
             started = time.monotonic()
@@ -207,7 +364,7 @@ def main():
                 run.wait_for(lambda l: l.startswith("cloud: uploading"), rng.randint(1, 4), 10)
                 time.sleep(rng.uniform(0.0, 0.004))
             killed = run.kill()
-            run.finish(30)
+            run.finish(LIFE_LIMIT, "run %d, killed or played to its end" % runs)
             if killed:
                 kills += 1
             else:
@@ -217,7 +374,7 @@ def main():
         # One more run, left alone: it plays on to the end of a life.
         runs += 1
         run = GameRun(argv, env, os.path.join(root, "run-%02d.log" % runs))
-        run.finish(60)
+        run.finish(LIFE_LIMIT, "the last run, a whole life")
         check(run, runs, False)
         if not any(l.startswith("autoplay: ") and l.endswith(": finished") for l in run.text()):
             raise Failure("the last run did not play a life to its end; see %s" % run.log.name)
@@ -226,10 +383,14 @@ def main():
         print("kill_test: %d kills in %d runs, %d resumed lives, archive progress %d, server progress %d, "
               "%d uploads announced, %.1f s"
               % (kills, runs, resumed, best, server_progress(db), len(uploading), time.monotonic() - began))
+        sys.stdout.flush()
+        if args.payment_rounds:
+            payment_phase(args, tools, root, env, url, db, user, rng, began)
         return 0
     except Failure as e:
         print("kill_test: FAILED: %s" % e, file=sys.stderr)
-        logs = sorted(f for f in os.listdir(root) if f.startswith("run-"))
+        logs = sorted((f for f in os.listdir(root) if f.startswith(("run-", "pay-"))),
+                      key=lambda f: os.path.getmtime(os.path.join(root, f)))
         if logs:
             with open(os.path.join(root, logs[-1]), encoding="utf-8", errors="replace") as f:
                 lines = f.read().splitlines()

@@ -38,12 +38,20 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_runs import Failure, archive_progress, find_tools, start_server, stop_server  # noqa: E402
 
 
+# What one run of 1200 frames may take on a busy machine (seconds on an idle one).
+RUN_LIMIT = 300
+
+
 def run_game(argv, env, limit_bytes=None):
     def limit():
         if limit_bytes is not None:
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
-    out = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                         timeout=120, preexec_fn=limit)
+    try:
+        out = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             stdin=subprocess.DEVNULL, timeout=RUN_LIMIT, preexec_fn=limit)
+    except subprocess.TimeoutExpired as e:
+        raise Failure("waited %d s for the end of a run of the game:\n%s"
+                      % (RUN_LIMIT, (e.stdout or b"").decode("utf-8", "replace")[-3000:]))
     return out.returncode, out.stdout.decode("utf-8", "replace")
 
 

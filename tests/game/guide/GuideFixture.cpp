@@ -1,8 +1,5 @@
 #include "tests/game/guide/GuideFixture.h"
 
-#include <chrono>
-#include <thread>
-
 #include "App/Config/ConfigJson.h"
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Json.h"
@@ -13,6 +10,7 @@
 #include "game/guide/GuideRegistration.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/ui/controls/EventSystem.h"
+#include "tests/support/game/StorageTestSupport.h"
 
 namespace GuideTest {
 
@@ -42,12 +40,7 @@ void GuideFixture::UseGroups(const std::string& json) {
   ZEL::App::Config::ConfigManager::Tables().SetTbGuide(std::make_unique<cfg::TbGuide>(reader));
 }
 
-void GuideFixture::WaitForWrites() {
-  for (int i = 0; i < 3000 && (StorageManager::IsSaving() || StorageManager::HasSaveRequest()); ++i) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-  }
-}
+void GuideFixture::WaitForWrites() { EXPECT_TRUE(StorageTest::SettleWrites([this] { Pump(); })); }
 
 void GuideFixture::Restart() {
   WaitForWrites();

@@ -19,6 +19,10 @@ MAIN_ROAD = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "Heroine
              "MainView", "SelectEventView")
 # A life ends on one of these.
 ENDS = ("FinishView", "TimeLapseView")
+# What the two windowed lives may take on a busy machine: about a minute on an
+# idle one, several times that when the window's frames wait for a starved
+# X server. Only a hang runs into it.
+RUN_LIMIT = 900
 
 
 def colours(path, most=2):
@@ -75,7 +79,7 @@ def gallery(args, tools, root, url):
     # the chapters building once, so by the second life it has visited them all.
     argv = [tools["game"], "--autotest", "--lives", "2", "--seed", args.seed, "--server", url,
             "--screens", args.screens]
-    out = subprocess.run(argv, env=player_env(root), stdin=subprocess.DEVNULL, capture_output=True, timeout=240)
+    out = subprocess.run(argv, env=player_env(root), stdin=subprocess.DEVNULL, capture_output=True, timeout=RUN_LIMIT)
     text = out.stdout.decode("utf-8", "replace")
     if out.returncode != 0 or not re.search(r"^window: ", text, re.M):
         raise Failure("the windowed run ended with %d:\n%s" % (out.returncode, text[-3000:]))

@@ -17,6 +17,7 @@
 
 #include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
+#include "tests/support/Waits.h"
 #include "tests/support/TempDir.h"
 
 namespace StorageTest {
@@ -246,6 +247,31 @@ class RecordingCloud : public IArchiveCloud {
   std::vector<Upload> uploads;
 };
 
+// Runs `frame` until the store has no write running nor asked for, waiting
+// for the worker between frames; a cap of real time, named on failure.
+template <class Frame>
+::testing::AssertionResult SettleWrites(Frame&& frame) {
+  return ZelTest::WaitUntil(
+      "the archive writes to finish", [] { return !StorageManager::IsSaving() && !StorageManager::HasSaveRequest(); },
+      std::forward<Frame>(frame));
+}
+
+// The record of type T in the store's main archive file as it is on the
+// disk (sealed with the tests' password); none when there is no such file,
+// it does not decode or holds no such record.
+template <class T>
+std::shared_ptr<T> RecordOnDisk() {
+  PosixArchiveFileSystem files;
+  const auto bytes = files.ReadAll(StorageManager::Paths().Main());
+  if (!bytes) return nullptr;
+  const ArchiveCipher cipher(TestPassword());
+  const auto archive = DecodeArchive(*bytes, cipher, nullptr, false);
+  if (!archive) return nullptr;
+  for (const auto& o : archive->archiveObjects)
+    if (auto record = o->As<T>()) return record;
+  return nullptr;
+}
+
 class StoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -278,26 +304,21 @@ class StoreFixture : public ::testing::Test {
   static void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) Engine::FrameDriver::Step(0.02f);
   }
-  // Steps frames (giving the workers time) until the condition holds.
+  // Steps frames until the condition holds, waiting between frames for the
+  // writes in flight; the cap is real time (a synced write on a busy
+  // machine's disk may take seconds).
   template <class F>
-  static bool StepUntil(F condition, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (condition()) return true;
-      Engine::FrameDriver::Step(0.02f);
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return condition();
+  static ::testing::AssertionResult StepUntil(F condition, const std::string& what = "the store's condition") {
+    return ZelTest::WaitUntil(what, condition);
   }
-  // Starts the store and steps until it has started (or gives up).
+  // Starts the store and steps until it has started (or gives up, saying so).
   Engine::Task<void> Start(const std::string& filename = "save", std::int64_t userId = kUser) {
     auto task = StorageManager::Startup(filename, userId, false, 600);
-    StepUntil([&] { return task.IsCompleted(); }, 200);
+    EXPECT_TRUE(StepUntil([&] { return task.IsCompleted(); }, "the store's start-up"));
     return task;
   }
   // Steps until no write runs nor is asked for.
-  static bool Settle() {
-    return StepUntil([] { return !StorageManager::IsSaving() && !StorageManager::HasSaveRequest(); });
-  }
+  static ::testing::AssertionResult Settle() { return SettleWrites([] { Engine::FrameDriver::Step(0.02f); }); }
 
   ArchivePaths Paths(const std::string& filename = "save", std::int64_t userId = kUser) const {
     return ArchivePaths{(dir.Path() / StorageManager::kFolderName).string(),

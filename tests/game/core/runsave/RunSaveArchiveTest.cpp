@@ -42,7 +42,7 @@ class RunSaveArchiveTest : public GameTest::GameFixture {
     StorageManager::SetPassword(StorageTest::TestPassword());
     StorageManager::SetNotices(notices);
     auto start = StorageManager::Startup("save", kUser, false, 600);
-    for (int i = 0; i < 300 && !start.IsCompleted(); ++i) Pump();
+    ASSERT_TRUE(ZelTest::WaitUntil("the store's start-up", [&] { return start.IsCompleted(); }, [this] { Pump(); }));
     ASSERT_TRUE(start.IsSucceeded());
     Life();
     storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>();
@@ -57,14 +57,7 @@ class RunSaveArchiveTest : public GameTest::GameFixture {
     Engine::FrameDriver::Reset();
     StartGame();
   }
-  bool Settle() {
-    for (int i = 0; i < 3000; ++i) {
-      if (!StorageManager::IsSaving() && !StorageManager::HasSaveRequest()) return true;
-      Pump();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return false;
-  }
+  ::testing::AssertionResult Settle() { return StorageTest::SettleWrites([this] { Pump(); }); }
   // The record of that class in the archive file.
   template <class T>
   std::shared_ptr<T> OnDisk() {

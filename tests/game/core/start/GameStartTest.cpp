@@ -89,19 +89,13 @@ class GameStartTest : public GameTest::GameFixture {
     StorageManager::SetNotices(std::make_shared<StorageTest::RecordingNotices>());
   }
   void TearDown() override {
-    for (int i = 0; i < 3000 && (StorageManager::IsSaving() || StorageManager::HasSaveRequest()); ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
+    EXPECT_TRUE(StorageTest::SettleWrites([this] { Pump(); }));
     Engine::FrameDriver::Reset();
     GameFixture::TearDown();
   }
   bool Run(GameStart& start) {
     auto task = start.Startup();
-    for (int i = 0; i < 3000 && !task.IsCompleted(); ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    EXPECT_TRUE(ZelTest::WaitUntil("the start-up", [&] { return task.IsCompleted(); }, [this] { Pump(); }));
     if (task.IsFaulted()) ADD_FAILURE() << "the start-up task failed";
     return task.IsCompleted();
   }

@@ -62,9 +62,10 @@ struct ChildRun {
   std::string output;
 };
 
-// Starts the child, kills it `lifetime` after its start (or after it said
-// it has loaded, when afterLoad), and collects what it said.
-ChildRun RunAndKill(const std::string& folder, std::chrono::microseconds lifetime, bool afterLoad) {
+// Starts the child, kills it `lifetime` after its start, or after it said
+// `after` ("loaded ", "written "; the wait for it is capped generously and
+// named on failure), and collects what it said.
+ChildRun RunAndKill(const std::string& folder, std::chrono::microseconds lifetime, const std::string& after) {
   std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
                                    "--gtest_filter=DISABLED_StorageCrashChild.SavesUntilKilled"};
   std::vector<char*> argv;
@@ -92,15 +93,19 @@ ChildRun RunAndKill(const std::string& folder, std::chrono::microseconds lifetim
   ::close(pipeFds[1]);
   ChildRun run;
   char buffer[4096];
-  if (afterLoad) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (run.output.find("loaded ") == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+  if (!after.empty()) {
+    const auto limit = ZelTest::kBackgroundLimit;
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
+    while (run.output.find(after) == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
       pollfd p{pipeFds[0], POLLIN, 0};
       if (::poll(&p, 1, 100) <= 0) continue;
       const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
       if (n <= 0) break;
       run.output.append(buffer, static_cast<std::size_t>(n));
     }
+    if (run.output.find(after) == std::string::npos)
+      ADD_FAILURE() << "the child did not say \"" << after << "\" within " << limit.count() << " s; it said:\n"
+                    << run.output;
   }
   std::this_thread::sleep_for(lifetime);
   ::kill(pid, SIGKILL);
@@ -135,13 +140,16 @@ TEST_F(StorageCrash, KilledAtRandomMomentsLosesNothingReportedAsWritten) {
   int kills = 0;
   int lastReported = 0;
   int totalWrites = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (; kills < 60 && std::chrono::steady_clock::now() < deadline; ++kills) {
+  // Moments tied to what the child said, not to how fast it runs: a busy
+  // machine changes how many writes fall between two kills, never whether
+  // the kills fall during writes.
+  for (; kills < 60; ++kills) {
     SCOPED_TRACE("kill " + std::to_string(kills));
-    // Most kills fall while the child saves, some while it starts and loads.
-    const bool afterLoad = kills % 4 != 0;
-    const auto lifetime = std::chrono::microseconds(afterLoad ? rng() % 80000 : 2000 + rng() % 40000);
-    const ChildRun run = RunAndKill(folder, lifetime, afterLoad);
+    // Most kills fall while the child saves (after its load, or after a
+    // write it reported), some while it starts and loads.
+    const char* after = kills % 4 == 0 ? "" : kills % 4 == 1 ? "loaded " : "written ";
+    const auto lifetime = std::chrono::microseconds(*after != '\0' ? rng() % 80000 : 2000 + rng() % 40000);
+    const ChildRun run = RunAndKill(folder, lifetime, after);
     if (run.lastWritten > 0) {
       EXPECT_GT(run.lastWritten, lastReported);
       totalWrites += run.lastWritten - lastReported;
@@ -174,8 +182,8 @@ TEST_F(StorageCrash, KilledAtRandomMomentsLosesNothingReportedAsWritten) {
     }
     Engine::FrameDriver::Reset();  // drop the store without its start-up write
   }
-  EXPECT_GE(kills, 50);
-  EXPECT_GT(totalWrites, kills / 4);  // the children did write between the kills
+  // Half the children were killed after a write they reported.
+  EXPECT_GE(totalWrites, kills / 2);
   std::printf("%d kills, %d writes reported\n", kills, totalWrites);
 }
 

@@ -37,7 +37,8 @@ TEST_F(MallModelTest, TheRecordIsAStorageRecordWithItsArchiveKeysInOrder) {
                       "IsBuyForeverPrivilege", "CollectMallRefreshTime", "CollectMallDict", "LingYuMallRefreshTime",
                       "LingYuMallDict", "LimitedMallRefreshTime", "LimitedMallDict", "RechargeDict",
                       "WeeklyVIPEndTime", "NewMonthlyVIPEndTime", "SeasonalVIPEndTime", "IsNewPermanentVIP",
-                      "NewWeeklyVIP", "NewMonthlyVIP", "NewSeasonalVIP", "NewPermanentVIP", "LastRefreshTime"}));
+                      "NewWeeklyVIP", "NewMonthlyVIP", "NewSeasonalVIP", "NewPermanentVIP", "LastRefreshTime",
+                      "CreditedTransactions"}));
   EXPECT_EQ(j["CollectMallDict"].dump(), R"({"jf_9":1,"jf_2":0})");
   EXPECT_EQ(j["NewPermanentVIP"].dump(),
             R"({"IsPermanent":true,"_endTime":0.0,"_hasGetDailyReward":false,"_isPermanentActive":false})");

@@ -2,11 +2,13 @@
 // and status handlers, and the mended faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "App/Config/Gen/Tables.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/core/storage/StorageModel.h"
 #include "game/systems/user/UserSystem.h"
 #include "tests/game/systems/mall/MallFixture.h"
 
@@ -272,6 +274,59 @@ TEST_F(MallSystemTest, APaidPackIsCountedCreditedOnceShownAndUploaded) {
   _system->OnPurchaseSuccess(Reward("nothing", {{kMoney, 0}, {kMoney, -5}, {kJiFen, 1LL << 40}}));
   EXPECT_EQ(Held(kMoney), 0);
   EXPECT_EQ(Held(kJiFen), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(MallSystemTest, APaidTransactionIsCreditedOnceAndItsIdIsSavedWithTheItems) {
+  Start();
+  // The id is listed before the first save the crediting asks for, and the
+  // crediting never waits: the write that follows holds both.
+  std::vector<bool> listedAtSaves;
+  _store->onSave = [&] {
+    const auto& ids = _store->record->CreditedTransactions;
+    listedAtSaves.push_back(std::find(ids.begin(), ids.end(), "T1") != ids.end());
+  };
+  EXPECT_TRUE(_system->CreditTransaction(Reward("1002", {{kLingYu, 300}}), "T1"));
+  EXPECT_EQ(Held(kLingYu), 300);
+  EXPECT_EQ(_store->record->CreditedTransactions, std::vector<std::string>{"T1"});
+  EXPECT_EQ(listedAtSaves, std::vector<bool>(listedAtSaves.size(), true));
+  EXPECT_FALSE(listedAtSaves.empty());
+  EXPECT_TRUE(_system->HasCredited("T1"));
+
+  // Again (a second start, the same record): nothing more.
+  _store->onSave = nullptr;
+  Start();
+  _store->saves.clear();
+  EXPECT_FALSE(_system->CreditTransaction(Reward("1002", {{kLingYu, 300}}), "T1"));
+  EXPECT_EQ(Held(kLingYu), 300);
+  EXPECT_EQ(_model->LimitedMallDict->Get("1002"), 1) << "not counted again";
+  EXPECT_TRUE(_store->saves.empty());
+  EXPECT_TRUE(_system->CreditTransaction(Reward("1002", {{kLingYu, 300}}), "T2"));
+  EXPECT_EQ(Held(kLingYu), 600);
+
+  // Completed by the server: the id leaves the record, with a save.
+  _store->saves.clear();
+  _system->ForgetCredited("T1");
+  EXPECT_EQ(_store->record->CreditedTransactions, std::vector<std::string>{"T2"});
+  EXPECT_EQ(_store->saves.size(), 1u);
+  _system->ForgetCredited("T1");
+  EXPECT_EQ(_store->saves.size(), 1u) << "nothing to forget, nothing saved";
+}
+
+TEST_F(MallSystemTest, AnArchiveRecordWithoutCreditedTransactionsReadsAsNone) {
+  MallStore::RegisterStorageModels();
+  const auto* codec = ZEL::App::Storage::StorageModelOf(ZEL::Core::Extensions::TypeRegistry::Of<MallModeData>());
+  ASSERT_NE(codec, nullptr);
+  const auto old = std::static_pointer_cast<MallModeData>(
+      codec->Read(nlohmann::json::parse(R"({"LimitedMallDict": {"1002": 1}, "LastRefreshTime": 5.0})")));
+  EXPECT_TRUE(old->CreditedTransactions.empty());
+  EXPECT_EQ(old->LimitedMallDict->Get("1002"), 1);
+  MallModeData record;
+  record.CreditedTransactions = {"T9"};
+  std::string text;
+  ZEL::App::Storage::JsonWriter w(text);
+  codec->Write(w, &record);
+  const auto back = std::static_pointer_cast<MallModeData>(codec->Read(nlohmann::json::parse(text)));
+  EXPECT_EQ(back->CreditedTransactions, std::vector<std::string>{"T9"});
 }
 
 TEST_F(MallSystemTest, ARewardWithoutRewardsOnlyClosesTheWaitCountsAndSaves) {

@@ -1,8 +1,6 @@
 // A life left in the middle and taken up again from the hub's continue
 // offer, played to its end and back to the hub with the account saved; and
 // the immortal offer's refresh limit and mask.
-#include <chrono>
-#include <thread>
 
 #include "game/core/plot/PlotManager.h"
 #include "game/core/storage/StorageManager.h"
@@ -14,6 +12,7 @@
 #include "game/views/setup/ImmortalSelectTalentView.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
 #include "tests/support/ViewTaps.h"
+#include "tests/support/game/StorageTestSupport.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -26,12 +25,7 @@ using Outcome = HeadlessPlayDriver::Outcome;
 class LifeRoadTest : public LifeScreensFixture {
  protected:
   // Lets the archive writes finish.
-  void SettleSaves() {
-    for (int i = 0; i < 3000 && (StorageManager::IsSaving() || StorageManager::HasSaveRequest()); ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-  }
+  void SettleSaves() { ASSERT_TRUE(StorageTest::SettleWrites([this] { Pump(); })); }
   // Ends the life on its end screen with the ×1 collect and returns to the hub.
   void CollectAndReturn(Outcome outcome) {
     if (outcome == Outcome::PlotKill) {

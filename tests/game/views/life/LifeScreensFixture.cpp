@@ -1,8 +1,6 @@
 #include "tests/game/views/life/LifeScreensFixture.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "App/Config/ConfigAssetLoader.h"
 #include "App/Config/ConfigManager.h"
@@ -76,10 +74,8 @@ void LifeScreensFixture::TearDown() {
   // The real play screen takes its name back.
   UIViewRegistry::Unregister(std::type_index(typeid(MainViewDouble)));
   View::RegisterPlayViews();
-  for (int i = 0; i < 3000 && (StorageManager::IsSaving() || StorageManager::HasSaveRequest()); ++i) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-  }
+  // No write may run on into the next test's folder.
+  EXPECT_TRUE(StorageTest::SettleWrites([this] { Pump(); }));
   Engine::FrameDriver::Reset();
   GameFixture::TearDown();
 }
@@ -92,7 +88,9 @@ void LifeScreensFixture::Start() {
   };
   start = std::make_shared<GameStart>(services);
   start->enableGuide = enableGuide;
-  ASSERT_TRUE(GameBoot::RunGameStart(*start, [this] { Pump(); }));
+  auto task = start->Startup();
+  ASSERT_TRUE(ZelTest::WaitUntil("the game's start-up", [&] { return task.IsCompleted(); }, [this] { Pump(); }));
+  ASSERT_TRUE(start->IsStarted());
   Pump(3);
 }
 

@@ -8,6 +8,7 @@
 #include "framework/ui/dialogs/AlertView.h"
 #include "game/core/common/GameEvents.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/core/runsave/GlobalStorageSaveData.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/systems/consumable/ConsumableModel.h"
 #include "game/systems/soul/GeneralSoulModel.h"
@@ -16,6 +17,7 @@
 #include "game/views/plotshop/GhostTipsView.h"
 #include "game/views/plotshop/PlotPopups.h"
 #include "tests/game/views/plotshop/LifeOnPlayScreen.h"
+#include "tests/support/game/StorageTestSupport.h"
 
 namespace {
 
@@ -136,7 +138,12 @@ TEST_F(BuyItemViewTest, ARefreshCostsItsPriceEachTimeAndSavesTheRun) {
   const auto before = shop->Cells().begin()->second;
   Tap(shop->Elements()->_buttonRefreshGeneral);
   EXPECT_EQ(Gold(), price + 5);
-  EXPECT_TRUE(StorageManager::HasSaveRequest() || StorageManager::IsSaving());
+  // The run was saved with the refresh paid (the write itself may already be over).
+  ASSERT_TRUE(StorageTest::SettleWrites([this] { Pump(); }));
+  const auto saved = StorageTest::RecordOnDisk<GlobalStorageSaveData>();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(saved->IsHasSave);
+  EXPECT_EQ(saved->Stone, price + 5);
   EXPECT_TRUE(before.Get() == nullptr || before->IsDestroyed());
   EXPECT_FALSE(shop->Cells().empty());
   Tap(shop->Elements()->_buttonRefreshGeneral);
