@@ -8,12 +8,16 @@
 
 #include "game/app/TesterRun.h"
 #include "platform/tasks/ThreadPool.h"
+#include "tests/support/Waits.h"
 #include "tests/support/game/StorageTestSupport.h"
 
 namespace StorageTest {
 namespace {
 
 using Game::App::LastWrite;
+
+// The longest one write may take here (a synced write on a busy machine).
+constexpr double kWriteSeconds = static_cast<double>(ZelTest::kBackgroundLimit.count());
 
 class LastWriteTest : public StoreFixture {};
 
@@ -38,23 +42,28 @@ TEST_F(LastWriteTest, AFailedLastWriteIsTriedAgainUntilItSucceedsOrTheProgramQui
     files->failAlways = Op::WriteTemporary;  // the disk is full
     Profile()->level = 19;
     StorageManager::SaveData();
-    int frames = 0, told = 0, mostFailures = 0;
+    int told = 0, mostFailures = 0;
+    const auto began = std::chrono::steady_clock::now();
     // Half a second a frame: the store tries again every few frames.
     auto frame = [&] {
       Engine::FrameDriver::Step(0.5f);
-      Engine::ThreadPool::WaitForAnyJob(std::chrono::milliseconds(2));
+      Engine::ThreadPool::WaitForAnyJob(std::chrono::milliseconds(1));
       mostFailures = std::max(mostFailures, StorageManager::ConsecutiveFailures());
-      // Changed only while no write runs (the worker reads it).
-      if (++frames >= 60 && !StorageManager::IsSaving() && files->failAlways) {
+      // After three tries; changed only while no write runs (the worker reads it).
+      if (mostFailures >= 3 && !StorageManager::IsSaving() && files->failAlways) {
         if (c.roomComesBack) {
           files->failAlways.reset();
         } else {
           Engine::Application::Quit();  // the store writes once more, and fails
         }
       }
+      if (std::chrono::steady_clock::now() - began > ZelTest::kBackgroundLimit && !Engine::Application::isQuitting()) {
+        ADD_FAILURE() << "waited " << ZelTest::kBackgroundLimit.count() << " s for the last write";
+        Engine::Application::Quit();
+      }
       return !Engine::Application::isQuitting();
     };
-    const LastWrite end = Game::App::WaitForTheLastWrite(frame, 30.0, 0.0, [&] { ++told; });
+    const LastWrite end = Game::App::WaitForTheLastWrite(frame, kWriteSeconds, 0.0, [&] { ++told; });
     EXPECT_EQ(end, c.end) << Game::App::LastWriteName(end);
     EXPECT_EQ(told, 1) << "said once that it is tried again";
     EXPECT_GE(mostFailures, 3) << "tried again while the disk was full";
@@ -84,7 +93,7 @@ TEST_F(LastWriteTest, AWriteThatGoesThroughEndsTheWaitAtOnce) {
     Engine::ThreadPool::WaitForAnyJob(std::chrono::milliseconds(2));
     return true;
   };
-  EXPECT_EQ(Game::App::WaitForTheLastWrite(frame, 30.0, 0.0, [&] { ++told; }), LastWrite::Written);
+  EXPECT_EQ(Game::App::WaitForTheLastWrite(frame, kWriteSeconds, 0.0, [&] { ++told; }), LastWrite::Written);
   EXPECT_EQ(told, 0);
   EXPECT_EQ(Decode(Paths().Main())->progress, StorageManager::Progress());
 }
