@@ -59,6 +59,7 @@ class Frames {
 // The end screen's count and its collect button (the life rules).
 void CollectAndReturn(Outcome outcome, AutoPlaySummary& summary) {
   summary.goods = LifeRules::MakeLifeGoods(outcome == Outcome::PlotKill);
+  if (outcome == Outcome::Success) LifeRules::RecordSuccess();
   summary.experience = LifeRules::CollectAndReturn();
 }
 

@@ -24,9 +24,6 @@ using ::App::Runtime::MallSystem;
 using Payment::PaymentManager;
 using Storage::StorageManager;
 
-// Frames the creditor waits at most for the archive's write.
-constexpr int kSaveWaitFrames = 600;
-
 MallSystem* Mall() {
   return ::App::Runtime::QXArchitecture::Interface().GetSystem<MallSystem>();
 }
@@ -125,13 +122,20 @@ Engine::Task<bool> Credit(const Payment::GetRewardEvent& reward, const std::stri
     mall->CreditTransaction(ToMall(reward), transactionId);
   }
   if (!storing) co_return true;
-  for (int i = 0; i < kSaveWaitFrames && StorageManager::LastWrittenProgress() <= before; ++i)
-    co_await Engine::Tasks::NextFrame();
-  if (StorageManager::LastWrittenProgress() <= before) {
-    // Not completed: the next start finds the transaction in the archive
-    // (then it is only completed) or not (then it is credited).
-    Engine::Debug::LogWarning("mall: the archive with transaction " + transactionId +
-                              " is not written yet; it is completed later");
+  // Completed only once a write that holds it is on the disk. The store
+  // tries failed writes again (and tells the player), so this waits as long
+  // as they fail; a program that ends first leaves the transaction to the
+  // next start, which finds it in the archive (and only completes it) or
+  // not (and credits it).
+  const std::int64_t user = StorageManager::UserId();
+  auto written = [before, user] {
+    return StorageManager::LastWrittenProgress() > before || !StorageManager::IsStarted() ||
+           StorageManager::UserId() != user;
+  };
+  co_await Engine::Tasks::WaitUntil(written);
+  if (StorageManager::LastWrittenProgress() <= before || StorageManager::UserId() != user) {
+    Engine::Debug::LogWarning("mall: the save store stopped before the archive with transaction " + transactionId +
+                              " was written; it is completed at the next start");
     co_return false;
   }
   Engine::Debug::Log("mall: transaction " + transactionId + " is in the archive on the disk");

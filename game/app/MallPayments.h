@@ -17,7 +17,7 @@
 // credited again: the answer is true, and it is only completed. Once the
 // server reports it complete, it leaves the record. The answer is false,
 // leaving the transaction with the server for the next start, while the mall
-// is not up or the write does not come.
+// is not up, or when the save store stops before the write came.
 //
 // It also fills the QR-code payment page's seam (PayQRCode): the code drawn
 // by the platform bridge (level Q), and an order counts as paid only when

@@ -5,6 +5,7 @@
 #include "framework/ui/core/UIManager.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/seams/ScreenSeams.h"
+#include "game/systems/LifeSystems.h"
 #include "game/systems/consumable/ConsumableModel.h"
 #include "game/systems/consumable/ConsumableSystem.h"
 #include "game/systems/fetter/FetterModel.h"
@@ -58,6 +59,7 @@ void RegisterGameSystems() {
   View::RegisterSystemViews();
   Seams::GainsDialog::Set(std::make_shared<GainsDialogScreen>());
   Seams::UseItemDialog::Set(std::make_shared<View::UseItemDialogScreen>());
+  Seams::LifeSystems::Set(MakeLifeSystems());
 }
 
 }  // namespace App::Runtime

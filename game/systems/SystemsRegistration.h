@@ -10,7 +10,8 @@
 //     question, the confirmation) with the view registry, and the rewards
 //     dialog and the skip-ad question behind the game core's screen seams.
 // The souls stand behind the game core's soul seam once their system has
-// initialised.
+// initialised; the systems' part in a life's set-up and end behind the
+// life seam (LifeSystems.h).
 //
 // Calling it again registers the same again (tests call it after each
 // world reset).

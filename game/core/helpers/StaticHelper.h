@@ -142,7 +142,7 @@ class StaticHelper {
   // ---- dialogs, toasts, sounds ----
   // An alert whose one button "退出游戏" quits.
   static void quitGameByCheck(std::string content);
-  static void ToastLanguageTextWithCountent(std::string text);
+  static void ToastLanguageTextWithCountent(std::string text);  // (sic)
   static void ShowAdFailMsg();
   static void PlayClickSound();
 

@@ -34,7 +34,7 @@ class MainViewParam : public ZEL::Core::UI::UIViewParam {
 class FinishViewParam : public ZEL::Core::UI::UIViewParam {
  public:
   bool IsSucc = false;        // the story ended in success
-  bool IsDeadNatual = false;  // the life ran out
+  bool IsDeadNatual = false;  // (sic) the life ran out
   bool IsShowTips = false;
 };
 

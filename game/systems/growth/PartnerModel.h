@@ -84,7 +84,7 @@ class PartnerModel : public ZEL::Architecture::AbstractModel {
   void SaveData();
   // Computes the condition flags of every row of the heroine and returns
   // her effect rows (those with a FavorabilityAttrDescription), in stage order.
-  std::vector<const PartnerDefine*> SetPartnerEfffectDesByPartnerID(std::int32_t partnerID);
+  std::vector<const PartnerDefine*> SetPartnerEfffectDesByPartnerID(std::int32_t partnerID);  // (sic)
   // The row's flags as last computed for its heroine.
   PartnerConditionFlags GetConditionFlags(const PartnerDefine& row) const;
   // The chosen heroine's gains for the hero and for the souls' attributes.

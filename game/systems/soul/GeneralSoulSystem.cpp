@@ -90,6 +90,16 @@ float GeneralSoulSystem::calculationAttrValue(float value, std::int32_t curLevel
   return EquipmentAttrRule::Grow(value, curLevel - preLevel, Constants().SoulBaseAttrPercentage());
 }
 
+bool GeneralSoulSystem::LevelUpSoul(std::int32_t soulId, std::int32_t fromLevel, std::int32_t pieces) {
+  const SoulBaseCfg* cfg = getSoulBaseCfg(soulId);
+  if (cfg == nullptr || _model == nullptr || pieces < 0) return false;
+  if (fromLevel >= ConfigManager::Tables().Vertical().MaxSoulLevel()) return false;
+  if (!ItemHelper::UseItem(cfg->PieceID(), pieces, false)) return false;
+  _model->setSoulLevel(soulId, fromLevel + 1, true);
+  UpSoulLevel(soulId, fromLevel + 1, fromLevel);
+  return true;
+}
+
 void GeneralSoulSystem::UpSoulLevel(std::int32_t soulId, std::int32_t curLevel, std::int32_t preLevel) {
   auto it = SoulBaseAttrDict.find(soulId);
   if (it == SoulBaseAttrDict.end()) return;

@@ -44,6 +44,11 @@ class GeneralSoulSystem : public ZEL::Architecture::AbstractSystem {
   float calculationAttrValue(float value, std::int32_t curLevel, std::int32_t preLevel) const;
   // Rescales the soul's level-scaled list from preLevel to curLevel.
   void UpSoulLevel(std::int32_t soulId, std::int32_t curLevel, std::int32_t preLevel);
+  // The level-up button: `pieces` of the soul's pieces used, its stored
+  // level set to fromLevel + 1 and its list rescaled. False, with nothing
+  // changed, for an unknown soul, a soul at the top level
+  // (Vertical.MaxSoulLevel) or pieces that cannot be used.
+  bool LevelUpSoul(std::int32_t soulId, std::int32_t fromLevel, std::int32_t pieces);
   // The soul's level-scaled list (empty for an id without one).
   const AddAttrList& getSoulCurBaseAttrs(std::int32_t soulId) const;
   void setSoulCurBaseAttrs(std::int32_t soulId, AddAttrList list);

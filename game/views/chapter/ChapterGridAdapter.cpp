@@ -10,8 +10,7 @@
 #include "game/core/chapter/ChapterManagerModel.h"
 #include "game/core/common/GameEvents.h"
 #include "game/core/helpers/SDKHelper.h"
-#include "game/core/plot/PlotManager.h"
-#include "game/core/userdata/UserDataManager.h"
+#include "game/core/play/LifeRules.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
@@ -88,11 +87,10 @@ void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
   if (ChapterBrief) ChapterBrief->SetText(model.ChapterBrief);
   const std::int32_t id = cfg.Id();
   const std::int32_t difficulty = cfg.Difficulty();
-  const std::int32_t basePeriod = cfg.BasePeriod();
   if (EntryButton) {
     EntryButton->onClick().RemoveAllListeners();
     EntryButton->onClick().AddListener(
-        Engine::Delegate<void()>([id, difficulty, basePeriod] { OnEntryButtonClick(id, difficulty, basePeriod); }));
+        Engine::Delegate<void()>([id, difficulty] { OnEntryButtonClick(id, difficulty); }));
   }
   if (SkipButton) {
     SkipButton->onClick().RemoveAllListeners();
@@ -143,13 +141,9 @@ void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
   if (SkipCountText) SkipCountText->SetText(std::to_string(skipsToday) + "/" + std::to_string(cfg.SkipTime()));
 }
 
-void MyGridItemViewsHolder::OnEntryButtonClick(std::int32_t chapterId, std::int32_t difficulty, std::int32_t basePeriod) {
-  PlotManager::Instance()->SetPlotType(PLOTTYPE::PlotType1);
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  life.ChapterId = chapterId;
-  life.gameDifficult = static_cast<GameDifficult>(difficulty);
+void MyGridItemViewsHolder::OnEntryButtonClick(std::int32_t chapterId, std::int32_t difficulty) {
+  LifeRules::EnterChapter(chapterId, difficulty);
   ViewKit::CloseByName("MainCityView");
-  life.PromotionCtrl().SetBirthPeriod(basePeriod, true);
   ViewKit::OpenByName("ImmortalSelectView");
   ViewKit::CloseByName("ChapterSelectView");
 }

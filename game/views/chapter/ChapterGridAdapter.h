@@ -54,7 +54,7 @@ class MyGridItemViewsHolder : public Engine::ComponentOf<MyGridItemViewsHolder> 
   // The chapter shown (0 before the first fill).
   std::int32_t ChapterId() const { return _chapterId; }
 
-  static void OnEntryButtonClick(std::int32_t chapterId, std::int32_t difficulty, std::int32_t basePeriod);
+  static void OnEntryButtonClick(std::int32_t chapterId, std::int32_t difficulty);
   static void OnSkipButtonClick(std::int32_t chapterId, std::int32_t difficulty);
   static void OnSkipLockButtonClick(std::int32_t chapterId);
 

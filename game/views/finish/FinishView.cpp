@@ -6,16 +6,12 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/resources/ResManager.h"
-#include "game/core/architecture/QXArchitecture.h"
-#include "game/core/chapter/ChapterManagerModel.h"
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/userdata/UserDataManager.h"
-#include "game/systems/itembag/ItemBagSystem.h"
-#include "game/systems/mystery/MysteryModel.h"
-#include "game/systems/soul/GeneralSoulModel.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/finish/LifeEnd.h"
 #include "platform/core/Log.h"
@@ -106,22 +102,22 @@ void FinishView::OnCreate() {
 
 void FinishView::OnShow() {
   UIView::OnShow();
-  // A new end of a life: its goods, and the life's soul attributes and bag
-  // cleared.
+  // A new end of a life: its goods.
   _isGetReward = false;
   _returned = false;
   PlotManager* plots = PlotManager::Instance();
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  auto& architecture = QXArchitecture::Interface();
-  life.MakeGoods(life.LifeCurr(), plots->PlotType());
-  if (auto* souls = architecture.GetModel<GeneralSoulModel>()) souls->AttrsCtrl.Reset();
-  if (auto* bag = architecture.GetSystem<ItemBagSystem>()) bag->initEachGame();
+  LifeRules::MakeLifeGoods(false);
 
   isDeadNatual = false;
+  _firstClear = false;
   auto param = ParamAs<FinishViewParam>();
   FinishViewController* c = _controller.Get();
   if (param == nullptr || c == nullptr) return;
   isSucc = param->IsSucc;
+  // The ending is recorded; a lab run's first clear is decided before the
+  // ladder moves: at the top difficulty the clear is added to the passed
+  // list and the difficulty cannot rise, yet the goods shown are paid.
+  if (isSucc) _firstClear = LifeRules::RecordSuccess();
   isDeadNatual = param->IsDeadNatual;
   _isShowTips = param->IsShowTips;
   const auto& vertical = ConfigManager::Tables().Vertical();
@@ -137,7 +133,6 @@ void FinishView::OnShow() {
     if (Engine::Transform* label = c->buttonOnce->transform()->Find("Text"))
       if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) text->SetText("领取");
   ViewKit::SetActive(c->buttonThreeTimes, true);
-  _firstClear = false;
   if (type == PLOTTYPE::PlotType1) {
     ViewKit::SetActive(c->bgRewardObj, true);
     ViewKit::SetActive(c->bgAttrObj, true);
@@ -147,20 +142,11 @@ void FinishView::OnShow() {
     if (c->txtTimes) c->txtTimes->SetText(std::to_string(vertical.ZhenYuanTimes()) + "倍获得");
     showGoods();
   } else if (type == PLOTTYPE::PlotType2) {
-    auto* mystery = architecture.GetModel<MysteryModel>();
     if (isSucc) {
       ViewKit::SetActive(c->bgRewardObj, true);
-      // Whether this is the first clear is decided before the ladder moves:
-      // at the top difficulty the clear is added to the passed list and the
-      // difficulty cannot rise, yet the goods shown are paid.
-      const auto& passed = mystery != nullptr ? mystery->PassDifficultList : std::vector<std::int32_t>{};
-      _firstClear = mystery != nullptr &&
-                    std::find(passed.begin(), passed.end(), mystery->CurDifficult) == passed.end();
       if (!_firstClear) {
         if (c->textSuccDesc) c->textSuccDesc->SetText("恭喜通关,奖励已获取过，已达最高层");
       } else {
-        mystery->PassDifficultList.push_back(mystery->CurDifficult);
-        mystery->UpDifficult();
         if (c->textSuccDesc) c->textSuccDesc->SetText("恭喜通关");
         showGoods();
       }
@@ -172,15 +158,8 @@ void FinishView::OnShow() {
           if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) text->SetText("确定");
     }
   }
-  if (isSucc) {
-    const auto* plot = plots->CurPlotDefine();
-    if (auto* chapters = architecture.GetModel<ChapterManagerModel>(); chapters != nullptr && plot != nullptr) {
-      chapters->SetPassedEnding(plot->ID(), plot->Index());
-      chapters->CheckUnlockStatus();
-    }
-    // A mystery run keeps its own success line.
-    if (type != PLOTTYPE::PlotType2 && c->textSuccDesc) c->textSuccDesc->SetText("行动成功");
-  }
+  // A mystery run keeps its own success line.
+  if (isSucc && type != PLOTTYPE::PlotType2 && c->textSuccDesc) c->textSuccDesc->SetText("行动成功");
   if (c->textDeadDesc) c->textDeadDesc->SetText(LifeEnd::GetEndingDesc());
   ViewKit::SetActive(c->goRootSucc, isSucc);
   ViewKit::SetActive(c->goRootDead, !isSucc);

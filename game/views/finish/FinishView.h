@@ -37,7 +37,7 @@ class FinishViewController : public Engine::ComponentOf<FinishViewController, ZE
   Engine::Ref<Engine::Button> buttonThreeTimes;
   Engine::Ref<Engine::Text> txtTimes;
   std::vector<Engine::Ref<Engine::Text>> txtAttrs;
-  Engine::Ref<Engine::Text> txtJudeTitle;
+  Engine::Ref<Engine::Text> txtJudeTitle;  // (sic)
   Engine::Ref<Radar> radar;
   Engine::Ref<FinishGoodsScrollView> finishGoodsScrollView;
   Engine::Ref<Engine::SceneObject> bgAttrObj;
@@ -79,7 +79,7 @@ class FinishView : public ZEL::Core::UI::UIView {
   std::shared_ptr<Engine::Sprite> _eventSprite;
   std::shared_ptr<Engine::Sprite> _successSprite;
   bool isSucc = false;
-  bool isDeadNatual = false;
+  bool isDeadNatual = false;  // (sic)
   bool _isShowTips = false;
   bool _isGetReward = false;
   bool _returned = false;

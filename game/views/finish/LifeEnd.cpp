@@ -6,10 +6,9 @@
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/UIManager.h"
 #include "game/core/architecture/QXArchitecture.h"
-#include "game/core/battle/BattleSystem.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
@@ -115,12 +114,9 @@ std::vector<ZEL::Core::UI::Widgets::SVec2> GoodsRows(bool withExperience) {
 }
 
 void Collect(std::int32_t factor, bool showDialog, std::function<void()> done) {
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  life.MultiGoods(factor);
   auto param = std::make_shared<GainsDialogViewParam>();
-  if (showDialog)
-    for (const auto& g : life.Vec2Goods()) param->items.emplace_back(g.ID, g.Num);
-  life.SaveGoodsToItem();
+  for (const auto& g : LifeRules::CollectLifeGoods(factor))
+    if (showDialog) param->items.emplace_back(g.id, g.count);
   Seams::IGainsDialog* dialog = Seams::GainsDialog::Get();
   if (param->items.empty() || dialog == nullptr) {
     if (done) done();
@@ -134,14 +130,10 @@ void Collect(std::int32_t factor, bool showDialog, std::function<void()> done) {
 void ReturnToHub(std::type_index endScreen) {
   auto* ui = ZEL::Core::UI::UIManager::Instance();
   if (ui != nullptr) ui->CloseView(endScreen);
-  auto& architecture = QXArchitecture::Interface();
-  if (auto* battle = architecture.GetSystem<BattleSystem>()) battle->Reset();
-  UserDataManager::Instance()->globalUserData->ResetValue();
   ViewKit::CloseByName("BattleView");
   ViewKit::CloseByName("MainView");
+  LifeRules::EndLife();
   ViewKit::OpenByName("MainCityView");
-  if (auto* storage = architecture.GetSystem<GameStorageSystem>()) storage->DeleteData();
-  PlotManager::Instance()->ResetValue();
 }
 
 }  // namespace App::Runtime::View::LifeEnd

@@ -5,6 +5,7 @@
 #include "framework/ui/core/UIManager.h"
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/play/PlotShowing.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/seams/ScreenSeams.h"
@@ -76,9 +77,7 @@ void TimeLapseView::OnShow() {
   _isGetReward = false;
   _returned = false;
   PlotManager* plots = PlotManager::Instance();
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  const auto* current = plots->CurPlotDefine();
-  life.MakeGoods(current != nullptr ? current->Index() : 0, plots->PlotType());
+  LifeRules::MakeLifeGoods(true);
   TimeLapseViewController* c = _controller.Get();
   if (c == nullptr) return;
   ViewKit::SetActive(c->RewardParent, false);

@@ -14,6 +14,7 @@
 #include "game/core/common/GameEvents.h"
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/mystery/MysteryModel.h"
@@ -247,14 +248,8 @@ void MysteryView::OnClickRuleBtn() {
 }
 
 void MysteryView::OnClickEnterBtn() {
-  PlotManager* plots = PlotManager::Instance();
-  UserDataManager* manager = UserDataManager::Instance();
-  if (plots == nullptr || manager == nullptr || manager->globalUserData == nullptr) return;
-  // A lab life: the pot and the clock stay as they are.
-  plots->SetPlotType(PLOTTYPE::PlotType2);
-  if (auto* souls = QXArchitecture::Interface().GetModel<GeneralSoulModel>()) souls->GetAttrsCtrl().Reset();
+  LifeRules::EnterLab();
   ViewKit::CloseByName("MainCityView");
-  manager->globalUserData->PromotionCtrl().SetBirthPeriod(1001, true);
   ViewKit::OpenByName("ImmortalSelectView");
   Close();
 }

@@ -14,20 +14,12 @@
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/seams/ScreenSeams.h"
-#include "game/core/userdata/UserDataManager.h"
 #include "game/systems/achieve/AchievementModel.h"
 #include "game/systems/achieve/AchievementSystem.h"
-#include "game/systems/consumable/ConsumableSystem.h"
-#include "game/systems/fetter/FetterSystem.h"
-#include "game/systems/fulu/FuLuSystem.h"
-#include "game/systems/growth/PartnerSystem.h"
-#include "game/systems/growth/VitalSpiritModel.h"
-#include "game/systems/itembag/ItemBagSystem.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
-#include "game/systems/treasure/TreasureSystem.h"
-#include "game/systems/zhenfa/ZhenFaSystem.h"
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/core/Log.h"
@@ -47,17 +39,6 @@ template <class C>
 C* At(Engine::Transform* root, std::string_view path) {
   Engine::Transform* t = root->Find(path);
   return t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>();
-}
-
-std::int32_t VitalPoint(const VitalSpiritModel* vital, AttrType type) {
-  if (vital == nullptr) return 0;
-  switch (type) {
-    case AttrType::ZL: return vital->ZL;
-    case AttrType::XY: return vital->XY;
-    case AttrType::JJ: return vital->JJ;
-    case AttrType::ML: return vital->ML;
-    default: return 0;
-  }
 }
 
 }  // namespace
@@ -172,23 +153,12 @@ void AssignAttrView::OnShow() {
 
 void AssignAttrView::InitAssignAttrView() {
   AssignAttrViewController* c = _viewController.Get();
-  auto& architecture = QXArchitecture::Interface();
   _bindAttrTypeDict.clear();
   for (std::size_t i = 0; i < kBindAttrTypes.size() && i < c->textAttrs.size(); ++i) {
     _bindAttrTypeDict[kBindAttrTypes[i]] = 0;
     if (c->textAttrs[i]) c->textAttrs[i]->SetText(StaticHelper::GetAttrNameByType(kBindAttrTypes[i]));
   }
-  auto* achievements = architecture.GetSystem<AchievementSystem>();
-  if (achievements != nullptr) achievements->isUseAdd10Ad = false;
-  UserDataManager::Instance()->tempMultiPlots.clear();
-  if (auto* s = architecture.GetSystem<TreasureSystem>()) s->initEachGame();
-  if (auto* s = architecture.GetSystem<FetterSystem>()) s->initEachGame();
-  if (auto* s = architecture.GetSystem<ZhenFaSystem>()) s->initEachGame();
-  if (auto* s = architecture.GetSystem<FuLuSystem>()) s->initEachGame();
-  if (auto* s = architecture.GetSystem<ConsumableSystem>()) s->initEachGame();
-  if (auto* m = architecture.GetModel<GeneralSoulModel>()) m->CharacterSoulsDict.clear();
-  if (auto* s = architecture.GetSystem<GeneralSoulSystem>()) s->tempBaseAttrsDict.clear();
-  totalAttrAssign = currCanUseAttr = ConfigManager::Tables().Vertical().TotalAssignAttr();
+  totalAttrAssign = currCanUseAttr = LifeRules::BeginAssignment();
   _entering = false;
 
   // A new life: the extra points and the re-roll ad are offered again.
@@ -206,10 +176,7 @@ void AssignAttrView::InitAssignAttrView() {
   }
   if (c->textCurrCanUsed) c->textCurrCanUsed->SetText(std::to_string(currCanUseAttr));
   currSelectSoulID = -1;
-  if (!Seams::IsGuideShowing()) {
-    if (auto* souls = architecture.GetSystem<GeneralSoulSystem>())
-      refreshSoulUI(souls->getRandomSoulListByQuality(::cfg::TypeQuality::S));
-  }
+  if (!Seams::IsGuideShowing()) refreshSoulUI(LifeRules::OfferSouls());
   RefreshAchieve();
   StartTextRefresh();
 }
@@ -232,11 +199,10 @@ void AssignAttrView::StopTextRefresh() {
 void AssignAttrView::UpdateText() {
   AssignAttrViewController* c = _viewController.Get();
   if (c == nullptr) return;
-  auto* vital = QXArchitecture::Interface().GetModel<VitalSpiritModel>();
   const std::pair<Engine::Ref<Engine::Text>, AttrType> texts[] = {
       {c->textZH, AttrType::ZL}, {c->textQY, AttrType::XY}, {c->textJJ, AttrType::JJ}, {c->textML, AttrType::ML}};
   for (const auto& [text, type] : texts)
-    if (text) text->SetText(std::to_string(Spent(type) + VitalPoint(vital, type)));
+    if (text) text->SetText(std::to_string(Spent(type) + LifeRules::VitalPoints(type)));
   if (c->textCurrCanUsed) c->textCurrCanUsed->SetText(std::to_string(currCanUseAttr));
 }
 
@@ -335,15 +301,13 @@ void AssignAttrView::GetReward() {
 }
 
 void AssignAttrView::AdvanceRefresh() {
-  auto& architecture = QXArchitecture::Interface();
-  auto* achievements = architecture.GetSystem<AchievementSystem>();
+  auto* achievements = QXArchitecture::Interface().GetSystem<AchievementSystem>();
   if (achievements != nullptr && !achievements->isUseAdd10Ad) {
     AddInitAttr();
     DisableExtraButton();
     achievements->isUseAdd10Ad = true;
   }
-  if (auto* souls = architecture.GetSystem<GeneralSoulSystem>())
-    refreshSoulUI(souls->getRandomSoulListByQuality(::cfg::TypeQuality::S));
+  refreshSoulUI(LifeRules::OfferSouls());
 }
 
 void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
@@ -433,28 +397,9 @@ void AssignAttrView::RefreshAchieve() {
 void AssignAttrView::OnSelectAchieve() { ViewKit::OpenByName("AchievementView"); }
 
 void AssignAttrView::CalcData() {
-  auto& architecture = QXArchitecture::Interface();
-  UserDataManager* manager = UserDataManager::Instance();
-  GlobalUserData& life = *manager->globalUserData;
-  AllAttrsCtrl& attrs = life.AllAttrsCtrl;
-  life.AsignAttrList.clear();
-  auto* vital = architecture.GetModel<VitalSpiritModel>();
-  std::int32_t sum = 0;
-  for (AttrType type : kBindAttrTypes) {
-    if (_bindAttrTypeDict.find(type) == _bindAttrTypeDict.end()) continue;
-    const std::int32_t v = Spent(type) + VitalPoint(vital, type);
-    attrs.AddValue(type, v, AttrSourceKey::Origin, true);
-    life.AsignAttrList.push_back(v);
-    sum += v;
-  }
-  auto* achievements = architecture.GetSystem<AchievementSystem>();
-  if (achievements != nullptr) achievements->InitTotalArr = sum;
-  if (auto* souls = architecture.GetSystem<GeneralSoulSystem>()) souls->initEachGame(currSelectSoulID);
-  if (auto* bag = architecture.GetSystem<ItemBagSystem>()) bag->initEachGame();
-  if (auto* model = architecture.GetModel<AchievementModel>(); achievements != nullptr && model != nullptr)
-    achievements->AddAttr(model->preSelect);
-  if (auto* partners = architecture.GetSystem<PartnerSystem>()) partners->AddPartnerAttrToUserdataManager();
-  if (manager->plotUserData) manager->plotUserData->EachGamePlots.clear();
+  std::array<std::int32_t, 4> spent{};
+  for (std::size_t i = 0; i < LifeRules::kAssignedAttrs.size(); ++i) spent[i] = Spent(LifeRules::kAssignedAttrs[i]);
+  LifeRules::EnterLife(spent, currSelectSoulID);
 }
 
 void AssignAttrView::OnEnter() {

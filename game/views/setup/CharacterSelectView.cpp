@@ -5,6 +5,7 @@
 #include "framework/ui/core/ViewBinding.h"
 #include "game/core/common/GameRandom.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
@@ -38,15 +39,7 @@ void CharacterSelectView::OnCreate() {
 void CharacterSelectView::OnCharacterClick(const Engine::Ref<Engine::Button>& button) {
   auto* item = button ? button->sceneObject()->GetComponent<ItemCharacter>() : nullptr;
   if (item == nullptr) return;
-  const std::int32_t id = item->idCharacter;
-  UserDataManager::Instance()->idCharacter = id;
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  if (const auto* row = ConfigManager::Tables().SelectDirection().GetOrDefault(id)) {
-    life.PromotionCtrl().SetBirthPeriod(row->BindInitPeriod(), true);
-    const auto& talents = row->ListTalent();
-    if (!talents.empty())
-      life.AddTalent(talents[static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(talents.size())))]);
-  }
+  LifeRules::ChooseDirection(item->idCharacter);
   StaticHelper::PlayClickSound();
   ViewKit::CloseByName("CharacterSelectView");
   if (PlotManager::Instance()->PlotType() == PLOTTYPE::PlotType1) ViewKit::OpenByName("SelectPlaceView");

@@ -7,6 +7,7 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameKeys.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/growth/PartnerModel.h"
 #include "game/systems/soul/GeneralSoulModel.h"
@@ -241,20 +242,7 @@ void HeroineSelectView::closeFemalInfo() {
 
 void HeroineSelectView::OnGotoNextScenceClick() {
   ViewKit::PlayButtonSound();
-  if (_partnerModel != nullptr && _partnerID != 0) {
-    _partnerModel->starSelectedIdex = _partnerID;
-    _partnerModel->SaveData();
-    _partnerModel->SetPartnerEfffectDesByPartnerID(_partnerID);
-    AllAttrsCtrl& hero = UserDataManager::Instance()->globalUserData->AllAttrsCtrl;
-    for (const auto& [type, value] : _partnerModel->UpdatePartnerRoleGains(_partnerID))
-      hero.AddValue(type, value, AttrSourceKey::Partner, true);
-    auto& architecture = QXArchitecture::Interface();
-    if (auto* souls = architecture.GetModel<GeneralSoulModel>()) {
-      for (const auto& [type, value] : _partnerModel->UpdatePartnerFabaoGains(_partnerID))
-        souls->AttrsCtrl.AddValue(type, value, AttrSourceKey::Partner, true);
-      if (auto* system = architecture.GetSystem<GeneralSoulSystem>()) system->RefreshBaseAttr();
-    }
-  }
+  LifeRules::ChooseHeroine(_partnerID);
   StaticHelper::PlayClickSound();
   ViewKit::CloseByName("HeroineSelectView");
   ViewKit::OpenByName("AssignAttrView");

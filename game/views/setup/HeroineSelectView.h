@@ -89,7 +89,7 @@ class HeroineSelectViewController : public Engine::ComponentOf<HeroineSelectView
   Engine::Ref<Engine::Image> partnerName;
   Engine::Ref<Engine::Text> partnerNameText;
   Engine::Ref<Engine::Button> wenhao;
-  Engine::Ref<Engine::Button> gonextButtonn;
+  Engine::Ref<Engine::Button> gonextButtonn;  // (sic)
   Engine::Ref<Engine::SceneObject> activeParent;
 
   static void Register();
@@ -110,7 +110,7 @@ class HeroineSelectView : public ZEL::Core::UI::UIView {
   void OnShowSelectFemaleInfoClick();
   void updateFemalInfo();
   void closeFemalInfo();
-  void OnGotoNextScenceClick();
+  void OnGotoNextScenceClick();  // (sic)
 
  protected:
   void OnCreate() override;

@@ -1,8 +1,9 @@
 #include "game/views/setup/ImmortalSelectView.h"
 
-#include "game/core/architecture/QXArchitecture.h"
-#include "game/systems/growth/ImmortalSystem.h"
-#include "game/views/common/ViewKit.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "game/core/play/LifeRules.h"
+#include "game/views/setup/HeroineSelectView.h"
 
 namespace App::Runtime::View {
 
@@ -24,15 +25,15 @@ void ImmortalSelectViewController::Register() {
 void ImmortalSelectView::OnCreate() {
   UIView::OnCreate();
   if (auto* c = ControllerAs<ImmortalSelectViewController>()) {
-    ViewKit::Bind(c->button1, weak_from_this(), &ImmortalSelectView::OnButton1);
-    ViewKit::Bind(c->button2, weak_from_this(), &ImmortalSelectView::OnButton2);
+    ZEL::Core::UI::OnClick(c->button1, *this, &ImmortalSelectView::OnButton1);
+    ZEL::Core::UI::OnClick(c->button2, *this, &ImmortalSelectView::OnButton2);
   }
 }
 
 void ImmortalSelectView::GotoNextScene(std::int32_t immortalType) {
-  if (auto* immortal = QXArchitecture::Interface().GetSystem<ImmortalSystem>()) immortal->ConfirmImmortalType(immortalType);
-  ViewKit::OpenByName("HeroineSelectView");
-  ViewKit::CloseByName("ImmortalSelectView");
+  LifeRules::ChooseImmortalType(immortalType);
+  if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<HeroineSelectView>().Forget();
+  Close();
 }
 
 }  // namespace App::Runtime::View

@@ -4,6 +4,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/ViewBinding.h"
 #include "game/core/helpers/StaticHelper.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
@@ -76,7 +77,7 @@ void MapSelectView::SelectMap(bool isOpen, const Engine::Ref<Engine::Button>& bu
   if (isOpen) {
     // The map's seed values are not used yet.
     [[maybe_unused]] auto* seed = button->sceneObject()->GetComponent<ItemMapTemp>();
-    PlotManager::Instance()->ResetValue();
+    LifeRules::EnterMap();
     StaticHelper::PlayClickSound();
     Close();
     ViewKit::OpenByName("MainView");

@@ -4,6 +4,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/ViewBinding.h"
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/soul/GeneralSoulModel.h"
@@ -76,11 +77,8 @@ void ItemDiffComponent::OnClick() {
     ViewKit::Toast(_lockCfg->LockDesc());
     return;
   }
-  PlotManager::Instance()->SetPlotType(PLOTTYPE::PlotType1);
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  life.gameDifficult = static_cast<GameDifficult>(Difficult);
+  LifeRules::EnterDifficulty(Difficult, kBirthPeriod);
   ViewKit::CloseByName("MainCityView");
-  life.PromotionCtrl().SetBirthPeriod(kBirthPeriod, true);
   ViewKit::OpenByName("ImmortalSelectView");
   ViewKit::CloseByName("SelectDiffView");
 }

@@ -304,12 +304,9 @@ void SoulUpLevelView::OnClickUpLevel() {
     Seams::Notices::Toast(kTop);
     return;
   }
-  if (_param->NeedNum < 0 || !ItemHelper::UseItem(_soulCfg->PieceID(), _param->NeedNum, false)) return;
   GeneralSoulSystem::AddAttrList before = souls->getSoulCurBaseAttrs(data.SoulID);
-  const std::int32_t from = data.Level;
-  model->setSoulLevel(data.SoulID, from + 1, true);
-  souls->UpSoulLevel(data.SoulID, from + 1, from);
-  data.Level = from + 1;
+  if (!souls->LevelUpSoul(data.SoulID, data.Level, _param->NeedNum)) return;
+  ++data.Level;
   ZEL::Event::TypeEventSystem::Global().Send(SoulRefreshEvent{});
   const std::int32_t id = data.SoulID;
   callback = [id, before = std::move(before)] {

@@ -26,13 +26,13 @@ class ItemWatchAd : public Engine::ComponentOf<ItemWatchAd> {
   ItemWatchAd(const ItemWatchAd&) = default;
 
   Engine::Ref<Engine::SceneObject> objAdSign;
-  Engine::Ref<Engine::Button> btnWacth;
+  Engine::Ref<Engine::Button> btnWacth;  // (sic)
   std::function<void()> callBack;
   bool bWatchAd = false;
 
   // Shows the mark as it stands, then takes the action (replacing any
   // earlier one).
-  void Initilize(std::function<void()> kAction);
+  void Initilize(std::function<void()> kAction);  // (sic)
   // The ad mark shows exactly while the ad is not watched.
   void ShowAdInfo();
   // The ad was watched: the action runs and the mark hides.

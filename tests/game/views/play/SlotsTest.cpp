@@ -50,17 +50,20 @@ class SlotsTest : public PlotShopTest::LifeOnPlayScreen {
 
 TEST_F(SlotsTest, EachKindGoesToItsSlotOrToTheBagWithItsToast) {
   auto* souls = Model<GeneralSoulModel>();
-  // A new soul takes the first open place and joins with one star.
+  // A new soul takes the first open place (place 0 holds the soul chosen at
+  // the set-up) and joins with one star.
+  const int first = Play().getSoulEmptyPlace();
+  ASSERT_EQ(first, 1);
   Play().GetByPlotGains(kSoul);
   EXPECT_EQ(souls->getSoulStarById(kSoul), 1);
   Arrive();
   EXPECT_EQ(ShownSoulWidgets(kSoul), 1);
-  EXPECT_EQ(Play().SoulPlaces()[0]->itemMainTreasure->ShownStars(), 1);
+  EXPECT_EQ(Play().SoulPlaces()[first]->itemMainTreasure->ShownStars(), 1);
   // Gained again: a star more, shown on arrival on its own place.
   Play().GetByPlotGains(kSoul);
   Arrive();
   EXPECT_EQ(ShownSoulWidgets(kSoul), 1);
-  EXPECT_EQ(Play().SoulPlaces()[0]->itemMainTreasure->ShownStars(), 2);
+  EXPECT_EQ(Play().SoulPlaces()[first]->itemMainTreasure->ShownStars(), 2);
   // At the top star: the bag.
   for (int i = 0; i < 3; ++i) Play().GetByPlotGains(kSoul);
   ASSERT_EQ(souls->getSoulStarById(kSoul), 5);
@@ -202,7 +205,7 @@ TEST_F(SlotsTest, TheSeamAnswersTheSlotFindersFromTheShownSlots) {
   auto* seam = dynamic_cast<View::PlayScreenSeams*>(Seams::PlayScreen::Get());
   ASSERT_NE(seam, nullptr);
   EXPECT_EQ(seam->GetTreasureEmptyPlace(), 0);
-  EXPECT_EQ(seam->getSoulEmptyPlace(), 0);
+  EXPECT_EQ(seam->getSoulEmptyPlace(), 1) << "place 0 holds the soul chosen at the set-up";
   Play().GetByPlotGains(kTreasure);  // taken from its flight on
   EXPECT_EQ(seam->GetTreasureEmptyPlace(), 1);
   seam->setPropItem(kMedium, 0, false);
@@ -226,7 +229,7 @@ TEST_F(SlotsTest, RemovingItemsEmptiesTheirSlotsOnlyWhenEquipped) {
   EXPECT_FALSE(System<TreasureSystem>()->checkHasTreasure(kTreasure));
   Play().removeSoulItem(kSoul);
   EXPECT_EQ(ShownSoulWidgets(kSoul), 0);
-  EXPECT_EQ(Play().getSoulEmptyPlace(), 0);
+  EXPECT_EQ(Play().getSoulEmptyPlace(), 1) << "place 0 holds the soul chosen at the set-up";
 }
 
 TEST_F(SlotsTest, AResumedLifeShowsItsSavedEquipmentAgain) {
