@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIView.h"
@@ -16,6 +17,7 @@
 #include "game/core/storage/StorageManager.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/guide/AutoTest.h"
+#include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"
@@ -50,16 +52,48 @@ bool Frame(TesterRunSummary& summary) {
   return !Engine::Application::isQuitting();
 }
 
-bool WaitForSaves(const TesterRunOptions& options, TesterRunSummary& summary) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long long>(options.saveTimeoutSeconds * 1000));
-  while (StorageManager::HasSaveRequest() || StorageManager::IsSaving()) {
-    if (Clock::now() > deadline) return false;
-    Frame(summary);
+}  // namespace
+
+const char* LastWriteName(LastWrite end) {
+  switch (end) {
+    case LastWrite::Written: return "written";
+    case LastWrite::Quit: return "quit before it was written";
+    case LastWrite::TimedOut: return "a write did not finish in time";
+    case LastWrite::Refused: return "no more writes (the progress is at its largest)";
   }
-  return true;
+  return "?";
 }
 
-}  // namespace
+LastWrite WaitForTheLastWrite(const std::function<bool()>& frame, double writeSeconds, double retryPace,
+                              const std::function<void()>& onRetrying) {
+  const auto writeTime = std::chrono::milliseconds(static_cast<long long>(writeSeconds * 1000));
+  auto deadline = Clock::now() + writeTime;
+  bool told = false;
+  bool quitting = Engine::Application::isQuitting();
+  for (;;) {
+    const bool pending = StorageManager::HasSaveRequest() || StorageManager::IsSaving();
+    const bool retrying = StorageManager::ConsecutiveFailures() > 0;
+    if (!pending && !retrying) {
+      // Nothing waits and the last write went through, unless the store
+      // refuses to write any more.
+      return StorageManager::WritesFailing() ? LastWrite::Refused : LastWrite::Written;
+    }
+    if (quitting) {
+      // The quit wrote the records once more, on the spot.
+      return StorageManager::ProgressOnDisk() == StorageManager::Progress() ? LastWrite::Written : LastWrite::Quit;
+    }
+    if (pending) {
+      if (Clock::now() > deadline) return LastWrite::TimedOut;
+    } else {
+      // The last write failed; the store tries it again in a while.
+      if (!told && onRetrying) onRetrying();
+      told = true;
+      deadline = Clock::now() + writeTime;  // each try has its own time
+      if (retryPace > 0) std::this_thread::sleep_for(std::chrono::duration<double>(retryPace));
+    }
+    quitting = !frame() || Engine::Application::isQuitting();
+  }
+}
 
 const char* TesterRunEndName(TesterRunSummary::End end) {
   switch (end) {
@@ -98,17 +132,17 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
     std::filesystem::create_directories(options.screensFolder, error);
   }
 
-  // Every line the story shows, as the play screen shows it.
+  // Every line the story shows, as the play screen shows it: once shown,
+  // with the item it names (what was gained or bought for it).
   auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>();
   bool resumed = storage != nullptr && storage->IsHasData();
   PlotManager* plots = PlotManager::Instance();
-  auto lines = plots->PlotChangeEvent.Register([&](const PlotDefine* plot) {
-    ++summary.lines;
+  auto lines = plots->PlotChangeEvent.Register([&](const PlotDefine*) { ++summary.lines; });
+  auto shownLines = plots->PlotLineShownEvent.Register([&](const PlotDefine* plot, const std::string& param) {
     if (!options.onLine || plot == nullptr) return;
-    const ShownPlotLine line = PlotShowing::DescribeLine(plot, "");
     char head[32];
     std::snprintf(head, sizeof head, "%3d  %-6d ", plots->ContentIndex(), plot->ID());
-    options.onLine(head + line.text + line.attrText);
+    options.onLine(head + PlotManager::FormatPlotLine(*plot, param) + plots->GetPlotAttrText(plot));
   });
 
   std::set<std::string> seen, pictured;
@@ -171,15 +205,18 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
     }
   }
   if (lines) lines->Unregister();
+  if (shownLines) shownLines->Unregister();
 
-  const bool saved = WaitForSaves(options, summary);
+  summary.lastWrite = WaitForTheLastWrite([&summary] { return Frame(summary); }, options.saveTimeoutSeconds,
+                                         kFrame, options.onSaveRetry);
+  const bool saved = summary.lastWrite == LastWrite::Written;
   if (!tester.Stuck().empty()) {
     summary.end = TesterRunSummary::End::Stuck;
     summary.detail = tester.Stuck();
     summary.stuckScreen = tester.Stuck().substr(0, tester.Stuck().find(':'));
   } else if (!saved) {
     summary.end = TesterRunSummary::End::Failed;
-    summary.detail = "a write of the archive did not finish in time";
+    summary.detail = std::string("the archive: ") + LastWriteName(summary.lastWrite);
   } else if (stopped) {
     summary.end = TesterRunSummary::End::Stopped;
     summary.detail = "the frame limit was reached; a life in play stays saved";

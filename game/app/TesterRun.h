@@ -16,7 +16,8 @@
 // window's event queue as mouse presses and releases, and each screen that
 // becomes top for the first time is written as <screensFolder>/<ViewClass>.png
 // once it has settled. Before it returns, the writes asked for are on the
-// disk. Main thread only, after the game start-up has finished.
+// disk, or the program quit while a failed write was being tried again.
+// Main thread only, after the game start-up has finished.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -44,6 +45,9 @@ struct TesterRunOptions {
   float stuckSeconds = 30.0f;
   // Seconds of real time one write may take at the end.
   double saveTimeoutSeconds = 30.0;
+  // Told once when a write at the end has failed and is being tried again
+  // (until one succeeds or the program quits).
+  std::function<void()> onSaveRetry;
   // Each shown line ("  3  10012  line（金币+100）").
   std::function<void(const std::string&)> onLine;
   // Each top screen's buttons (the --ui-log lines), when set.
@@ -51,6 +55,24 @@ struct TesterRunOptions {
   // The element tree of the top screen when the tester is stuck.
   std::function<void(const std::string&)> onStuckTree;
 };
+
+// What became of the writes asked for when a run ends.
+enum class LastWrite {
+  Written,   // everything asked for is on the disk
+  Quit,      // the program quit while a failed write was being tried again
+  TimedOut,  // a write ran longer than it may
+  Refused,   // the store writes no more (its progress is at its largest)
+};
+const char* LastWriteName(LastWrite end);
+
+// Runs frames through `frame` (false once the program quits) until every
+// write asked for is on the disk. A write that failed (a full disk, say) is
+// tried again by the store every few seconds until one succeeds or the
+// program quits; meanwhile each frame also sleeps `retryPace` seconds of
+// real time, and `onRetrying` is told once. One write may run at most
+// `writeSeconds` of real time.
+LastWrite WaitForTheLastWrite(const std::function<bool()>& frame, double writeSeconds, double retryPace,
+                              const std::function<void()>& onRetrying);
 
 struct TesterRunSummary {
   enum class End {
@@ -61,6 +83,8 @@ struct TesterRunSummary {
   };
   End end = End::Failed;
   std::string detail;
+  // What became of the last writes.
+  LastWrite lastWrite = LastWrite::Written;
   // The screen named when stuck ("" otherwise).
   std::string stuckScreen;
   int lives = 0;

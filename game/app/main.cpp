@@ -17,7 +17,9 @@
 // tour, the set-up screens, the play screen's taps, the end of the life and
 // back to the hub), saying every line the story shows while the play screen
 // saves after each, prints a summary and exits once the last write is on
-// the disk; --frames N stops the run earlier (it stays saved). The next
+// the disk (a write that fails, on a full disk say, is tried again until it
+// succeeds or the player quits with Ctrl+C, and the summary says which);
+// --frames N stops the run earlier (it stays saved). The next
 // start resumes an unfinished life, or begins a new one after a finished
 // life. --autotest does the same headless or in a window (there the
 // tester's clicks are mouse events in the window, and each screen that
@@ -32,6 +34,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -429,11 +432,34 @@ struct TesterFlags {
   std::string screens;
 };
 
+// While the lives are played, an interrupt (Ctrl+C) or a termination is the
+// player quitting: the game quits at the end of the frame, saving on the
+// way out. A second one ends the program at once.
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int) { g_interrupted = 1; }
+
+void QuitOnInterrupt() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  action.sa_flags = SA_RESETHAND;  // the second one takes the default way
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+  Engine::FrameDriver::AddHook(Engine::FramePhase::AfterUpdate, [] {
+    if (g_interrupted == 0 || Engine::Application::isQuitting()) return;
+    std::printf("game: interrupted: quitting\n");
+    Engine::Application::Quit();
+  });
+}
+
 // Plays the lives through the screens with the tester after the start-up
 // and prints what became of them. 0 when they were played (or the frame
 // limit stopped them) and saved, 3 when the tester met a screen it cannot
-// leave, 1 otherwise.
+// leave, 1 otherwise. A last write that fails (a full disk) is tried again
+// until it succeeds or the player quits, and the end says which.
 int PlayThroughTheScreens(int frames, bool windowed, const TesterFlags& flags) {
+  QuitOnInterrupt();
   Game::App::TesterRunOptions options;
   options.seed = flags.seed;
   options.seedGame = flags.seedGiven;
@@ -444,6 +470,11 @@ int PlayThroughTheScreens(int frames, bool windowed, const TesterFlags& flags) {
   options.onLine = [](const std::string& line) { std::printf("life: %s\n", line.c_str()); };
   if (flags.uiLog) options.onUiLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   options.onStuckTree = [](const std::string& tree) { std::printf("autotest: the screen it is stuck at:\n%s", tree.c_str()); };
+  options.onSaveRetry = [] {
+    std::printf("autoplay: a write of the archive failed; it is tried again every %g s until it succeeds or the game "
+                "is quit (Ctrl+C)\n",
+                ZEL::App::Storage::StorageManager::kRetrySeconds);
+  };
   std::printf("autoplay: playing %d %s through the screens (tester seed %u)\n", flags.lives,
               flags.lives == 1 ? "life" : "lives", flags.seed);
   const auto summary = Game::App::PlayThroughScreens(options);
@@ -458,12 +489,13 @@ int PlayThroughTheScreens(int frames, bool windowed, const TesterFlags& flags) {
   if (!summary.pictures.empty()) std::printf("autoplay: %zu pictures in %s\n", summary.pictures.size(), flags.screens.c_str());
   if (!summary.detail.empty()) std::printf("autoplay: %s\n", summary.detail.c_str());
   using ZEL::App::Storage::StorageManager;
-  const bool saved = !StorageManager::WritesFailing();
+  const bool saved = summary.lastWrite == Game::App::LastWrite::Written;
   if (saved) {
     std::printf("autoplay: archive progress %d (written)\n", StorageManager::ProgressOnDisk());
   } else {
-    std::printf("autoplay: the archive could not be written: progress %d is on the disk, not %d\n",
-                StorageManager::ProgressOnDisk(), StorageManager::Progress());
+    std::printf("autoplay: the archive could not be written: progress %d is on the disk, not %d (%s)\n",
+                StorageManager::ProgressOnDisk(), StorageManager::Progress(),
+                Game::App::LastWriteName(summary.lastWrite));
   }
   using End = Game::App::TesterRunSummary::End;
   if (summary.end == End::Stuck) {

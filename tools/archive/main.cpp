@@ -11,7 +11,8 @@
 // password, or its text is no archive: a JSON object with "progress",
 // "userId" and an "archiveObjects" array, whose check matches when it has
 // one); 2 wrong usage, unreadable files (folders, read errors, files above
-// the game's read limit) or no password; 3 (check) the archive decodes but
+// the game's read limit; for decode and check anything but a plain file, such
+// as a pipe or a device) or no password; 3 (check) the archive decodes but
 // some records would be skipped. Every record the game registers is known.
 //
 // encode seals the text as it stands; when the text carries the game's
@@ -54,10 +55,12 @@ int Usage() {
 }
 
 // The file's bytes as text (at most the game's own read limit); none, with
-// the reason said, for a folder, a larger file or a read error.
-std::optional<std::string> ReadAll(const std::string& path) {
+// the reason said, for a folder, a larger file or a read error. An archive
+// (`archiveFile`) is read as the game reads it: only from a plain file, so
+// that a pipe or a device is refused at once instead of waiting for ever.
+std::optional<std::string> ReadAll(const std::string& path, bool archiveFile) {
   std::string why;
-  const auto bytes = ReadArchiveFile(path, false, &why);
+  const auto bytes = ReadArchiveFile(path, archiveFile, &why);
   if (!bytes) {
     std::fprintf(stderr, "archive: cannot read %s: %s\n", path.c_str(), why.c_str());
     return std::nullopt;
@@ -94,7 +97,7 @@ int NotDecoded(const std::string& file, const std::string& why) {
 }
 
 int Decode(const std::string& file) {
-  const auto bytes = ReadAll(file);
+  const auto bytes = ReadAll(file, true);
   if (!bytes) return kUsage;
   const auto cipher = Cipher();
   if (!cipher) return kUsage;
@@ -129,7 +132,7 @@ std::optional<std::string> Restamped(const std::string& text) {
 }
 
 int Encode(const std::string& jsonFile, const std::string& outFile) {
-  const auto read = ReadAll(jsonFile);
+  const auto read = ReadAll(jsonFile, false);
   if (!read) return kUsage;
   const auto text = Restamped(*read);
   std::string why;
@@ -155,7 +158,7 @@ int Encode(const std::string& jsonFile, const std::string& outFile) {
 }
 
 int Check(const std::string& file) {
-  const auto bytes = ReadAll(file);
+  const auto bytes = ReadAll(file, true);
   if (!bytes) return kUsage;
   const auto cipher = Cipher();
   if (!cipher) return kUsage;

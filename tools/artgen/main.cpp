@@ -18,7 +18,8 @@
 // A sprite named in a template is drawn by its name (Classify): "Btn"
 // buttons, "Panel"/"Frame" panels, "Bg" backgrounds, "Head" heads, "Star"
 // stars, "Heart"/"Aixin" hearts, "Figure"/"Main_"/"Role" silhouettes, "Title"
-// banners, anything else a lettered tile. The tables' resource fields have
+// banners, names beginning "Tab" plain tabs (their captions are texts laid
+// over them), anything else a lettered tile. The tables' resource fields have
 // their own rules (main): icons are lettered tiles in their quality's colour,
 // plot and event pictures small night scenes, backgrounds misty gradients,
 // heroines heads, name plates and hearts. Any string ending in
@@ -184,7 +185,7 @@ struct Canvas {
 };
 
 // What a sprite looks like; chosen from its name and where it is named.
-enum class Style { Panel, Button, Tile, Picture, Background, Banner, Figure, Head, NamePlate, Heart, Star, Title, Frame };
+enum class Style { Panel, Button, Tab, Tile, Picture, Background, Banner, Figure, Head, NamePlate, Heart, Star, Title, Frame };
 
 struct Need {
   Style style = Style::Tile;
@@ -232,7 +233,8 @@ bool Has(const std::string& s, const char* part) { return s.find(part) != std::s
 Need Classify(const std::string& name) {
   Need n;
   n.label = name;
-  if (Has(name, "Btn")) n.style = Style::Button;
+  if (name.rfind("Tab", 0) == 0) n.style = Style::Tab;
+  else if (Has(name, "Btn")) n.style = Style::Button;
   else if (Has(name, "Panel") || Has(name, "Frame") || Has(name, "Di_") || Has(name, "Mask") || name == "White")
     n.style = Style::Panel;
   else if (Has(name, "Bg") || Has(name, "BG") || Has(name, "bg_")) n.style = Style::Background;
@@ -269,6 +271,18 @@ Sprite Draw(const std::string& name, const Need& need, TTF_Font* font, TTF_Font*
       Sprite s{name, Canvas(96, 48), 20};
       s.canvas.RoundRect(0, 16, Rgb{170, 170, 170});
       s.canvas.RoundRect(2, 14, [](int y) { return Mix(kWhite, Rgb{215, 215, 215}, static_cast<float>(y) / 48.0f); });
+      return s;
+    }
+    case Style::Tab: {
+      // A tab carries its caption as a text of its own: nothing drawn on it
+      // may cross the caption. Selected tabs are light, the others dark.
+      const bool on = !Has(name, "UnSelected");
+      const Rgb rim = on ? Rgb{240, 214, 150} : Rgb{104, 100, 124};
+      const Rgb top = on ? Rgb{196, 142, 58} : Rgb{62, 60, 78};
+      const Rgb bottom = on ? Rgb{138, 92, 30} : Rgb{40, 39, 52};
+      Sprite s{name, Canvas(180, 70), 20};
+      s.canvas.RoundRect(0, 16, rim);
+      s.canvas.RoundRect(3, 13, [&](int y) { return Mix(top, bottom, static_cast<float>(y) / 70.0f); });
       return s;
     }
     case Style::Tile: {

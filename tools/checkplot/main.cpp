@@ -1,8 +1,9 @@
 // checkplot: checks the plot tables of a configuration pack for the data
 // faults that break a story at run time (negative indexes, rows without
-// text, unknown effect or condition ids, event parameters that do not fit
-// the event, next-plot ids missing from the table) and prints one line per
-// faulty row under the table's name.
+// text, a text whose "{0}" nothing fills with an item's name, unknown effect
+// or condition ids, event parameters that do not fit the event, next-plot
+// ids missing from the table) and prints one line per faulty row under the
+// table's name.
 //
 //   checkplot [--pack FILE] [--table NAME]
 //

@@ -64,7 +64,9 @@ ShownPlotLine PlotShowing::ShowPlot(const PlotDefine* plot) {
   if (!plots->PlotError()) {
     if (auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>()) storage->SaveData();
   }
+  const std::string param = std::move(plots->ParaStr);
   plots->ParaStr.clear();
+  plots->PlotLineShownEvent.Trigger(plot, param);
   return line;
 }
 

@@ -43,8 +43,9 @@ class PlotShowing {
   // Lines kept for the death-by-plot play-back.
   static constexpr std::size_t kPlayBackLines = 10;
 
-  // The play screen's work for one plot change (see above). A change to no
-  // plot logs "下一条剧情有问题" and applies and saves nothing.
+  // The play screen's work for one plot change (see above), ending with
+  // PlotManager's PlotLineShownEvent. A change to no plot logs
+  // "下一条剧情有问题" and applies, saves and raises nothing.
   static ShownPlotLine ShowPlot(const PlotDefine* plot);
   // The line of a plot as shown with `param` in place of "{0}", without
   // applying anything.

@@ -2,6 +2,7 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
+#include "game/core/plot/PlotManager.h"
 
 namespace App::Runtime {
 
@@ -21,6 +22,12 @@ void PlotCheck::BaseCheck(const ::cfg::Plot::PlotDefine* plot) {
   if (plot == nullptr) return;
   if (plot->Index() < 0) AddErrorMsg("索引不能为负数, ", plot);
   if (plot->Content().empty()) AddErrorMsg("没有内容, ", plot);
+  // "{0}" names the item gained or bought for the line: without a source it
+  // is shown as nothing.
+  if (!plot->Content().empty() && plot->Content()[0].find("{0}") != std::string::npos) {
+    const PlotManager* plots = PlotManager::Instance();
+    if (plots != nullptr && !plots->CheckPlotHasParam(*plot)) AddErrorMsg("内容的{0}没有可填入的物品名称, ", plot);
+  }
   auto& tables = ConfigManager::Tables();
   std::string invalid;
   for (std::int32_t id : plot->Effects()) {

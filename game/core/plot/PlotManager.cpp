@@ -655,6 +655,32 @@ void PlotManager::SetPlotCheck(TypeEvent type, std::shared_ptr<PlotCheck> checke
   }
 }
 
+bool PlotManager::CheckPlotHasParam(const PlotDefine& plot) const {
+  using E = ::cfg::PlotEffectType;
+  auto& effects = ConfigManager::Tables().PlotEffect();
+  for (std::int32_t id : plot.Effects()) {
+    const auto* row = effects.GetOrDefault(id);
+    if (row == nullptr) continue;
+    switch (row->Type()) {
+      case E::ADDITEM:
+      case E::ADDGFITEM:
+      case E::ADDZFITEM:
+      case E::ADDFLITEM:
+      case E::ADDTEATURE:
+      case E::ADDTEATUREBYWEIGHT:
+        return true;
+      default:
+        break;
+    }
+  }
+  if (_checkSelectPlotData == nullptr || _checkSelectPlotData->DataList == nullptr) return false;
+  for (const auto& row : *_checkSelectPlotData->DataList) {
+    if (row == nullptr || !row->IsHaveEvent() || row->ListEvent().empty() || row->ListEvent()[0] != plot.ID()) continue;
+    if (row->TypeEvent() == TypeEvent::TreasureDrawCard || row->TypeEvent() == TypeEvent::Consumable) return true;
+  }
+  return false;
+}
+
 const PlotDefine* PlotManager::GetCheckPlotDefineByID(std::int32_t id) const {
   if (_checkSelectPlotData == nullptr || _checkSelectPlotData->DataMap == nullptr) return nullptr;
   return _checkSelectPlotData->DataMap->Find(id);

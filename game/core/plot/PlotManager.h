@@ -218,9 +218,17 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   void SetPlotCheck(TypeEvent type, std::shared_ptr<PlotCheck> checker);
   // The row of the id in the table under check, or none.
   const PlotDefine* GetCheckPlotDefineByID(std::int32_t id) const;
+  // Whether something can fill the "{0}" of the row's text (table check):
+  // one of its own effects that gains an item, or a draw-card shop of the
+  // table under check that goes to it after a purchase.
+  bool CheckPlotHasParam(const PlotDefine& plot) const;
 
   // ---- state ----
   ZEL::Event::EasyEvent<const PlotDefine*> PlotChangeEvent;
+  // Raised once a plot has been applied and its line shown (the play
+  // screen's or the headless driver's), with the text that took the place
+  // of "{0}" in it: what a record of the lines shown listens to.
+  ZEL::Event::EasyEvent<const PlotDefine*, const std::string&> PlotLineShownEvent;
   bool PlotError() const { return _plotError; }
   bool IsOpenPlotDebug() const { return _isOpenPlotDebug; }
   // Development only: the filter report is kept and a plot error does not

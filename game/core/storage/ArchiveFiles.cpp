@@ -57,9 +57,10 @@ std::optional<std::vector<std::uint8_t>> ReadArchiveFile(const std::string& path
   return bytes;
 }
 
-std::optional<std::vector<std::uint8_t>> PosixArchiveFileSystem::ReadAll(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> PosixArchiveFileSystem::ReadAll(const std::string& path, std::string* error) {
   std::string why;
   auto bytes = ReadArchiveFile(path, true, &why);
+  if (!bytes && error != nullptr) *error = why;
   if (!bytes && ::access(path.c_str(), F_OK) == 0) Engine::Debug::LogError("The archive file '" + path + "' " + why);
   return bytes;
 }
@@ -295,10 +296,12 @@ ArchiveLoad ReadNewestArchive(IArchiveFileSystem& files, const ArchivePaths& pat
     if (files.Exists(path)) {
       c.present = true;
       ++present;
-      bytes = files.ReadAll(path);
+      std::string error;
+      bytes = files.ReadAll(path, &error);
       if (!bytes) {
         c.state = ArchiveFileState::Unreadable;
-        c.why = "it cannot be read";
+        c.why = error.empty() ? std::string("it cannot be read") : error;
+        load.unreadable.emplace_back(path, c.why);
       }
     }
     std::shared_ptr<ArchiveContainer> archive;
@@ -317,7 +320,7 @@ ArchiveLoad ReadNewestArchive(IArchiveFileSystem& files, const ArchivePaths& pat
         load.path = path;
         chosenReport = std::move(report);
       }
-    } else if (c.present) {
+    } else if (c.present && c.state != ArchiveFileState::Unreadable) {
       if (c.state == ArchiveFileState::Unopened) ++unopened;
       load.broken.push_back(path);
       Engine::Debug::LogWarning("The archive file '" + path + "' is not usable: " + c.why);

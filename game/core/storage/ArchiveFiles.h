@@ -16,8 +16,10 @@
 //
 // The files are the owner's alone (0600). Nothing is ever written through a
 // symbolic link: a link in a file's place is replaced as a name, and what it
-// points to stays as it was. A file that cannot be read is kept aside under
-// "<name>.corrupt" (".corrupt.1", ... when that is taken), never replaced.
+// points to stays as it was. A file that reads but is damaged is kept aside
+// under "<name>.corrupt" (".corrupt.1", ... when that is taken), never
+// replaced; one that cannot be read at all (permissions, an I/O error) is
+// no damage and stays where it is.
 //
 // The file operations go through IArchiveFileSystem, so tests can make any
 // step fail. The store calls them from one thread at a time (a worker).
@@ -26,6 +28,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/storage/Archive.h"
@@ -37,8 +40,9 @@ class IArchiveFileSystem {
  public:
   virtual ~IArchiveFileSystem() = default;
   virtual bool Exists(const std::string& path) = 0;
-  // The whole file, or none when it is missing or unreadable.
-  virtual std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) = 0;
+  // The whole file, or none when it is missing or unreadable (`error`, when
+  // given, then says why: the system's error for a file that is there).
+  virtual std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path, std::string* error = nullptr) = 0;
   // Replaces the file as a whole with the bytes, their data synchronised
   // (the name is synchronised by SyncFolder), and true only when the file
   // read back holds exactly them. On false any earlier file is as it was.
@@ -70,7 +74,7 @@ class PosixArchiveFileSystem : public IArchiveFileSystem {
   static constexpr std::uintmax_t kMaxFileBytes = kMaxArchiveFileBytes;
 
   bool Exists(const std::string& path) override;
-  std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) override;
+  std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path, std::string* error = nullptr) override;
   bool WriteVerified(const std::string& path, std::span<const std::uint8_t> bytes) override;
   bool Rename(const std::string& from, const std::string& to) override;
   bool SyncFolder(const std::string& folder) override;
@@ -130,8 +134,12 @@ struct ArchiveLoad {
   // Files are there and not one of them opens with the password: most
   // likely the password is not the one they were sealed with.
   bool passwordOpensNone = false;
-  // The files there that are not whole (to be kept aside, never replaced).
+  // The files there that read and are not whole (to be kept aside, never
+  // replaced).
   std::vector<std::string> broken;
+  // The files there that could not be read, and the error of each: whatever
+  // they hold is unknown, so nothing may replace them.
+  std::vector<std::pair<std::string, std::string>> unreadable;
 };
 
 // Reads main, temporary and backup copies and picks the one of the player

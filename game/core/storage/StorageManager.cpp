@@ -167,6 +167,19 @@ std::string FailureText(int progress, const WriteOutcome& outcome) {
 
 // ---- start-up and loading ----
 
+namespace {
+
+// A file that cannot be read is no damage: what it holds is unknown, and
+// starting without it would let the next write replace it. The game stops
+// with the file and the error named; the file stays as it is.
+Engine::Task<void> StopForUnreadable(std::pair<std::string, std::string> file) {
+  S().blocked = true;
+  Notices().ShowArchiveUnreadable(file.first, file.second);
+  co_await Engine::Tasks::WaitUntil([] { return false; });  // loading never goes on
+}
+
+}  // namespace
+
 Engine::Task<void> StorageManager::Startup(std::string filename, std::int64_t userId, bool autoSyncCloud,
                                            float uploadInterval) {
   if (StringExtension::IsNullOrEmptyOrWhiteSpace(filename)) throw ArgumentError("请提供有效的 filename");
@@ -229,6 +242,11 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
   IArchiveFileSystem& files = Files();
   ArchiveLoad load = ReadNewestArchive(files, s.paths, *s.cipher, s.userId);
 
+  if (!load.unreadable.empty()) {
+    auto stop = StopForUnreadable(load.unreadable.front());
+    co_await stop;
+  }
+
   if (load.passwordOpensNone) {
     // Starting afresh would overwrite them: the files stay, the game stops.
     std::string detail = "the archive password opens none of its files (";
@@ -272,6 +290,10 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
     // An archive under the bare name, from before each account had its own.
     const ArchivePaths shared{s.paths.folder, s.filename};
     ArchiveLoad old = ReadNewestArchive(files, shared, *s.cipher, s.userId);
+    if (!old.unreadable.empty()) {
+      auto stop = StopForUnreadable(old.unreadable.front());
+      co_await stop;
+    }
     if (old.archive) {
       Engine::Debug::Log("The archive '" + s.filename + "' becomes '" + s.paths.name + "'");
       load.archive = std::move(old.archive);
@@ -490,8 +512,14 @@ void StorageManager::WriteOnQuit() {
   } catch (const std::exception& e) {
     outcome.error = e.what();
   }
-  if (outcome.ok()) s.lastWritten = progress;
-  else Engine::Debug::LogError(FailureText(progress, outcome));
+  if (outcome.ok()) {
+    s.lastWritten = progress;
+    s.failures = 0;
+    s.retryAt = -1;
+  } else {
+    Engine::Debug::LogError(FailureText(progress, outcome));
+    ++s.failures;
+  }
   s.hasSaveReq = false;
   s.reqCountDuringSaving = 0;
 }

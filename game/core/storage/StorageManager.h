@@ -23,11 +23,12 @@
 // its largest value: from there on nothing is written, and the player is
 // told.
 //
-// Files of the archive that exist and cannot be read (damaged, cut, not
-// readable) are kept aside as "<name>.corrupt" and the player is told;
-// the newest whole copy is used, or the game starts afresh. When the
-// password opens none of the files, the game stops (a blocking alert) and
-// the files stay as they are.
+// Files of the archive that read and are damaged (cut, not an archive) are
+// kept aside as "<name>.corrupt" and the player is told; the newest whole
+// copy is used, or the game starts afresh. A file that cannot be read at all
+// (its permissions, an I/O error) is no damage: the game stops with a
+// blocking alert naming the file and the error, and the file stays where it
+// is. So it does when the password opens none of the files.
 //
 // Each account has its own file: the start-up's file name, followed by "_"
 // and the user id unless the name is the user id's decimal text. An archive

@@ -72,6 +72,15 @@ void DialogStorageNotices::ShowArchiveUnusable(const std::string& detail) {
   Show(std::move(p));
 }
 
+void DialogStorageNotices::ShowArchiveUnreadable(const std::string& path, const std::string& error) {
+  Engine::Debug::LogError("The archive file '" + path + "' cannot be read: " + error);
+  auto p = OneButton(std::string(kArchiveUnreadableContent) + path + "（" + error + "）");
+  p->btnConfirmText = kCheatAlertButton;
+  p->dontCloseOnConfirm = true;
+  p->btnConfirmCallback = _exitGame;
+  Show(std::move(p));
+}
+
 void DialogStorageNotices::ShowProgressLimit() { Show(OneButton(kProgressLimitContent)); }
 
 }  // namespace ZEL::App::Storage

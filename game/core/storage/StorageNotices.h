@@ -29,6 +29,10 @@ class IStorageNotices {
   // files, or a damaged file cannot be kept aside): a blocking alert whose
   // only button quits the game; the files stay as they are.
   virtual void ShowArchiveUnusable(const std::string& detail) = 0;
+  // An archive file is there and cannot be read (its permissions, an I/O
+  // error): a blocking alert naming the file and the error, whose only
+  // button quits the game; the file stays where it is, as it is.
+  virtual void ShowArchiveUnreadable(const std::string& path, const std::string& error) = 0;
   // The progress counter is at its largest: nothing more can be saved.
   virtual void ShowProgressLimit() = 0;
 };
@@ -39,6 +43,7 @@ inline constexpr const char* kSaveFailedAlertContent = "存档保存失败，请
 inline constexpr const char* kArchiveKeptAsideRestored = "存档文件已损坏，已改用备份存档。损坏的文件已另存为：";
 inline constexpr const char* kArchiveKeptAsideFresh = "存档文件无法读取，游戏将从头开始。原存档文件已另存为：";
 inline constexpr const char* kArchiveUnusableContent = "存档文件无法打开，游戏无法继续。存档文件保持原样，未做任何改动。";
+inline constexpr const char* kArchiveUnreadableContent = "存档文件无法读取，游戏无法继续。存档文件保持原样，未做任何改动。请检查后重新启动游戏：";
 inline constexpr const char* kProgressLimitContent = "存档进度已达上限，无法再保存。";
 
 // The alerts of the view manager. `exitGame` quits the game (the platform
@@ -52,6 +57,7 @@ class DialogStorageNotices : public IStorageNotices {
   void ShowSaveFailedAlert() override;
   void ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool restored) override;
   void ShowArchiveUnusable(const std::string& detail) override;
+  void ShowArchiveUnreadable(const std::string& path, const std::string& error) override;
   void ShowProgressLimit() override;
 
  private:

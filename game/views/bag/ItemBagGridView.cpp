@@ -71,6 +71,8 @@ void MyCellViewsHolder::UpdateViews(const std::shared_ptr<CellModel>& model) {
 
   const int type = row->Type();
   bool frameStyle2 = false;
+  // The equipped mark belongs to a candle worn in the life alone (shown below).
+  ViewKit::SetActive(leftTopImage, false);
   if (row->BagType() == static_cast<int>(Bag::OutsideBag)) {
     ViewKit::SetActive(rootStarObj, false);
     ViewKit::SetActive(LeftBottomImage, type == 1);
@@ -79,7 +81,6 @@ void MyCellViewsHolder::UpdateViews(const std::shared_ptr<CellModel>& model) {
   } else {
     ViewKit::SetActive(LeftBottomImage, false);
     LightStars(rootStarObj.Get(), 0);
-    ViewKit::SetActive(leftTopImage, false);
     auto& architecture = QXArchitecture::Interface();
     switch (type) {
       case 1:

@@ -20,6 +20,7 @@
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/hub/HubNotice.h"
+#include "game/views/shop/MallViews.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
 
@@ -201,7 +202,10 @@ void MainCityView::OnBtn1() {
 }
 void MainCityView::OnBtn2() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("StoreMainView");
+  // Always on the first shop, whichever tab the store was left on.
+  auto p = std::make_shared<StoreMainViewParam>();
+  p->TabType = 0;
+  ViewKit::OpenByName("StoreMainView", p);
 }
 void MainCityView::OnBtn3() {
   ViewKit::PlayButtonSound();

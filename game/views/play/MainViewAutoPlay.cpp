@@ -10,6 +10,7 @@
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/seams/Notices.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/play/MainView.h"
 #include "game/views/play/PlaySprites.h"
@@ -136,7 +137,9 @@ void MainView::UpdateGide() {
   if (_guideNum > 2) return;
   PlotManager* plots = PlotManager::Instance();
   GlobalUserData* life = Life();
-  if (plots == nullptr || life == nullptr || plots->PlotType() != PLOTTYPE::PlotType1 || life->ChapterId != 1) {
+  // A tutorial step on screen points the way itself: no second hand.
+  if (Seams::IsGuideShowing() || plots == nullptr || life == nullptr || plots->PlotType() != PLOTTYPE::PlotType1 ||
+      life->ChapterId != 1) {
     _idleTime = 0.0f;
     return;
   }

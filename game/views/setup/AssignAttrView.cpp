@@ -20,6 +20,7 @@
 #include "game/systems/achieve/AchievementSystem.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
@@ -307,8 +308,10 @@ void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
     if (auto* frame = At<Engine::Button>(card, "Frame")) {
       frame->onClick().RemoveAllListeners();
       frame->onClick().AddListener(Engine::Delegate<void()>([id] {
-        ViewKit::OpenByName("SoulDetailedView");
-        (void)id;
+        auto p = std::make_shared<SoulDetailedViewParam>();
+        p->ID = id;
+        p->iType = 1;  // information only
+        ViewKit::OpenByName("SoulDetailedView", p);
       }));
       if (item != nullptr) {
         Engine::Ref<Engine::Image> image(frame->sceneObject()->GetComponent<Engine::Image>());

@@ -10,6 +10,7 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/core/seams/Notices.h"
 #include "game/systems/common/SystemEvents.h"
 #include "game/systems/treasure/TreasureModel.h"
 #include "game/systems/treasure/TreasureSystem.h"
@@ -132,14 +133,16 @@ void WeaponsUpLevelView::RefreshHeader() {
   Engine::Text* label = c->UpBtn ? DetailKit::TextUnder(c->UpBtn.Get(), "label") : nullptr;
   Engine::Image* image = c->UpBtn ? c->UpBtn->sceneObject()->GetComponent<Engine::Image>() : nullptr;
   const bool shortPanel = !_isUnLock || _isMaxStar;
-  if (shortPanel) {
-    if (label != nullptr) label->SetText(_isUnLock ? kTopStar : kLocked);
-    if (image != nullptr) Engine::UIMaterial::Set(image, _material);
-  } else if (image != nullptr) {
-    Engine::UIMaterial::Set(image, nullptr);
-  }
+  // The screen is shown again for other items: every state writes its label.
+  if (label != nullptr) label->SetText(!_isUnLock ? kLocked : _isMaxStar ? kTopStar : kUpLevel);
+  if (image != nullptr) Engine::UIMaterial::Set(image, shortPanel ? _material : nullptr);
   if (auto* panel = c->MainPanel ? DetailKit::RectOf(c->MainPanel->transform()) : nullptr)
     panel->SetSizeDelta({-48.0f, shortPanel ? kShortPanel : kTallPanel});
+}
+
+void WeaponsUpLevelView::OnClickUp() {
+  if (_param == nullptr || !_isUnLock || _isMaxStar) return;
+  Seams::Notices::Toast(kCannotRaise);
 }
 
 void WeaponsUpLevelView::SelectTab(int tab) {

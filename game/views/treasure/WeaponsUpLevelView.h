@@ -65,10 +65,15 @@ class WeaponsUpLevelView : public ZEL::Core::UI::UIView {
  public:
   static constexpr const char* kLocked = "未解锁";
   static constexpr const char* kTopStar = "已满星";
+  static constexpr const char* kUpLevel = "升级";
+  // No level is bought here (an item rises by being found again in a life):
+  // the level button of an item below its top says what the soul level
+  // screen says when a level cannot be raised.
+  static constexpr const char* kCannotRaise = "碎片不足";
   static constexpr float kShortPanel = 1365.0f;
   static constexpr float kTallPanel = 1540.0f;
 
-  void OnClickUp() {}
+  void OnClickUp();
   void SelectTab(int tab);
   int TalentTab() const { return _iTalentTab; }
 

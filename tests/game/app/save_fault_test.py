@@ -7,8 +7,11 @@ Against the local game server on a free loopback port:
   - a second game on a data folder that a game holds says so and exits 1
     before it starts;
   - a life whose writes fail (a folder in the temporary copy's place, or a
-    file-size limit) says so on standard output, prints the progress that
-    is on the disk and exits non-zero; what is on the disk stays as it was;
+    file-size limit) says so on standard output and keeps trying: once the
+    folder is gone the last write goes through and the life ends saved;
+    under the limit the player quits (SIGTERM), the program prints the
+    progress that is on the disk and exits 1, and what is on the disk stays
+    as it was;
   - an archive password that opens none of the files stops the game with
     its alert and leaves every file as it was;
   - a damaged main file is kept aside byte for byte, the player told, and
@@ -25,9 +28,11 @@ import os
 import re
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_runs import Failure, archive_progress, find_tools, start_server, stop_server  # noqa: E402
@@ -48,6 +53,33 @@ def run_game(argv, env, limit_bytes=None):
         raise Failure("waited %d s for the end of a run of the game:\n%s"
                       % (RUN_LIMIT, (e.stdout or b"").decode("utf-8", "replace")[-3000:]))
     return out.returncode, out.stdout.decode("utf-8", "replace")
+
+
+RETRYING = "autoplay: a write of the archive failed; it is tried again"
+
+
+def run_game_until_retrying(argv, env, act, limit_bytes=None):
+    """Runs the game; once it says a write is being tried again, act(proc) runs
+    (once). (exit code, output, whether it acted). Killed after 120 s."""
+    def limit():
+        if limit_bytes is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            stdin=subprocess.DEVNULL, preexec_fn=limit)
+    watchdog = threading.Timer(120, proc.kill)
+    watchdog.start()
+    lines, acted = [], False
+    try:
+        for raw in proc.stdout:
+            line = raw.decode("utf-8", "replace")
+            lines.append(line)
+            if not acted and RETRYING in line:
+                acted = True
+                act(proc)
+        code = proc.wait()
+    finally:
+        watchdog.cancel()
+    return code, "".join(lines), acted
 
 
 def main():
@@ -89,19 +121,26 @@ def main():
         with open(archive, "rb") as f:
             saved = f.read()
 
-        def failing_life(what, limit_bytes=None):
-            code, out = run_game(argv, env, limit_bytes)
-            said = "autoplay: the archive could not be written: progress %d is on the disk" % on_disk
-            if code == 0 or code < 0 or said not in out or "(written)" in out:
-                raise Failure("%s: the life ended with %d, without saying so:\n%s" % (what, code, out))
-            with open(archive, "rb") as f:
-                if f.read() != saved:
-                    raise Failure("%s: the archive on the disk changed" % what)
-
+        # The disk is back before the player gives up: the last write goes through.
         os.makedirs(archive + ".tmp")
-        failing_life("a folder in the place of the temporary copy")
-        os.rmdir(archive + ".tmp")
-        failing_life("a file-size limit", limit_bytes=len(saved) // 2)
+        code, out, acted = run_game_until_retrying(argv, env, lambda proc: os.rmdir(archive + ".tmp"))
+        after = archive_progress(tools["archive"], archive, env)
+        if code != 0 or not acted or "(written)" not in out or not after or after <= on_disk:
+            raise Failure("a folder in the place of the temporary copy, then gone: the life ended with %d, "
+                          "progress %r on the disk (was %d):\n%s" % (code, after, on_disk, out))
+        on_disk = after
+        with open(archive, "rb") as f:
+            saved = f.read()
+
+        # It never is: the player quits, and what is on the disk stays.
+        code, out, acted = run_game_until_retrying(argv, env, lambda proc: proc.send_signal(signal.SIGTERM),
+                                                   limit_bytes=len(saved) // 2)
+        said = "autoplay: the archive could not be written: progress %d is on the disk" % on_disk
+        if code != 1 or not acted or said not in out or "(written)" in out:
+            raise Failure("a file-size limit: the life ended with %d, without saying so:\n%s" % (code, out))
+        with open(archive, "rb") as f:
+            if f.read() != saved:
+                raise Failure("a file-size limit: the archive on the disk changed")
 
         # A password that opens none of the files: the game stops, the files stay.
         folder = os.path.dirname(archive)
@@ -126,7 +165,8 @@ def main():
         with open(archive + ".corrupt", "rb") as f:
             if f.read() != bytes(damaged):
                 raise Failure("a damaged main file was not kept aside as it was")
-        print("save_fault_test: the held folder, the blocked and the limited writes were said; progress %d kept; "
+        print("save_fault_test: the held folder, the blocked and the limited writes were said and tried again; "
+              "progress %d written once there was room, kept when the player quit; "
               "another password stopped the game; a damaged file was kept aside" % on_disk)
         return 0
     except Failure as e:

@@ -124,6 +124,13 @@ inline const char* OpName(Op op) {
 // fails, as if the process had died there).
 class ControlledFiles : public PosixArchiveFileSystem {
  public:
+  std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path, std::string* error = nullptr) override {
+    if (const auto it = unreadable.find(path); it != unreadable.end()) {
+      if (error != nullptr) *error = it->second;
+      return std::nullopt;
+    }
+    return PosixArchiveFileSystem::ReadAll(path, error);
+  }
   bool WriteVerified(const std::string& path, std::span<const std::uint8_t> bytes) override {
     const bool temporary = EndsWith(path, ".tmp");
     if (temporary) {
@@ -171,6 +178,8 @@ class ControlledFiles : public PosixArchiveFileSystem {
     return _tmpWritesStarted;
   }
 
+  // Files whose reads fail, with the error each gives (set before start-up).
+  std::map<std::string, std::string> unreadable;
   std::atomic<bool> crashed{false};
   std::optional<Op> failAlways;
   std::optional<Op> crashAfter;
@@ -204,11 +213,15 @@ class RecordingNotices : public IStorageNotices {
   void ShowSaveFailedAlert() override { ++saveFailedAlerts; }
   void ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool) override { keptAside.push_back(keptAs); }
   void ShowArchiveUnusable(const std::string&) override { ++unusable; }
+  void ShowArchiveUnreadable(const std::string& path, const std::string& error) override {
+    unreadable.emplace_back(path, error);
+  }
   void ShowProgressLimit() override { ++progressLimit; }
   int cheatAlerts = 0;
   int saveFailedAlerts = 0;
   std::vector<std::vector<std::string>> keptAside;
   int unusable = 0;
+  std::vector<std::pair<std::string, std::string>> unreadable;  // file, error
   int progressLimit = 0;
 };
 

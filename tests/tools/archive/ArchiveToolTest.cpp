@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -20,9 +21,10 @@ using ZEL::App::Storage::ArchivePassword;
 
 constexpr const char* kPassword = "Support-Desk-Password-0123456789";
 
-// Runs the tool through the shell with the given environment prefix.
+// Runs the tool through the shell with the given environment prefix; one
+// that waits for ever is ended after a minute (exit code 124).
 ZelTest::CommandResult RunTool(const std::string& env, const std::string& args) {
-  return ZelTest::RunCommand(env + " '" ARCHIVE_TOOL "' " + args);
+  return ZelTest::RunCommand(env + " timeout 60 '" ARCHIVE_TOOL "' " + args);
 }
 
 const std::string kEnv = std::string("ZEL_ARCHIVE_PASSWORD=") + kPassword;
@@ -79,11 +81,14 @@ TEST(ArchiveTool, CheckListsEachRecordAndUsageErrorsSayHow) {
   EXPECT_NE(bad.out.find("32 characters"), std::string::npos);
 }
 
-// The exit codes as documented: 2 for what cannot be read (folders, files
-// above the game's read limit, missing files), 1 for sealed texts that are
-// no archive (an empty object, a list, null: not an empty archive).
+// The exit codes as documented: 2 for what cannot be read (folders, pipes
+// and devices, files above the game's read limit, missing files), 1 for
+// sealed texts that are no archive (an empty object, a list, null: not an
+// empty archive).
 TEST(ArchiveTool, ExitCodesForWhatIsNoArchive) {
   ZelTest::TempDir dir("archive-tool");
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes into it
   const ArchiveCipher cipher(*ArchivePassword::FromText(kPassword));
   auto sealedText = [&](const std::string& name, const std::string& text) {
     const auto bytes = cipher.Seal(text);
@@ -97,7 +102,9 @@ TEST(ArchiveTool, ExitCodesForWhatIsNoArchive) {
   const Case cases[] = {
       {"decode '" + dir.Path().string() + "'", 2, "is a folder"},
       {"check '" + dir.Path().string() + "'", 2, "is a folder"},
-      {"decode /dev/zero", 2, "is larger than 64 MiB"},
+      {"decode '" + fifo + "'", 2, "is not a plain file"},
+      {"check '" + fifo + "'", 2, "is not a plain file"},
+      {"decode /dev/zero", 2, "is not a plain file"},
       {"decode '" + sealedText("object", "{}") + "'", 1, "\"progress\" is missing"},
       {"check '" + sealedText("object2", "{}") + "'", 1, "\"progress\" is missing"},
       {"decode '" + sealedText("list", "[]") + "'", 1, "not a JSON object"},

@@ -56,6 +56,28 @@ std::string FaultyPack(const ZelTest::TempDir& dir) {
   auto noType = Row(10, TypeEvent::SelectByAttrSingle, {1, 2});
   noType->SetConditions({3});
   config.Add<Table>(noType);
+  // "{0}" names an item: filled by the line's own gain (12), by the pill
+  // shop that leads to it after a purchase (14), and by nothing (11, and 15,
+  // where the shop is left).
+  auto gain = std::make_shared<cfg::Plot::PlotEffectDefine>();
+  gain->SetID(9001);
+  gain->SetType(cfg::PlotEffectType::ADDITEM);
+  gain->SetPara({500101});
+  config.Add<cfg::Plot::PlotEffect>(gain);
+  auto nothing = Row(11, TypeEvent::JumpToYear, {}, false);
+  nothing->SetContent({"你服下{0}，一股热流从丹田升起。"});
+  config.Add<Table>(nothing);
+  auto gained = Row(12, TypeEvent::JumpToYear, {}, false);
+  gained->SetContent({"你捡到一枚{0}。"});
+  gained->SetEffects({9001});
+  config.Add<Table>(gained);
+  config.Add<Table>(Row(13, TypeEvent::Consumable, {14, 15}));
+  auto bought = Row(14, TypeEvent::JumpToYear, {}, false);
+  bought->SetContent({"你服下{0}。"});
+  config.Add<Table>(bought);
+  auto left = Row(15, TypeEvent::JumpToYear, {}, false);
+  left->SetContent({"你没有买{0}。"});
+  config.Add<Table>(left);
   const auto bytes = config.Pack();
   const std::string path = dir / "faulty.bytes";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
@@ -77,7 +99,9 @@ TEST(CheckPlotTool, AFaultyTablePrintsEachKindsMessageAndExitsOne) {
             "ID：6,ListEvent ID405无效,\n"
             "ID：8,索引不能为负数, 没有内容, ListEvent配置错误,\n"
             "ID：9,ListEvent 数量小于2,\n"
-            "ID：10,无效的条件ID: 3, 需要的属性类型配置错误,\n");
+            "ID：10,无效的条件ID: 3, 需要的属性类型配置错误,\n"
+            "ID：11,内容的{0}没有可填入的物品名称, \n"
+            "ID：15,内容的{0}没有可填入的物品名称, \n");
   // Every table: the faulty one still decides the exit code.
   const auto all = RunTool("--pack '" + pack + "'");
   EXPECT_EQ(all.code, 1);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "framework/extensions/ArgumentErrors.h"
@@ -619,6 +620,60 @@ TEST_F(StorageManagerTest, APasswordThatOpensNoneOfTheFilesStopsTheGameAndTouche
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(p.folder)) ++files;
   EXPECT_EQ(files, 2u);
+}
+
+// A file that is there and cannot be read (its permissions, an I/O error)
+// is no damage: the game stops with the file and the error named, nothing is
+// moved, renamed or written, and once the file reads again its progress is
+// taken up.
+TEST_F(StorageManagerTest, AFileThatCannotBeReadStopsTheGameAndStaysWhereItIs) {
+  const auto p = Paths();
+  const ArchivePaths bare{p.folder, "save"};  // the name from before each account had its own
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string unreadable;
+    int progressAfter;  // once it reads again
+  };
+  const Case cases[] = {
+      {"the only file", [&] { Put(p.Main(), SealedArchive(56, kUser, 56)); }, p.Main(), 56},
+      {"the main file, a backup there",
+       [&] { Put(p.Main(), SealedArchive(56, kUser, 56)); Put(p.Backup(), SealedArchive(55, kUser, 55)); }, p.Main(), 56},
+      {"the temporary copy, a main file there",
+       [&] { Put(p.Main(), SealedArchive(55, kUser, 55)); Put(p.Temporary(), SealedArchive(56, kUser, 56)); },
+       p.Temporary(), 56},
+      {"an archive under the earlier bare name", [&] { Put(bare.Main(), SealedArchive(56, kUser, 56)); }, bare.Main(), 56},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    fs::remove_all(p.folder);
+    c.arrange();
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(p.folder)) before[e.path().filename().string()] = ZelTest::ReadFile(e.path());
+    files->unreadable[c.unreadable] = "cannot be opened: Permission denied";
+    {
+      auto start = StorageManager::Startup("save", kUser, false, 600);
+      Step(20);
+      EXPECT_FALSE(start.IsCompleted()) << "the game does not start over";
+    }
+    ASSERT_EQ(notices->unreadable.size(), 1u);
+    EXPECT_EQ(notices->unreadable[0].first, c.unreadable);
+    EXPECT_EQ(notices->unreadable[0].second, "cannot be opened: Permission denied");
+    EXPECT_TRUE(notices->keptAside.empty());
+    StorageManager::SaveData();
+    StorageManager::OnHide();
+    StorageManager::WriteOnQuit();
+    Step(20);
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(p.folder)) after[e.path().filename().string()] = ZelTest::ReadFile(e.path());
+    EXPECT_EQ(after, before) << "nothing moved, renamed or written";
+
+    Restart();  // the permission mended
+    ASSERT_TRUE(Start().IsSucceeded());
+    EXPECT_EQ(StorageManager::Progress(), c.progressAfter);
+    EXPECT_EQ(Profile()->level, 56);
+  }
 }
 
 // Links in the folder are names like any other: replaced, never written

@@ -108,4 +108,25 @@ TEST_F(StorageNoticesTest, TheArchiveAlertsSayWhatHappenedAndTheStopQuits) {
   EXPECT_EQ(said[2], ZEL::App::Storage::kProgressLimitContent);
 }
 
+// A file that cannot be read: the alert names it and its error, and its one
+// button quits the game.
+TEST_F(StorageNoticesTest, AnUnreadableFileIsNamedWithItsErrorAndTheStopQuits) {
+  int exits = 0;
+  std::vector<std::string> said;
+  DialogStorageNotices notices([&] { ++exits; }, [&](const std::string& text) { said.push_back(text); });
+  notices.ShowArchiveUnreadable("/data/UserData/save_7", "cannot be opened: Permission denied");
+  AlertViewController* c = OpenAlert();
+  ASSERT_NE(c, nullptr);
+  const std::string expected =
+      std::string(ZEL::App::Storage::kArchiveUnreadableContent) + "/data/UserData/save_7（cannot be opened: Permission denied）";
+  EXPECT_EQ(c->txtContent->text(), expected);
+  EXPECT_EQ(said, std::vector<std::string>{expected});
+  EXPECT_EQ(c->btnConfirmText->text(), "退出游戏");
+  EXPECT_FALSE(c->btnCancel->sceneObject()->activeSelf());
+  Tap(c->btnConfirm.Get());
+  FrameDriver::Step(0.02f);
+  EXPECT_EQ(exits, 1);
+  EXPECT_NE(OpenAlert(), nullptr) << "it stays up";
+}
+
 }  // namespace

@@ -71,6 +71,9 @@ TEST_F(ItemBagTest, TheAccountBagShowsPointsAndMarksSoulPiecesOnly) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->numText->text(), "X2");
   EXPECT_FALSE(Shown(g->LeftBottomImage));
+  for (MyCellViewsHolder* cell : {CellOf(view, piece->ID()), CellOf(view, gift->ID())}) {
+    EXPECT_FALSE(Shown(cell->leftTopImage)) << "the equipped mark is a worn candle's alone";
+  }
   // The tab marks and the one-tab captions.
   Tap(Ctrl(view)->TabContent[1]);
   EXPECT_EQ(view->iTabType, 1);
@@ -110,6 +113,8 @@ TEST_F(ItemBagTest, TheLifesBagShowsGoldStarsAndTheWornCandle) {
   EXPECT_EQ(CellOf(view, treasure->ID())->LitStars(), 3);
   EXPECT_EQ(CellOf(view, soul->ID())->LitStars(), 1);
   EXPECT_TRUE(Shown(CellOf(view, candle->ID())->leftTopImage));
+  EXPECT_FALSE(Shown(CellOf(view, treasure->ID())->leftTopImage));
+  EXPECT_FALSE(Shown(CellOf(view, soul->ID())->leftTopImage));
 
   treasures->LevelDict()[treasure->ID()] = 0;
   candles->GetAllCharacterFuLuDict().Set(0, -1);

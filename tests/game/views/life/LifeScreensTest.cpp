@@ -32,6 +32,7 @@
 #include "game/views/setup/ImmortalSelectTalentView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 #include "game/views/role/RoleView.h"
+#include "game/views/soul/SoulDetailedView.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "tests/game/views/life/LifeScreensFixture.h"
 
@@ -321,6 +322,25 @@ TEST_F(AssignTest, EnterNeedsEveryPointAndASoulAndTheAdsGrantTheExtraPointsOnce)
   EXPECT_EQ(view->CurrSelectSoulID(), view->OfferedSouls()[0]);
   view->AdvanceRefresh();
   EXPECT_EQ(view->CurrSelectSoulID(), -1) << "a re-roll clears the pick";
+}
+
+// A soul card's picture shows that soul, for reading only.
+TEST_F(AssignTest, ACardsPictureOpensTheDetailOfItsSoul) {
+  Start();
+  auto view = Open();
+  auto* c = view->ControllerAs<AssignAttrViewController>();
+  ASSERT_GE(view->OfferedSouls().size(), 2u);
+  Pump(3);
+  const std::size_t second = 1;
+  Engine::Transform* card = c->SoulContent->Find("ItemSoul" + std::to_string(second));
+  ASSERT_NE(card, nullptr);
+  Tap(Engine::Ref<Engine::Button>(card->Find("Frame")->sceneObject()->GetComponent<Engine::Button>()), 5);
+  auto detail = WaitFor<SoulDetailedView>();
+  ASSERT_NE(detail, nullptr);
+  ASSERT_NE(detail->Param(), nullptr) << "opened without its soul";
+  EXPECT_EQ(detail->Param()->ID, view->OfferedSouls()[second]);
+  EXPECT_EQ(detail->Param()->iType, 1);
+  EXPECT_EQ(view->CurrSelectSoulID(), -1) << "reading a soul does not choose it";
 }
 
 TEST_F(AssignTest, TheReRollAdFirstGrantsTheExtraPointsAndDisablesTheirButton) {

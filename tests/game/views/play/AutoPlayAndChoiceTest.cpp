@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/plot/PlotManager.h"
+#include "game/core/seams/ScreenSeams.h"
 #include "game/views/play/SelectEventView.h"
 #include "tests/game/views/play/PlayScreenFixture.h"
 
@@ -125,6 +126,30 @@ TEST_F(AutoPlayTest, TheIdleHandShowsAfterFiveSecondsAtMostThreeTimes) {
   }
   EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false}));
   EXPECT_EQ(view->GuideNum(), 3);
+}
+
+class GuideOn : public App::Runtime::Seams::ITutorial {
+ public:
+  bool IsGuideShowing() const override { return shown; }
+  bool shown = true;
+};
+
+// A tutorial step on screen has its own pointer: the idle hand waits until
+// the step is gone, and then counts its 5 s afresh.
+TEST_F(AutoPlayTest, TheIdleHandStaysHiddenWhileATutorialStepShows) {
+  OpenScreen();
+  auto guide = std::make_shared<GuideOn>();
+  App::Runtime::Seams::Tutorial::Set(guide);
+  auto& hand = *Elements().GuideObj;
+  Frames(140);  // 7 s idle on the step
+  EXPECT_FALSE(hand.activeSelf());
+  EXPECT_EQ(view->GuideNum(), 0);
+  guide->shown = false;
+  Frames(80);  // 4 s after the step
+  EXPECT_FALSE(hand.activeSelf());
+  Frames(30);
+  EXPECT_TRUE(hand.activeSelf());
+  App::Runtime::Seams::Tutorial::Set(nullptr);
 }
 
 TEST_F(AutoPlayTest, TheIdleHandNeverShowsInAnotherChapterOrWhileAutoPlayRuns) {

@@ -101,6 +101,14 @@ TEST_F(StoreScreensTest, TheHubOpensTheFirstTabWithItsCurrencyAndOnlyTheTwoShopT
   EXPECT_EQ(again, store);
   EXPECT_EQ(again->TabIndex(), 0);
   EXPECT_TRUE(page->Timer().IsRunning());
+  // Left on the LingYu tab, the hub's button opens it on the first again.
+  Tap(sc->TabContent[1], 10);
+  ASSERT_EQ(store->TabIndex(), 1);
+  Tap(sc->CloseBtn, 10);
+  again = OpenStore();
+  EXPECT_EQ(again->TabIndex(), 0);
+  EXPECT_EQ(page->Type(), MallType::CollectMall);
+  EXPECT_EQ(again->ConsumablesID(), kJiFen);
 }
 
 TEST_F(StoreScreensTest, ACellShowsItsDiscountLimitAndSoldOutState) {

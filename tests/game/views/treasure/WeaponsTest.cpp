@@ -110,6 +110,10 @@ TEST_F(WeaponsTest, TheLevelScreenShowsLockTopLevelAndStars) {
   Pump(2);
   EXPECT_EQ(lit(), 2) << "after one at level 5";
   EXPECT_FLOAT_EQ(height(), WeaponsUpLevelView::kTallPanel);
+  EXPECT_EQ(label(), WeaponsUpLevelView::kUpLevel) << "after a locked one and one at the top";
+  EXPECT_FALSE(Toasted(WeaponsUpLevelView::kCannotRaise));
+  Tap(c->UpBtn, 3);
+  EXPECT_TRUE(Toasted(WeaponsUpLevelView::kCannotRaise)) << "the level button says why nothing happens";
   EXPECT_EQ(c->MaterialsContent->childCount(), 0);
   const auto* row = QXArchitecture::Interface().GetSystem<TreasureSystem>()->getTreasCfgById(item);
   const bool inSets = !QXArchitecture::Interface().GetSystem<FetterSystem>()->GetFettersCfgList(row->FetterIdList()).empty();
