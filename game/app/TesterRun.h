@@ -15,7 +15,7 @@
 // background work in flight). Windowed, the tester's clicks go into the
 // window's event queue as mouse presses and releases, and each screen that
 // becomes top for the first time is written as <screensFolder>/<ViewClass>.png
-// once it has settled. Before it returns, the writes asked for are on the
+// once it has settled, and checked (see pictureChecks). Before it returns, the writes asked for are on the
 // disk, or the program quit while a failed write was being tried again.
 // Main thread only, after the game start-up has finished.
 #include <cstdint>
@@ -100,6 +100,11 @@ struct TesterRunSummary {
   std::vector<std::string> screens;
   // Pictures written (windowed).
   std::vector<std::string> pictures;
+  // What the checks over each pictured screen found, one line each
+  // ("MainView: text Story/... draws over ..."; a full-screen view's
+  // "...: full screen: drawn alone and over the views under it alike"), also
+  // written to <screensFolder>/checks.txt.
+  std::vector<std::string> pictureChecks;
   // Seconds of the tester's own work (its search for the state to run, its
   // look at the top screen, its raycasts and drags), and of the game's (the
   // frames, and its handling of the tester's taps).
