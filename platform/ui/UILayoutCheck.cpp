@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
@@ -142,11 +143,35 @@ std::optional<Drawn> DrawnText(Text& text, const Matrix4x4& fromWorld, const Sce
   return d;
 }
 
-void Collect(SceneObject& o, std::vector<Text*>& out) {
+// Texts and opaque images in drawing order (depth first, parents first).
+void Collect(SceneObject& o, std::vector<Text*>& texts, std::vector<std::pair<std::size_t, Image*>>& opaque) {
   if (!o.activeInHierarchy()) return;
-  for (const auto& c : o.components())
-    if (auto* t = dynamic_cast<Text*>(c.get())) out.push_back(t);
-  for (const auto& child : o.children()) Collect(*child, out);
+  for (const auto& c : o.components()) {
+    if (auto* t = dynamic_cast<Text*>(c.get())) texts.push_back(t);
+    if (auto* i = dynamic_cast<Image*>(c.get()); i != nullptr && i->isActiveAndEnabled() && !MaskUtility::IsHiddenMaskGraphic(i) &&
+                                                 CanvasGroup::EffectiveAlpha(&o) * i->color().a * i->canvasRendererColor().a >= 0.99f)
+      opaque.emplace_back(texts.size(), i);
+  }
+  for (const auto& child : o.children()) Collect(*child, texts, opaque);
+}
+
+// The clip of the masks above an object (none: unclipped), in canvas space.
+std::optional<Box> ClipOf(const SceneObject* o, const Matrix4x4& fromWorld) {
+  std::optional<Box> clip;
+  for (const SceneObject* a = o->parent(); a != nullptr; a = a->parent())
+    for (const auto& c : a->components()) {
+      Box area;
+      bool clips = false;
+      if (const auto* m = dynamic_cast<const RectMask2D*>(c.get()); m != nullptr && m->isActiveAndEnabled() && m->rectTransform()) {
+        area = RectBox(fromWorld * a->transform()->localToWorldMatrix(), m->clipRect());
+        clips = true;
+      } else if (const auto* k = dynamic_cast<const Mask*>(c.get()); k != nullptr && k->MaskEnabled() && k->rectTransform()) {
+        area = RectBox(fromWorld * a->transform()->localToWorldMatrix(), k->rectTransform()->rect());
+        clips = true;
+      }
+      if (clips) clip = clip ? clip->Intersect(area) : area;
+    }
+  return clip;
 }
 
 std::string Excerpt(const std::string& s) {
@@ -181,10 +206,40 @@ std::vector<TextFault> UILayoutCheck::TextFaults(const SceneObject& root, float 
       space = canvas->rootCanvas()->transform();
   const Matrix4x4 fromWorld = space->worldToLocalMatrix();
   std::vector<Text*> texts;
-  Collect(top, texts);
+  std::vector<std::pair<std::size_t, Image*>> opaque;  // the number of texts before each
+  Collect(top, texts, opaque);
+  // An opaque image drawn after a text hides the lines of it that it covers.
+  std::vector<std::pair<std::size_t, Box>> covers;
+  for (const auto& [before, image] : opaque) {
+    const auto* rt = dynamic_cast<const RectTransform*>(image->sceneObject()->transform());
+    if (rt == nullptr) continue;
+    Box b = RectBox(fromWorld * rt->localToWorldMatrix(), rt->rect());
+    if (auto clip = ClipOf(image->sceneObject(), fromWorld)) b = b.Intersect(*clip);
+    if (!b.Empty()) covers.emplace_back(before, b);
+  }
   std::vector<Drawn> drawn;
-  for (Text* t : texts)
-    if (auto d = DrawnText(*t, fromWorld, root)) drawn.push_back(std::move(*d));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    auto d = DrawnText(*texts[i], fromWorld, root);
+    if (!d) continue;
+    // What is left of each line beside the images over it: an image across
+    // the whole line's width (or height) trims it from that side.
+    for (Box& line : d->lines)
+      for (const auto& [before, c] : covers) {
+        if (before <= i || line.Empty()) continue;
+        if (c.x0 <= line.x0 && c.x1 >= line.x1) {
+          if (c.y0 <= line.y0 && c.y1 > line.y0) line.y0 = std::max(line.y0, c.y1);
+          if (c.y1 >= line.y1 && c.y0 < line.y1) line.y1 = std::min(line.y1, c.y0);
+        } else if (c.y0 <= line.y0 && c.y1 >= line.y1) {
+          if (c.x0 <= line.x0 && c.x1 > line.x0) line.x0 = std::max(line.x0, c.x1);
+          if (c.x1 >= line.x1 && c.x0 < line.x1) line.x1 = std::min(line.x1, c.x0);
+        }
+      }
+    std::erase_if(d->lines, [](const Box& line) { return line.Empty(); });
+    if (d->lines.empty()) continue;
+    d->all = Box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const Box& line : d->lines) d->all.Add(line);
+    drawn.push_back(std::move(*d));
+  }
 
   std::vector<TextFault> faults;
   for (const Drawn& d : drawn) {

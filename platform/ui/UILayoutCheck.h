@@ -4,7 +4,9 @@
 // the glyph boxes of each text's mesh (its characters' cells; blanks left
 // out), in the space of the root canvas (canvas units), clipped by the masks
 // above the text; only texts the window would draw count (active, enabled,
-// not faded out by their colour or a canvas group, under enabled canvases).
+// not faded out by their colour or a canvas group, under enabled canvases),
+// and of those only the lines that no opaque image drawn after them (later
+// in the tree) covers whole: a panel over the screen hides the screen's texts.
 //
 //   for (const auto& fault : Engine::UILayoutCheck::TextFaults(*view->ViewObject()))
 //     std::puts(fault.Describe().c_str());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/UIText.h"
 #include "tests/support/UITestSupport.h"
@@ -47,6 +48,8 @@ TEST_F(LayoutCheckTest, APlantedOverlapAndAnOverflowAreNamed) {
   SceneObject* panel = AddRect("Panel", Root(), {0, 0}, {600, 400})->sceneObject();
   AddText("Stage1", panel, {0, 100}, {300, 44}, "第一阶段");
   AddText("Stage2", panel, {0, 80}, {300, 44}, "第二阶段");  // 20 units below: the two lines overlap
+  // A panel drawn before (under) two texts hides neither.
+  panel->AddComponent<Image>();
   Text* wide = AddText("Wide", panel, {0, -100}, {60, 44}, "很长很长的一行字");
   wide->SetHorizontalOverflow(HorizontalOverflow::Overflow);
   const auto faults = Faults(panel);
@@ -69,6 +72,11 @@ TEST_F(LayoutCheckTest, WhatIsNotDrawnDoesNotCount) {
   viewport->AddComponent<RectMask2D>();
   AddText("Below", viewport, {0, -200}, {300, 44}, "列表行");
   AddText("Covered", panel, {0, -300}, {300, 44}, "列表行");
+  // A text under an opaque panel drawn after it is hidden by it; the panel's own text is not.
+  AddText("Under", panel, {0, 160}, {300, 44}, "被盖住");
+  SceneObject* cover = AddRect("Cover", panel, {0, 160}, {400, 100})->sceneObject();
+  cover->AddComponent<Image>();
+  AddText("OnCover", cover, {0, 0}, {300, 44}, "面板字");
   const auto faults = Faults(panel);
   EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
 }
