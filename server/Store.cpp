@@ -104,6 +104,7 @@ Account Store::CreateAccount(AuthSource source, std::string_view authId, std::in
 }
 
 void Store::SetAuth(std::int64_t userId, AuthSource source, std::string_view authId) {
+  _changedAccounts.emplace_back(userId, Account{userId, source, std::string(authId)});
   _db.Prepare("UPDATE accounts SET auth_source = ?, auth_id = ? WHERE user_id = ?")
       .Bind(1, static_cast<std::int64_t>(source))
       .Bind(2, authId)
@@ -140,6 +141,8 @@ std::optional<StoredArchive> Store::Archive(std::int64_t userId) {
 
 void Store::PutArchive(std::int64_t userId, std::int32_t progress, std::string_view hash, std::string_view data,
                        std::string_view downloadKey, std::int64_t now) {
+  _storedArchives.emplace_back(userId, StoredArchive{progress, std::string(hash), std::string(downloadKey),
+                                                     static_cast<std::int64_t>(data.size())});
   _db.Prepare(
          "INSERT INTO archives (user_id, progress, hash, data, download_key, updated) VALUES (?, ?, ?, ?, ?, ?) "
          "ON CONFLICT(user_id) DO UPDATE SET progress = excluded.progress, hash = excluded.hash, "
@@ -323,7 +326,7 @@ void WakeAll(std::atomic<std::uint32_t>& word) {
 
 }  // namespace
 
-StoreWriter::StoreWriter(const std::filesystem::path& file, std::function<void(Store&)> afterBatch)
+StoreWriter::StoreWriter(const std::filesystem::path& file, std::function<void(Store&, bool committed)> afterBatch)
     : _store(file, Store::Role::More), _afterBatch(std::move(afterBatch)), _checkpoints(file) {
   _store.Db().OnCommit([this](int frames) {
     if (frames < kCheckpointFrames) return;
@@ -399,7 +402,7 @@ void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
   const auto finish = [&](std::exception_ptr failure) {
     if (_afterBatch) {
       try {
-        _afterBatch(_store);
+        _afterBatch(_store, failure == nullptr);
       } catch (...) {
         // Only bookkeeping of what the batch left; the batch stands.
       }
@@ -417,10 +420,12 @@ void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
   for (Job* job : batch) {
     try {
       db.Prepare("SAVEPOINT request").Run();
+      _store.BeginShare();
       try {
         (*job->work)(_store);
         db.Prepare("RELEASE request").Run();
       } catch (...) {
+        _store.DropShare();
         db.Prepare("ROLLBACK TO request").Run();
         db.Prepare("RELEASE request").Run();
         throw;
