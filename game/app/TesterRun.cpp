@@ -1,5 +1,6 @@
 #include "game/app/TesterRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameRandom.h"
 #include "game/core/play/PlotShowing.h"
@@ -192,11 +194,18 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
         inLife = false;
         ++summary.lives;
       }
-    } else if (!now.empty() && ++settled == options.settleFrames) {
-      // The screen has settled: what it offers, and its picture.
-      if (options.onUiLine)
+    } else if (!now.empty()) {
+      ++settled;
+      // The screen has settled: what it offers.
+      if (settled == options.settleFrames && options.onUiLine)
         for (const auto& line : DescribeTopScreen()) options.onUiLine(line);
-      if (!options.screensFolder.empty() && pictured.insert(now).second) {
+      // Its picture once its opening moves are over too (or, for a screen
+      // that never comes to rest, as it is after a while, said).
+      const bool still = settled >= options.settleFrames && TopScreenAtRest();
+      const bool late = settled == options.settleFrames + options.restFrames;
+      if (!options.screensFolder.empty() && (still || late) && pictured.insert(now).second) {
+        if (!still) Engine::Debug::LogWarning("autotest: " + now + " was still moving after " +
+                                              std::to_string(settled) + " frames; its picture is taken as it is");
         const std::string file = (std::filesystem::path(options.screensFolder) / (now + ".png")).string();
         std::string error;
         if (Engine::Display::SaveScreenshot(file, &error)) summary.pictures.push_back(file);
@@ -206,6 +215,9 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
   }
   if (lines) lines->Unregister();
   if (shownLines) shownLines->Unregister();
+  for (const auto* info : ZEL::Core::UI::UIViewRegistry::All())
+    if (info != nullptr && seen.count(info->attribute.Name()) == 0) summary.neverShown.push_back(info->attribute.Name());
+  std::sort(summary.neverShown.begin(), summary.neverShown.end());
 
   summary.lastWrite = WaitForTheLastWrite([&summary] { return Frame(summary); }, options.saveTimeoutSeconds,
                                          kFrame, options.onSaveRetry);

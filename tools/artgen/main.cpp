@@ -185,7 +185,7 @@ struct Canvas {
 };
 
 // What a sprite looks like; chosen from its name and where it is named.
-enum class Style { Panel, Button, Tab, Tile, Picture, Background, Banner, Figure, Head, NamePlate, Heart, Star, Title, Frame, Symbol };
+enum class Style { Panel, Button, Tab, Tile, Picture, Background, Banner, Figure, Head, NamePlate, Heart, Star, Title, Frame, Symbol, Ornament };
 
 struct Need {
   Style style = Style::Tile;
@@ -365,6 +365,16 @@ Sprite Draw(const std::string& name, const Need& need, TTF_Font* font, TTF_Font*
         pts.push_back({32 + r * std::cos(a), 33 + r * std::sin(a)});
       }
       s.canvas.Polygon(pts, need.label == "off" ? Rgb{96, 92, 104} : Hex("#F5C242"));
+      return s;
+    }
+    case Style::Ornament: {
+      // A faint cloud pattern laid into a banner: nothing to read, nothing
+      // that fights what sits over it.
+      Sprite s{name, Canvas(90, 60), 0};
+      const Rgb mist = Mix(NightColour(name, 1.0f), kWhite, 0.5f);
+      s.canvas.Ellipse(30, 36, 22, 12, mist, 0.28f);
+      s.canvas.Ellipse(52, 28, 26, 14, mist, 0.28f);
+      s.canvas.Ellipse(66, 38, 16, 9, mist, 0.28f);
       return s;
     }
     case Style::Symbol: {
@@ -722,6 +732,11 @@ int main(int argc, char** argv) {
   need("CommonAtlas", "Di_16_2", styled(Style::Tab));
   need("CommonAtlas", "Di_16_1", styled(Style::Tab, "off"));
   atlases["BaowuAtlas"];
+  // The bag's banners (outside a life and inside one) and the ornaments of
+  // its banner, one set per bag.
+  for (const char* banner : {"Bag_Frame_1_1", "Bag_Frame_1_2"}) need("ItemBagViewAtlas", banner, styled(Style::Banner));
+  for (int i : {1, 2, 3, 4, 6, 7, 8, 9})
+    need("ItemBagViewAtlas", "Bag_Btn_1_" + std::to_string(i), styled(Style::Ornament));
   // The event pictures the screens fall back on, loaded by key: the choice
   // popup's, the battle results' (won, lost, even), the end screen's.
   for (const char* key : {"Event_01", "Event_02", "Event_03", "Event_04", "Event_05", "Event_06", "Event_Success"})
