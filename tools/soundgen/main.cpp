@@ -118,7 +118,7 @@ std::vector<double> Effect(const std::string& key, double seconds) {
       v = 0.7 * Pluck(Pentatonic(220.0, 3), t, seconds / 4) + 0.7 * Pluck(Pentatonic(220.0, 0), t - seconds / 3, seconds / 3);
     } else if (Has(name, "Hit")) {
       const double thump = 70.0 + static_cast<double>(h % 40);
-      v = 0.5 * noise.Next() * std::exp(-t / 0.03) + 0.7 * std::sin(2 * kPi * thump * t) * std::exp(-t / 0.08);
+      v = 0.35 * noise.Next() * std::exp(-t / 0.03) + 0.5 * std::sin(2 * kPi * thump * t) * std::exp(-t / 0.08);
     } else if (Has(name, "Interactive")) {
       const int n = name.size() > 11 && name[11] >= '0' && name[11] <= '9' ? name[11] - '0' : 1;
       v = 0.6 * Pluck(Pentatonic(587.33, n), t, 0.035);
@@ -140,6 +140,15 @@ void Put16(std::string& s, std::uint16_t v) {
 void Put32(std::string& s, std::uint32_t v) {
   Put16(s, static_cast<std::uint16_t>(v & 0xFFFF));
   Put16(s, static_cast<std::uint16_t>(v >> 16));
+}
+
+// Scales a sound down so that its loudest sample stays below full scale
+// (tones that meet add up): a placeholder never clips.
+void KeepBelowFullScale(std::vector<double>& samples) {
+  double peak = 0;
+  for (double v : samples) peak = std::max(peak, std::abs(v));
+  if (peak <= 0.9) return;
+  for (double& v : samples) v *= 0.9 / peak;
 }
 
 std::string Wav(const std::vector<double>& samples) {
@@ -210,7 +219,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     const bool music = key.rfind("BGM/", 0) == 0;
-    const std::string bytes = Wav(music ? Music(key, seconds) : Effect(key, seconds));
+    std::vector<double> samples = music ? Music(key, seconds) : Effect(key, seconds);
+    KeepBelowFullScale(samples);
+    const std::string bytes = Wav(samples);
     const fs::path target = out / relative;
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
