@@ -196,11 +196,9 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
       }
     } else if (!now.empty()) {
       ++settled;
-      // The screen has settled: what it offers.
-      if (settled == options.settleFrames && options.onUiLine)
-        for (const auto& line : DescribeTopScreen()) options.onUiLine(line);
-      // Its picture once its opening moves are over too (or, for a screen
-      // that never comes to rest, as it is after a while, said).
+      // The screen has settled: its picture, once its opening moves are
+      // over too (or, for a screen that never comes to rest, as it is after
+      // a while, said).
       const bool still = settled >= options.settleFrames && TopScreenAtRest();
       const bool late = settled == options.settleFrames + options.restFrames;
       if (!options.screensFolder.empty() && (still || late) && pictured.insert(now).second) {

@@ -40,7 +40,7 @@ struct TesterRunOptions {
   bool windowed = false;
   // Windowed: the folder of the screens' pictures ("" writes none).
   std::string screensFolder;
-  // Frames a new top screen stays before its buttons are taken; its picture
+  // Frames a new top screen stays before its picture is taken; the picture
   // waits as well until its opening tweens and its figures' moves that end
   // are over, at most `restFrames` frames more.
   int settleFrames = 20;
@@ -54,8 +54,6 @@ struct TesterRunOptions {
   std::function<void()> onSaveRetry;
   // Each shown line ("  3  10012  line（金币+100）").
   std::function<void(const std::string&)> onLine;
-  // Each top screen's buttons (the --ui-log lines), when set.
-  std::function<void(const std::string&)> onUiLine;
   // The element tree of the top screen when the tester is stuck.
   std::function<void(const std::string&)> onStuckTree;
 };
