@@ -1,5 +1,6 @@
 #include "game/app/TesterRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameRandom.h"
 #include "game/core/play/PlotShowing.h"
@@ -233,9 +235,16 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
         inLife = false;
         ++summary.lives;
       }
-    } else if (!now.empty() && ++settled == options.settleFrames) {
-      // The screen has settled: its picture.
-      if (!options.screensFolder.empty() && pictured.insert(now).second) {
+    } else if (!now.empty()) {
+      ++settled;
+      // The screen has settled: its picture, once its opening moves are
+      // over too (or, for a screen that never comes to rest, as it is after
+      // a while, said).
+      const bool still = settled >= options.settleFrames && TopScreenAtRest();
+      const bool late = settled == options.settleFrames + options.restFrames;
+      if (!options.screensFolder.empty() && (still || late) && pictured.insert(now).second) {
+        if (!still) Engine::Debug::LogWarning("autotest: " + now + " was still moving after " +
+                                              std::to_string(settled) + " frames; its picture is taken as it is");
         const std::string file = (std::filesystem::path(options.screensFolder) / (now + ".png")).string();
         std::string error;
         if (Engine::Display::SaveScreenshot(file, &error)) summary.pictures.push_back(file);
@@ -250,6 +259,9 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
     std::ofstream checks(std::filesystem::path(options.screensFolder) / "checks.txt", std::ios::trunc);
     for (const auto& line : summary.pictureChecks) checks << line << "\n";
   }
+  for (const auto* info : ZEL::Core::UI::UIViewRegistry::All())
+    if (info != nullptr && seen.count(info->attribute.Name()) == 0) summary.neverShown.push_back(info->attribute.Name());
+  std::sort(summary.neverShown.begin(), summary.neverShown.end());
 
   summary.lastWrite = WaitForTheLastWrite([&summary] { return Frame(summary); }, options.saveTimeoutSeconds,
                                          kFrame, options.onSaveRetry);

@@ -2,10 +2,12 @@
 window (under a virtual X server), its clicks as mouse events in the window,
 writing a picture of every screen that became top into the screens folder.
 Every screen of the main road must be there, and every picture drawn (more
-than one colour). The game's checks over each pictured screen (checks.txt)
-must find no text drawn outside its rect or over another text, and every
-full-screen view of the main road drawn alone must look as it does over the
-views under it."""
+than one colour). No line of the run may say that content is missing, and
+every registered view is shown or named, with the reason, among the views the
+tour cannot reach (gallery_checks.py). The game's checks over each pictured
+screen (checks.txt) must find no text drawn outside its rect or over another
+text, and every full-screen view of the main road drawn alone must look as it
+does over the views under it."""
 
 import os
 import re
@@ -16,7 +18,9 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_runs import Failure, main_with_server, player_env  # noqa: E402
+from gallery_checks import UNREACHED, missing_content, never_shown, unexplained, with_rows  # noqa: E402
 
 MAIN_ROAD = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "HeroineSelectView", "AssignAttrView",
              "MainView", "SelectEventView")
@@ -101,9 +105,10 @@ def check_layout(path):
 
 def gallery(args, tools, root, url):
     shutil.rmtree(args.screens, ignore_errors=True)
-    # Two lives: the hub's tour goes through every building once a round and
-    # the chapters building once, so by the second life it has visited them all.
-    argv = [tools["game"], "--autotest", "--lives", "2", "--seed", args.seed, "--server", url,
+    # Three lives: the hub's tour goes through its buildings in a shuffled
+    # round, the chapters building among them, so the buildings drawn after
+    # it in the first round are visited before the third life.
+    argv = [tools["game"], "--autotest", "--lives", "3", "--seed", args.seed, "--server", url,
             "--screens", args.screens]
     out = subprocess.run(argv, env=player_env(root), stdin=subprocess.DEVNULL, capture_output=True, timeout=RUN_LIMIT)
     text = out.stdout.decode("utf-8", "replace")
@@ -118,6 +123,19 @@ def gallery(args, tools, root, url):
     flat = [p for p in pictures if len(colours(os.path.join(args.screens, p))) < 2]
     if flat:
         raise Failure("pictures of one colour: %s" % ", ".join(flat))
+    missing = missing_content(text + "\n" + out.stderr.decode("utf-8", "replace"))
+    if missing:
+        raise Failure("the tour asked for content that is not there (%d lines), the first: %s"
+                      % (len(missing), missing[0]))
+    unshown = never_shown(text)
+    if unshown is None:
+        raise Failure("the run did not say which views it never showed:\n%s" % text[-3000:])
+    rows = with_rows(args.content)
+    wrong = unexplained(unshown, rows)
+    if wrong:
+        raise Failure("views the tour never showed, with no tester rows and no reason: %s" % ", ".join(wrong))
+    for view in unshown:
+        print("gallery_test: not shown: %s (%s)" % (view, UNREACHED.get(view, "it has rows; this run's draws did not lead there")))
     check_layout(os.path.join(args.screens, "checks.txt"))
     print("gallery_test: %d pictures in %s: %s" % (len(pictures), args.screens, ", ".join(pictures)))
     return 0
