@@ -143,7 +143,13 @@ Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std
       _catalog(std::move(catalog)),
       _stores(std::move(stores)),
       _writer(std::make_unique<StoreWriter>(_stores->File(),
-                                            [this](Store& store) { _tokens.Forget(store.TakeDroppedTokens()); })),
+                                            [this](Store& store, bool committed) {
+                                              _tokens.Forget(store.TakeDroppedTokens());
+                                              const auto stored = store.TakeStoredArchives();
+                                              committed ? _archives.Committed(stored) : _archives.Failed(stored);
+                                              const auto changed = store.TakeChangedAccounts();
+                                              committed ? _accounts.Committed(changed) : _accounts.Failed(changed);
+                                            })),
       _codeFailuresByAccount(_settings.codeFailuresPerAccount, _settings.codeFailureWindowMs),
       _codeFailuresByAddress(_settings.codeFailuresPerAddress, _settings.codeFailureWindowMs),
       _codeFailuresOfServer(_settings.codeFailuresPerServer, _settings.codeFailureWindowMs),
@@ -378,7 +384,7 @@ void Service::TokenLogin(Context& c) {
       !c.http.accessToken.empty() ? c.http.accessToken : c.request.tokendata().accesstoken();
   if (token.empty()) return c.Fail(ErrorCode_InvalidUser, kLoginFirst);
   const auto user = _tokens.UserOf(Sha256Hex(token), *c.store);
-  const auto account = user ? c.store->AccountById(*user) : std::nullopt;
+  const auto account = user ? FindAccount(*c.store, *user) : std::nullopt;
   if (!account) return c.Fail(ErrorCode_InvalidUser, kLoginExpired);
   auto* reply = c.reply.mutable_loginreply();
   reply->mutable_tokendata()->set_accesstoken(token);
@@ -412,8 +418,12 @@ void Service::Bind(Context& c) {
   FillDetail(*reply->mutable_userdetail(), *account);
 }
 
+std::optional<Account> Service::FindAccount(Store& store, std::int64_t userId) {
+  return _accounts.Find(userId, [&] { return store.AccountById(userId); });
+}
+
 void Service::UserInfo(Context& c) {
-  const auto account = c.store->AccountById(c.userId);
+  const auto account = FindAccount(*c.store, c.userId);
   if (!account) return c.Fail(ErrorCode_InvalidUser, kNoSuchAccount);
   FillDetail(*c.reply.mutable_getuserinforeply()->mutable_userdetail(), *account);
 }
@@ -625,7 +635,7 @@ void Service::GetArchiveInfo(Context& c) {
   const GetArchiveInfoReq& req = c.request.getarchiveinforeq();
   if (req.userid() != 0 && req.userid() != c.userId) return c.Fail(ErrorCode_InvalidUser, kWrongUser);
   auto* reply = c.reply.mutable_getarchiveinforeply();
-  const auto archive = c.store->Archive(c.userId);
+  const auto archive = _archives.Find(c.userId, [&] { return c.store->Archive(c.userId); });
   if (!archive) return;  // no copy: progress absent
   reply->set_hash(archive->hash);
   reply->set_url(DownloadUrl(c.userId, archive->downloadKey));

@@ -16,6 +16,7 @@
 #include "game/systems/reddot/RedDotSystem.h"
 #include "game/systems/user/UserSystem.h"
 #include "game/views/GameViews.h"
+#include "shell/services/PluginBridgeService.h"
 #include "shell/views/ShellViews.h"
 
 namespace Game::App {
@@ -45,7 +46,11 @@ constexpr Registration kRegistrations[] = {
        RegisterMall();
        ZEL::App::Scenes::InstallMallPayments();
      }},
-    {"screens", &View::RegisterGameViews},
+    {"screens and the device's recorder",
+     [] {
+       View::RegisterGameViews();
+       ZEL::App::Services::PluginBridgeService::InstallScreenRecorder();
+     }},
     {"tutorial and debug panel", &RegisterGuide},
 };
 

@@ -2,9 +2,11 @@
 
 #include <qrencode.h>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
+#include "game/core/seams/DeviceSeams.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
@@ -20,6 +22,7 @@ struct BridgeState {
   std::mutex mutex;
   Settings::PlatformSettings settings;
   std::optional<GameChannel> channel;
+  bool recording = false;
   std::vector<std::string> calls;
 };
 
@@ -58,6 +61,7 @@ void PluginBridgeService::Configure(const Settings::PlatformSettings& settings) 
   std::lock_guard<std::mutex> lock(s.mutex);
   s.settings = settings;
   s.channel.reset();
+  s.recording = false;
 }
 
 void PluginBridgeService::ExitGame() {
@@ -75,13 +79,48 @@ GameChannel PluginBridgeService::GetChannel() {
 
 GamePlatform PluginBridgeService::GetPlatform() { return GamePlatform_Android; }
 
-bool PluginBridgeService::SupportRecord() { return false; }
+bool PluginBridgeService::SupportRecord() {
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.settings.supportRecord;
+}
 
 void PluginBridgeService::StartRecord(std::function<void(bool)>, int maxSeconds) {
   Record("StartRecord " + std::to_string(maxSeconds));
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.recording = s.settings.supportRecord && maxSeconds > 0;
 }
 
-void PluginBridgeService::StopRecord(std::function<void(bool)>) { Record("StopRecord"); }
+void PluginBridgeService::StopRecord(std::function<void(bool)> shareCallback) {
+  Record("StopRecord");
+  bool ended = false;
+  {
+    auto& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ended = s.recording;
+    s.recording = false;
+  }
+  // The stand-in's player shares every clip.
+  if (ended && shareCallback) shareCallback(true);
+}
+
+namespace {
+
+class BridgeScreenRecorder final : public ::App::Runtime::Seams::IScreenRecorder {
+ public:
+  bool SupportRecord() override { return PluginBridgeService::SupportRecord(); }
+  void StartRecord(std::function<void(bool)> shared, int maxSeconds) override {
+    PluginBridgeService::StartRecord(std::move(shared), maxSeconds);
+  }
+  void StopRecord(std::function<void(bool)> shared) override { PluginBridgeService::StopRecord(std::move(shared)); }
+};
+
+}  // namespace
+
+void PluginBridgeService::InstallScreenRecorder() {
+  ::App::Runtime::Seams::ScreenRecorder::Set(std::make_shared<BridgeScreenRecorder>());
+}
 
 bool PluginBridgeService::JoinQQGroup(const std::string& key) {
   Record("JoinQQGroup " + key);

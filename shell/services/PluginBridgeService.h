@@ -7,7 +7,10 @@
 //                     (GameChannel_None when it names none), kept after the
 //                     first call
 //   GetPlatform       always GamePlatform_Android
-//   SupportRecord     false; StartRecord and StopRecord do nothing
+//   SupportRecord     from the settings (false in this build); StartRecord
+//                     and StopRecord record nothing of the screen: a stop
+//                     ends the running recording and reports its clip
+//                     shared (once; none without a running one)
 //   JoinQQGroup, OpenTapTapUpdate   false
 //   OpenURL           recorded only
 //   IsWeChatInstalled from the settings (false in this build); WeChatLogin
@@ -59,6 +62,9 @@ class PluginBridgeService {
   static bool SupportRecord();
   static void StartRecord(std::function<void(bool)> shareCallback, int maxSeconds);
   static void StopRecord(std::function<void(bool)> shareCallback);
+  // Fills the game's screen-recorder slot (Seams::ScreenRecorder) with
+  // this bridge; again after every reset of the world.
+  static void InstallScreenRecorder();
   static bool JoinQQGroup(const std::string& key);
   static bool OpenTapTapUpdate();
   static void OpenURL(const std::string& url);
