@@ -19,6 +19,7 @@
 #include "game/core/seams/ViewParams.h"
 #include "game/core/start/GameStart.h"
 #include "game/core/userdata/UserDataManager.h"
+#include "game/views/play/MainView.h"
 #include "platform/ui/controls/Button.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/game/GameFixture.h"
