@@ -36,6 +36,7 @@ TOP = {
     "tools": ["game/guide", "server"],
     "benchmarks": ["game/app", "server", "tests/support"],  # the tests' game boot and doubles
     "tests/support": ["game/guide", "server"],
+    "cmake": ["game/core"],  # the precompiled headers of the layers up to the game's core
 }
 
 # The folders inside platform/ and what each may include. Files directly in
