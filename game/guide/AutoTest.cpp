@@ -80,12 +80,23 @@ void AutoTest::Tick(float scaledSeconds, float frameSeconds) {
   const std::string top = _surface->TopScreen();
   Watch(frameSeconds, top);
   if (!_stuck.empty()) return;
+  // The top screen's own state, when it has one; else the highest-priority
+  // state whose screen is open. A screen that opened over another one of
+  // higher priority (two popups of one layer opening close together) is
+  // then still played and closed.
   const cfg::Auto::GameRunStateDefine* found = nullptr;
-  for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
-    if (_surface->IsOpen(state->BindUIName())) {
-      found = state.get();
-      break;
-    }
+  if (!top.empty())
+    for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
+      if (state->BindUIName() == top && _surface->IsOpen(top)) {
+        found = state.get();
+        break;
+      }
+  if (found == nullptr)
+    for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
+      if (_surface->IsOpen(state->BindUIName())) {
+        found = state.get();
+        break;
+      }
   if (found == nullptr) {
     ++_idleFrames;
     _state = nullptr;  // its screen has closed
@@ -95,7 +106,8 @@ void AutoTest::Tick(float scaledSeconds, float frameSeconds) {
   _idleFrames = 0;
   if (found != _state) {
     const bool replace = _state == nullptr || _ended || found->Priority() > _state->Priority() ||
-                         !_surface->IsOpen(_state->BindUIName());
+                         !_surface->IsOpen(_state->BindUIName()) ||
+                         (!top.empty() && found->BindUIName() == top && _state->BindUIName() != top);
     if (replace) {
       Enter(found);
       return;  // the first action runs next frame, once the screen has settled

@@ -5,10 +5,12 @@
 // nothing in the game starts it.
 //
 // Start() sorts Auto.GameRunState's rows by Priority (highest first, in
-// place) and checks every state's actions; Tick() runs one frame: the
-// highest-priority state whose bound screen is open replaces a running state
-// of lower priority, one that has ended or one whose screen has closed, and
-// the running state takes its next action.
+// place) and checks every state's actions; Tick() runs one frame: the state
+// of the top screen (or, when the top screen has none or the surface cannot
+// tell, the highest-priority state whose bound screen is open) replaces a
+// running state of lower priority, one that has ended, one whose screen has
+// closed or one whose screen is not the top, and the running state takes
+// its next action.
 //
 // The random clicks draw like cards: each action row keeps a shuffled deck
 // of its names (or of the children it finds), and a name comes again only

@@ -298,6 +298,30 @@ TEST_F(AutoTestRules, AStateActsOnlyWhileItsScreenIsTheTopScreen) {
   EXPECT_EQ(surface->clicks, (Clicks{"S:a", "S:a"}));
 }
 
+TEST_F(AutoTestRules, TheTopScreensStateRunsOverAScreenOfHigherPriorityUnderIt) {
+  ClickActions();
+  State(1, "Under", 9, true, {1});
+  State(2, "Over", 1, true, {2});
+  surface->open = {"Under"};
+  surface->top = "Under";
+  Begin();
+  Frames(3);
+  EXPECT_EQ(surface->clicks, (Clicks{"Under:a", "Under:a"}));
+  // A screen of lower priority opens above it: its own state plays it.
+  surface->clicks.clear();
+  surface->open = {"Under", "Over"};
+  surface->top = "Over";
+  Frames(3);
+  EXPECT_EQ(tester->RunningState(), 2);
+  EXPECT_EQ(surface->clicks, (Clicks{"Over:b", "Over:b"}));
+  // Once it has closed the state under it runs again.
+  surface->clicks.clear();
+  surface->open = {"Under"};
+  surface->top = "Under";
+  Frames(3);
+  EXPECT_EQ(surface->clicks, (Clicks{"Under:a", "Under:a"}));
+}
+
 TEST_F(AutoTestRules, NoProgressForTheStuckTimeStopsTheTesterNamingTheScreen) {
   const struct {
     std::set<std::string> open;
