@@ -38,8 +38,8 @@ const std::set<std::string, std::less<>>& Kinds() {
       "ClickUIItemExpression",  "RandomClickUIItemExpression", "RandomClickUIChildItemExpression",
       "RandomClickUICompChildItemExpression", "CheckIsCanEnterDJFuben", "CheckIsCanEnterFLFuben",
       "CheckIsCanEnterGFFuben", "CheckIsCanEnterZFFuben", "DelayExpression", "RandomDoNextExpression",
-      "ClickUIPanelExpression", "OpenUIViewExpression", "ToStrongExpression", "RandomAchieveExpression", "RepetitionExpression",
-      "SequenceExpression"};
+      "ClickUIPanelExpression", "OpenUIViewExpression", "ToStrongExpression", "RandomAchieveExpression",
+      "RepetitionExpression", "SequenceExpression"};
   return kinds;
 }
 
