@@ -5,10 +5,12 @@
 // nothing in the game starts it.
 //
 // Start() sorts Auto.GameRunState's rows by Priority (highest first, in
-// place) and checks every state's actions; Tick() runs one frame: the
-// highest-priority state whose bound screen is open replaces a running state
-// of lower priority, one that has ended or one whose screen has closed, and
-// the running state takes its next action.
+// place) and checks every state's actions; Tick() runs one frame: the state
+// of the top screen (or, when the top screen has none or the surface cannot
+// tell, the highest-priority state whose bound screen is open) replaces a
+// running state of lower priority, one that has ended, one whose screen has
+// closed or one whose screen is not the top, and the running state takes
+// its next action.
 //
 // The random clicks draw like cards: each action row keeps a shuffled deck
 // of its names (or of the children it finds), and a name comes again only
@@ -64,6 +66,9 @@ class AutoTest {
     // The top screen's opening moves are over (its tweens that end, its
     // figures' moves that end); always, when the surface cannot tell.
     virtual bool AtRest() { return true; }
+    // Opens the view of that class name directly, as a debug panel would
+    // (game/guide/DirectOpen.h); false when the surface has no way to it.
+    virtual bool Open(const std::string& /*view*/) { return false; }
   };
 
   AutoTest(std::shared_ptr<Surface> surface, std::uint32_t seed);
@@ -135,7 +140,9 @@ class AutoTest {
 // press and release go to it instead (the window's mouse events), once the
 // raycast shows a live button inside the element at the point. An element
 // off the screen inside a scroll view is first dragged into view (a press,
-// two moves and a release), as a finger would.
+// two moves and a release), as a finger would. An element whose centre is
+// covered by other elements (a popup's mask behind its panel) is tapped
+// where it shows: near its corners, then the middles of its edges.
 class SceneSurface : public AutoTest::Surface {
  public:
   enum class Press { Down, Move, Up };
@@ -148,6 +155,7 @@ class SceneSurface : public AutoTest::Surface {
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override;
   std::string TopScreen() override;
   bool AtRest() override;
+  bool Open(const std::string& view) override;
 
   // Seconds spent handing the taps to the event system (the game's handling
   // of them included), since the surface was made: the rest of the tester's
