@@ -765,6 +765,22 @@ int main(int argc, char** argv) {
     if (atlas.find_first_not_of(' ') == std::string::npos) continue;  // no icon
     need(atlas, Text(row, "Icon"), styled(Style::Tile, Text(row, "Name"), QualityNumber(Text(row, "Quality"))));
   }
+  // The large picture of a soul's piece, which the icon tips load by key
+  // ("Da_" and the piece's item id).
+  {
+    std::map<std::string, const Json*> items;
+    const Json itemRows = ReadRows(config / "item_item.json");
+    for (const Json& row : itemRows) items[Text(row, "ID")] = &row;
+    for (const Json& soul : ReadRows(config / "generalsoul_soulbase.json")) {
+      const std::string piece = Text(soul, "PieceID");
+      if (piece.empty()) continue;
+      const auto item = items.find(piece);
+      const Json* row = item != items.end() ? item->second : nullptr;
+      keyedSprite("Da_" + piece, "ItemLargeAtlas",
+                  styled(Style::Tile, row != nullptr ? Text(*row, "Name") : piece,
+                         row != nullptr ? QualityNumber(Text(*row, "Quality")) : 1));
+    }
+  }
   for (const Json& row : ReadRows(config / "achievement_achievement.json"))
     need("AchievementAtlas", Text(row, "IconRes"),
          styled(Style::Tile, Text(row, "AchievementName"), QualityNumber(Text(row, "Quality"))));
