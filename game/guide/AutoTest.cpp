@@ -84,6 +84,11 @@ void AutoTest::Tick(float scaledSeconds, float frameSeconds) {
   // state whose screen is open. A screen that opened over another one of
   // higher priority (two popups of one layer opening close together) is
   // then still played and closed.
+  // A paused state whose screen has closed starts afresh next time.
+  std::erase_if(_paused, [this](const auto& entry) {
+    const auto* state = ConfigManager::Tables().GameRunState().GetOrDefault(entry.first);
+    return state == nullptr || !_surface->IsOpen(state->BindUIName());
+  });
   const cfg::Auto::GameRunStateDefine* found = nullptr;
   if (!top.empty())
     for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
@@ -109,6 +114,10 @@ void AutoTest::Tick(float scaledSeconds, float frameSeconds) {
                          !_surface->IsOpen(_state->BindUIName()) ||
                          (!top.empty() && found->BindUIName() == top && _state->BindUIName() != top);
     if (replace) {
+      // A state whose screen stays open under the new one goes on where it
+      // was once it runs again, as a finger goes on after a popup.
+      if (_state != nullptr && !_ended && _surface->IsOpen(_state->BindUIName()))
+        _paused[_state->ID()] = Paused{_list, _next};
       Enter(found);
       return;  // the first action runs next frame, once the screen has settled
     }
@@ -163,8 +172,18 @@ void AutoTest::Enter(const cfg::Auto::GameRunStateDefine* state) {
   _next = 0;
   _wait = 0;
   _settling = 0;
-  _list = &state->ExpressionIDs();
-  if (state->TypeName() == "RandomBranchRunState" && Draw() <= 50) _list = &state->SecondExpressionIDs();
+  if (const auto paused = _paused.find(state->ID()); paused != _paused.end()) {
+    _list = paused->second.list;
+    _next = paused->second.next;
+    _paused.erase(paused);
+    return;
+  }
+  DrawList();
+}
+
+void AutoTest::DrawList() {
+  _list = &_state->ExpressionIDs();
+  if (_state->TypeName() == "RandomBranchRunState" && Draw() <= 50) _list = &_state->SecondExpressionIDs();
 }
 
 void AutoTest::Step() {
@@ -174,6 +193,8 @@ void AutoTest::Step() {
       return;
     }
     _next = 0;
+    DrawList();  // a branch is drawn again at every round
+    if (_list->empty()) return;
   }
   const auto& action = ConfigManager::Tables().Expression().Get((*_list)[_next++]);
   RunAction(action);
@@ -192,11 +213,15 @@ void AutoTest::RunAction(const cfg::Auto::ExpressionDefine& action) {
   } else if (kind == "RandomClickUIItemExpression") {
     if (!names.empty()) Click(screen, Pick(action.ID(), names));
   } else if (kind == "RandomClickUIChildItemExpression" || kind == "RandomClickUICompChildItemExpression") {
+    // A second name is a path below the picked child ("Frame": the child's
+    // own element of that name).
     const std::string parent = First(names);
     const auto children = _surface->Children(screen, parent, kind == "RandomClickUICompChildItemExpression");
     if (!children.empty()) {
       const std::string child = Pick(action.ID(), children);
-      Click(screen, parent.empty() ? child : parent + "/" + child);
+      std::string path = parent.empty() ? child : parent + "/" + child;
+      if (names.size() > 1 && !names[1].empty()) path += "/" + names[1];
+      Click(screen, path);
     }
   } else if (kind == "ClickUIPanelExpression") {
     Click(screen, "");

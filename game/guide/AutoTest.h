@@ -20,7 +20,10 @@
 // A state acts only while its screen is the top screen (when the surface
 // knows one): a click never goes through a screen the scripts do not know.
 // A state just entered waits for its screen's opening to end (AtRest) before
-// its first action, a few seconds at most.
+// its first action, a few seconds at most. A state replaced while its
+// screen stays open (a popup over it) goes on where it was when it runs
+// again; one whose screen closed starts afresh. A branch state draws its
+// list at entry and again at every round of its loop.
 // The tester stops itself (Stuck()) when for `stuckSeconds` of frame time
 // no click of it reached a live button and the top screen stayed the same:
 // a screen without a state, a popup with no live button, or a screen that
@@ -106,6 +109,8 @@ class AutoTest {
 
  private:
   void Enter(const cfg::Auto::GameRunStateDefine* state);
+  // The running state's list for a round (a branch draws one of its two).
+  void DrawList();
   void Step();
   void RunAction(const cfg::Auto::ExpressionDefine& action);
   int Draw();
@@ -125,6 +130,12 @@ class AutoTest {
   float _wait = 0;
   int _idleFrames = 0;
   std::map<int, std::vector<std::string>> _decks;
+  // Where the states replaced while their screens stayed open were.
+  struct Paused {
+    const std::vector<std::int32_t>* list = nullptr;
+    std::size_t next = 0;
+  };
+  std::map<int, Paused> _paused;
   std::string _top;
   float _quiet = 0;
   float _stuckSeconds = 30;

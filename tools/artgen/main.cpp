@@ -17,9 +17,9 @@
 //                                  stay as they are
 // A sprite named in a template is drawn by its name (Classify): "Btn"
 // buttons, "Panel"/"Frame" panels, "Bg" backgrounds, "Head" heads, "Star"
-// stars, "Heart"/"Aixin" hearts, "Figure"/"Main_"/"Role" silhouettes, "Title"
-// banners, names beginning "Tab" plain tabs (their captions are texts laid
-// over them), anything else a lettered tile. The tables' resource fields have
+// stars, "Heart"/"Aixin" hearts, "Figure"/"Main_"/"Role" silhouettes,
+// "Title"/"Banner" plain banners and names beginning "Tab" plain tabs (their
+// captions are texts laid over them), anything else a lettered tile. The tables' resource fields have
 // their own rules (main): icons are lettered tiles in their quality's colour,
 // plot and event pictures small night scenes, backgrounds misty gradients,
 // heroines heads, name plates and hearts. Any string ending in
@@ -247,7 +247,12 @@ Need Classify(const std::string& name) {
   else if (Has(name, "Star")) n.style = Style::Star;
   else if (Has(name, "Heart") || Has(name, "Aixin")) n.style = Style::Heart;
   else if (Has(name, "Figure") || Has(name, "Main_") || Has(name, "Role")) n.style = Style::Figure;
-  else if (Has(name, "Title")) n.style = Style::Banner;
+  else if (Has(name, "Title") || Has(name, "Banner")) {
+    // A banner named in a template carries a caption text laid over it:
+    // the placeholder draws none of its own.
+    n.style = Style::Banner;
+    n.label.clear();
+  }
   return n;
 }
 
@@ -753,6 +758,22 @@ int main(int argc, char** argv) {
     std::string atlas = Text(row, "AltasName");
     if (atlas.find_first_not_of(' ') == std::string::npos) continue;  // no icon
     need(atlas, Text(row, "Icon"), styled(Style::Tile, Text(row, "Name"), QualityNumber(Text(row, "Quality"))));
+  }
+  // The large picture of a soul's piece, which the icon tips load by key
+  // ("Da_" and the piece's item id).
+  {
+    std::map<std::string, const Json*> items;
+    const Json itemRows = ReadRows(config / "item_item.json");
+    for (const Json& row : itemRows) items[Text(row, "ID")] = &row;
+    for (const Json& soul : ReadRows(config / "generalsoul_soulbase.json")) {
+      const std::string piece = Text(soul, "PieceID");
+      if (piece.empty()) continue;
+      const auto item = items.find(piece);
+      const Json* row = item != items.end() ? item->second : nullptr;
+      keyedSprite("Da_" + piece, "ItemLargeAtlas",
+                  styled(Style::Tile, row != nullptr ? Text(*row, "Name") : piece,
+                         row != nullptr ? QualityNumber(Text(*row, "Quality")) : 1));
+    }
   }
   for (const Json& row : ReadRows(config / "achievement_achievement.json"))
     need("AchievementAtlas", Text(row, "IconRes"),

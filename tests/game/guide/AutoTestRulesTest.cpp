@@ -322,6 +322,47 @@ TEST_F(AutoTestRules, TheTopScreensStateRunsOverAScreenOfHigherPriorityUnderIt) 
   EXPECT_EQ(surface->clicks, (Clicks{"Under:a", "Under:a"}));
 }
 
+TEST_F(AutoTestRules, AStateGoesOnWhereItWasAfterAPopupAndStartsAfreshAfterItsScreenClosed) {
+  ClickActions();
+  State(1, "Bag", 1, true, {1, 2, 3});
+  State(2, "Popup", 9, true, {3});
+  surface->open = {"Bag"};
+  Begin();
+  Frames(2);  // entry, a
+  surface->open.insert("Popup");  // the tap on a opened it
+  Frames(3);
+  surface->open.erase("Popup");
+  Frames(4);  // entry, b, c, a
+  EXPECT_EQ(surface->clicks, (Clicks{"Bag:a", "Popup:c", "Popup:c", "Bag:b", "Bag:c", "Bag:a"}));
+  // Closed and shown again, it starts from its first action.
+  surface->clicks.clear();
+  surface->open.clear();
+  Frames(1);
+  surface->open = {"Bag"};
+  Frames(3);
+  EXPECT_EQ(surface->clicks, (Clicks{"Bag:a", "Bag:b"}));
+}
+
+TEST_F(AutoTestRules, ABranchDrawsItsListAgainAtEveryRound) {
+  ClickActions();
+  State(1, "S", 1, true, {1}, {2}, "RandomBranchRunState");
+  surface->open = {"S"};
+  int draws = 0;
+  Begin().SetDraw([&draws] { return draws++ % 2 == 0 ? 99 : 0; });
+  Frames(5);  // entry, then a round of each list in turn
+  EXPECT_EQ(surface->clicks, (Clicks{"S:a", "S:b", "S:a", "S:b"}));
+}
+
+TEST_F(AutoTestRules, AChildClicksSecondNameIsAPathBelowTheDrawnChild) {
+  Action(1, "RandomClickUICompChildItemExpression", {}, {"Content", "Frame"});
+  State(1, "Shop", 1, false, {1});
+  surface->buttons["Shop:Content"] = {"100104"};
+  surface->open = {"Shop"};
+  Begin();
+  Frames(2);
+  EXPECT_EQ(surface->clicks, (Clicks{"Shop:Content/100104/Frame"}));
+}
+
 TEST_F(AutoTestRules, NoProgressForTheStuckTimeStopsTheTesterNamingTheScreen) {
   const struct {
     std::set<std::string> open;

@@ -125,8 +125,8 @@ TEST(GuideContent, EveryScreenPathHookAndPictureOfTheSampleTutorialExists) {
 // with a template, every path a click of it names is an element of that
 // template (the mask the view manager puts under a popup, a list's run-time
 // clones of its template cell and the few elements a screen builds at run
-// time count), and every view a state opens directly is one the tester has
-// a way to.
+// time count; a child click's parent is checked), and every view a state
+// opens directly is one the tester has a way to.
 TEST(GuideContent, EveryTesterStateBindsAScreenAndEveryClickPathNamesOneOfItsElements) {
   ZEL::App::Config::ConfigManager::Reset();
   ZEL::App::Config::ConfigManager::InitFromBytes(
@@ -136,7 +136,8 @@ TEST(GuideContent, EveryTesterStateBindsAScreenAndEveryClickPathNamesOneOfItsEle
   const std::set<std::string> direct(opened.begin(), opened.end());
   // Elements the screens build at run time: the mall grid's rows, the
   // activity's items.
-  const char* const kBuilt[] = {"Page/GridView/Viewport/Content/Line/", "Panel/itemRoot/Item"};
+  const char* const kBuilt[] = {"Page/GridView/Viewport/Content/Line/", "Panel/itemRoot/Item",
+                                "Scroll/Viewport/Content/Row/"};
   const std::set<std::string> clicks{"ClickUIItemExpression", "RandomClickUIItemExpression",
                                      "RandomClickUIChildItemExpression", "RandomClickUICompChildItemExpression"};
   ASSERT_FALSE(tables.GameRunState().DataList().empty());
@@ -156,11 +157,14 @@ TEST(GuideContent, EveryTesterStateBindsAScreenAndEveryClickPathNamesOneOfItsEle
           continue;
         }
         if (!clicks.contains(action->TypeName())) continue;
-        for (std::string path : action->StrPara()) {
+        // A child click's second name is a path below the drawn child.
+        const bool child = action->TypeName() != "ClickUIItemExpression" && action->TypeName() != "RandomClickUIItemExpression";
+        const auto& all = action->StrPara();
+        for (std::string path : child ? std::vector<std::string>(all.begin(), all.begin() + std::min<std::size_t>(1, all.size())) : all) {
           if (path == "UIMask") continue;  // put under a popup by the view manager
+          for (std::size_t at; (at = path.find("(Clone)")) != std::string::npos;) path.erase(at, 7);
           if (std::any_of(std::begin(kBuilt), std::end(kBuilt), [&](const char* p) { return path.starts_with(p); }))
             continue;
-          for (std::size_t at; (at = path.find("(Clone)")) != std::string::npos;) path.erase(at, 7);
           EXPECT_FALSE(Walk(root, path).empty()) << where << ": action " << id << " clicks " << path
                                                  << ", which is no element of " << screen;
         }

@@ -29,7 +29,6 @@ UNREACHED = {
     "MessagePopupView": "the rules popups, opened by the help buttons, which no rows press",
     "SettingView": "the settings, opened by the hub's settings button, which the hub's rows do not press",
     "TipsSelectView": "the systems' choice dialog, which no screen of the tour opens",
-    "CommonItemTipView": "an item's tip, opened by a tap on an item, which the rows do not make",
 }
 
 # Views with rows that the tour still cannot bring up, and why (said when
