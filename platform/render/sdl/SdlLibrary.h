@@ -44,6 +44,7 @@ namespace Engine::SdlLibrary {
   X(SDL_GetWindowID) \
   X(SDL_GetWindowSize) \
   X(SDL_GetWindowSurface) \
+  X(SDL_HasIntersection) \
   X(SDL_InitSubSystem) \
   X(SDL_IntersectRect) \
   X(SDL_LockSurface) \
@@ -76,6 +77,7 @@ namespace Engine::SdlLibrary {
   X(SDL_SetTextureColorMod) \
   X(SDL_StartTextInput) \
   X(SDL_StopTextInput) \
+  X(SDL_UnionRect) \
   X(SDL_UnlockSurface) \
   X(SDL_UpdateTexture) \
   X(SDL_UpperBlit) \
@@ -122,6 +124,8 @@ const Functions& Get();
 }  // namespace Engine::SdlLibrary
 
 #ifndef ZEL_SDL_LIBRARY_TABLE_ONLY
+#define SDL_HasIntersection ::Engine::SdlLibrary::Get().SDL_HasIntersection
+#define SDL_UnionRect ::Engine::SdlLibrary::Get().SDL_UnionRect
 #define SDL_ConvertSurfaceFormat ::Engine::SdlLibrary::Get().SDL_ConvertSurfaceFormat
 #define SDL_CreateRGBSurfaceWithFormat ::Engine::SdlLibrary::Get().SDL_CreateRGBSurfaceWithFormat
 #define SDL_CreateRGBSurfaceWithFormatFrom ::Engine::SdlLibrary::Get().SDL_CreateRGBSurfaceWithFormatFrom
