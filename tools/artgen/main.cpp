@@ -44,10 +44,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/common/ToolStart.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+const ZEL::Tools::Tool kTool("artgen", "usage: artgen CONTENT_DIR [--font FILE]\n");
 
 struct Rgb {
   int r, g, b;
@@ -483,7 +487,7 @@ bool WriteAtlas(const fs::path& content, const std::string& atlas, std::vector<S
   const bool ok = IMG_SavePNG(image, png.string().c_str()) == 0;
   SDL_FreeSurface(image);
   if (!ok) {
-    std::fprintf(stderr, "artgen: cannot write %s: %s\n", png.string().c_str(), IMG_GetError());
+    kTool.Say("cannot write " + png.string() + ": " + IMG_GetError());
     return false;
   }
   std::ofstream(folder / (atlas + ".json")) << doc.dump(1) << "\n";
@@ -535,9 +539,9 @@ void CommonSprites(std::vector<Sprite>& out) {
 }
 
 Json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) return Json();
-  Json j = Json::parse(in, nullptr, false);
+  const ZEL::Tools::FileBytes read = ZEL::Tools::ReadFile(file);
+  if (!read.bytes) return Json();
+  Json j = Json::parse(*read.bytes, nullptr, false);
   return j.is_discarded() ? Json() : j;
 }
 
@@ -608,7 +612,7 @@ bool WriteCatalogue(const fs::path& content, const std::vector<Json>& generated)
   const fs::path path = content / "catalogue.json";
   Json doc = ReadJson(path);
   if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
-    std::fprintf(stderr, "artgen: %s is not a catalogue\n", path.string().c_str());
+    kTool.Say(path.string() + " is not a catalogue");
     return false;
   }
   std::set<std::string> keys;
@@ -627,37 +631,26 @@ bool WriteCatalogue(const fs::path& content, const std::vector<Json>& generated)
   return static_cast<bool>(out);
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: artgen CONTENT_DIR [--font FILE]\n");
-  return 2;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const fs::path content = argv[1];
+  using namespace ZEL::Tools;
+  Arguments args(argc, argv);
+  if (args.AtEnd()) return kTool.Usage();
+  const fs::path content = args.Next();
   std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-  for (int i = 2; i < argc; ++i) {
-    if (std::string(argv[i]) == "--font" && i + 1 < argc) {
-      fontFile = argv[++i];
-    } else {
-      return Usage();
-    }
+  while (!args.AtEnd()) {
+    if (!args.Value("--font", fontFile)) return kTool.Usage();
   }
   if (!fs::is_directory(content / "config")) {
-    std::fprintf(stderr, "artgen: %s has no config folder\n", content.string().c_str());
-    return 1;
+    return kTool.Fail(kExitBadInput, content.string() + " has no config folder");
   }
-  if (TTF_Init() != 0) {
-    std::fprintf(stderr, "artgen: %s\n", TTF_GetError());
-    return 1;
-  }
+  if (TTF_Init() != 0) return kTool.Fail(kExitBadInput, TTF_GetError());
   TTF_Font* font = TTF_OpenFont(fontFile.c_str(), 76);
   TTF_Font* small = TTF_OpenFont(fontFile.c_str(), 16);
   if (font == nullptr || small == nullptr) {
-    std::fprintf(stderr, "artgen: cannot open the font %s: %s\n", fontFile.c_str(), TTF_GetError());
-    return 1;
+    return kTool.Fail(kExitBadInput, "cannot open the font " + fontFile + ": " + TTF_GetError());
   }
   const fs::path config = content / "config";
 
@@ -727,8 +720,6 @@ int main(int argc, char** argv) {
   // The talent tree screens: the four title backgrounds and the upgrade effect.
   for (int i = 1; i <= 4; ++i) need("CommonAtlas", "Changqiang_Frame_2_" + std::to_string(i), styled(Style::Banner));
   figure("FX_TianFu_SkeletonData", "FX_TianFu_Up", 4);
-  // The soul level-up's effect, played by name before the level tips open.
-  figure("JiangHun_Lvup_SkeletonData", "jianghun_Lvup", 4);
   // The shop screens' effects, played by name.
   for (const char* a : {"idle", "start", "shake", "idle2"}) figure("LuckyBox_SkeletonData", a, 3);
   for (const char* a : {"idle", "1.Bule", "2.Violet", "3.Orange", "4.Red", "10", "flash2"}) figure("LuckyFlash_SkeletonData", a, 4);
@@ -752,8 +743,6 @@ int main(int argc, char** argv) {
   need("CommonAtlas", "Di_16_2", styled(Style::Tab));
   need("CommonAtlas", "Di_16_1", styled(Style::Tab, "off"));
   atlases["BaowuAtlas"];
-  // The weapons bag's atlas, loaded before its first showing.
-  atlases["GongFaAtlas"];
   // The bag's banners (outside a life and inside one) and the ornaments of
   // its banner, one set per bag.
   for (const char* banner : {"Bag_Frame_1_1", "Bag_Frame_1_2"}) need("ItemBagViewAtlas", banner, styled(Style::Banner));
@@ -946,5 +935,5 @@ int main(int argc, char** argv) {
   TTF_CloseFont(small);
   TTF_CloseFont(font);
   TTF_Quit();
-  return ok ? 0 : 1;
+  return ok ? kExitDone : kExitBadInput;
 }
