@@ -47,7 +47,6 @@ ROWS_UNREACHED = {
     "BattleStepView": "opened by a hurt line of the play screen, which the rows do not tap",
     "SoulUpTipsView": "opened by a soul's level-up, which needs pieces the first lives seldom hold",
     "SoulExchangeView": "the decomposition of a soul at the top level, which the first lives do not reach",
-    "GhostTipsView": "the soul tip of the plot shop, hidden in the shops the first lives meet",
 }
 
 
