@@ -4,6 +4,7 @@
 
 #include "framework/event/Unregister.h"
 #include "game/app/MallPayments.h"
+#include "game/app/PlatformBridge.h"
 #include "game/guide/GuideRegistration.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/systems/SystemsRegistration.h"
@@ -35,7 +36,11 @@ constexpr Registration kRegistrations[] = {
     {"souls, items and equipment", &RegisterGameSystems},
     {"character growth", &RegisterGrowth},
     {"mystery lab", &RegisterMystery},
-    {"user record", &RegisterUser},
+    {"user record",
+     [] {
+       RegisterUser();
+       ZEL::App::Scenes::InstallPlatformBridge();
+     }},
     {"activities", &RegisterActivity},
     {"card draw", &RegisterLucky},
     {"achievements", &RegisterAchieve},

@@ -23,7 +23,6 @@
 #include "shell/api/NoticeApi.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/services/WeChatSDKManager.h"
-#include "shell/views/AddAppletView.h"
 
 namespace ZEL::App::Views {
 
@@ -225,7 +224,6 @@ void RegisterShellViews() {
   EntryView::SetBehaviour([] { return std::make_shared<EntryBehaviour>(); });
   LoginView::SetBehaviour([] { return std::make_shared<LoginBehaviour>(); });
   SettingView::SetBehaviour([] { return std::make_shared<SettingBehaviour>(); });
-  RegisterAddAppletView();
 }
 
 }  // namespace ZEL::App::Views

@@ -28,14 +28,14 @@ TOP = {
     "game/core": ["App/Config"],
     "game/systems": ["game/core"],
     "game/views": ["game/systems"],
+    "game/guide": ["game/views"],
     "protocol": [],
-    "shell": ["game/views", "protocol"],
-    "game/guide": ["shell"],
-    "server": ["protocol", "framework"],
-    "game/app": ["game/guide"],
-    "tools": ["game/guide", "server"],
-    "benchmarks": ["game/app", "server", "tests/support"],  # the tests' game boot and doubles
-    "tests/support": ["game/guide", "server"],
+    "shell": ["framework/ui", "protocol"],  # the game reaches it only through game/app
+    "server": ["protocol"],
+    "game/app": ["game/guide", "shell"],
+    "tools": ["game/systems", "server"],
+    "benchmarks": ["game/app", "tests/support"],  # the tests' game boot and doubles
+    "tests/support": ["game/systems", "server"],
 }
 
 # The folders inside platform/ and what each may include. Files directly in

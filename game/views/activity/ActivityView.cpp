@@ -11,6 +11,7 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/activity/ActivityModel.h"
+#include "game/views/activity/AddAppletView.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -298,6 +299,7 @@ void ActivityView::OnDestroy() {
 void RegisterActivityScreens() {
   ActivityViewController::Register();
   ZEL::Core::UI::UIViewRegistry::Register<ActivityView>();
+  RegisterAddAppletView();
 }
 
 }  // namespace App::Runtime::View

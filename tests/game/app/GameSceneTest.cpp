@@ -19,10 +19,12 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/seams/ScreenSeams.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/core/start/GameStart.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/systems/growth/VitalSpiritModel.h"
+#include "shell/services/PluginBridgeService.h"
 #include "shell/views/ShellViews.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/game/GameBoot.h"
@@ -113,6 +115,15 @@ TEST_F(GameSceneTest, TheStartUpBringsUpEveryLandedSystem) {
   Game::App::StartGameSceneSystems();
   ZEL::Event::TypeEventSystem::Global().Send(redeemed);
   EXPECT_EQ(gains->shown.size(), 2u);
+
+  // The platform bridge answers the add-to-mini-program screen's question.
+  for (bool added : {true, false}) {
+    ZEL::App::Settings::PlatformSettings platform;
+    platform.addedToMyApplets = added;
+    ZEL::App::Services::PluginBridgeService::Configure(platform);
+    ASSERT_TRUE(Seams::AppletList::IsSet());
+    EXPECT_EQ(Seams::AppletList::Get()->IsAddedToMyApplets(), added);
+  }
 }
 
 TEST_F(GameSceneTest, AutoPlayResumesAStoppedLifeAndBeginsANewOneAfterAFinishedOne) {
