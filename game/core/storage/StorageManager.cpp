@@ -10,6 +10,7 @@
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/StringExtension.h"
 #include "framework/pool/ObjectPoolManager.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/storage/StorageRegistration.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
@@ -85,7 +86,6 @@ struct State {
 
   // Hooks.
   std::shared_ptr<IArchiveCloud> cloud;
-  std::shared_ptr<IStorageNotices> notices;
   std::shared_ptr<IArchiveFileSystem> files;
   std::optional<ArchivePassword> password;
 };
@@ -111,11 +111,8 @@ IArchiveFileSystem& Files() {
   return *s.files;
 }
 
-IStorageNotices& Notices() {
-  auto& s = S();
-  if (!s.notices) s.notices = std::make_shared<DialogStorageNotices>();
-  return *s.notices;
-}
+// The notices seam's slot, else the view manager's alerts.
+::App::Runtime::Seams::IStorageNotices& Notices() { return *::App::Runtime::Seams::StorageNotices::Get(); }
 
 std::shared_ptr<const ArchiveCipher> ConfiguredCipher() {
   auto& s = S();
@@ -606,7 +603,6 @@ int StorageManager::ConsecutiveFailures() { return S().failures; }
 ArchivePaths StorageManager::Paths() { return S().paths; }
 
 void StorageManager::SetCloud(std::shared_ptr<IArchiveCloud> cloud) { S().cloud = std::move(cloud); }
-void StorageManager::SetNotices(std::shared_ptr<IStorageNotices> notices) { S().notices = std::move(notices); }
 void StorageManager::SetFileSystem(std::shared_ptr<IArchiveFileSystem> files) { S().files = std::move(files); }
 void StorageManager::SetPassword(std::optional<ArchivePassword> password) { S().password = std::move(password); }
 

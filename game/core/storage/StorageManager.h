@@ -55,7 +55,6 @@
 #include "game/core/storage/Archive.h"
 #include "game/core/storage/ArchiveCipher.h"
 #include "game/core/storage/ArchiveFiles.h"
-#include "game/core/storage/StorageNotices.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Task.h"
 
@@ -186,10 +185,10 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   static int ConsecutiveFailures();
   static ArchivePaths Paths();
 
-  // Set before Startup. None restores the default: no cloud, the view
-  // manager's alerts, the real files, the password of the settings.
+  // Set before Startup. None restores the default: no cloud, the real
+  // files, the password of the settings. What the store tells the player
+  // goes through the notices seam (Seams::StorageNotices, Notices.h).
   static void SetCloud(std::shared_ptr<IArchiveCloud> cloud);
-  static void SetNotices(std::shared_ptr<IStorageNotices> notices);
   static void SetFileSystem(std::shared_ptr<IArchiveFileSystem> files);
   static void SetPassword(std::optional<ArchivePassword> password);
 

@@ -84,3 +84,14 @@ void DialogStorageNotices::ShowArchiveUnreadable(const std::string& path, const 
 void DialogStorageNotices::ShowProgressLimit() { Show(OneButton(kProgressLimitContent)); }
 
 }  // namespace ZEL::App::Storage
+
+namespace App::Runtime::Seams {
+
+IStorageNotices* SeamDefault<IStorageNotices>::Get() {
+  // Never destroyed: the store may still tell something during static
+  // destruction.
+  static auto* dialogs = new ZEL::App::Storage::DialogStorageNotices();
+  return dialogs;
+}
+
+}  // namespace App::Runtime::Seams

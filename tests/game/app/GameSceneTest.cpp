@@ -49,7 +49,7 @@ class GameSceneTest : public GameTest::GameFixture {
     // The sample configuration, as the game loads it.
     GameBoot::LoadSampleConfig();
     GameBoot::UseDataFolder(dir.Path(), StorageTest::TestPassword());
-    StorageManager::SetNotices(std::make_shared<StorageTest::RecordingNotices>());
+    ::App::Runtime::Seams::StorageNotices::Set(std::make_shared<StorageTest::RecordingNotices>());
     Game::App::RegisterGameSceneSystems();
   }
   void TearDown() override {

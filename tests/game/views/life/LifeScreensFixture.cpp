@@ -55,7 +55,7 @@ void LifeScreensFixture::SetUp() {
   EnableUi();
   GameBoot::LoadSampleConfig();
   GameBoot::UseDataFolder(dir.Path(), StorageTest::TestPassword());
-  StorageManager::SetNotices(std::make_shared<StorageTest::RecordingNotices>());
+  ::App::Runtime::Seams::StorageNotices::Set(std::make_shared<StorageTest::RecordingNotices>());
   // The game's systems and screens, as the program registers them.
   for (auto registerAll : {&RegisterGameSystems, &RegisterGrowth, &RegisterMystery, &RegisterUser, &RegisterActivity,
                            &RegisterLucky, &RegisterAchieve, &RegisterRedDot, &RegisterMall, &View::RegisterGameViews})
