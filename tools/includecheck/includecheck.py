@@ -35,7 +35,7 @@ TOP = {
     "game/app": ["game/guide", "shell"],
     "tools": ["game/systems", "server"],
     "benchmarks": ["game/app", "tests/support"],  # the tests' game boot and doubles
-    "tests/support": ["game/systems", "server"],
+    "tests/support": ["game/views", "server"],  # the screens' fixture starts the game over its screens
 }
 
 # The folders inside platform/ and what each may include. Files directly in
@@ -111,9 +111,6 @@ def allowed_top(source, target):
             return True
         # Client tests may run against the real local server.
         if target == "server":
-            return True
-        # The tester's tests play the screens with the screens' own fixture.
-        if source == "tests/game/guide" and target == "tests/game/views":
             return True
         return target in closure(TOP, mirrored)
     return target in closure(TOP, source)
