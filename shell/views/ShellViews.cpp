@@ -38,7 +38,7 @@ T* Find(UIView& view, const char* path) {
   if (root == nullptr) return nullptr;
   Engine::Transform* t = root->transform()->Find(path);
   if (t == nullptr) {
-    Engine::Debug::LogWarning(view.Name() + ": no " + path + " in the template");
+    Engine::Debug::LogWarning("shell: " + view.Name() + " has no " + path + " in its template");
     return nullptr;
   }
   return t->sceneObject()->GetComponent<T>();

@@ -126,7 +126,7 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   static std::shared_ptr<T> GetStorageModel() {
     Type type = ZEL::Core::Extensions::TypeRegistry::Of<T>();
     if (StorageModelOf(type) == nullptr) {
-      Engine::Debug::LogError("存档数据类型需 'StorageModelAttribute' 特性进行标记");
+      Engine::Debug::LogError("archive: 存档数据类型需 'StorageModelAttribute' 特性进行标记");
       return nullptr;
     }
     auto object = StorageModels().Find(Type2Key(type));

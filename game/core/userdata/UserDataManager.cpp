@@ -18,7 +18,7 @@ void UserDataManager::LoadPersistData() {
   if (record) {
     plotUserData = std::move(record);
   } else {
-    Engine::Debug::LogWarning("UserDataManager: the save store holds no PlotUserData; the plot history is not saved");
+    Engine::Debug::LogWarning("run state: the save store holds no PlotUserData; the plot history is not saved");
     plotUserData = std::make_shared<PlotUserData>();
   }
 }

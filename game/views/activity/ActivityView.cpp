@@ -160,7 +160,7 @@ void ActivityView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<ActivityViewController>();
   if (!_controller) {
-    Engine::Debug::LogError("ActivityView: the template has no ActivityViewController");
+    Engine::Debug::LogError("activity: the template has no ActivityViewController");
     return;
   }
   ViewKit::BindFn<ActivityView>(_controller->exitButton, weak_from_this(), [](ActivityView& v) { v.Close(); });

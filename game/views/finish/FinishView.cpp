@@ -51,7 +51,7 @@ Engine::Task<std::shared_ptr<Engine::Sprite>> LoadPicture(std::string key) {
   try {
     sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(StaticHelper::CombineCharacterPath(key));
   } catch (const std::exception& e) {
-    Engine::Debug::LogWarning(std::string("FinishView: no picture ") + key + ": " + e.what());
+    Engine::Debug::LogWarning(std::string("finish: no picture ") + key + ": " + e.what());
   }
   co_return sprite;
 }
