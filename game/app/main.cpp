@@ -717,8 +717,10 @@ int main(int argc, char** argv) {
   AudioDevice::Close();
   Display::Close();
   // The world ends: pending tasks (the save store's loop) and the managers
-  // go before the program's statics do.
+  // go before the program's statics do, and so do the tasks whose worker job
+  // (an archive write) was still running.
   FrameDriver::Reset();
+  if (!Tasks::SettleWorkerHops(std::chrono::seconds(30))) std::fprintf(stderr, "game: a worker job did not end\n");
   if (playExit == 3) return 3;
   return configOk && runOk ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 #include "platform/tasks/Task.h"
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/tasks/ThreadPool.h"
 
 namespace Engine {
 namespace detail {
@@ -355,6 +357,20 @@ Task<void> WhenAll(std::vector<Task<void>> tasks) {
 }
 
 std::size_t LiveCount() { return detail::S().liveCount; }
+
+bool SettleWorkerHops(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    detail::DrainPosted();  // the jobs that are back: their frames resume or go
+    const auto now = std::chrono::steady_clock::now();
+    if (ThreadPool::JobsInFlight() <= 0) {
+      detail::DrainPosted();
+      return true;
+    }
+    if (now >= deadline) return false;
+    ThreadPool::WaitForAnyJob(std::chrono::duration_cast<std::chrono::microseconds>(deadline - now));
+  }
+}
 
 }  // namespace Tasks
 }  // namespace Engine

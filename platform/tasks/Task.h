@@ -691,6 +691,13 @@ Task<void> WhenAll(Task<T>... tasks) {
 // Number of task frames alive (for diagnostics and tests).
 std::size_t LiveCount();
 
+// For the end of a program, after FrameDriver::Reset: a reset cannot drop a
+// frame whose worker job still runs, so it goes when the job is back, which
+// needs a frame that an ending program never steps. This waits for the
+// pool's jobs (at most `limit`) and runs what they hand back, so no frame is
+// left behind. False when a job was still running at the limit.
+bool SettleWorkerHops(std::chrono::milliseconds limit);
+
 }  // namespace Tasks
 
 }  // namespace Engine

@@ -174,6 +174,7 @@ void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
 // Ends the world: pending tasks (a sound still loading) and the managers go.
 void Shutdown() {
   Engine::FrameDriver::Reset();
+  Engine::Tasks::SettleWorkerHops(std::chrono::seconds(30));
   ItemHelper::SetStore(nullptr);
   IRecordStore::SetCurrent(nullptr);
   GameRandom::SetGenerator(nullptr);

@@ -340,6 +340,26 @@ TEST_F(TaskTest, AFrameInAWorkerHopOutlivesItsOwnerUntilTheJobIsBack) {
   }
 }
 
+// A program that ends resets the world and steps no more frames: what a
+// worker job still holds goes once the job is back, without a frame.
+TEST_F(TaskTest, SettlingAfterAResetDropsTheFramesOfRunningJobs) {
+  std::atomic<bool> release{false};
+  bool resumed = false, destroyed = false;
+  auto t = HopsWhileOwned(nullptr, &release, &resumed, &destroyed);
+  FrameDriver::Reset();
+  EXPECT_FALSE(Tasks::SettleWorkerHops(std::chrono::milliseconds(20)));  // the job still runs
+  EXPECT_FALSE(destroyed);
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(30ms);
+    release = true;
+  });
+  EXPECT_TRUE(Tasks::SettleWorkerHops(std::chrono::seconds(60)));
+  releaser.join();
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(resumed);
+  EXPECT_TRUE(t.IsCanceled());
+}
+
 TEST_F(TaskTest, OwnershipIsNotInherited) {
   auto obj = SceneObject::Create("view");
   auto* owner = obj->AddComponent<PhaseProbe>();
