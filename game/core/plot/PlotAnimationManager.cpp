@@ -88,7 +88,7 @@ void PlotAnimationManager::CreatImageAnimation(Engine::SceneObject* obj, int typ
     default:
       return;  // no effect, nothing recorded
   }
-  Engine::Debug::Log("plot: " + label);
+  Engine::Debug::Log(std::string("plot: ") + label);
 
   Engine::Ref<Engine::SceneObject> target = obj;
   auto restore = [target, position, scale, restoreColor] {
