@@ -1,5 +1,11 @@
 #include "server/Store.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+
 namespace ZEL::Server {
 namespace {
 
@@ -301,8 +307,20 @@ StorePool::Lease::~Lease() {
 }
 
 namespace {
+
 // The WAL's frames (pages) at which a checkpoint is asked for: SQLite's own default.
 constexpr int kCheckpointFrames = 1000;
+
+// The kernel's futex, straight: no spinning or yielding before sleeping (on
+// a busy machine a yield gives the processor away for a time slice).
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+void SleepWhile(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
+  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+void WakeAll(std::atomic<std::uint32_t>& word) {
+  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
 }  // namespace
 
 StoreWriter::StoreWriter(const std::filesystem::path& file, std::function<void(Store&)> afterBatch)
@@ -316,7 +334,6 @@ StoreWriter::StoreWriter(const std::filesystem::path& file, std::function<void(S
     _checkpointWake.notify_one();
   });
   _checkpointer = std::thread([this] { Checkpoints(); });
-  _thread = std::thread([this] { Loop(); });
 }
 
 StoreWriter::~StoreWriter() {
@@ -324,8 +341,6 @@ StoreWriter::~StoreWriter() {
     std::lock_guard lock(_mutex);
     _stopping = true;
   }
-  _wake.notify_all();
-  _thread.join();
   _checkpointWake.notify_all();
   _checkpointer.join();
 }
@@ -347,47 +362,58 @@ void StoreWriter::Checkpoints() {
 }
 
 void StoreWriter::Run(const std::function<void(Store&)>& work) {
-  Job job{&work, {}};
-  auto done = job.done.get_future();
-  {
-    std::lock_guard lock(_mutex);
-    _queue.push_back(&job);
-  }
-  _wake.notify_one();
-  done.get();
-}
-
-void StoreWriter::Loop() {
+  Job job;
+  job.work = &work;
+  std::unique_lock lock(_mutex);
+  _queue.push_back(&job);
   for (;;) {
-    std::deque<Job*> batch;
-    {
-      std::unique_lock lock(_mutex);
-      _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
-      if (_queue.empty()) return;  // stopping, nothing left
+    if (!_leading) {
+      // The store is free: this request runs what is queued (its own work
+      // among it), then lets the batch's requests go and wakes the next leader.
+      _leading = true;
+      std::deque<Job*> batch;
       batch.swap(_queue);
+      lock.unlock();
+      RunBatch(batch);
+      lock.lock();
+      _leading = false;
+      _batchesEnded.fetch_add(1, std::memory_order_release);
+      const bool sleepers = _sleepers > 0;
+      lock.unlock();
+      if (sleepers) WakeAll(_batchesEnded);
+      break;
     }
-    RunBatch(batch);
+    const std::uint32_t seen = _batchesEnded.load(std::memory_order_acquire);
+    ++_sleepers;
+    lock.unlock();
+    SleepWhile(_batchesEnded, seen);
+    --_sleepers;
+    if (job.answered.load(std::memory_order_acquire)) break;
+    lock.lock();
   }
+  if (job.error) std::rethrow_exception(job.error);
 }
 
 void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
   Database& db = _store.Db();
-  const auto finish = [this] {
-    if (!_afterBatch) return;
-    try {
-      _afterBatch(_store);
-    } catch (...) {
-      // Only bookkeeping of what the batch left; the batch stands.
+  const auto finish = [&](std::exception_ptr failure) {
+    if (_afterBatch) {
+      try {
+        _afterBatch(_store);
+      } catch (...) {
+        // Only bookkeeping of what the batch left; the batch stands.
+      }
+    }
+    for (Job* job : batch) {
+      if (failure && !job->error) job->error = failure;
+      job->answered.store(true, std::memory_order_release);
     }
   };
   try {
     db.Prepare("BEGIN IMMEDIATE").Run();
   } catch (...) {
-    finish();
-    for (Job* job : batch) job->done.set_exception(std::current_exception());
-    return;
+    return finish(std::current_exception());
   }
-  std::vector<Job*> succeeded;
   for (Job* job : batch) {
     try {
       db.Prepare("SAVEPOINT request").Run();
@@ -399,9 +425,8 @@ void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
         db.Prepare("RELEASE request").Run();
         throw;
       }
-      succeeded.push_back(job);
     } catch (...) {
-      job->done.set_exception(std::current_exception());
+      job->error = std::current_exception();
     }
   }
   try {
@@ -413,12 +438,9 @@ void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
     } catch (const DatabaseError&) {
       // Already rolled back.
     }
-    finish();
-    for (Job* job : succeeded) job->done.set_exception(error);
-    return;
+    return finish(error);
   }
-  finish();
-  for (Job* job : succeeded) job->done.set_value();
+  finish(nullptr);
 }
 
 }  // namespace ZEL::Server

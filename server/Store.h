@@ -3,15 +3,16 @@
 // token digests, one cloud archive per user, payment transactions and the
 // uses of redeem codes. A Store is one connection, used by one thread at a
 // time: the pool lends one to each reading request, and readers run side by
-// side (the database is in WAL mode). Requests that write hand their store
-// work to the writer, which runs it one request after another, so what a
-// writing request checks and writes is atomic.
+// side (the database is in WAL mode). Requests that write run their store
+// work through the writer, one request after another, so what a writing
+// request checks and writes is atomic.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -150,35 +151,40 @@ class StorePool {
   std::vector<std::unique_ptr<Store>> _idle;
 };
 
-// One thread with a connection of its own that runs the store work of every
-// writing request in turn. Request threads queue their work and wait, so no
-// chain of lock hand-overs forms between them (on a busy machine each
-// hand-over waits for the scheduler, and that costs more than the writes).
-// The work queued meanwhile runs as one batch in one database transaction,
-// each request's share in a savepoint of its own (a request that throws
-// loses only its share); every request of a batch is answered after the
-// batch has been committed. Checkpoints (the WAL copied into the file, with
-// its flush to the disk) run on a thread of their own, so no batch waits
-// for one.
+// Runs the store work of every writing request in turn, on a connection of
+// its own, so what a writing request checks and writes is atomic. There is
+// no writer thread: the work queued while no batch runs is run as one batch
+// by the request that finds the store free (the leader), on its own thread,
+// in one database transaction, each request's share in a savepoint of its
+// own (a request that throws loses only its share). Every request of a batch
+// returns once the batch has been committed; one wake-up of the kernel lets
+// them all go, and one of those still queued leads the next batch. So a
+// write waits for no hand-over to another thread, and a leader that the
+// scheduler preempts while waking the others delays only its own reply (on
+// a busy machine each wake-up may hand the waker's processor to the woken
+// thread; a writer thread would hold up every later batch meanwhile).
+// Checkpoints (the WAL copied into the file, with its flush to the disk) run
+// on a thread of their own, so no batch waits for one.
 class StoreWriter {
  public:
-  // `afterBatch` runs on the writer with its store once a batch is committed
-  // (or failed), before any of its requests is answered.
+  // `afterBatch` runs with the writer's store once a batch is committed (or
+  // failed), before any of its requests returns.
   explicit StoreWriter(const std::filesystem::path& file, std::function<void(Store&)> afterBatch = {});
-  // Finishes the queued work, then stops.
+  // No request may be running its work (the requests' owner stops them first).
   ~StoreWriter();
   StoreWriter(const StoreWriter&) = delete;
   StoreWriter& operator=(const StoreWriter&) = delete;
 
-  // Runs `work` on the writer thread and waits for it; rethrows what it threw.
+  // Runs `work` with the writer's store, in a batch with the work queued
+  // meanwhile, and returns once the batch is committed; rethrows what it threw.
   void Run(const std::function<void(Store&)>& work);
 
  private:
   struct Job {
-    const std::function<void(Store&)>* work;
-    std::promise<void> done;
+    const std::function<void(Store&)>* work = nullptr;
+    std::exception_ptr error;
+    std::atomic<bool> answered{false};
   };
-  void Loop();
   void RunBatch(const std::deque<Job*>& batch);
 
   void Checkpoints();
@@ -186,15 +192,17 @@ class StoreWriter {
   Store _store;
   std::function<void(Store&)> _afterBatch;
   std::mutex _mutex;
-  std::condition_variable _wake;
   std::deque<Job*> _queue;
+  bool _leading = false;  // a batch runs
+  // Advances when a batch ends: the word the waiting requests sleep on.
+  std::atomic<std::uint32_t> _batchesEnded{0};
+  std::atomic<int> _sleepers{0};  // requests sleeping on it (counted up under the mutex)
   bool _stopping = false;
   // The checkpointer: its connection, and whether the WAL has grown enough.
   Database _checkpoints;
   std::condition_variable _checkpointWake;
   bool _checkpointWanted = false;
-  std::thread _checkpointer;
-  std::thread _thread;  // last: starts once the rest is ready
+  std::thread _checkpointer;  // last: starts once the rest is ready
 };
 
 }  // namespace ZEL::Server

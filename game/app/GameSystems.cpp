@@ -36,11 +36,7 @@ constexpr Registration kRegistrations[] = {
     {"souls, items and equipment", &RegisterGameSystems},
     {"character growth", &RegisterGrowth},
     {"mystery lab", &RegisterMystery},
-    {"user record",
-     [] {
-       RegisterUser();
-       ZEL::App::Scenes::InstallPlatformBridge();
-     }},
+    {"user record", &RegisterUser},
     {"activities", &RegisterActivity},
     {"card draw", &RegisterLucky},
     {"achievements", &RegisterAchieve},
@@ -50,7 +46,11 @@ constexpr Registration kRegistrations[] = {
        RegisterMall();
        ZEL::App::Scenes::InstallMallPayments();
      }},
-    {"screens", &View::RegisterGameViews},
+    {"screens and the device's platform",
+     [] {
+       View::RegisterGameViews();
+       ZEL::App::Scenes::InstallPlatformBridge();
+     }},
     {"tutorial and debug panel", &RegisterGuide},
 };
 

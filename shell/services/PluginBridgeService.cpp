@@ -2,6 +2,7 @@
 
 #include <qrencode.h>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -20,6 +21,7 @@ struct BridgeState {
   std::mutex mutex;
   Settings::PlatformSettings settings;
   std::optional<GameChannel> channel;
+  bool recording = false;
   std::vector<std::string> calls;
 };
 
@@ -58,6 +60,7 @@ void PluginBridgeService::Configure(const Settings::PlatformSettings& settings) 
   std::lock_guard<std::mutex> lock(s.mutex);
   s.settings = settings;
   s.channel.reset();
+  s.recording = false;
 }
 
 void PluginBridgeService::ExitGame() {
@@ -75,13 +78,31 @@ GameChannel PluginBridgeService::GetChannel() {
 
 GamePlatform PluginBridgeService::GetPlatform() { return GamePlatform_Android; }
 
-bool PluginBridgeService::SupportRecord() { return false; }
+bool PluginBridgeService::SupportRecord() {
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.settings.supportRecord;
+}
 
 void PluginBridgeService::StartRecord(std::function<void(bool)>, int maxSeconds) {
   Record("StartRecord " + std::to_string(maxSeconds));
+  auto& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.recording = s.settings.supportRecord && maxSeconds > 0;
 }
 
-void PluginBridgeService::StopRecord(std::function<void(bool)>) { Record("StopRecord"); }
+void PluginBridgeService::StopRecord(std::function<void(bool)> shareCallback) {
+  Record("StopRecord");
+  bool ended = false;
+  {
+    auto& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ended = s.recording;
+    s.recording = false;
+  }
+  // The stand-in's player shares every clip.
+  if (ended && shareCallback) shareCallback(true);
+}
 
 bool PluginBridgeService::JoinQQGroup(const std::string& key) {
   Record("JoinQQGroup " + key);

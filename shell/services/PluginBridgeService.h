@@ -7,7 +7,10 @@
 //                     (GameChannel_None when it names none), kept after the
 //                     first call
 //   GetPlatform       always GamePlatform_Android
-//   SupportRecord     false; StartRecord and StopRecord do nothing
+//   SupportRecord     from the settings (false in this build); StartRecord
+//                     and StopRecord record nothing of the screen: a stop
+//                     ends the running recording and reports its clip
+//                     shared (once; none without a running one)
 //   JoinQQGroup, OpenTapTapUpdate   false
 //   OpenURL           recorded only
 //   IsWeChatInstalled from the settings (false in this build); WeChatLogin

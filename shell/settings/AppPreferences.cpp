@@ -148,6 +148,7 @@ SettingsLoad<AppPreferences> ParseAppPreferences(const std::string& json, const 
     s->Text("channel", p.platform.channel);
     s->Flag("weChatInstalled", p.platform.weChatInstalled);
     s->Flag("addedToMyApplets", p.platform.addedToMyApplets);
+    s->Flag("supportRecord", p.platform.supportRecord);
     root.Adopt(*s);
   }
   if (auto s = root.Section("standIns")) {

@@ -64,6 +64,10 @@ struct PlatformSettings {
   // Whether the platform reports the game on the player's mini-program
   // list; this build runs on no such platform, so it answers not added.
   bool addedToMyApplets = false;
+  // Whether the device's screen recorder is offered (the play screen's
+  // recording button); this build has no recorder, so the bridge's stand-in
+  // records what it was asked and reports the clip shared when it stops.
+  bool supportRecord = false;
 };
 
 struct StandInSettings {

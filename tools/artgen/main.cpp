@@ -644,6 +644,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> animations;
     Style look = Style::Figure;
     int quality = 1;
+    // Skins besides "default", each drawn in the colour of its quality.
+    std::vector<std::pair<std::string, int>> skins;
   };
   std::map<std::string, Figure> figures;
   const auto figure = [&](const std::string& key, const std::string& animation, int quality = 1) {
@@ -652,6 +654,13 @@ int main(int argc, char** argv) {
     f.quality = std::max(f.quality, quality);
     if (!animation.empty() && std::find(f.animations.begin(), f.animations.end(), animation) == f.animations.end())
       f.animations.push_back(animation);
+  };
+  const auto figureSkin = [&](const std::string& key, const std::string& skin, int quality) {
+    if (!IsSkeletal(key) || skin.empty() || skin == "default") return;
+    Figure& f = figures[key];
+    for (const auto& [name, q] : f.skins)
+      if (name == skin) return;
+    f.skins.emplace_back(skin, quality);
   };
 
   {
@@ -671,6 +680,10 @@ int main(int argc, char** argv) {
   for (const char* a : {"idle", "start", "shake", "idle2"}) figure("LuckyBox_SkeletonData", a, 3);
   for (const char* a : {"idle", "1.Bule", "2.Violet", "3.Orange", "4.Red", "10", "flash2"}) figure("LuckyFlash_SkeletonData", a, 4);
   figure("LuckyTitle_SkeletonData", "animation", 3);
+  // The play screen's pet: backdrop and frame by immortal type.
+  for (const char* type : {"1", "2"})
+    for (const char* part : {"Battle_Pet_Bg_", "Battle_Chongwu_Di_"})
+      need("MainViewAtlas", part + std::string(type), Classify(part + std::string(type)));
   figure("MallBuy_SkeletonData", "animation", 3);
 
   // The tables' resource fields.
@@ -691,10 +704,15 @@ int main(int argc, char** argv) {
     need("PartnerIconAtlas", "Ty_Di_Aixin_" + stage, styled(Style::Heart, stage, 1));
     figure(Text(row, "FigurResources"), "idle", 3);
   }
-  for (const Json& row : ReadRows(config / "period.json")) {
-    need("PeriodAtlas", Text(row, "IconName"), styled(Style::Tile, Text(row, "Name"), 1));
-    figure("Role/Hero_SkeletonData", "idle", 2);
-    figure("Role/Hero_SkeletonData", Text(row, "RobberyName"), 2);
+  {
+    // The hero wears the skin of each realm (AnimName), brighter realm by realm.
+    int realm = 0;
+    for (const Json& row : ReadRows(config / "period.json")) {
+      need("PeriodAtlas", Text(row, "IconName"), styled(Style::Tile, Text(row, "Name"), 1));
+      figure("Role/Hero_SkeletonData", "idle", 2);
+      figure("Role/Hero_SkeletonData", Text(row, "RobberyName"), 2);
+      figureSkin("Role/Hero_SkeletonData", Text(row, "AnimName"), std::min(1 + realm++, 4));
+    }
   }
   for (const Json& row : ReadRows(config / "talenttree.json"))
     need("TalentTreeAtlas", Text(row, "IconName"), styled(Style::Tile, Text(row, "Name"), 3));
@@ -744,7 +762,8 @@ int main(int argc, char** argv) {
   }
 
   // Figures breathe over two silhouette frames; their other animations play
-  // once over the same frames.
+  // once over the same frames. A figure with skins has the frames of each
+  // skin ("{skin}" in the frame names).
   std::vector<Json> entries;
   bool ok = true;
   for (auto& [key, f] : figures) {
@@ -754,21 +773,33 @@ int main(int argc, char** argv) {
                                              (key.rfind('/') == std::string::npos ? 0 : key.rfind('/') + 1));
     Json doc;
     doc["size"] = {256, 512};
+    const std::string frameBase = f.skins.empty() ? base + "_" : base + "_{skin}_";
+    if (!f.skins.empty()) {
+      Json skins = Json::array({"default"});
+      for (const auto& [skin, quality] : f.skins) skins.push_back(skin);
+      doc["skins"] = skins;
+    }
     Json anims = Json::array();
     for (std::size_t i = 0; i < f.animations.size(); ++i) {
       Json a;
       a["name"] = f.animations[i];
       a["duration"] = i == 0 ? 2.0 : 1.0;
       a["loop"] = i == 0;
-      a["frames"] = {"FigureAtlas/" + base + "_0", "FigureAtlas/" + base + "_1"};
+      a["frames"] = {"FigureAtlas/" + frameBase + "0", "FigureAtlas/" + frameBase + "1"};
       anims.push_back(a);
     }
     doc["animations"] = anims;
-    for (int frame = 0; frame < 2; ++frame) {
-      Need n = styled(Style::Figure, base, f.quality);
-      n.frame = frame;
-      need("FigureAtlas", base + "_" + std::to_string(frame), n);
+    std::vector<std::pair<std::string, int>> looks = {{"", f.quality}};
+    if (!f.skins.empty()) {
+      looks = {{"default_", f.quality}};
+      for (const auto& [skin, quality] : f.skins) looks.emplace_back(skin + "_", quality);
     }
+    for (const auto& [skin, quality] : looks)
+      for (int frame = 0; frame < 2; ++frame) {
+        Need n = styled(Style::Figure, base, quality);
+        n.frame = frame;
+        need("FigureAtlas", base + "_" + skin + std::to_string(frame), n);
+      }
     const fs::path file = fs::path("skeletons") / (key + ".json");
     fs::create_directories((content / file).parent_path());
     std::ofstream(content / file) << doc.dump(1) << "\n";

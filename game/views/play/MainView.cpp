@@ -83,6 +83,7 @@ void MainView::OnCreate() {
   _controller = ControllerAs<MainViewController>();
   HookButtons();
   HookSlots();
+  SetChannelButton();
   isCanClick = false;
   SetPlotPlayStatus(false, false, false);
   MainViewController* c = _controller.Get();
@@ -119,6 +120,7 @@ void MainView::HookButtons() {
   Hook(c->DJLockBtn, [](MainView& v) { v.onclickFuBenBtn(FubenType::DJ); });
   Hook(c->AutoBtn, [](MainView& v) { v.OnClickAutoBtn(); });
   Hook(c->BtnGFGiveTalent, [](MainView& v) { v.OnBtnGFGiveTalentClick(); });
+  Hook(c->LuPinDouYin, [](MainView& v) { v.Ondouyin_LuPinClick(); });
   // Screens of other parts of the game, by their class names.
   Hook(c->buttonRole, [](MainView&) { ViewKit::OpenByName("RoleView"); });
   Hook(c->buttonFemaleLead, [](MainView&) { ViewKit::OpenByName("HeroineInfoView"); });
@@ -143,6 +145,8 @@ void MainView::OnShow() {
   SetZhuJue();
   initSoulUI();
   initZhenFaAndFuLuUI();
+  _petLoading = false;
+  ShowPet();
   initTreasureUI();
   PlotManager* plots = PlotManager::Instance();
   if (plots != nullptr) plots->Init();
@@ -161,11 +165,14 @@ void MainView::OnShow() {
   if (GlobalUserData* life = Life()) lastCoin = life->stone();
   InitFubenShow();
   OnRefreshPeriod();
+  OnYearChange();
   if (GlobalUserData* life = Life()) SetMask(life->IsDead);
   ResrefshWWUI();
   RestoreBattle();
   OnAddStoneChange();
   AddUpdateListeners();
+  // The device's recorder may have come after the screen was made.
+  SetChannelButton();
   if (Engine::SceneObject* owner = RoutineOwner()) _flutter = Engine::StartRoutine(owner, FlutterLoop(Weak()));
 }
 
@@ -192,6 +199,8 @@ void MainView::OnClose() {
   _showEffectCount = 0;
   for (auto& [name, timer] : _timerDict) timer.Cancel();
   _timerDict.clear();
+  // A figure load of this showing stops at its next step.
+  _petLoading = false;
   UnregisterLife();
   UninstallSeams();
   if (MainViewController* c = _controller.Get()) {
@@ -241,6 +250,9 @@ void MainView::RegisterLife() {
     }));
     add(life->RefreshStone.Register([weak] {
       if (auto view = weak.lock()) view->OnAddStoneChange();
+    }));
+    add(life->RefreshYear.Register([weak] {
+      if (auto view = weak.lock()) view->OnYearChange();
     }));
     auto attr = [&](AttrType type, Engine::Action action) {
       life->AllAttrsCtrl.RegisterOnValueChanged(type, action);

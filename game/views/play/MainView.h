@@ -4,7 +4,9 @@
 // plot engine for the next plot, and every plot the engine makes current is
 // applied, shown, recorded and saved (through PlotShowing). Around the list
 // stand the hero's attributes, gold, realm, title, figures, background,
-// plot images and the dungeon buttons.
+// plot images and the dungeon buttons, the immortal path's pet (each year
+// passed asks the path whether a stage is reached, which may open its talent
+// offer) and the screen-recording button (where the device records).
 //
 //   auto p = std::make_shared<MainViewParam>(/*isCache=*/false);   // game/core/seams/ViewParams.h
 //   co_await MainView::Open(p);       // or UIManager::OpenView<MainView>(p)
@@ -63,6 +65,16 @@ class MainView : public ZEL::Core::UI::UIView {
   static constexpr const char* kMusic = "BGM/GameBGM.mp3";
   static constexpr const char* ColorPlusStr = "44B861";
   static constexpr const char* ColorMinusStr = "E73939";
+  // The pet's backdrop and frame by immortal type (atlas MainViewAtlas).
+  static constexpr const char* kPetAtlas = "MainViewAtlas";
+  static constexpr const char* _pet_1BgPath = "Battle_Pet_Bg_1";
+  static constexpr const char* _pet_2BgPath = "Battle_Pet_Bg_2";
+  static constexpr const char* _pet_1FramePath = "Battle_Chongwu_Di_1";
+  static constexpr const char* _pet_2FramePath = "Battle_Chongwu_Di_2";
+  // The screen recording: its longest clip, and what the player is told.
+  static constexpr int kRecordSeconds = 600;
+  static constexpr const char* kRecordStarted = "开始录屏";
+  static constexpr const char* kRecordShared = "分享成功";
   // The attribute of each of the eight places.
   static constexpr std::array<AttrType, 8> _bindAttrTypes = {AttrType::JJ, AttrType::ML, AttrType::ZL, AttrType::XY,
                                                              AttrType::ZS, AttrType::WL, AttrType::LL, AttrType::LY};
@@ -101,6 +113,33 @@ class MainView : public ZEL::Core::UI::UIView {
   void ResrefshWWUI();
   void SetZhuJue();
   void OnRefreshPeriod();
+  // Puts the skin on the hero figure in use and moves it to (x, y) of the
+  // position list; a figure whose data is still loading takes the skin once
+  // it has it.
+  void RefreshChartAnim(const std::string& skinName, const std::vector<float>& pos);
+  // ---- the pet (the immortal path's figure) ----
+  // A year passed: the immortal path's stage check (it may open the talent
+  // offer), then the pet of the stage reached.
+  void OnYearChange();
+  // Loads the backdrop, the frame and the figure of the stage reached
+  // (started at showing, not awaited); the pet stays hidden until then.
+  void ShowPet();
+  // Shows the stage reached when it is not the one shown (after a pick of
+  // the talent offer too); a stage with another figure loads it first.
+  void ShowPetAnimation();
+  // The stage's looping animation on track 0, its place and scale.
+  void SetPetStatus(const ::cfg::Immortal::ImmortalCfg* stage);
+  // The stage reached by the life's immortal type: the one before the next
+  // (clamped to the type's stages); none without a type or stages.
+  const ::cfg::Immortal::ImmortalCfg* GetImmortalCfg() const;
+  // ---- the screen recording ----
+  // Shows the recording button only where the device records the screen.
+  void SetChannelButton();
+  // Starts a recording (at most kRecordSeconds) or stops the running one.
+  void Ondouyin_LuPinClick();
+  bool IsRecording() const { return isDouYinLuPin; }
+  // The figure data the pet shows ("" before the first is in).
+  const std::string& PetDataKey() const { return _petDataKey; }
   void ShowAchieve();
   void OnButtonAchieveClick();
   void SetBG();
@@ -220,6 +259,10 @@ class MainView : public ZEL::Core::UI::UIView {
   static Engine::Routine RefreshPlotList(std::weak_ptr<MainView> self);
   static Engine::Routine FlutterLoop(std::weak_ptr<MainView> self);
   static Engine::Task<void> SetBGAsync(std::weak_ptr<MainView> self, std::uint64_t showing);
+  static Engine::Task<void> LoadPetAsync(ZEL::Core::UI::ShowingToken showing, const ::cfg::Immortal::ImmortalCfg* stage,
+                                         bool withBackdrop);
+  static Engine::Task<void> SkinWhenLoaded(ZEL::Core::UI::ShowingToken showing, Engine::Ref<Engine::SkeletalFigure> figure);
+  void ApplySkin(Engine::SkeletalFigure& figure);
   static Engine::Task<void> PlotImagesAsync(std::weak_ptr<MainView> self, std::uint64_t showing, const PlotDefine* plot);
   static Engine::Task<void> AskAutoAd(std::weak_ptr<MainView> self);
   void DequeueShowInfo();
@@ -250,6 +293,11 @@ class MainView : public ZEL::Core::UI::UIView {
   float _idleTime = 0.0f;
   int _guideNum = 0;
   std::string lastPeriodDefineName;
+  // The pet stage last put on the figure, and the figure data it has.
+  const ::cfg::Immortal::ImmortalCfg* cacheImmortalCfg = nullptr;
+  std::string _petDataKey;
+  bool _petLoading = false;
+  bool isDouYinLuPin = false;
   std::map<std::string, Engine::Timer> _timerDict;
   // Counts showings: a task of an earlier showing stops at its next step.
   std::uint64_t _showing = 0;

@@ -37,6 +37,7 @@ void MainViewController::Register() {
   def.Reference("kSkeletonRuleGraphic", &MainViewController::kSkeletonRuleGraphic);
   def.Reference("kRuleSkeletonRect", &MainViewController::kRuleSkeletonRect);
   def.Reference("kNewSkeletonHurt", &MainViewController::kNewSkeletonHurt);
+  def.Reference("kSkeletonGraphic", &MainViewController::kSkeletonGraphic);
   def.Reference("kSkeletonRect", &MainViewController::kSkeletonRect);
   def.Reference("kFarObj", &MainViewController::kFarObj);
   def.Reference("kNearObj", &MainViewController::kNearObj);

@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SkeletalFigure.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ScrollRect.h"
@@ -51,12 +52,14 @@ class MainViewController : public Engine::ComponentOf<MainViewController, ZEL::C
   Ref<Object> templateItemPlot;
   // One rise effect per attribute place.
   std::vector<Ref<Object>> arrEffs;
-  // The hero figures: the first and second character's, and the one in use.
-  Ref<Object> kSkeletonFreeGraphic;
+  // The hero figures: the first and second character's, and the one in use
+  // (set by the screen from the chosen character).
+  Ref<Engine::SkeletalFigure> kSkeletonFreeGraphic;
   Ref<Engine::RectTransform> kFreeSkeletonRect;
-  Ref<Object> kSkeletonRuleGraphic;
+  Ref<Engine::SkeletalFigure> kSkeletonRuleGraphic;
   Ref<Engine::RectTransform> kRuleSkeletonRect;
   Ref<Object> kNewSkeletonHurt;
+  Ref<Engine::SkeletalFigure> kSkeletonGraphic;
   Ref<Engine::RectTransform> kSkeletonRect;
   // Background layers: "Far1" under the far one, "Middle1"/"Middle2" under the near one.
   Ref<Object> kFarObj;
@@ -68,7 +71,7 @@ class MainViewController : public Engine::ComponentOf<MainViewController, ZEL::C
   Ref<Engine::Button> buttonFemaleLead;
   Ref<Engine::Button> godButton;
   // The pet figure; its parent holds the backdrop, that parent's parent the frame.
-  Ref<Engine::Image> Pet;
+  Ref<Engine::SkeletalFigure> Pet;
   Ref<Engine::Button> BtnMask;
   Ref<Engine::Button> BagBtn;
   Ref<Engine::Text> TxtYearAddMoney;

@@ -14,7 +14,11 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/plot/PlotAnimationManager.h"
 #include "game/core/plot/PlotManager.h"
+#include "game/core/seams/DeviceSeams.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/userdata/UserDataManager.h"
+#include "game/systems/growth/ImmortalModel.h"
+#include "game/systems/growth/ImmortalSystem.h"
 #include "game/systems/achieve/AchievementModel.h"
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/views/play/MainView.h"
@@ -23,7 +27,10 @@
 #include "game/views/play/PlaySprites.h"
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
+#include "platform/content/SkeletalData.h"
+#include "platform/tasks/Task.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/SkeletalFigure.h"
 
 namespace App::Runtime::View {
 
@@ -218,19 +225,180 @@ void MainView::SetZhuJue() {
   UserDataManager* m = UserDataManager::Instance();
   const bool second = m != nullptr && m->idCharacter == 1002;
   c->kSkeletonRect = second ? c->kRuleSkeletonRect : c->kFreeSkeletonRect;
+  c->kSkeletonGraphic = second ? c->kSkeletonRuleGraphic : c->kSkeletonFreeGraphic;
   show(c->kSkeletonRect, true);
   OnRefreshPeriod();
 }
 
 void MainView::OnRefreshPeriod() {
-  MainViewController* c = _controller.Get();
   GlobalUserData* life = Life();
   const auto* period = life != nullptr ? life->PromotionCtrl().CurPeriodDefine() : nullptr;
-  if (c == nullptr || period == nullptr) return;
-  curAnimName = period->AnimName();
-  const auto& pos = period->CharacterPos();
+  if (period != nullptr) RefreshChartAnim(period->AnimName(), period->CharacterPos());
+}
+
+void MainView::RefreshChartAnim(const std::string& skinName, const std::vector<float>& pos) {
+  MainViewController* c = _controller.Get();
+  curAnimName = skinName;
+  if (c == nullptr) return;
   if (!IsNull(c->kSkeletonRect) && pos.size() >= 2)
     c->kSkeletonRect->SetLocalPosition(Engine::Vector3(pos[0], pos[1], 0));
+  if (IsNull(c->kSkeletonGraphic)) return;
+  Engine::SkeletalFigure& figure = *c->kSkeletonGraphic;
+  // The figure's data comes with its template, a few frames after the screen.
+  if (figure.data() == nullptr)
+    SkinWhenLoaded(Showing(), c->kSkeletonGraphic).Forget();
+  else
+    ApplySkin(figure);
+}
+
+void MainView::ApplySkin(Engine::SkeletalFigure& figure) {
+  if (!figure.SetSkin(curAnimName))
+    Engine::Debug::LogWarning("MainView: the hero figure has no skin \"" + curAnimName + "\"");
+  // Back to the set-up pose in the new skin, and its own loop again.
+  figure.Initialize();
+  const std::string& idle = figure.startAnimation().empty() ? figure.firstAnimationName() : figure.startAnimation();
+  if (!idle.empty()) figure.SetAnimation(0, idle, true);
+}
+
+Engine::Task<void> MainView::SkinWhenLoaded(ZEL::Core::UI::ShowingToken showing, Engine::Ref<Engine::SkeletalFigure> figure) {
+  // Until the data is there, the figure is gone, or this showing is over.
+  // (A plain loop: a condition holding handles inside the awaited
+  // expression would be destroyed twice by this compiler.)
+  while (showing.IsCurrent() && !IsNull(figure) && figure->data() == nullptr) co_await Engine::Tasks::NextFrame();
+  auto view = showing.Lock<MainView>();
+  MainViewController* c = view != nullptr ? view->_controller.Get() : nullptr;
+  // Another figure took over meanwhile (a skin of its own was asked for it).
+  if (c == nullptr || IsNull(figure) || c->kSkeletonGraphic.Get() != figure.Get()) co_return;
+  view->ApplySkin(*figure);
+}
+
+// ---- the pet ----
+
+const ::cfg::Immortal::ImmortalCfg* MainView::GetImmortalCfg() const {
+  auto& a = QXArchitecture::Interface();
+  auto* system = a.GetSystem<ImmortalSystem>();
+  auto* model = a.GetModel<ImmortalModel>();
+  if (system == nullptr || model == nullptr) return nullptr;
+  auto it = system->immortalCfgs.find(model->immortalType);
+  if (it == system->immortalCfgs.end() || it->second.empty()) return nullptr;
+  const int last = static_cast<int>(it->second.size()) - 1;
+  return it->second[static_cast<std::size_t>(std::clamp(system->nextIndex - 1, 0, last))];
+}
+
+void MainView::OnYearChange() {
+  if (auto* system = QXArchitecture::Interface().GetSystem<ImmortalSystem>()) system->JudgeUpStage();
+  ShowPetAnimation();
+}
+
+void MainView::ShowPet() {
+  MainViewController* c = _controller.Get();
+  if (c == nullptr || IsNull(c->Pet)) return;
+  // Hidden until this life's figure is in.
+  c->Pet->sceneObject()->SetActive(false);
+  const auto* stage = GetImmortalCfg();
+  if (stage == nullptr) return;
+  _petLoading = true;
+  LoadPetAsync(Showing(), stage, true).Forget();
+}
+
+void MainView::ShowPetAnimation() {
+  MainViewController* c = _controller.Get();
+  if (c == nullptr || IsNull(c->Pet) || c->Pet->data() == nullptr || _petLoading) return;
+  const auto* stage = GetImmortalCfg();
+  if (stage == nullptr || stage == cacheImmortalCfg) return;
+  if (stage->ImmortalSkeletonResource() != _petDataKey) {
+    // The stage has a figure of its own.
+    _petLoading = true;
+    LoadPetAsync(Showing(), stage, false).Forget();
+    return;
+  }
+  cacheImmortalCfg = stage;
+  SetPetStatus(stage);
+}
+
+void MainView::SetPetStatus(const ::cfg::Immortal::ImmortalCfg* stage) {
+  MainViewController* c = _controller.Get();
+  if (c == nullptr || IsNull(c->Pet) || stage == nullptr) return;
+  Engine::SkeletalFigure& pet = *c->Pet;
+  pet.Initialize();
+  if (pet.SetAnimation(0, stage->ImmortalAnimation(), true) == nullptr)
+    Engine::Debug::LogWarning("MainView: the pet figure has no animation \"" + stage->ImmortalAnimation() + "\"");
+  const auto& pos = stage->MainViewPos();
+  const auto& scale = stage->MainViewScale();
+  pet.transform()->SetLocalPosition(Engine::Vector3(pos.x, pos.y, pos.z));
+  pet.transform()->SetLocalScale(Engine::Vector3(scale.x, scale.y, scale.z));
+}
+
+Engine::Task<void> MainView::LoadPetAsync(ZEL::Core::UI::ShowingToken showing, const ::cfg::Immortal::ImmortalCfg* stage,
+                                          bool withBackdrop) {
+  auto* model = QXArchitecture::Interface().GetModel<ImmortalModel>();
+  const std::int32_t type = model != nullptr ? model->immortalType : 0;
+  if (withBackdrop && (type == 1 || type == 2)) {
+    // The backdrop is the pet's parent, the frame that parent's parent.
+    const std::pair<const char*, int> parts[] = {{type == 1 ? _pet_1BgPath : _pet_2BgPath, 1},
+                                                 {type == 1 ? _pet_1FramePath : _pet_2FramePath, 2}};
+    for (const auto& [sprite, up] : parts) {
+      std::shared_ptr<Engine::Sprite> loaded;
+      std::string atlas = kPetAtlas, name = sprite;
+      try {
+        loaded = co_await ResManager::LoadSpriteAsync(std::move(atlas), std::move(name));
+      } catch (const std::exception& e) {
+        Engine::Debug::LogWarning(std::string("MainView: the pet's sprite ") + sprite + " did not load: " + e.what());
+      }
+      auto view = showing.Lock<MainView>();
+      MainViewController* c = view != nullptr ? view->_controller.Get() : nullptr;
+      if (c == nullptr || IsNull(c->Pet)) co_return;
+      Engine::Transform* holder = c->Pet->transform();
+      for (int i = 0; i < up && holder != nullptr; ++i) holder = holder->parent();
+      auto* image = holder != nullptr ? holder->sceneObject()->GetComponent<Engine::Image>() : nullptr;
+      if (image != nullptr && loaded != nullptr) image->SetSprite(std::move(loaded));
+    }
+  }
+  const std::string key = stage->ImmortalSkeletonResource();
+  std::shared_ptr<Engine::SkeletalData> data;
+  try {
+    data = co_await ResManager::LoadAssetAsync<Engine::SkeletalData>(key);
+  } catch (const std::exception& e) {
+    Engine::Debug::LogWarning("MainView: the pet figure " + key + " did not load: " + e.what());
+  }
+  auto view = showing.Lock<MainView>();
+  MainViewController* c = view != nullptr ? view->_controller.Get() : nullptr;
+  if (c == nullptr || IsNull(c->Pet)) co_return;
+  view->_petLoading = false;
+  if (data == nullptr) co_return;
+  c->Pet->SetData(std::move(data));
+  view->_petDataKey = key;
+  c->Pet->sceneObject()->SetActive(true);
+  view->cacheImmortalCfg = stage;
+  view->SetPetStatus(stage);
+  // A stage reached while the figure was loading.
+  view->ShowPetAnimation();
+}
+
+// ---- the screen recording ----
+
+void MainView::SetChannelButton() {
+  MainViewController* c = _controller.Get();
+  if (c == nullptr || IsNull(c->LuPinDouYin)) return;
+  Seams::IScreenRecorder* recorder = Seams::ScreenRecorder::Get();
+  c->LuPinDouYin->sceneObject()->SetActive(recorder != nullptr && recorder->SupportRecord());
+}
+
+void MainView::Ondouyin_LuPinClick() {
+  Seams::IScreenRecorder* recorder = Seams::ScreenRecorder::Get();
+  if (recorder == nullptr || !recorder->SupportRecord()) return;
+  // The clip may be shared after the screen has gone: the toast needs no screen.
+  auto shared = [](bool ok) {
+    if (ok) Seams::Notices::Toast(kRecordShared);
+  };
+  const bool wasRecording = isDouYinLuPin;
+  isDouYinLuPin = !isDouYinLuPin;
+  if (!wasRecording) {
+    Seams::Notices::Toast(kRecordStarted);
+    recorder->StartRecord(shared, kRecordSeconds);
+  } else {
+    recorder->StopRecord(shared);
+  }
 }
 
 // ---- title ----

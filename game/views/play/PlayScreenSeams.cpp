@@ -76,7 +76,9 @@ void PlayScreenSeams::setPropItem(std::int32_t itemId, std::int32_t place, bool 
   if (auto view = View()) view->setPropItem(itemId, place, cache);
 }
 
-void PlayScreenSeams::ShowPetAnimation() {}
+void PlayScreenSeams::ShowPetAnimation() {
+  if (auto view = View()) view->ShowPetAnimation();
+}
 
 void PlayScreenSeams::OpenSelectEvent(std::shared_ptr<SelectEventViewParam> param) {
   SelectEventView::Open(std::move(param));

@@ -18,6 +18,7 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/runsave/GameStorageSystem.h"
+#include "game/core/seams/DeviceSeams.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/SystemSeams.h"
 #include "game/core/seams/ViewParams.h"
@@ -124,6 +125,23 @@ TEST_F(GameSceneTest, TheStartUpBringsUpEveryLandedSystem) {
     ASSERT_TRUE(Seams::AppletList::IsSet());
     EXPECT_EQ(Seams::AppletList::Get()->IsAddedToMyApplets(), added);
   }
+  // And records the screen where the device can: a stop ends the recording
+  // and reports its clip shared, once.
+  ZEL::App::Settings::PlatformSettings recording;
+  recording.supportRecord = true;
+  ZEL::App::Services::PluginBridgeService::Configure(recording);
+  ZEL::App::Services::PluginBridgeService::ClearCalls();
+  Seams::IScreenRecorder* recorder = Seams::ScreenRecorder::Get();
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_TRUE(recorder->SupportRecord());
+  std::vector<bool> shared;
+  recorder->StartRecord([&](bool s) { shared.push_back(s); }, 600);
+  recorder->StopRecord([&](bool s) { shared.push_back(s); });
+  recorder->StopRecord([&](bool s) { shared.push_back(s); });
+  EXPECT_EQ(shared, std::vector<bool>{true});
+  EXPECT_EQ(ZEL::App::Services::PluginBridgeService::Calls(),
+            (std::vector<std::string>{"StartRecord 600", "StopRecord", "StopRecord"}));
+  ZEL::App::Services::PluginBridgeService::Configure({});
 }
 
 TEST_F(GameSceneTest, AutoPlayResumesAStoppedLifeAndBeginsANewOneAfterAFinishedOne) {

@@ -195,13 +195,22 @@ void ExpectEverythingNamedIsHeld(const Named& named, const Held& held, const std
       ADD_FAILURE() << "no figure " << f << " (named by " << named.where.at(f) << ")";
       continue;
     }
-    // A figure has animations, and every frame is a sprite there is.
+    // A figure has animations, and every frame is a sprite there is, in
+    // every skin of the figure ("{skin}" in a frame's name).
     const Json animations = it->second.is_object() ? it->second.value("animations", Json::array()) : Json::array();
     EXPECT_FALSE(animations.empty()) << f;
+    std::vector<std::string> skins;
+    if (it->second.is_object())
+      for (const Json& skin : it->second.value("skins", Json::array())) skins.push_back(skin.get<std::string>());
+    if (skins.empty()) skins.push_back("default");
     for (const Json& a : animations) {
       EXPECT_GT(a.value("duration", 0.0), 0.0) << f;
       for (const Json& frame : a.value("frames", Json::array()))
-        EXPECT_TRUE(held.sprites.count(frame.get<std::string>())) << f << " frame " << frame;
+        for (const std::string& skin : skins) {
+          std::string name = frame.get<std::string>();
+          if (const auto at = name.find("{skin}"); at != std::string::npos) name.replace(at, 6, skin);
+          EXPECT_TRUE(held.sprites.count(name)) << f << " frame " << name;
+        }
     }
   }
 }
