@@ -2,7 +2,10 @@
 // drawn frame (offscreen software renderer, 540 x 1080), over the sample
 // pack with every system up; and the return from the end of a life to the
 // hub (the run reset, the hub opened and drawn). Each opening builds the
-// screen anew (the previous one is destroyed between iterations).
+// screen anew (the previous one is destroyed between iterations). The
+// display draws each changed frame at its end: an opening's counters give
+// its logic and its drawing apart (logic_ms, draw_ms, a frame's budget in
+// budget_ms), so each can be held to the budget on its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,11 +64,57 @@ void Step() { BenchGame::Step(); }
 
 bool Ready() { return BenchGame::Ready("life-screens-bench", true); }
 
-// Opens the screen, steps frames until it is shown and draws one frame.
-void OpenAndDraw(std::type_index type, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
+// A frame at 60 frames a second: the budget an opening (from the tap to its
+// first drawn frame) and a scrolled frame are held to.
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+// What the frames of a measured stretch cost. The display's end-of-frame
+// hook draws every frame whose picture changed, so a frame's time holds its
+// drawing; the hook's own measure of it is kept apart here, and the rest is
+// the frame's logic (the update, the layout, the canvases brought up to
+// date: everything but the drawing).
+struct FrameCost {
+  double logicMs = 0;
+  double drawMs = 0;
+  int frames = 0;
+  int draws = 0;
+};
+
+double MsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void TimedStep(FrameCost& cost) {
+  const auto drawnBefore = Engine::Display::stats().framesDrawn;
+  const auto t0 = std::chrono::steady_clock::now();
+  Step();
+  const double ms = MsSince(t0);
+  const auto stats = Engine::Display::stats();
+  const double draw = stats.framesDrawn != drawnBefore ? stats.lastFrameMs : 0.0;
+  cost.drawMs += draw;
+  cost.logicMs += ms - draw;
+  cost.frames += 1;
+  cost.draws += stats.framesDrawn != drawnBefore ? 1 : 0;
+}
+
+// Opens the screen and steps frames until it is shown; the frame that
+// shows it draws it (the hook), so that frame ends the opening.
+FrameCost OpenAndDraw(std::type_index type, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
+  FrameCost cost;
   auto opening = UIManager::Instance()->OpenView(type, std::move(param));
-  for (int i = 0; i < 120 && !opening.IsCompleted(); ++i) Step();
-  Engine::Display::Render();
+  for (int i = 0; i < 120 && !opening.IsCompleted(); ++i) TimedStep(cost);
+  return cost;
+}
+
+// The counters of an opening, per iteration: its logic and drawing, the
+// frames it took and those drawn, and the budget beside them.
+void CountOpening(benchmark::State& state, const FrameCost& total) {
+  const auto perIteration = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
+  state.counters["logic_ms"] = perIteration(total.logicMs);
+  state.counters["draw_ms"] = perIteration(total.drawMs);
+  state.counters["frames"] = perIteration(total.frames);
+  state.counters["draws"] = perIteration(total.draws);
+  state.counters["budget_ms"] = kFrameBudgetMs;
 }
 
 template <class V>
@@ -75,6 +124,7 @@ void BM_Open(benchmark::State& state) {
     return;
   }
   UIManager* ui = UIManager::Instance();
+  FrameCost total;
   for (auto _ : state) {
     std::shared_ptr<ZEL::Core::UI::UIViewParam> param;
     if constexpr (std::is_same_v<V, FinishView>) param = std::make_shared<FinishViewParam>();
@@ -84,13 +134,18 @@ void BM_Open(benchmark::State& state) {
       tips->LifeNum = 6;
       param = tips;
     }
-    OpenAndDraw(typeid(V), param);
+    const FrameCost cost = OpenAndDraw(typeid(V), param);
     state.PauseTiming();
+    total.logicMs += cost.logicMs;
+    total.drawMs += cost.drawMs;
+    total.frames += cost.frames;
+    total.draws += cost.draws;
     if (auto view = ui->GetSingletonView<V>()) view->Close(true);
     ui->CloseView<ZEL::App::Views::AlertView>();
     Step();
     state.ResumeTiming();
   }
+  CountOpening(state, total);
 }
 
 void BM_ReturnToHub(benchmark::State& state) {
@@ -109,12 +164,17 @@ void BM_ReturnToHub(benchmark::State& state) {
     Step();
     Engine::Display::Render();
   }
+  state.counters["budget_ms"] = kFrameBudgetMs;
 }
 
 // The bag grids with 500 entries in four categories (the sample's rows
-// repeated): opening (the screen, the grid refilled, one frame drawn), and
-// scrolling one screen a second (per frame: the scroll, the refill and,
-// with the argument 1, the drawing; counters: cells alive, and cells made after the first second).
+// repeated): opening (the screen, the grid refilled, its first frame
+// drawn), and scrolling one screen a second. A scrolled frame's time is its
+// logic (the scroll, the refill and the layout) with the argument 0, and
+// that with the frame's drawing with the argument 1 (the end-of-frame hook
+// draws each changed frame; with 0 its drawing is measured apart, in
+// draw_ms). Counters: the frame budget, cells alive, and cells made after
+// the first second.
 constexpr int kEntries = 500;
 
 std::vector<std::shared_ptr<CategoryTreasureModel>> FiveHundredSouls() {
@@ -179,17 +239,24 @@ void BM_BagOpen500(benchmark::State& state) {
     return;
   }
   UIManager* ui = UIManager::Instance();
+  FrameCost total;
   for (auto _ : state) {
-    OpenAndDraw(typeid(V), BagParam<V>());
+    FrameCost cost = OpenAndDraw(typeid(V), BagParam<V>());
     auto view = ui->GetSingletonView<V>();
+    const auto t0 = std::chrono::steady_clock::now();
     Fill500(*view);
-    Step();
-    Engine::Display::Render();
+    cost.logicMs += MsSince(t0);
+    TimedStep(cost);  // the filled grid laid out and drawn
     state.PauseTiming();
+    total.logicMs += cost.logicMs;
+    total.drawMs += cost.drawMs;
+    total.frames += cost.frames;
+    total.draws += cost.draws;
     view->Close(true);
     Step();
     state.ResumeTiming();
   }
+  CountOpening(state, total);
 }
 
 template <class V>
@@ -208,14 +275,22 @@ void BM_BagScroll500(benchmark::State& state) {
   const float perFrame = viewport->rect().height / 60.0f;
   int frame = 0;
   int aliveAfterFirstSecond = -1;
+  const bool drawn = state.range(0) != 0;
+  double drawMs = 0;
   for (auto _ : state) {
+    FrameCost cost;
+    const auto t0 = std::chrono::steady_clock::now();
     float next = list->scrollOffset() + perFrame;
     if (next >= list->contentLength() - viewport->rect().height) next = 0.0f;
     list->SetScrollOffset(next);
-    Step();
-    if (state.range(0) != 0) Engine::Display::Render();
+    cost.logicMs += MsSince(t0);
+    TimedStep(cost);
+    state.SetIterationTime((cost.logicMs + (drawn ? cost.drawMs : 0.0)) / 1000.0);
+    drawMs += cost.drawMs;
     if (++frame == 60) aliveAfterFirstSecond = list->cellsAlive();
   }
+  state.counters["draw_ms"] = benchmark::Counter(drawMs, benchmark::Counter::kAvgIterations);
+  state.counters["budget_ms"] = kFrameBudgetMs;
   state.counters["cells_alive"] = list->cellsAlive();
   state.counters["cells_made_after_1s"] = aliveAfterFirstSecond < 0 ? 0 : list->cellsAlive() - aliveAfterFirstSecond;
   view->Close(true);
@@ -224,8 +299,8 @@ void BM_BagScroll500(benchmark::State& state) {
 
 BENCHMARK(BM_BagOpen500<GeneralSoulBagView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BagOpen500<ItemBagView>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BagScroll500<GeneralSoulBagView>)->Unit(benchmark::kMillisecond)->Iterations(600)->Arg(0)->Arg(1);
-BENCHMARK(BM_BagScroll500<ItemBagView>)->Unit(benchmark::kMillisecond)->Iterations(600)->Arg(0)->Arg(1);
+BENCHMARK(BM_BagScroll500<GeneralSoulBagView>)->Unit(benchmark::kMillisecond)->Iterations(600)->UseManualTime()->Arg(0)->Arg(1);
+BENCHMARK(BM_BagScroll500<ItemBagView>)->Unit(benchmark::kMillisecond)->Iterations(600)->UseManualTime()->Arg(0)->Arg(1);
 BENCHMARK(BM_Open<MainCityView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open<ChapterSelectView>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open<ImmortalSelectView>)->Unit(benchmark::kMillisecond);

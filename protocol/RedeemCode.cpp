@@ -10,11 +10,22 @@
 #include "protocol/TextRules.h"
 
 namespace ZEL::Protocol {
+namespace {
+
+// MD5 looked up once: a digest named by EVP_md5() is looked up in the
+// library's shared method store at every use, under a lock that many
+// threads at once queue on.
+const EVP_MD* Md5() {
+  static EVP_MD* const fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  return fetched != nullptr ? fetched : EVP_md5();
+}
+
+}  // namespace
 
 std::string Md5Hex(std::string_view bytes) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
+  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, Md5(), nullptr) != 1) {
     throw std::runtime_error("MD5 digest failed");
   }
   static constexpr char kHex[] = "0123456789abcdef";

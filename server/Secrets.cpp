@@ -22,6 +22,14 @@ std::string Hex(const unsigned char* data, std::size_t size) {
   return hex;
 }
 
+// SHA-256 looked up once: a digest named by EVP_sha256() is looked up in
+// the library's shared method store at every use, under a lock that many
+// request threads at once queue on.
+const EVP_MD* Sha256() {
+  static EVP_MD* const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return fetched != nullptr ? fetched : EVP_sha256();
+}
+
 }  // namespace
 
 std::string RandomHex(std::size_t bytes) {
@@ -35,7 +43,7 @@ std::string RandomHex(std::size_t bytes) {
 std::string Sha256Hex(std::string_view bytes) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, Sha256(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 digest failed");
   }
   return Hex(digest.data(), length);
