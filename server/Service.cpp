@@ -143,7 +143,11 @@ Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std
       _catalog(std::move(catalog)),
       _stores(std::move(stores)),
       _writer(std::make_unique<StoreWriter>(_stores->File(),
-                                            [this](Store& store) { _tokens.Forget(store.TakeDroppedTokens()); })),
+                                            [this](Store& store, bool committed) {
+                                              _tokens.Forget(store.TakeDroppedTokens());
+                                              const auto stored = store.TakeStoredArchives();
+                                              committed ? _archives.Committed(stored) : _archives.Failed(stored);
+                                            })),
       _codeFailuresByAccount(_settings.codeFailuresPerAccount, _settings.codeFailureWindowMs),
       _codeFailuresByAddress(_settings.codeFailuresPerAddress, _settings.codeFailureWindowMs),
       _codeFailuresOfServer(_settings.codeFailuresPerServer, _settings.codeFailureWindowMs),
@@ -625,7 +629,7 @@ void Service::GetArchiveInfo(Context& c) {
   const GetArchiveInfoReq& req = c.request.getarchiveinforeq();
   if (req.userid() != 0 && req.userid() != c.userId) return c.Fail(ErrorCode_InvalidUser, kWrongUser);
   auto* reply = c.reply.mutable_getarchiveinforeply();
-  const auto archive = c.store->Archive(c.userId);
+  const auto archive = _archives.Find(c.userId, *c.store);
   if (!archive) return;  // no copy: progress absent
   reply->set_hash(archive->hash);
   reply->set_url(DownloadUrl(c.userId, archive->downloadKey));

@@ -126,7 +126,8 @@ class Service {
 
   std::unique_ptr<StorePool> _stores;
   TokenIndex _tokens;
-  std::unique_ptr<StoreWriter> _writer;  // after the pool (its file has the schema) and the index
+  ArchiveIndex _archives;
+  std::unique_ptr<StoreWriter> _writer;  // after the pool (its file has the schema) and the indexes
   std::string _baseUrl;
   AttemptLimiter _codeFailuresByAccount;
   AttemptLimiter _codeFailuresByAddress;

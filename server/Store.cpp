@@ -140,6 +140,8 @@ std::optional<StoredArchive> Store::Archive(std::int64_t userId) {
 
 void Store::PutArchive(std::int64_t userId, std::int32_t progress, std::string_view hash, std::string_view data,
                        std::string_view downloadKey, std::int64_t now) {
+  _storedArchives.emplace_back(userId, StoredArchive{progress, std::string(hash), std::string(downloadKey),
+                                                     static_cast<std::int64_t>(data.size())});
   _db.Prepare(
          "INSERT INTO archives (user_id, progress, hash, data, download_key, updated) VALUES (?, ?, ?, ?, ?, ?) "
          "ON CONFLICT(user_id) DO UPDATE SET progress = excluded.progress, hash = excluded.hash, "
@@ -284,6 +286,60 @@ std::size_t TokenIndex::Size() const {
   return _users.size();
 }
 
+ArchiveIndex::Entry& ArchiveIndex::EntryOf(std::int64_t userId) {
+  if (_entries.size() >= kMaxEntries && _entries.find(userId) == _entries.end()) {
+    _entries.clear();
+    ++_clears;
+  }
+  return _entries[userId];
+}
+
+std::optional<StoredArchive> ArchiveIndex::Find(std::int64_t userId, Store& store) {
+  std::uint64_t writes = 0;
+  std::uint64_t clears = 0;
+  {
+    std::shared_lock lock(_mutex);
+    if (auto it = _entries.find(userId); it != _entries.end()) {
+      if (it->second.archive) return it->second.archive;
+      writes = it->second.writes;
+    }
+    clears = _clears;
+  }
+  auto archive = store.Archive(userId);
+  if (!archive) return std::nullopt;
+  std::unique_lock lock(_mutex);
+  if (_clears == clears) {
+    Entry& entry = EntryOf(userId);
+    if (entry.writes == writes && !entry.archive && _clears == clears) entry.archive = archive;
+  }
+  return archive;
+}
+
+void ArchiveIndex::Committed(const std::vector<std::pair<std::int64_t, StoredArchive>>& stored) {
+  if (stored.empty()) return;
+  std::unique_lock lock(_mutex);
+  for (const auto& [userId, archive] : stored) {
+    Entry& entry = EntryOf(userId);
+    ++entry.writes;
+    entry.archive = archive;
+  }
+}
+
+void ArchiveIndex::Failed(const std::vector<std::pair<std::int64_t, StoredArchive>>& stored) {
+  if (stored.empty()) return;
+  std::unique_lock lock(_mutex);
+  for (const auto& [userId, archive] : stored) {
+    Entry& entry = EntryOf(userId);
+    ++entry.writes;
+    entry.archive.reset();
+  }
+}
+
+std::size_t ArchiveIndex::Size() const {
+  std::shared_lock lock(_mutex);
+  return _entries.size();
+}
+
 StorePool::StorePool(std::filesystem::path file) : _file(std::move(file)) {
   _idle.push_back(std::make_unique<Store>(_file, Store::Role::First));
 }
@@ -323,7 +379,7 @@ void WakeAll(std::atomic<std::uint32_t>& word) {
 
 }  // namespace
 
-StoreWriter::StoreWriter(const std::filesystem::path& file, std::function<void(Store&)> afterBatch)
+StoreWriter::StoreWriter(const std::filesystem::path& file, std::function<void(Store&, bool committed)> afterBatch)
     : _store(file, Store::Role::More), _afterBatch(std::move(afterBatch)), _checkpoints(file) {
   _store.Db().OnCommit([this](int frames) {
     if (frames < kCheckpointFrames) return;
@@ -399,7 +455,7 @@ void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
   const auto finish = [&](std::exception_ptr failure) {
     if (_afterBatch) {
       try {
-        _afterBatch(_store);
+        _afterBatch(_store, failure == nullptr);
       } catch (...) {
         // Only bookkeeping of what the batch left; the batch stands.
       }
@@ -417,10 +473,12 @@ void StoreWriter::RunBatch(const std::deque<Job*>& batch) {
   for (Job* job : batch) {
     try {
       db.Prepare("SAVEPOINT request").Run();
+      _store.BeginShare();
       try {
         (*job->work)(_store);
         db.Prepare("RELEASE request").Run();
       } catch (...) {
+        _store.DropShare();
         db.Prepare("ROLLBACK TO request").Run();
         db.Prepare("RELEASE request").Run();
         throw;

@@ -6,6 +6,7 @@
 // side (the database is in WAL mode). Requests that write run their store
 // work through the writer, one request after another, so what a writing
 // request checks and writes is atomic.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -74,6 +75,13 @@ class Store {
   std::optional<std::int64_t> UserOfToken(std::string_view digest);
   // The digests AddToken dropped since the last call.
   std::vector<std::string> TakeDroppedTokens() { return std::exchange(_droppedTokens, {}); }
+  // The archives PutArchive stored since the last call (their records, without the bytes).
+  std::vector<std::pair<std::int64_t, StoredArchive>> TakeStoredArchives() { return std::exchange(_storedArchives, {}); }
+  // One request's share of the writer's batch begins; the share was rolled
+  // back: what it recorded above is dropped (the tokens stay dropped: an
+  // index only forgets them).
+  void BeginShare() { _shareStart = _storedArchives.size(); }
+  void DropShare() { _storedArchives.resize(std::min(_shareStart, _storedArchives.size())); }
 
   // Cloud archives.
   std::optional<StoredArchive> Archive(std::int64_t userId);
@@ -102,6 +110,8 @@ class Store {
  private:
   Database _db;
   std::vector<std::string> _droppedTokens;
+  std::vector<std::pair<std::int64_t, StoredArchive>> _storedArchives;
+  std::size_t _shareStart = 0;
 };
 
 // The users of the tokens requests came with, so a known token is checked
@@ -121,6 +131,37 @@ class TokenIndex {
   mutable std::shared_mutex _mutex;
   std::unordered_map<std::string, std::int64_t> _users;
   std::uint64_t _drops = 0;
+};
+
+// The users' archive records (progress, hash, download key, size; not the
+// bytes), so archive info is answered without a query: every read of the
+// store that follows a commit of anyone's writes starts afresh (its cached
+// pages are dropped) and, with many readers at once, may have to wait its
+// turn for a read slot of the WAL. The writer puts each record once its
+// batch is committed, and forgets those of a batch that failed. A look-up
+// that missed reads the store and keeps what it read unless that user's
+// archive was written meanwhile (it may have read the copy before that
+// write). Users without an archive are not kept.
+class ArchiveIndex {
+ public:
+  static constexpr std::size_t kMaxEntries = 1 << 16;
+
+  std::optional<StoredArchive> Find(std::int64_t userId, Store& store);
+  // After a batch, with what its requests stored.
+  void Committed(const std::vector<std::pair<std::int64_t, StoredArchive>>& stored);
+  void Failed(const std::vector<std::pair<std::int64_t, StoredArchive>>& stored);
+  std::size_t Size() const;
+
+ private:
+  struct Entry {
+    std::optional<StoredArchive> archive;
+    std::uint64_t writes = 0;  // of this user's archive, seen here
+  };
+  Entry& EntryOf(std::int64_t userId);
+
+  mutable std::shared_mutex _mutex;
+  std::unordered_map<std::int64_t, Entry> _entries;
+  std::uint64_t _clears = 0;  // of the whole index (kMaxEntries), which loses the counts
 };
 
 // Connections to one database, lent one per request and kept for the next.
@@ -167,9 +208,10 @@ class StorePool {
 // on a thread of their own, so no batch waits for one.
 class StoreWriter {
  public:
-  // `afterBatch` runs with the writer's store once a batch is committed (or
-  // failed), before any of its requests returns.
-  explicit StoreWriter(const std::filesystem::path& file, std::function<void(Store&)> afterBatch = {});
+  // `afterBatch` runs with the writer's store once a batch is committed
+  // (`committed`) or failed, before any of its requests returns.
+  explicit StoreWriter(const std::filesystem::path& file,
+                       std::function<void(Store&, bool committed)> afterBatch = {});
   // No request may be running its work (the requests' owner stops them first).
   ~StoreWriter();
   StoreWriter(const StoreWriter&) = delete;
@@ -190,7 +232,7 @@ class StoreWriter {
   void Checkpoints();
 
   Store _store;
-  std::function<void(Store&)> _afterBatch;
+  std::function<void(Store&, bool committed)> _afterBatch;
   std::mutex _mutex;
   std::deque<Job*> _queue;
   bool _leading = false;  // a batch runs

@@ -50,6 +50,47 @@ TEST(StoreWriter, WorkThatThrowsLeavesNothingBehindAndOthersStillCommit) {
   }
 }
 
+// The archive records kept in memory follow what was committed: a record
+// comes in with its batch's commit, a share rolled back brings none, and a
+// failed batch's records are forgotten (read again from the store).
+TEST(ArchiveIndex, KeepsWhatWasCommittedAndNothingOfARolledBackShare) {
+  ZelTest::TempDir dir;
+  StorePool pool(dir.Path() / "server.db");
+  ArchiveIndex index;
+  StoreWriter writer(pool.File(), [&](Store& store, bool committed) {
+    const auto stored = store.TakeStoredArchives();
+    committed ? index.Committed(stored) : index.Failed(stored);
+  });
+  std::int64_t user = 0;
+  writer.Run([&](Store& store) { user = store.CreateAccount(ZEL::AuthSource_Visitor, "device", 1).userId; });
+  auto reader = pool.Acquire();
+  EXPECT_FALSE(index.Find(user, *reader));  // no copy yet: nothing kept
+  EXPECT_EQ(index.Size(), 0u);
+
+  writer.Run([&](Store& store) { store.PutArchive(user, 1, "hash-1", "bytes-1", "key-1", 1); });
+  // Answered from memory: a row changed behind the server's back is not read.
+  reader->Db().Execute("UPDATE archives SET progress = 7");
+  auto found = index.Find(user, *reader);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->progress, 1);
+  EXPECT_EQ(found->hash, "hash-1");
+  EXPECT_EQ(found->downloadKey, "key-1");
+  EXPECT_EQ(found->size, 7);
+
+  EXPECT_THROW(writer.Run([&](Store& store) {
+                 store.PutArchive(user, 2, "hash-2", "bytes-2", "key-2", 2);
+                 throw std::runtime_error("the request failed after storing");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(index.Find(user, *reader)->hash, "hash-1");
+
+  // A failed batch's records are dropped: the next look-up reads the store.
+  index.Failed({{user, StoredArchive{3, "hash-3", "key-3", 1}}});
+  EXPECT_EQ(index.Find(user, *reader)->progress, 7);
+  reader->Db().Execute("UPDATE archives SET progress = 8");
+  EXPECT_EQ(index.Find(user, *reader)->progress, 7);  // kept since
+}
+
 TEST(Database, StatementsAreKeptAndALeftStatementHoldsNoOldRead) {
   ZelTest::TempDir dir;
   Database writer(dir.Path() / "kept.db");
