@@ -193,9 +193,7 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
         ++summary.lives;
       }
     } else if (!now.empty() && ++settled == options.settleFrames) {
-      // The screen has settled: what it offers, and its picture.
-      if (options.onUiLine)
-        for (const auto& line : DescribeTopScreen()) options.onUiLine(line);
+      // The screen has settled: its picture.
       if (!options.screensFolder.empty() && pictured.insert(now).second) {
         const std::string file = (std::filesystem::path(options.screensFolder) / (now + ".png")).string();
         std::string error;

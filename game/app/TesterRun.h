@@ -39,7 +39,7 @@ struct TesterRunOptions {
   bool windowed = false;
   // Windowed: the folder of the screens' pictures ("" writes none).
   std::string screensFolder;
-  // Frames a new top screen stays before its picture and its buttons are taken.
+  // Frames a new top screen stays before its picture is taken.
   int settleFrames = 20;
   // Seconds of frames without any progress after which the tester is stuck.
   float stuckSeconds = 30.0f;
@@ -50,8 +50,6 @@ struct TesterRunOptions {
   std::function<void()> onSaveRetry;
   // Each shown line ("  3  10012  line（金币+100）").
   std::function<void(const std::string&)> onLine;
-  // Each top screen's buttons (the --ui-log lines), when set.
-  std::function<void(const std::string&)> onUiLine;
   // The element tree of the top screen when the tester is stuck.
   std::function<void(const std::string&)> onStuckTree;
 };

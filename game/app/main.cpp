@@ -27,8 +27,11 @@
 // build/screens beside the program's bin folder); --seed S seeds the
 // tester and the game's draws (one seed, one run; without it the game draws
 // as it always does and the tester from seed 1), --lives N plays N lives,
-// --ui-log prints every top screen's buttons. A screen the tester cannot
-// leave stops it with the screen's name and exit code 3. --account ID logs in headless with the TapTap stand-in's
+// A screen the tester cannot leave stops it with the screen's name and exit
+// code 3. --ui-log, in every run (windowed or headless, with or without
+// --autotest), prints each top screen's buttons once it has settled, from
+// the agreement on; the headless player then taps a screen only once its
+// lines are out. --account ID logs in headless with the TapTap stand-in's
 // account ID instead of as a visitor (a bound account, whose archive is
 // uploaded); --upload-interval S sets the least time between two uploads.
 #include <signal.h>
@@ -58,6 +61,7 @@
 #include "game/app/ShellStartServices.h"
 #include "game/core/start/GameStart.h"
 #include "game/guide/GuideRegistration.h"
+#include "game/guide/UiLog.h"
 #include "game/core/storage/DataFolderLock.h"
 #include "game/core/seams/Notices.h"
 #include "game/core/storage/StorageManager.h"
@@ -163,6 +167,11 @@ void StepHeadless() {
 // The game scene's start-up, once the login loaded the scene.
 std::shared_ptr<::App::Runtime::GameStart> g_gameStart;
 
+// With --ui-log: the log of the top screens (main owns it).
+::App::Runtime::UiLog* g_uiLog = nullptr;
+// The headless player acts on the top screen only once its lines are out.
+bool TopScreenDescribed() { return g_uiLog == nullptr || g_uiLog->Caught(); }
+
 // Why the start of the application cannot go on: said once on standard
 // output; the program then ends with exit code 1.
 std::string g_startFailure;
@@ -267,7 +276,7 @@ bool WaitForGameStart() {
       return false;
     }
     StepHeadless();
-    AnswerAlertsHeadless();
+    if (TopScreenDescribed()) AnswerAlertsHeadless();
   }
   const bool ok = g_gameStart && g_gameStart->IsStarted();
   if (!ok && !g_startFailure.empty()) return false;  // said already
@@ -391,7 +400,7 @@ bool PlayApplicationStart(Engine::Task<ZEL::App::Scenes::LoaderOutcome> start, c
       return false;
     }
     StepHeadless();
-    if (UIManager::Instance() == nullptr) continue;
+    if (UIManager::Instance() == nullptr || !TopScreenDescribed()) continue;
     AnswerAlertsHeadless();
     if (StartHasFailed(watched)) return false;
     if (!agreed && seen.agreementShown) {
@@ -470,7 +479,6 @@ int PlayThroughTheScreens(int frames, bool windowed, const TesterFlags& flags) {
   if (windowed) options.screensFolder = flags.screens;
   if (frames >= 0) options.frameLimit = frames;
   options.onLine = [](const std::string& line) { std::printf("life: %s\n", line.c_str()); };
-  if (flags.uiLog) options.onUiLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   options.onStuckTree = [](const std::string& tree) { std::printf("autotest: the screen it is stuck at:\n%s", tree.c_str()); };
   options.onSaveRetry = [] {
     std::printf("autoplay: a write of the archive failed; it is tried again every %g s until it succeeds or the game "
@@ -643,6 +651,13 @@ int main(int argc, char** argv) {
   }
 
   Game::App::Boot();
+  // From the first frame on, so the agreement's buttons are the first lines.
+  std::shared_ptr<::App::Runtime::UiLog> uiLog;
+  if (tester.uiLog) {
+    uiLog = std::make_shared<::App::Runtime::UiLog>([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    uiLog->Install();
+    g_uiLog = uiLog.get();
+  }
   Scene* scene = SceneManager::GetActiveScene();
   auto* beat = ZEL::Manager::PersistentManager::Instance()->sceneObject()->AddComponent<Heartbeat>();
   const bool configOk = Game::App::LoadConfiguration();
@@ -720,6 +735,7 @@ int main(int argc, char** argv) {
   // go before the program's statics do, and so do the tasks whose worker job
   // (an archive write) was still running.
   FrameDriver::Reset();
+  g_uiLog = nullptr;
   if (!Tasks::SettleWorkerHops(std::chrono::seconds(30))) std::fprintf(stderr, "game: a worker job did not end\n");
   if (playExit == 3) return 3;
   return configOk && runOk ? 0 : 1;

@@ -37,6 +37,21 @@ AllAttrsCtrl* HeroAttrs() {
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
+// A whole number of 1 to 2147483647 with nothing else but surrounding blanks.
+bool ReadPositive(const std::string& text, std::int32_t& out) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return false;
+  const std::string digits = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  const long long n = std::strtoll(digits.c_str(), nullptr, 10);
+  if (errno != 0 || n < 1 || n > std::numeric_limits<std::int32_t>::max()) return false;
+  out = static_cast<std::int32_t>(n);
+  return true;
+}
+
+const char* PlotTypeLabel(PLOTTYPE type) { return type == PLOTTYPE::PlotType2 ? "秘境剧情" : "章节剧情"; }
+
 }  // namespace
 
 void GMView::OnCreate() {
@@ -55,7 +70,10 @@ void GMView::OnCreate() {
   });
   OnClick(c->AddBtn, *this, [](GMView& v) { v.OnAmount(&GMView::AddValue); });
   OnClick(c->ReduceBtn, *this, [](GMView& v) { v.OnAmount(&GMView::ReduceValue); });
-  OnClick(c->CheckPlotBtn, *this, [](GMView& v) { v.CheckPlot(); });
+  OnClick(c->PlotTypeBtn, *this, [](GMView& v) {
+    v.SelectPlotType(v._plotType == PLOTTYPE::PlotType1 ? PLOTTYPE::PlotType2 : PLOTTYPE::PlotType1);
+  });
+  OnClick(c->CheckPlotBtn, *this, &GMView::OnCheckPlot);
   OnClick(c->UnlockBtn, *this, &GMView::UnlockAllChapters);
   OnClick(c->MysteryBtn, *this, [](GMView& v) {
     GMViewController* gc = v._controller.Get();
@@ -68,6 +86,12 @@ void GMView::OnShow() {
   UIView::OnShow();
   SetReport("");
   ShowAttr();
+  SelectPlotType(_plotType);
+}
+
+void GMView::SelectPlotType(PLOTTYPE type) {
+  _plotType = type;
+  if (GMViewController* c = _controller.Get(); c != nullptr && c->PlotTypeName) c->PlotTypeName->SetText(PlotTypeLabel(type));
 }
 
 void GMView::SelectAttr(std::size_t index) {
@@ -129,9 +153,20 @@ void GMView::ReduceValue(std::size_t attrIndex, std::int32_t amount) {
   if (attrIndex == _attr) ShowAttr();
 }
 
-std::string GMView::CheckPlot() {
+void GMView::OnCheckPlot() {
+  GMViewController* c = _controller.Get();
+  const std::string text = c != nullptr && c->PlotInput ? c->PlotInput->text() : std::string();
+  std::int32_t table = 0;
+  if (!ReadPositive(text, table)) {
+    SetReport("请输入剧情表序号（从 1 起的整数）");
+    return;
+  }
+  CheckPlot(table, _plotType);
+}
+
+std::string GMView::CheckPlot(std::int32_t tableNumber, PLOTTYPE type) {
   PlotManager* plots = PlotManager::Instance();
-  std::string report = plots != nullptr ? plots->CheckPlot(1, PLOTTYPE::PlotType1) : std::string("没有找到对应的剧情表");
+  std::string report = plots != nullptr ? plots->CheckPlot(tableNumber, type) : std::string("没有找到对应的剧情表");
   SetReport(report);
   return report;
 }

@@ -4,8 +4,9 @@
 //   - the hero's attributes by Name (◀ ▶ choose one, its value beside it);
 //     "增加" and "减少" add or take the amount typed into the "origin"
 //     contribution of the current life's store;
-//   - "检查剧情" checks chapter table 1 (PlotManager::CheckPlot) and shows
-//     the report;
+//   - "检查剧情" checks the plot table whose number (from 1) is typed beside
+//     it, of the chapters or of the lab as the button above it says
+//     (PlotManager::CheckPlot), and shows the report;
 //   - "解锁全部章节" unlocks every chapter (UnlockAllChapters, then
 //     CheckUnlockStatus);
 //   - the lab row: SetMysteryDiff with the text typed;
@@ -18,6 +19,7 @@
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "game/core/common/PlotType.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
@@ -37,6 +39,9 @@ class GMViewController : public Engine::ComponentOf<GMViewController, ZEL::Core:
   Engine::Ref<Engine::InputField> AttrInput;
   Engine::Ref<Engine::Button> AddBtn;
   Engine::Ref<Engine::Button> ReduceBtn;
+  Engine::Ref<Engine::Button> PlotTypeBtn;
+  Engine::Ref<Engine::Text> PlotTypeName;
+  Engine::Ref<Engine::InputField> PlotInput;
   Engine::Ref<Engine::Button> CheckPlotBtn;
   Engine::Ref<Engine::Button> UnlockBtn;
   Engine::Ref<Engine::InputField> MysteryInput;
@@ -51,8 +56,12 @@ class GMView : public ZEL::Core::UI::UIView {
   // Role.Attr; an amount that is no whole number is refused with a report.
   void AddValue(std::size_t attrIndex, std::int32_t amount);
   void ReduceValue(std::size_t attrIndex, std::int32_t amount);
-  // The check's report (also shown).
-  std::string CheckPlot();
+  // The check of table `tableNumber` (from 1) of that kind; its report
+  // (also shown).
+  std::string CheckPlot(std::int32_t tableNumber, PLOTTYPE type);
+  // The kind of table the check button checks, and its number as typed.
+  PLOTTYPE SelectedPlotType() const { return _plotType; }
+  void SelectPlotType(PLOTTYPE type);
   void UnlockAllChapters();
   void SetMysteryDiff(const std::string& text);
   void CompleteAllGuides();
@@ -71,9 +80,13 @@ class GMView : public ZEL::Core::UI::UIView {
   void ShowAttr();
   void SetReport(std::string text);
   bool ReadAmount(std::int32_t& amount);
+  // Checks the table whose number is typed (a report says what is wrong
+  // with the text otherwise).
+  void OnCheckPlot();
 
   Engine::Ref<GMViewController> _controller;
   std::size_t _attr = 0;
+  PLOTTYPE _plotType = PLOTTYPE::PlotType1;
   std::string _report;
 };
 

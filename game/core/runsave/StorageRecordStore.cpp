@@ -3,6 +3,7 @@
 #include "game/core/runsave/GlobalStorageSaveData.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/core/userdata/PlotUserData.h"
+#include "game/core/userdata/SpiritData.h"
 
 namespace App::Runtime {
 
@@ -15,6 +16,8 @@ std::shared_ptr<GlobalStorageSaveData> StorageRecordStore::GetGlobalStorageSaveD
 std::shared_ptr<PlotUserData> StorageRecordStore::GetPlotUserData() {
   return StorageManager::GetStorageModel<PlotUserData>();
 }
+
+std::shared_ptr<SpiritData> StorageRecordStore::GetSpiritData() { return StorageManager::GetStorageModel<SpiritData>(); }
 
 void StorageRecordStore::SaveData(bool uploadNow) { StorageManager::SaveData(uploadNow); }
 

@@ -5,6 +5,7 @@
 #include "game/core/storage/GuideRecords.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
 #include "game/core/userdata/PlotUserData.h"
+#include "game/core/userdata/SpiritData.h"
 #include "game/core/storage/StorageModel.h"
 #include "game/core/storage/StorageTypeNames.h"
 
@@ -20,6 +21,8 @@ void RegisterStorageModels() {
   // The tutorials' records: their data only; the tutorials live above.
   RegisterStorageModel<::App::Runtime::GuideTempModel>(StorageTypeNames::GuideTempModel);
   RegisterStorageModel<::App::Runtime::GuideModel>(StorageTypeNames::GuideModel);
+  // The account's vital essence (UserDataManager).
+  RegisterStorageModel<::App::Runtime::SpiritData>(StorageTypeNames::SpiritData);
 }
 
 }  // namespace ZEL::App::Storage

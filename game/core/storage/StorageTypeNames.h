@@ -22,12 +22,13 @@ inline constexpr const char* UnlockManagerData = "App.Runtime.Model.UnlockManage
 inline constexpr const char* TalentWelkinSaveData = "App.Runtime.Model.TalentWelkinSaveData";
 inline constexpr const char* GuideTempModel = "App.Runtime.Guide.Runtime.GuideTempModel";
 inline constexpr const char* GuideModel = "ZEL.App.Views.GuideModel";
+inline constexpr const char* SpiritData = "SpiritData";
 
 // All of them, in the order the game registers them.
 inline constexpr const char* kAll[] = {
     GlobalStorageSaveData, ADTimes,     PlotUserData,     ItemsData,         AchieveModelData,     GeneralSoulData,
     MallModeData,          MysteryData, PartnerData,      TalentTreeData,    WeaponsData,          UserData,
-    VitalPresistData,      UnlockManagerData, TalentWelkinSaveData, GuideTempModel, GuideModel,
+    VitalPresistData,      UnlockManagerData, TalentWelkinSaveData, GuideTempModel, GuideModel, SpiritData,
 };
 
 }  // namespace ZEL::App::Storage::StorageTypeNames

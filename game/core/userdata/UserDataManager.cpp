@@ -1,5 +1,8 @@
 #include "game/core/userdata/UserDataManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/runsave/GlobalStorageSaveData.h"
@@ -10,7 +13,9 @@
 namespace App::Runtime {
 
 UserDataManager::UserDataManager()
-    : globalUserData(std::make_shared<GlobalUserData>()), plotUserData(std::make_shared<PlotUserData>()) {}
+    : globalUserData(std::make_shared<GlobalUserData>()),
+      plotUserData(std::make_shared<PlotUserData>()),
+      spiritData(std::make_shared<SpiritData>()) {}
 
 void UserDataManager::LoadPersistData() {
   std::shared_ptr<PlotUserData> record;
@@ -21,6 +26,21 @@ void UserDataManager::LoadPersistData() {
     Engine::Debug::LogWarning("run state: the save store holds no PlotUserData; the plot history is not saved");
     plotUserData = std::make_shared<PlotUserData>();
   }
+  // A store that keeps no essence record (tools, tests) leaves the
+  // manager's own, which nothing writes.
+  std::shared_ptr<SpiritData> spirit;
+  if (IRecordStore* store = IRecordStore::Current()) spirit = store->GetSpiritData();
+  spiritData = spirit ? std::move(spirit) : std::make_shared<SpiritData>();
+  if (spiritData->uid.empty()) spiritData->uid = StaticHelper::uid;
+}
+
+std::int32_t UserDataManager::AddSpiritPoint(std::int32_t points) {
+  if (points <= 0) return 0;
+  const std::int32_t room = std::numeric_limits<std::int32_t>::max() - std::max(spiritData->SpiritPoint, 0);
+  const std::int32_t credited = std::min(points, room);
+  spiritData->SpiritPoint = std::max(spiritData->SpiritPoint, 0) + credited;
+  if (IRecordStore* store = IRecordStore::Current()) store->SaveData(false);
+  return credited;
 }
 
 void UserDataManager::SavePlotUserData() {

@@ -7,9 +7,6 @@
 // made, but only the game server's verification of the order counts: the
 // callback runs, and the page closes, only when the server has the order
 // paid. Nothing opens the page in this build.
-//
-// The redeem dialog that would credit "真元" is not built: no item or
-// record of this game holds that essence, and nothing opens the dialog.
 // Main thread only.
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "game/views/shop/LuckyViews.h"
 #include "game/views/shop/MallViews.h"
 #include "game/views/shop/RechargeViews.h"
+#include "game/views/shop/RedeemCodeGetZhenyuanDialogView.h"
 #include "game/views/shop/ShopView.h"
 #include "game/views/shop/SkipAdConsumeView.h"
 
@@ -21,6 +22,7 @@ void RegisterShopScreens() {
   LimitedMallView::Register();
   RechargeView::Register();
   PayGenQRCodeView::Register();
+  RedeemCodeGetZhenyuanDialogView::Register();
 }
 
 }  // namespace App::Runtime::View

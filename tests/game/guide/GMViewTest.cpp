@@ -61,11 +61,37 @@ TEST_F(GMViewTest, AddAndReduceChangeTheHerosOriginContribution) {
   }
 }
 
-TEST_F(GMViewTest, CheckPlotShowsTheReportAndUnlockOpensEveryChapter) {
+TEST_F(GMViewTest, CheckPlotChecksTheTableTypedOfTheKindChosenAndUnlockOpensEveryChapter) {
   auto panel = OpenPanel();
-  Tap(controls->CheckPlotBtn);
-  EXPECT_EQ(panel->ReportText(), PlotManager::Instance()->CheckPlot(1, PLOTTYPE::PlotType1));
-  EXPECT_EQ(controls->Report->text(), panel->ReportText());
+  PlotManager* plots = PlotManager::Instance();
+  const std::string none = "没有找到对应的剧情表";
+  ASSERT_NE(plots->CheckPlot(1, PLOTTYPE::PlotType1), none);
+  ASSERT_NE(plots->CheckPlot(1, PLOTTYPE::PlotType2), none);
+  struct Case {
+    bool lab;  // the kind button pressed to the lab's tables
+    const char* typed;
+    std::int32_t table;  // 0: the text is refused
+  };
+  const Case cases[] = {
+      {false, "1", 1}, {false, " 2 ", 2}, {false, "99", 99}, {true, "1", 1}, {true, "99", 99},
+      {false, "", 0},  {false, "abc", 0}, {false, "0", 0},   {false, "-1", 0}, {false, "3x", 0},
+      {false, "99999999999", 0},
+  };
+  for (const Case& c : cases) {
+    if ((panel->SelectedPlotType() == PLOTTYPE::PlotType2) != c.lab) Tap(controls->PlotTypeBtn);
+    const PLOTTYPE type = c.lab ? PLOTTYPE::PlotType2 : PLOTTYPE::PlotType1;
+    ASSERT_EQ(panel->SelectedPlotType(), type);
+    EXPECT_EQ(controls->PlotTypeName->text(), c.lab ? "秘境剧情" : "章节剧情");
+    controls->PlotInput->SetText(c.typed);
+    Tap(controls->CheckPlotBtn);
+    if (c.table > 0) {
+      EXPECT_EQ(panel->ReportText(), plots->CheckPlot(c.table, type)) << c.typed;
+      if (c.table == 99) EXPECT_EQ(panel->ReportText(), none) << "not table 1";
+    } else {
+      EXPECT_EQ(panel->ReportText(), "请输入剧情表序号（从 1 起的整数）") << c.typed;
+    }
+    EXPECT_EQ(controls->Report->text(), panel->ReportText());
+  }
   auto* chapters = QXArchitecture::Interface().GetModel<ChapterManagerModel>();
   auto& unlocked = chapters->GetChapterUnlockDict();
   ASSERT_TRUE(std::any_of(unlocked.begin(), unlocked.end(), [](const auto& e) { return !e.second; }));

@@ -137,7 +137,7 @@ TEST(ArchiveTool, EditedGameArchivesSealAgainAndEveryGameRecordIsKnown) {
   const std::string game = dir.Write("game", std::string(sealed.begin(), sealed.end())).string();
   auto r = RunTool(kEnv, "check '" + game + "'");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("15 records"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("16 records"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("skipped"), std::string::npos) << r.out;
 
   r = RunTool(kEnv, "decode '" + game + "'");

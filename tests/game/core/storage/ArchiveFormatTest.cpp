@@ -262,9 +262,9 @@ TEST(StorageModelRegistry, RegistrationIsIdempotentAndNamesAreChecked) {
   EXPECT_EQ(FindStorageModel(kGameModuleIdentity, kBagType), bag);
   EXPECT_EQ(FindStorageModel(kGameModuleIdentity, "Tests.Storage.Nope"), nullptr);
   EXPECT_EQ(FindStorageModel("Elsewhere", kBagType), nullptr);
-  // Seventeen fixed type texts, none twice.
+  // Eighteen fixed type texts, none twice.
   std::set<std::string> names(std::begin(StorageTypeNames::kAll), std::end(StorageTypeNames::kAll));
-  EXPECT_EQ(names.size(), 17u);
+  EXPECT_EQ(names.size(), 18u);
   EXPECT_TRUE(names.count("GeneralSoulModel+GeneralSoulData"));
 }
 

@@ -72,7 +72,7 @@ TEST_F(TutorialWindowTest, TheFirstGroupDrawsItsDialogThenItsForcedClick) {
 TEST_F(TutorialWindowTest, TheDebugPanelDrawsItsRows) {
   Start();
   auto panel = OpenAndWait<App::Runtime::View::GMView>();
-  panel->CheckPlot();
+  panel->CheckPlot(1, App::Runtime::PLOTTYPE::PlotType1);
   Pump(10);
   auto* c = panel->ControllerAs<App::Runtime::View::GMViewController>();
   EXPECT_FALSE(c->AttrName->text().empty());

@@ -1,9 +1,9 @@
 // The shop screens the tester does not reach from the hub, drawn in a real
 // window (under a virtual X server; skipped with a message where none can
 // start): the hundred draw's grid, the buy confirmation, the limited shop,
-// the top-up list, the QR payment page and the skip-ad card picker. With
-// QX_SCREENS set every picture is written into that folder as
-// <ViewClass>.png, for a look.
+// the top-up list, the QR payment page, the skip-ad card picker and the
+// redeem code's essence dialog. With QX_SCREENS set every picture is written
+// into that folder as <ViewClass>.png, for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "game/views/shop/LuckyViews.h"
 #include "game/views/shop/MallViews.h"
 #include "game/views/shop/RechargeViews.h"
+#include "game/views/shop/RedeemCodeGetZhenyuanDialogView.h"
 #include "game/views/shop/SkipAdConsumeView.h"
 #include "platform/render/Display.h"
 #include "tests/game/views/window/WindowScreensFixture.h"
@@ -87,6 +88,12 @@ TEST_F(ShopWindowTest, TheShopScreensOutsideTheHubsTourDrawTheirContent) {
   picker->MaxConsumeAmount = 5;
   OpenAndWait<SkipAdConsumeView>(picker);
   Shot("SkipAdConsumeView");
+  CloseAll<SkipAdConsumeView>();
+  auto redeem = std::make_shared<RedeemCodeGetZhenyuanParam>();
+  redeem->zhenyuanCount = 50;
+  auto dialog = OpenAndWait<RedeemCodeGetZhenyuanDialogView>(redeem);
+  Shot("RedeemCodeGetZhenyuanDialogView");
+  EXPECT_EQ(dialog->ControllerAs<RedeemCodeGetZhenyuanDialogViewController>()->textNum->text(), "50");
 }
 
 }  // namespace
