@@ -147,6 +147,8 @@ Service::Service(ServiceSettings settings, std::unique_ptr<Catalog> catalog, std
                                               _tokens.Forget(store.TakeDroppedTokens());
                                               const auto stored = store.TakeStoredArchives();
                                               committed ? _archives.Committed(stored) : _archives.Failed(stored);
+                                              const auto changed = store.TakeChangedAccounts();
+                                              committed ? _accounts.Committed(changed) : _accounts.Failed(changed);
                                             })),
       _codeFailuresByAccount(_settings.codeFailuresPerAccount, _settings.codeFailureWindowMs),
       _codeFailuresByAddress(_settings.codeFailuresPerAddress, _settings.codeFailureWindowMs),
@@ -382,7 +384,7 @@ void Service::TokenLogin(Context& c) {
       !c.http.accessToken.empty() ? c.http.accessToken : c.request.tokendata().accesstoken();
   if (token.empty()) return c.Fail(ErrorCode_InvalidUser, kLoginFirst);
   const auto user = _tokens.UserOf(Sha256Hex(token), *c.store);
-  const auto account = user ? c.store->AccountById(*user) : std::nullopt;
+  const auto account = user ? FindAccount(*c.store, *user) : std::nullopt;
   if (!account) return c.Fail(ErrorCode_InvalidUser, kLoginExpired);
   auto* reply = c.reply.mutable_loginreply();
   reply->mutable_tokendata()->set_accesstoken(token);
@@ -416,8 +418,12 @@ void Service::Bind(Context& c) {
   FillDetail(*reply->mutable_userdetail(), *account);
 }
 
+std::optional<Account> Service::FindAccount(Store& store, std::int64_t userId) {
+  return _accounts.Find(userId, [&] { return store.AccountById(userId); });
+}
+
 void Service::UserInfo(Context& c) {
-  const auto account = c.store->AccountById(c.userId);
+  const auto account = FindAccount(*c.store, c.userId);
   if (!account) return c.Fail(ErrorCode_InvalidUser, kNoSuchAccount);
   FillDetail(*c.reply.mutable_getuserinforeply()->mutable_userdetail(), *account);
 }
@@ -629,7 +635,7 @@ void Service::GetArchiveInfo(Context& c) {
   const GetArchiveInfoReq& req = c.request.getarchiveinforeq();
   if (req.userid() != 0 && req.userid() != c.userId) return c.Fail(ErrorCode_InvalidUser, kWrongUser);
   auto* reply = c.reply.mutable_getarchiveinforeply();
-  const auto archive = _archives.Find(c.userId, *c.store);
+  const auto archive = _archives.Find(c.userId, [&] { return c.store->Archive(c.userId); });
   if (!archive) return;  // no copy: progress absent
   reply->set_hash(archive->hash);
   reply->set_url(DownloadUrl(c.userId, archive->downloadKey));

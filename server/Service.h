@@ -119,6 +119,8 @@ class Service {
   std::optional<StoredTransaction> LoadTransaction(Context& c, const std::string& id);
   void Settle(Store& store, StoredTransaction& transaction, std::int64_t nowMs);
   std::string DownloadUrl(std::int64_t userId, const std::string& key) const;
+  // The account from the index, else from the store (reading requests).
+  std::optional<Account> FindAccount(Store& store, std::int64_t userId);
 
   ServiceSettings _settings;
   std::unique_ptr<Catalog> _catalog;
@@ -127,6 +129,7 @@ class Service {
   std::unique_ptr<StorePool> _stores;
   TokenIndex _tokens;
   ArchiveIndex _archives;
+  AccountIndex _accounts;
   std::unique_ptr<StoreWriter> _writer;  // after the pool (its file has the schema) and the indexes
   std::string _baseUrl;
   AttemptLimiter _codeFailuresByAccount;

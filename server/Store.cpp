@@ -104,6 +104,7 @@ Account Store::CreateAccount(AuthSource source, std::string_view authId, std::in
 }
 
 void Store::SetAuth(std::int64_t userId, AuthSource source, std::string_view authId) {
+  _changedAccounts.emplace_back(userId, Account{userId, source, std::string(authId)});
   _db.Prepare("UPDATE accounts SET auth_source = ?, auth_id = ? WHERE user_id = ?")
       .Bind(1, static_cast<std::int64_t>(source))
       .Bind(2, authId)
@@ -284,60 +285,6 @@ void TokenIndex::Forget(const std::vector<std::string>& digests) {
 std::size_t TokenIndex::Size() const {
   std::shared_lock lock(_mutex);
   return _users.size();
-}
-
-ArchiveIndex::Entry& ArchiveIndex::EntryOf(std::int64_t userId) {
-  if (_entries.size() >= kMaxEntries && _entries.find(userId) == _entries.end()) {
-    _entries.clear();
-    ++_clears;
-  }
-  return _entries[userId];
-}
-
-std::optional<StoredArchive> ArchiveIndex::Find(std::int64_t userId, Store& store) {
-  std::uint64_t writes = 0;
-  std::uint64_t clears = 0;
-  {
-    std::shared_lock lock(_mutex);
-    if (auto it = _entries.find(userId); it != _entries.end()) {
-      if (it->second.archive) return it->second.archive;
-      writes = it->second.writes;
-    }
-    clears = _clears;
-  }
-  auto archive = store.Archive(userId);
-  if (!archive) return std::nullopt;
-  std::unique_lock lock(_mutex);
-  if (_clears == clears) {
-    Entry& entry = EntryOf(userId);
-    if (entry.writes == writes && !entry.archive && _clears == clears) entry.archive = archive;
-  }
-  return archive;
-}
-
-void ArchiveIndex::Committed(const std::vector<std::pair<std::int64_t, StoredArchive>>& stored) {
-  if (stored.empty()) return;
-  std::unique_lock lock(_mutex);
-  for (const auto& [userId, archive] : stored) {
-    Entry& entry = EntryOf(userId);
-    ++entry.writes;
-    entry.archive = archive;
-  }
-}
-
-void ArchiveIndex::Failed(const std::vector<std::pair<std::int64_t, StoredArchive>>& stored) {
-  if (stored.empty()) return;
-  std::unique_lock lock(_mutex);
-  for (const auto& [userId, archive] : stored) {
-    Entry& entry = EntryOf(userId);
-    ++entry.writes;
-    entry.archive.reset();
-  }
-}
-
-std::size_t ArchiveIndex::Size() const {
-  std::shared_lock lock(_mutex);
-  return _entries.size();
 }
 
 StorePool::StorePool(std::filesystem::path file) : _file(std::move(file)) {

@@ -77,11 +77,16 @@ class Store {
   std::vector<std::string> TakeDroppedTokens() { return std::exchange(_droppedTokens, {}); }
   // The archives PutArchive stored since the last call (their records, without the bytes).
   std::vector<std::pair<std::int64_t, StoredArchive>> TakeStoredArchives() { return std::exchange(_storedArchives, {}); }
+  // The accounts SetAuth changed since the last call.
+  std::vector<std::pair<std::int64_t, Account>> TakeChangedAccounts() { return std::exchange(_changedAccounts, {}); }
   // One request's share of the writer's batch begins; the share was rolled
   // back: what it recorded above is dropped (the tokens stay dropped: an
   // index only forgets them).
-  void BeginShare() { _shareStart = _storedArchives.size(); }
-  void DropShare() { _storedArchives.resize(std::min(_shareStart, _storedArchives.size())); }
+  void BeginShare() { _shareStart = {_storedArchives.size(), _changedAccounts.size()}; }
+  void DropShare() {
+    _storedArchives.resize(std::min(_shareStart.first, _storedArchives.size()));
+    _changedAccounts.resize(std::min(_shareStart.second, _changedAccounts.size()));
+  }
 
   // Cloud archives.
   std::optional<StoredArchive> Archive(std::int64_t userId);
@@ -111,7 +116,8 @@ class Store {
   Database _db;
   std::vector<std::string> _droppedTokens;
   std::vector<std::pair<std::int64_t, StoredArchive>> _storedArchives;
-  std::size_t _shareStart = 0;
+  std::vector<std::pair<std::int64_t, Account>> _changedAccounts;
+  std::pair<std::size_t, std::size_t> _shareStart{0, 0};
 };
 
 // The users of the tokens requests came with, so a known token is checked
@@ -133,36 +139,81 @@ class TokenIndex {
   std::uint64_t _drops = 0;
 };
 
-// The users' archive records (progress, hash, download key, size; not the
-// bytes), so archive info is answered without a query: every read of the
-// store that follows a commit of anyone's writes starts afresh (its cached
-// pages are dropped) and, with many readers at once, may have to wait its
-// turn for a read slot of the WAL. The writer puts each record once its
-// batch is committed, and forgets those of a batch that failed. A look-up
-// that missed reads the store and keeps what it read unless that user's
-// archive was written meanwhile (it may have read the copy before that
-// write). Users without an archive are not kept.
-class ArchiveIndex {
+// Records of the users kept in memory, so the requests that read them need
+// no query: every read of the store that follows a commit of anyone's
+// writes starts afresh (its cached pages are dropped) and, with many readers
+// at once, may have to wait its turn for a read slot of the WAL. The writer
+// puts each record once its batch is committed, and forgets those of a batch
+// that failed. A look-up that missed reads the store and keeps what it read
+// unless that user's record was written meanwhile (it may have read the
+// record before that write). Users without a record are not kept.
+template <class Record>
+class UserRecords {
  public:
   static constexpr std::size_t kMaxEntries = 1 << 16;
+  using Changes = std::vector<std::pair<std::int64_t, Record>>;
 
-  std::optional<StoredArchive> Find(std::int64_t userId, Store& store);
-  // After a batch, with what its requests stored.
-  void Committed(const std::vector<std::pair<std::int64_t, StoredArchive>>& stored);
-  void Failed(const std::vector<std::pair<std::int64_t, StoredArchive>>& stored);
-  std::size_t Size() const;
+  // `read` reads the user's record from the store.
+  template <class Read>
+  std::optional<Record> Find(std::int64_t userId, Read&& read) {
+    std::uint64_t writes = 0;
+    std::uint64_t clears = 0;
+    {
+      std::shared_lock lock(_mutex);
+      if (auto it = _entries.find(userId); it != _entries.end()) {
+        if (it->second.record) return it->second.record;
+        writes = it->second.writes;
+      }
+      clears = _clears;
+    }
+    std::optional<Record> record = read();
+    if (!record) return std::nullopt;
+    std::unique_lock lock(_mutex);
+    if (_clears == clears) {
+      Entry& entry = EntryOf(userId);
+      if (entry.writes == writes && !entry.record && _clears == clears) entry.record = record;
+    }
+    return record;
+  }
+  // After a batch, with what its requests wrote.
+  void Committed(const Changes& changes) { Apply(changes, true); }
+  void Failed(const Changes& changes) { Apply(changes, false); }
+  std::size_t Size() const {
+    std::shared_lock lock(_mutex);
+    return _entries.size();
+  }
 
  private:
   struct Entry {
-    std::optional<StoredArchive> archive;
-    std::uint64_t writes = 0;  // of this user's archive, seen here
+    std::optional<Record> record;
+    std::uint64_t writes = 0;  // of this user's record, seen here
   };
-  Entry& EntryOf(std::int64_t userId);
+  Entry& EntryOf(std::int64_t userId) {
+    if (_entries.size() >= kMaxEntries && _entries.find(userId) == _entries.end()) {
+      _entries.clear();
+      ++_clears;
+    }
+    return _entries[userId];
+  }
+  void Apply(const Changes& changes, bool committed) {
+    if (changes.empty()) return;
+    std::unique_lock lock(_mutex);
+    for (const auto& [userId, record] : changes) {
+      Entry& entry = EntryOf(userId);
+      ++entry.writes;
+      if (committed) entry.record = record;
+      else entry.record.reset();
+    }
+  }
 
   mutable std::shared_mutex _mutex;
   std::unordered_map<std::int64_t, Entry> _entries;
   std::uint64_t _clears = 0;  // of the whole index (kMaxEntries), which loses the counts
 };
+
+// Archive records (progress, hash, download key, size; not the bytes) and accounts.
+using ArchiveIndex = UserRecords<StoredArchive>;
+using AccountIndex = UserRecords<Account>;
 
 // Connections to one database, lent one per request and kept for the next.
 class StorePool {

@@ -166,6 +166,10 @@ TEST_F(AccountTest, ATokenInUseIsRefusedOnceNewerLoginsDropIt) {
 
 TEST_F(AccountTest, AVisitorBindsToAThirdPartyAccountOnce) {
   const Login visitor = Visitor("device-1");
+  const auto detail = [&] {
+    return Post(Paths::kUserGetUserInfo, Envelope(&visitor), visitor).message.getuserinforeply().userdetail();
+  };
+  ASSERT_EQ(detail().authsource(), AuthSource_Visitor);  // read once before the bind
   ClientMessage bind = Envelope(&visitor);
   bind.mutable_loginreq()->set_authsource(AuthSource_TapTap);
   bind.mutable_loginreq()->set_authid("tap-1");
@@ -174,6 +178,8 @@ TEST_F(AccountTest, AVisitorBindsToAThirdPartyAccountOnce) {
   EXPECT_EQ(bound.message.loginreply().userdetail().authsource(), AuthSource_TapTap);
   EXPECT_EQ(bound.message.loginreply().tokendata().accesstoken(), visitor.token);
   EXPECT_EQ(LoginAs(AuthSource_TapTap, "tap-1", false).userId, visitor.userId);
+  EXPECT_EQ(detail().authsource(), AuthSource_TapTap);
+  EXPECT_EQ(detail().authid(), "tap-1");
 
   // The account is bound now; another visitor cannot take the same id.
   EXPECT_EQ(Post(Paths::kUserBind, bind, visitor).code(), ErrorCode_Fail);

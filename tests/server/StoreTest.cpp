@@ -64,13 +64,13 @@ TEST(ArchiveIndex, KeepsWhatWasCommittedAndNothingOfARolledBackShare) {
   std::int64_t user = 0;
   writer.Run([&](Store& store) { user = store.CreateAccount(ZEL::AuthSource_Visitor, "device", 1).userId; });
   auto reader = pool.Acquire();
-  EXPECT_FALSE(index.Find(user, *reader));  // no copy yet: nothing kept
+  EXPECT_FALSE(index.Find(user, [&] { return reader->Archive(user); }));  // no copy yet: nothing kept
   EXPECT_EQ(index.Size(), 0u);
 
   writer.Run([&](Store& store) { store.PutArchive(user, 1, "hash-1", "bytes-1", "key-1", 1); });
   // Answered from memory: a row changed behind the server's back is not read.
   reader->Db().Execute("UPDATE archives SET progress = 7");
-  auto found = index.Find(user, *reader);
+  auto found = index.Find(user, [&] { return reader->Archive(user); });
   ASSERT_TRUE(found);
   EXPECT_EQ(found->progress, 1);
   EXPECT_EQ(found->hash, "hash-1");
@@ -82,13 +82,13 @@ TEST(ArchiveIndex, KeepsWhatWasCommittedAndNothingOfARolledBackShare) {
                  throw std::runtime_error("the request failed after storing");
                }),
                std::runtime_error);
-  EXPECT_EQ(index.Find(user, *reader)->hash, "hash-1");
+  EXPECT_EQ(index.Find(user, [&] { return reader->Archive(user); })->hash, "hash-1");
 
   // A failed batch's records are dropped: the next look-up reads the store.
   index.Failed({{user, StoredArchive{3, "hash-3", "key-3", 1}}});
-  EXPECT_EQ(index.Find(user, *reader)->progress, 7);
+  EXPECT_EQ(index.Find(user, [&] { return reader->Archive(user); })->progress, 7);
   reader->Db().Execute("UPDATE archives SET progress = 8");
-  EXPECT_EQ(index.Find(user, *reader)->progress, 7);  // kept since
+  EXPECT_EQ(index.Find(user, [&] { return reader->Archive(user); })->progress, 7);  // kept since
 }
 
 TEST(Database, StatementsAreKeptAndALeftStatementHoldsNoOldRead) {
