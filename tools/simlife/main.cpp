@@ -235,47 +235,34 @@ int main(int argc, char** argv) {
   }
 
   // One life.
-  auto driver = std::make_shared<HeadlessPlayDriver>();
-  driver->Install();
-  driver->OnStep = [&](const HeadlessPlayDriver::Step& step) { PrintStep(step, options->json); };
-  LifeRules::SetUpNewLife(options->chapter, options->difficulty);
-  driver->Begin(false);
-  for (int steps = 0; !driver->IsOver(); ++steps) {
-    if (options->years && plots->ContentIndex() >= *options->years) {
-      driver->Stop(HeadlessPlayDriver::Outcome::YearLimit, "year index " + std::to_string(*options->years));
-      break;
-    }
-    if (steps >= kStepLimit) {
-      driver->Stop(HeadlessPlayDriver::Outcome::StepLimit, std::to_string(kStepLimit) + " steps");
-      break;
-    }
-    driver->Next();
-  }
-  const char* end = HeadlessPlayDriver::OutcomeName(driver->GetOutcome());
-  const std::int32_t years = userData->globalUserData->LifeCurr();
-  // What the life leaves behind, as the end screen counts it; a life
-  // stopped before its end makes none.
-  const auto goods = HeadlessPlayDriver::EndsTheLife(driver->GetOutcome())
-                         ? LifeRules::MakeLifeGoods(driver->GetOutcome() == HeadlessPlayDriver::Outcome::PlotKill)
-                         : std::vector<LifeGood>{};
+  HeadlessPlayDriver::LifeOptions life;
+  life.chapter = options->chapter;
+  life.difficulty = options->difficulty;
+  life.yearLimit = options->years;
+  life.stepLimit = kStepLimit;
+  life.onStep = [&](const HeadlessPlayDriver::Step& step) { PrintStep(step, options->json); };
+  // What the life leaves behind is counted as the end screen counts it; a
+  // life stopped before its end makes none.
+  const auto played = HeadlessPlayDriver::PlayLife(life);
+  const char* end = HeadlessPlayDriver::OutcomeName(played.outcome);
+  const std::int32_t years = played.years;
+  const auto& goods = played.goods;
   if (options->json) {
     nlohmann::ordered_json j;
     j["end"] = end;
     j["years"] = years;
-    j["detail"] = driver->EndDetail();
+    j["detail"] = played.detail;
     j["goods"] = nlohmann::ordered_json::array();
     for (const auto& g : goods) j["goods"].push_back({{"id", g.id}, {"name", g.name}, {"count", g.count}});
     std::printf("%s\n", JsonLine(j).c_str());
   } else {
-    std::printf("end: %s after %d years (%s)\n", end, years, driver->EndDetail().c_str());
+    std::printf("end: %s after %d years (%s)\n", end, years, played.detail.c_str());
     std::string line;
     for (const auto& g : goods) line += (line.empty() ? "" : ", ") + g.name + " x" + std::to_string(g.count);
     std::printf("goods: %s\n", line.empty() ? "none" : line.c_str());
   }
   std::fflush(stdout);
-  driver->Uninstall();
-  const auto outcome = driver->GetOutcome();
-  driver.reset();
+  const auto outcome = played.outcome;
   Shutdown();
   return outcome == HeadlessPlayDriver::Outcome::Stalled || outcome == HeadlessPlayDriver::Outcome::StepLimit
              ? kStalled

@@ -55,6 +55,39 @@ std::string HeadlessPlayDriver::LineText(const Step& step) {
   return head + step.line.text + step.line.attrText + (effects.empty() ? "" : "  | " + effects);
 }
 
+HeadlessPlayDriver::PlayedLife HeadlessPlayDriver::PlayLife(const LifeOptions& options) {
+  PlayedLife played;
+  auto driver = std::make_shared<HeadlessPlayDriver>();
+  driver->Install();
+  driver->OnStep = options.onStep;
+  if (!LifeRules::SetUpNewLife(options.chapter, options.difficulty)) {
+    driver->Uninstall();
+    played.outcome = Outcome::NoPlot;
+    played.detail = "no chapter " + std::to_string(options.chapter);
+    return played;
+  }
+  driver->Begin(false);
+  PlotManager* plots = PlotManager::Instance();
+  for (int steps = 0; !driver->IsOver(); ++steps) {
+    if (options.yearLimit && plots->ContentIndex() >= *options.yearLimit) {
+      driver->Stop(Outcome::YearLimit, "year index " + std::to_string(*options.yearLimit));
+      break;
+    }
+    if (steps >= options.stepLimit) {
+      driver->Stop(Outcome::StepLimit, std::to_string(options.stepLimit) + " steps");
+      break;
+    }
+    driver->Next();
+    if (options.afterStep) options.afterStep();
+  }
+  played.outcome = driver->GetOutcome();
+  played.detail = driver->EndDetail();
+  played.years = UserDataManager::Instance()->globalUserData->LifeCurr();
+  if (EndsTheLife(played.outcome)) played.goods = LifeRules::MakeLifeGoods(played.outcome == Outcome::PlotKill);
+  driver->Uninstall();
+  return played;
+}
+
 void HeadlessPlayDriver::Install() {
   auto self = shared_from_this();
   Seams::PlayScreen::Set(self);

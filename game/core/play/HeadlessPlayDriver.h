@@ -11,6 +11,9 @@
 //   while (!driver->IsOver()) driver->Next();
 //   driver->Uninstall();
 //
+// or, the whole life from the hub to its goods in one call (simlife's):
+//   auto played = HeadlessPlayDriver::PlayLife({.chapter = 1});
+//
 // What the play screen would do on each plot change goes through
 // PlotShowing::ShowPlot (effects, seen lists, the run save). The policy:
 // a choice takes its first open option (the first option when every one is
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "framework/event/Unregister.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/play/PlotShowing.h"
 #include "game/core/seams/BattleSeams.h"
 #include "game/core/seams/Notices.h"
@@ -64,6 +68,34 @@ class HeadlessPlayDriver : public std::enable_shared_from_this<HeadlessPlayDrive
     ShownPlotLine line;
     std::vector<std::string> effects;
   };
+
+  // What PlayLife plays and where it stops.
+  struct LifeOptions {
+    std::int32_t chapter = 1;
+    std::optional<std::int32_t> difficulty;  // the chapter's when none is given
+    // Stop (YearLimit) once the year index reaches it.
+    std::optional<std::int32_t> yearLimit;
+    // Stop (StepLimit) after this many steps.
+    int stepLimit = 100000;
+    // Called with each line as it is shown.
+    std::function<void(const Step&)> onStep;
+    // Called after each step (a test's world runs its frames there).
+    std::function<void()> afterStep;
+  };
+  struct PlayedLife {
+    Outcome outcome = Outcome::Running;
+    std::string detail;        // EndDetail
+    std::int32_t years = 0;    // the years lived
+    std::vector<LifeGood> goods;  // as the end screen counts them; none when the life did not end
+  };
+  // One new life played headless from the hub to its end: a driver
+  // installed, the set-up's default choices (LifeRules::SetUpNewLife), the
+  // steps until the life is over or a limit is reached, the goods made
+  // (LifeRules::MakeLifeGoods) when the life ended, the driver taken back.
+  // The goods stay in the run state, as on the end screen, until the caller
+  // records the ending and collects them. A chapter without a row ends as
+  // NoPlot before anything changes.
+  static PlayedLife PlayLife(const LifeOptions& options);
 
   // Sets the driver as the play screen, the toasts, the event screens and
   // the screen flow, and listens to the plot changes.

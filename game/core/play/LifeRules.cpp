@@ -86,6 +86,16 @@ void LifeRules::ChooseDirection(std::int32_t directionId) {
     Life().AddTalent(talents[static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(talents.size())))]);
 }
 
+bool LifeRules::ChoosePlace(std::int32_t placeId) {
+  const auto* row = ConfigManager::Tables().SelectPlace().GetOrDefault(placeId);
+  if (row == nullptr) return false;
+  const auto& talents = row->ListTalent();
+  if (!talents.empty())
+    Life().AddTalent(talents[static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(talents.size())))]);
+  Life().RolePlace = row->ID();
+  return true;
+}
+
 void LifeRules::ChooseImmortalType(std::int32_t type) {
   if (auto* systems = Seams::LifeSystems::Get()) systems->ConfirmImmortalType(type);
 }

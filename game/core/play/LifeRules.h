@@ -3,10 +3,10 @@
 // new life step by step, making the goods a life leaves, recording an
 // ending, collecting the goods and returning to the hub. The run set-up
 // screens (the chapter and difficulty cells, the lab's entry, the map, the
-// immortal type, the heroine, the direction, the point assignment), the end
-// screens (FinishView, TimeLapseView, and their collect and return in
-// LifeEnd), the headless main job and simlife (the set-up and the count)
-// call these; none of them repeats the rules.
+// immortal type, the heroine, the direction, the birthplace, the point
+// assignment), the end screens (FinishView, TimeLapseView, and their collect
+// and return in LifeEnd), the headless main job and simlife call these; none
+// of them repeats the rules.
 //
 //   LifeRules::SetUpNewLife(1, std::nullopt);             // the set-up's steps with the default choices
 //   ... the life is played ...
@@ -78,6 +78,10 @@ class LifeRules {
   // The direction picked (a SelectDirection row): remembered, its birth
   // period, and one of its talents at random.
   static void ChooseDirection(std::int32_t directionId);
+  // The birthplace picked (a SelectPlace row): one of its talents at
+  // random, and the place remembered. False (nothing changed) for a place
+  // without a row.
+  static bool ChoosePlace(std::int32_t placeId);
   // The immortal type chosen.
   static void ChooseImmortalType(std::int32_t type);
   // The heroine the set-up offers first (0 without heroines).

@@ -44,8 +44,9 @@ void GlobalUserData::Init() {
   });
 }
 
+// Gold never goes below 0: a lower value is kept as 0, whoever sets it.
 void GlobalUserData::SetStone(std::int32_t value) {
-  _stone = value;
+  _stone = std::max(value, 0);
   RefreshStone.Trigger();
 }
 

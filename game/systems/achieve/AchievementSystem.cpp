@@ -368,6 +368,15 @@ void AchievementSystem::UnlockClue(std::int32_t achievementId, std::int32_t clue
   _model->SetClueUnlockInfo(achievementId, clueId);
 }
 
+bool AchievementSystem::BuyClue(std::int32_t achievementId, std::int32_t clueId, bool byPoints, std::int32_t cost) {
+  Item* currency = ItemHelper::GetItemByFlag(byPoints ? ItemFlag::Prestige : ItemFlag::LingYu);
+  if (_model == nullptr || currency == nullptr || currency->LeftNum() < cost) return false;
+  ItemHelper::UseItem(currency->ID(), cost, false);
+  UnlockClue(achievementId, clueId);
+  if (byPoints) RecordPointCost(cost);
+  return true;
+}
+
 void AchievementSystem::RecordPointCost(std::int32_t num) { _model->SetPrestigePointCost(num); }
 
 void AchievementSystem::ConvertPrestigePointToItem() {

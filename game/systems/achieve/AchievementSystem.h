@@ -106,6 +106,10 @@ class AchievementSystem : public ZEL::Architecture::AbstractSystem {
   // ---- clues ----
   std::vector<ClueGridItem> GetClueInfo(const AchievementCfg& row) const;
   void UnlockClue(std::int32_t achievementId, std::int32_t clueId);
+  // A clue bought with achievement points (byPoints) or with gold: the cost
+  // paid, the clue unlocked, and points spent recorded. False (nothing
+  // changed) when fewer than `cost` are held.
+  bool BuyClue(std::int32_t achievementId, std::int32_t clueId, bool byPoints, std::int32_t cost);
   void RecordPointCost(std::int32_t num);
 
   void ConvertPrestigePointToItem();

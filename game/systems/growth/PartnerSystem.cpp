@@ -27,6 +27,16 @@ void PartnerSystem::AddFavorability(std::int32_t giftID, bool isDouble) {
   if (_partnerModel != nullptr) _partnerModel->AddFavorability(currPartnerID, giftID, isDouble);
 }
 
+bool PartnerSystem::GiveGift(std::int32_t giftID, bool isDouble) {
+  // The count is written into the archive's record and its save asked for
+  // here; the favour's save follows in the same frame, so one write holds both.
+  if (!ItemHelper::UseItem(giftID, 1, false)) return false;
+  AddFavorability(giftID, isDouble);
+  if (!ItemHelper::IsEnough(giftID, 1))
+    if (Item* item = ItemHelper::GetItem(giftID)) ItemHelper::RemoveItem(item);
+  return true;
+}
+
 bool PartnerSystem::IsFavorabilityFull() const {
   if (_partnerModel == nullptr) return true;
   auto rows = _partnerModel->partnerDefines.find(currPartnerID);

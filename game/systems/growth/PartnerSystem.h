@@ -5,7 +5,7 @@
 //   auto* partners = QXArchitecture::Interface().GetSystem<PartnerSystem>();
 //   partners->SetCurPartner(1001);
 //   for (const GiftData& g : partners->GetCurPartnerGifts()) ...
-//   if (ItemHelper::UseItem(g.giftID, 1, true)) partners->AddFavorability(g.giftID, g.isDouble);
+//   if (!partners->GiveGift(g.giftID, g.isDouble)) ...  // none held
 //
 // Main thread only.
 #include <cstdint>
@@ -50,6 +50,10 @@ class PartnerSystem : public ZEL::Architecture::AbstractSystem {
 
   void SetCurPartner(std::int32_t partnerID) { currPartnerID = partnerID; }
   void AddFavorability(std::int32_t giftID, bool isDouble);
+  // One gift given to the courted heroine: taken from the inventory, her
+  // favour added, and the item gone once none is left. False (nothing
+  // changed) when none is held.
+  bool GiveGift(std::int32_t giftID, bool isDouble);
   // The courted heroine holds all the favour her stages can take (true for
   // a heroine without rows).
   bool IsFavorabilityFull() const;

@@ -173,6 +173,16 @@ void VitalSpiritSystem::ConversionPass(std::int32_t count) {
   TypeEventSystem::Global().Send<VitalSpiritExpChangeEvent>();
 }
 
+bool VitalSpiritSystem::UseElixir(std::int32_t itemId) {
+  if (!ItemHelper::UseItem(itemId, 1, false)) return false;
+  if (const auto* row = ZEL::App::Config::ConfigManager::Tables().Elixir().GetOrDefault(itemId))
+    AddExp(row->AddSpirit(), false);
+  // The archive holds the count that matches the experience just added.
+  ItemHelper::SaveData(false);
+  if (Item* item = ItemHelper::GetItem(itemId); item != nullptr && item->LeftNum() <= 0) ItemHelper::RemoveItem(item);
+  return true;
+}
+
 void VitalSpiritSystem::AddExp(std::int32_t exp, bool isSave) {
   isForcedSave = isSave;
   ItemHelper::AddItem(ItemId::Experience, exp, isSave);

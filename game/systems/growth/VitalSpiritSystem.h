@@ -43,6 +43,10 @@ class VitalSpiritSystem : public ZEL::Architecture::AbstractSystem {
   // Adds experience through the level-exp item; isSave also saves the
   // inventory at once.
   void AddExp(std::int32_t exp, bool isSave);
+  // One elixir (an Elixir row) used: taken from the inventory, its spirit
+  // added as experience, the inventory saved, and the item gone once none
+  // is left. False (nothing changed) when none is held.
+  bool UseElixir(std::int32_t itemId);
   // Spend n (at least 1) free points on a stat; false (with the toast
   // "无点数可用" when points are short) otherwise.
   bool AddZL(std::int32_t n);

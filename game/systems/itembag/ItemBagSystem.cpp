@@ -130,6 +130,13 @@ bool ItemBagSystem::RemoveBagById(std::int32_t id) {
   return taken;
 }
 
+bool ItemBagSystem::SellFromBag(std::int32_t id) {
+  // Out of the bag first: a copy that is no longer there pays nothing.
+  if (!RemoveBagById(id)) return false;
+  SellStone(id);
+  return true;
+}
+
 void ItemBagSystem::SellStone(std::int32_t Id) {
   const auto* row = ItemHelper::GetItemCfg(Id);
   if (row == nullptr) {

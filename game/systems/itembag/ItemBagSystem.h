@@ -100,6 +100,9 @@ class ItemBagSystem : public ZEL::Architecture::AbstractSystem {
   // Pays the item's sale price (BuyPrice.Num) into the life's gold with a
   // toast; the item stays.
   void SellStone(std::int32_t Id);
+  // One copy sold from the bag: taken out first, then its sale price paid.
+  // False (nothing paid) when none was taken.
+  bool SellFromBag(std::int32_t id);
   // The held count, 0 when not held.
   std::int32_t GetItemBagNumById(std::int32_t Id) const { return HeldCount(Id); }
   static std::int32_t HeldCount(std::int32_t id);

@@ -153,6 +153,24 @@ void MallSystem::RegenerateDrawnShop(MallType type) {
   _mallModel->SetRefreshTime(type, NextRefreshTime(MallNow(), _mallModel->GetRefreshTime(type), period));
 }
 
+const char* MallSystem::CurrencyFlag(MallType type) { return type == MallType::CollectMall ? "JiFen" : "LingYu"; }
+
+std::int32_t MallSystem::RefreshPrice(MallType type) {
+  const auto& v = ConfigManager::Tables().Vertical();
+  return type == MallType::CollectMall ? v.CollectMallRefreshDaoJuNum() : v.LingYuMallRefreshDaoJuNum();
+}
+
+bool MallSystem::BuyRefresh(MallType type) {
+  const Item* item = ItemHelper::GetItemByFlag(CurrencyFlag(type));
+  if (item == nullptr || !ItemHelper::UseItem(item->ID(), RefreshPrice(type), false)) return false;
+  if (type == MallType::CollectMall) {
+    GetRandomInitCollectMall();
+  } else {
+    GetInitLingYuMallDict();
+  }
+  return true;
+}
+
 void MallSystem::GetRandomInitCollectMall() { RegenerateDrawnShop(MallType::CollectMall); }
 
 void MallSystem::GetInitLingYuMallDict() { RegenerateDrawnShop(MallType::LingYuMall); }

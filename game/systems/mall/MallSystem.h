@@ -58,6 +58,15 @@ class MallSystem : public ZEL::Architecture::AbstractSystem {
   // The start-up regeneration and the handlers' registration (OnInit's).
   void StartUp();
 
+  // The currency of a shop's offers and paid refresh: JiFen for the collect
+  // shop, LingYu for the others.
+  static const char* CurrencyFlag(MallType type);
+  // The price of a drawn shop's paid refresh.
+  static std::int32_t RefreshPrice(MallType type);
+  // A drawn shop refreshed for its price: the currency taken, the shop
+  // drawn again. False (nothing changed) when the currency is short.
+  bool BuyRefresh(MallType type);
+
   // Regenerate one shop and set its next refresh time.
   void GetRandomInitCollectMall();
   void GetInitLingYuMallDict();

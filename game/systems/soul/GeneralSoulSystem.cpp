@@ -181,6 +181,12 @@ std::pair<std::int32_t, std::int32_t> GeneralSoulSystem::GetCanUpMaxLevel(std::i
   return result;
 }
 
+bool GeneralSoulSystem::ConvertIntoPieces(std::int32_t exchangeId, std::int32_t pieceId, std::int32_t count) {
+  if (count <= 0 || !ItemHelper::UseItem(exchangeId, count, false)) return false;
+  ItemHelper::AddItem(pieceId, count, false);
+  return true;
+}
+
 bool GeneralSoulSystem::UpgradeAll() {
   bool raised = false;
   if (_model != nullptr) {
@@ -275,6 +281,23 @@ void GeneralSoulSystem::SellSoulStone(std::int32_t soulId, std::int32_t price) {
 }
 
 // ---- offers ----
+
+bool GeneralSoulSystem::SellFromBag(std::int32_t soulId) {
+  auto* bag = GetSystem<ItemBagSystem>();
+  if (bag == nullptr) return false;
+  const auto* row = getSoulBaseCfgById(soulId);
+  const std::int32_t price = row != nullptr && !row->SellPriceList().empty() ? row->SellPriceList().front() : 0;
+  // Out of the bag first: a copy that is no longer there pays nothing.
+  if (!bag->RemoveBagById(soulId)) return false;
+  SellSoulStone(soulId, price);
+  return true;
+}
+
+void GeneralSoulSystem::UnequipToBag(std::int32_t soulId) {
+  const std::int32_t star = _model != nullptr ? _model->getSoulStarById(soulId) : 0;
+  RemoveSoulItem(soulId, false);
+  if (auto* bag = GetSystem<ItemBagSystem>(); bag != nullptr && star > 0) bag->AddBagById(soulId, star);
+}
 
 bool GeneralSoulSystem::IsOfferable(std::int32_t soulId) const {
   if (_model != nullptr && _model->IsCanSoulUpStar(soulId)) return false;

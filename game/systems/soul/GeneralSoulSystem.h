@@ -69,6 +69,9 @@ class GeneralSoulSystem : public ZEL::Architecture::AbstractSystem {
   std::pair<std::int32_t, std::int32_t> GetCanUpMaxLevel(std::int32_t pieceId, std::int32_t curLevel) const;
   // NeedSoul of the first SoulUpLevel row of that level; -1 when none.
   std::int32_t getCurLevelNeedNum(std::int32_t level) const;
+  // Spends `count` exchange items and adds as many soul pieces; false
+  // (nothing changed) when fewer are held or the count is not positive.
+  static bool ConvertIntoPieces(std::int32_t exchangeId, std::int32_t pieceId, std::int32_t count);
   // Raises every soul as far as its pieces allow, up to MaxSoulLevel; true
   // when at least one level rose. Sends SoulRefreshEvent and GhostChestEvent.
   bool UpgradeAll();
@@ -89,6 +92,13 @@ class GeneralSoulSystem : public ZEL::Architecture::AbstractSystem {
   void RemoveSoulItem(std::int32_t soulId, bool isSell);
   // Pays `price` (0: the sale price of its star) in gold, with a toast.
   void SellSoulStone(std::int32_t soulId, std::int32_t price);
+  // A copy of the soul in the life's bag sold: out of the bag first, then
+  // the first price of its SellPriceList paid. False (nothing paid) when no
+  // copy was taken.
+  bool SellFromBag(std::int32_t soulId);
+  // The soul taken out of the life (RemoveSoulItem, not sold) and as many
+  // copies as its stars put into the life's bag.
+  void UnequipToBag(std::int32_t soulId);
 
   // ---- offers ----
   void initAllSoulList();

@@ -119,17 +119,12 @@ void ClueItemViewsHolder::OnUnlockButtonClicked(ResourceType kind, std::int32_t 
   auto* model = architecture.GetModel<AchievementModel>();
   auto* system = architecture.GetSystem<AchievementSystem>();
   if (model == nullptr || system == nullptr || !model->GetAchievementClueDict().contains(achievementId)) return;
-  const char* flag = kind == ResourceType::Point ? kPrestige : kLingYu;
-  Item* currency = ItemHelper::GetItemByFlag(flag);
-  if (currency == nullptr || currency->LeftNum() < cost) {
+  if (!system->BuyClue(achievementId, clueId, kind == ResourceType::Point, cost)) {
     StaticHelper::ToastLanguageTextWithCountent(kind == ResourceType::Point ? "成就点不足" : "黄金不足");
     return;
   }
-  ItemHelper::UseItem(currency->ID(), cost, false);
-  system->UnlockClue(achievementId, clueId);
   _model.IsUnlocked = true;
   UnlockClue(true);
-  if (kind == ResourceType::Point) system->RecordPointCost(cost);
   if (onBought) onBought();
 }
 

@@ -44,12 +44,8 @@ void ElixirButtonHelper::Bind() {
 void ElixirButtonHelper::OnUseItemClick() {
   auto view = OpenScreen();
   if (view == nullptr) return;
-  if (!ItemHelper::UseItem(itemID, 1, false)) return;
-  const auto* row = ConfigManager::Tables().Elixir().GetOrDefault(itemID);
-  if (auto* system = QXArchitecture::Interface().GetSystem<VitalSpiritSystem>(); system != nullptr && row != nullptr)
-    system->AddExp(row->AddSpirit(), false);
-  // The archive holds the count that matches the experience just added.
-  ItemHelper::SaveData(false);
+  auto* system = QXArchitecture::Interface().GetSystem<VitalSpiritSystem>();
+  if (system == nullptr || !system->UseElixir(itemID)) return;
   view->showspiritcurve(transform()->position());
   Item* item = ItemHelper::GetItem(itemID);
   itemCount = item == nullptr ? 0 : item->LeftNum();
@@ -59,7 +55,6 @@ void ElixirButtonHelper::OnUseItemClick() {
   }
   _repeat.Stop();
   view->Unregister(this);
-  if (item != nullptr) ItemHelper::RemoveItem(item);
   view->OnOpenElixirClick();
 }
 

@@ -138,10 +138,7 @@ void GiftItemButtonHelper::OnUseItemClick() {
     return;
   }
   view->ShowLoveEffect();
-  // The count is written into the archive's record and its save asked for
-  // here; the favour's save follows in the same frame, so one write holds both.
-  if (!ItemHelper::UseItem(itemID, 1, false)) return;
-  system->AddFavorability(itemID, isDouble);
+  if (!system->GiveGift(itemID, isDouble)) return;
   time += Engine::Time::deltaTime();
   view->ShowHoldEffects(time);
   RefreshCount();
@@ -157,7 +154,6 @@ void GiftItemButtonHelper::RefreshCount() {
   time = 0.0f;
   auto view = screen.lock();
   if (view != nullptr) view->Unregister(this);
-  if (Item* item = ItemHelper::GetItem(itemID)) ItemHelper::RemoveItem(item);
   if (view != nullptr && !view->IsClosing()) view->OnOpenGiftPanelClick();
 }
 

@@ -153,9 +153,8 @@ void MainView::UpdateCoin() {
   GlobalUserData* life = Life();
   MainViewController* c = _controller.Get();
   if (life == nullptr) return;
-  // Gold is never shown or kept below 0.
-  const std::int32_t gold = std::max(life->stone(), 0);
-  life->SetStone(gold);
+  // The run state keeps gold at 0 or above.
+  const std::int32_t gold = life->stone();
   if (c != nullptr && lastCoin != gold) SetText(c->textStone, std::to_string(gold));
 }
 

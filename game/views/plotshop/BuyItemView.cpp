@@ -1,8 +1,6 @@
 #include "game/views/plotshop/BuyItemView.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "App/Config/ConfigManager.h"
@@ -18,13 +16,11 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/core/runsave/GameStorageSystem.h"
 #include "game/core/seams/Notices.h"
 #include "game/core/seams/ScreenSeams.h"
-#include "game/systems/consumable/ConsumableModel.h"
 #include "game/systems/consumable/ConsumableSystem.h"
 #include "game/systems/growth/TalentTreeSystem.h"
-#include "game/systems/itembag/ItemBagSystem.h"
+#include "game/systems/plotshop/PlotShopRules.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/views/bag/BagViewParams.h"
@@ -320,38 +316,12 @@ void BuyItemView::BuildSoulCell(std::int32_t id) {
 
 // ---- prices ----
 
-std::int32_t BuyItemView::SoulPrice(std::int32_t soulId) {
-  auto* souls = System<GeneralSoulSystem>();
-  auto* model = Model<GeneralSoulModel>();
-  auto* bag = System<ItemBagSystem>();
-  const auto* row = souls != nullptr ? souls->getSoulBaseCfg(soulId) : nullptr;
-  if (row == nullptr) return 0;
-  const std::int32_t held = (model != nullptr ? model->getSoulStarById(soulId) : 0) +
-                            (bag != nullptr ? bag->GetItemBagNumById(soulId) : 0);
-  const std::size_t k = static_cast<std::size_t>(std::clamp(held, 0, 4));
-  const auto& list = row->BuyPriceList();
-  if (list.empty()) return 0;
-  // A list shorter than the index costs its last entry, never nothing.
-  return list[std::min(k, list.size() - 1)];
-}
+std::int32_t BuyItemView::SoulPrice(std::int32_t soulId) { return PlotShopRules::SoulPrice(soulId); }
 
-std::int32_t BuyItemView::PillPrice(std::int32_t itemId) {
-  const auto* row = ItemHelper::GetItemCfg(itemId);
-  if (row == nullptr) return 0;
-  auto* pills = Model<ConsumableModel>();
-  const std::int32_t discount = pills != nullptr ? pills->AttrsCtrl.GetFinalAttrValue(::cfg::Role::AttrType::ItemDiscount) : 0;
-  return PillPriceFor(row->BuyPrice().Num(), discount);
-}
+std::int32_t BuyItemView::PillPrice(std::int32_t itemId) { return PlotShopRules::PillPrice(itemId); }
 
 std::int32_t BuyItemView::PillPriceFor(std::int32_t buyPrice, std::int32_t discount) {
-  // Every step in single precision: 75 at 16 is 63.0000038, so 64.
-  volatile float factor = static_cast<float>(discount) / -100.0f + 1.0f;
-  volatile float price = static_cast<float>(buyPrice) * factor;
-  const float up = std::ceil(static_cast<float>(price));
-  // A discount above 100 would pay the buyer: the price stops at 0.
-  if (!(up > 0.0f)) return 0;
-  if (up >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(up);
+  return PlotShopRules::PillPriceFor(buyPrice, discount);
 }
 
 std::int32_t BuyItemView::PriceOf(std::int32_t id) const {
@@ -443,10 +413,8 @@ void BuyItemView::onClickWatchAdBtn() {
       [weak](bool ok) {
         if (!ok) return;
         // The gold and the count are the life's, whether or not the shop is still open.
-        if (auto* model = Model<GeneralSoulModel>()) model->WatchADNum += 1;
+        const std::int32_t gift = PlotShopRules::RewardAdGold();
         if (auto v = weak.lock()) v->RefreshWatchBtnUI();
-        const std::int32_t gift = ConfigManager::Tables().Vertical().StoneByWatchAd();
-        if (GlobalUserData* life = PlayHelpers::Life()) life->SetStone(life->stone() + gift);
         Seams::Notices::Toast("您通过观看广告，获得" + std::to_string(gift) + "金币");
       },
       SDKHelper::AdPlace(11));
@@ -469,14 +437,10 @@ void BuyItemView::OnBtnDanyaoDiscountClick() {
 
 void BuyItemView::BuyPill(std::int32_t id) {
   if (_finished) return;
-  const std::int32_t price = PillPrice(id);
-  GlobalUserData* life = PlayHelpers::Life();
-  if (life == nullptr || life->stone() < price) {
+  if (!PlotShopRules::BuyPill(id)) {
     Seams::Notices::Toast(kNoGold);
     return;
   }
-  life->SetStone(life->stone() - price);
-  if (auto* pills = System<ConsumableSystem>()) pills->AddConsumable(id);
   _finished = true;
   const auto* row = ItemHelper::GetItemCfg(id);
   if (auto& answer = PlotManager::Instance()->CallBackDrawCardSuccEvent) answer(_idPlotSucc, row != nullptr ? row->Name() : "");
@@ -485,15 +449,12 @@ void BuyItemView::BuyPill(std::int32_t id) {
 
 void BuyItemView::BuySoul(std::int32_t id) {
   if (_finished) return;
-  const std::int32_t price = SoulPrice(id);
-  GlobalUserData* life = PlayHelpers::Life();
-  if (life == nullptr || life->stone() < price) {
+  // The soul goes to its place on the play screen.
+  if (!PlotShopRules::BuySoul(id)) {
     Seams::Notices::Toast(kNoGold);
     return;
   }
-  life->SetStone(life->stone() - price);
   _finished = true;
-  ZEL::Event::TypeEventSystem::Global().Send(BuyItemEvent{id});
   const auto* row = ItemHelper::GetItemCfg(id);
   if (auto& answer = PlotManager::Instance()->CallBackDrawCardSuccEvent) answer(_idPlotSucc, row != nullptr ? row->Name() : "");
   Finish();
@@ -502,13 +463,10 @@ void BuyItemView::BuySoul(std::int32_t id) {
 void BuyItemView::OnRefreshClick() {
   // A shop whose kind draws no offer has nothing to refresh: no gold taken.
   if (_itemType != "Soul" && _itemType != "Consumable") return;
-  GlobalUserData* life = PlayHelpers::Life();
-  if (life == nullptr || life->stone() < _pricerefresh) {
+  if (!PlotShopRules::PayRefresh(_pricerefresh)) {
     Seams::Notices::Toast(kNoGold);
     return;
   }
-  life->SetStone(life->stone() - _pricerefresh);
-  if (auto* storage = System<GameStorageSystem>()) storage->SaveData();
   RefreshSelfStone();
   DrawOffer();
   InitItem();

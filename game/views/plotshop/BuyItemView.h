@@ -11,10 +11,9 @@
 //   p->title = "驾驭恶灵"; p->itemType = "Soul"; p->plots = {succ, giveUp};
 //   UIManager::Instance()->OpenView<BuyItemView>(p).Forget();
 //
-// Prices: a soul costs BuyPriceList[k], k = its star in the life + its
-// items held, capped at 4 (a shorter list: its last entry); a pill costs
-// ceil(BuyPrice × (1 − ItemDiscount / 100)) in single precision, never
-// below 0. A "Treasure" shop builds no offer and its refresh takes no gold.
+// The prices and what a purchase does are PlotShopRules'
+// (game/systems/plotshop/PlotShopRules.h). A "Treasure" shop builds no
+// offer and its refresh takes no gold.
 //
 // While a tutorial group shows, the offer is drawn but no cell is built:
 // the tutorial waits for IsOfferReady(), then calls SetShowList and
@@ -82,7 +81,7 @@ class BuyItemView : public ZEL::Core::UI::UIView {
   bool IsOfferReady() const { return _offerReady; }
   const std::vector<std::int32_t>& ShowList() const { return _itemsShowList; }
 
-  // ---- prices ----
+  // ---- prices (PlotShopRules') ----
   static std::int32_t SoulPrice(std::int32_t soulId);
   static std::int32_t PillPrice(std::int32_t itemId);
   // A pill's price at a discount in percent (the store's ItemDiscount).

@@ -3,8 +3,7 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/ViewBinding.h"
-#include "game/core/common/GameRandom.h"
-#include "game/core/userdata/UserDataManager.h"
+#include "game/core/play/LifeRules.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/core/Log.h"
 
@@ -38,12 +37,7 @@ void SelectPlaceView::ChoosePlace(int position) {
     Engine::Debug::LogError("setup: SelectPlace has no row at position " + std::to_string(position));
     return;
   }
-  const auto& row = *rows[static_cast<std::size_t>(position)];
-  GlobalUserData& life = *UserDataManager::Instance()->globalUserData;
-  const auto& talents = row.ListTalent();
-  if (!talents.empty())
-    life.AddTalent(talents[static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(talents.size())))]);
-  life.RolePlace = row.ID();
+  LifeRules::ChoosePlace(rows[static_cast<std::size_t>(position)]->ID());
   Close();
   ViewKit::OpenByName("ImmortalSelectView");
 }

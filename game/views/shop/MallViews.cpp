@@ -36,14 +36,12 @@ using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
 
-constexpr const char* kJiFen = "JiFen";
-constexpr const char* kLingYu = "LingYu";
 
 UIManager* UI() { return UIManager::Instance(); }
 MallSystem* Rules() { return QXArchitecture::Interface().GetSystem<MallSystem>(); }
 MallModel* Mall() { return QXArchitecture::Interface().GetModel<MallModel>(); }
 std::int64_t Now() { return static_cast<std::int64_t>(std::trunc(MallNow())); }
-const char* FlagOf(MallType type) { return type == MallType::CollectMall ? kJiFen : kLingYu; }
+const char* FlagOf(MallType type) { return MallSystem::CurrencyFlag(type); }
 
 template <class V>
 std::shared_ptr<V> Locked(const std::weak_ptr<ZEL::Core::UI::UIView>& weak) {
@@ -160,7 +158,7 @@ Engine::Task<void> StoreMainView::SwitchTab(ZEL::Core::UI::ShowingToken showing,
   Engine::Ref<Engine::Transform> content = c->Content;
   if (header) header->transform()->parent()->sceneObject()->SetActive(type != MallType::LimitedMall);
   if (type != MallType::LimitedMall) {
-    const char* flag = type == MallType::CollectMall ? kJiFen : kLingYu;
+    const char* flag = FlagOf(type);
     view->_currency.Watch(flag, [weak](std::int32_t n) {
       if (auto v = Locked<StoreMainView>(weak)) v->ChangeValue(n);
     });
@@ -432,10 +430,7 @@ MallType MallView::Type() const { return _param != nullptr ? _param->mallType : 
 
 const char* MallView::Flag() const { return FlagOf(Type()); }
 
-std::int32_t MallView::RefreshPrice() const {
-  const auto& v = ZEL::App::Config::ConfigManager::Tables().Vertical();
-  return Type() == MallType::CollectMall ? v.CollectMallRefreshDaoJuNum() : v.LingYuMallRefreshDaoJuNum();
-}
+std::int32_t MallView::RefreshPrice() const { return MallSystem::RefreshPrice(Type()); }
 
 void MallView::OnCreate() {
   UIView::OnCreate();
@@ -534,12 +529,7 @@ void MallView::onClickRefreshBtn() {
     ViewKit::Toast(kCannotRefresh);
     return;
   }
-  if (!ItemHelper::UseItem(item->ID(), price, false)) return;
-  if (Type() == MallType::CollectMall) {
-    rules->GetRandomInitCollectMall();
-  } else {
-    rules->GetInitLingYuMallDict();
-  }
+  if (!rules->BuyRefresh(Type())) return;
   RefreshGridList(rules->GetMallDataList(Type()));
 }
 

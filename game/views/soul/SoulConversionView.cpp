@@ -55,14 +55,6 @@ void LoadFrame(::cfg::TypeQuality quality, const Engine::Ref<Engine::Image>& ima
 
 void SendSoulRefresh() { ZEL::Event::TypeEventSystem::Global().Send(SoulRefreshEvent{}); }
 
-// Spends `n` exchange items and adds as many pieces; false (nothing
-// changed) when the spend was refused.
-bool ConvertIntoPieces(std::int32_t exchangeId, std::int32_t pieceId, std::int32_t n) {
-  if (!ItemHelper::UseItem(exchangeId, n, false)) return false;
-  ItemHelper::AddItem(pieceId, n, false);
-  return true;
-}
-
 }  // namespace
 
 std::int32_t PiecesForLevel(std::int32_t level) {
@@ -200,7 +192,7 @@ void SoulConversionView::OnClickSure() {
     return;
   }
   // Spent first: pieces come only for exchange items actually given.
-  if (held->LeftNum() <= 0 || !ConvertIntoPieces(exchange->ID(), _itemCfg->ID(), _exhangeCount)) {
+  if (held->LeftNum() <= 0 || !GeneralSoulSystem::ConvertIntoPieces(exchange->ID(), _itemCfg->ID(), _exhangeCount)) {
     Seams::Notices::Toast(kNoItems);
     return;
   }
@@ -310,7 +302,7 @@ void SoulExchangeView::OnClickSure() {
     Seams::Notices::Toast(SoulConversionView::kNotNeeded);
     return;
   }
-  if (!ConvertIntoPieces(exchange->ID(), piece->ID(), std::min(shortfall, held))) {
+  if (!GeneralSoulSystem::ConvertIntoPieces(exchange->ID(), piece->ID(), std::min(shortfall, held))) {
     Seams::Notices::Toast(SoulConversionView::kNoItems);
     return;
   }

@@ -229,10 +229,7 @@ void SoulDetailedView::OnClickSell() {
   if (_param == nullptr || souls == nullptr || bag == nullptr) return;
   const std::int32_t id = _param->ID;
   if (_param->iType == 3) {
-    const auto* row = souls->getSoulBaseCfgById(id);
-    const std::int32_t price = row != nullptr && !row->SellPriceList().empty() ? row->SellPriceList().front() : 0;
-    // Out of the bag first: a copy that is no longer there pays nothing.
-    if (bag->RemoveBagById(id)) souls->SellSoulStone(id, price);
+    souls->SellFromBag(id);
   } else if (_param->iType == 2) {
     ZEL::Event::TypeEventSystem::Global().Send(SoulDetailedEvent{id});
     souls->RemoveSoulItem(id, true);
@@ -251,10 +248,8 @@ void SoulDetailedView::OnClickEquip() {
   const std::string name =
       item != nullptr ? RichTextExtension::Color(item->Name(), ColorString::GetColorStringByQuality(item->Quality())) : std::string();
   if (_param->iType == 2) {
-    const std::int32_t star = model->getSoulStarById(id);
     ZEL::Event::TypeEventSystem::Global().Send(SoulDetailedEvent{id});
-    souls->RemoveSoulItem(id, false);
-    if (star > 0) bag->AddBagById(id, star);
+    souls->UnequipToBag(id);
     Seams::Notices::Toast(name + kUnequipped);
     CloseAll();
     return;

@@ -319,11 +319,8 @@ void TreasureDetailedView::onSellSoulClick() {
   const std::int32_t kind = _itemCfg->Type();
   bool sold = true;
   if (iType == 2) {
-    auto* bag = a.GetSystem<ItemBagSystem>();
-    // Out of the bag first: a copy that is no longer there pays nothing.
-    sold = bag->RemoveBagById(id);
+    sold = a.GetSystem<ItemBagSystem>()->SellFromBag(id);
     if (sold) {
-      bag->SellStone(id);
       if (kind == kCandle) ZEL::Event::TypeEventSystem::Global().Send(TreasureDetailedEvent{id, PlaceOf(id, kCandle)});
     }
   } else {

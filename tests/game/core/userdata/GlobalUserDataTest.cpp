@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <set>
+#include <utility>
 
 #include "App/Config/Gen/Tables.h"
 #include "game/core/common/GameEvents.h"
@@ -91,6 +93,19 @@ TEST_F(GlobalUserDataTest, SeasonMoney) {
   Life().SetStone(900);
   Life().AllAttrsCtrl.SetValue(AttrType::MoneyEP, 20, Origin, true);
   EXPECT_EQ(Life().CalcSeasonAddMoney(), 600);
+}
+
+TEST_F(GlobalUserDataTest, GoldIsKeptAtZeroOrAbove) {
+  // The run state holds the rule, with or without a play screen open.
+  auto& life = Life();
+  int raised = 0;
+  auto hook = life.RefreshStone.Register([&raised] { ++raised; });
+  for (const auto& [set, kept] : {std::pair{120, 120}, {-50, 0}, {0, 0}, {std::numeric_limits<std::int32_t>::min(), 0}}) {
+    life.SetStone(set);
+    EXPECT_EQ(life.stone(), kept) << set;
+  }
+  EXPECT_EQ(raised, 4);
+  hook->Unregister();
 }
 
 TEST(GlobalUserDataExperience, HalvesToEvenOverTheTwoCurves) {

@@ -1,7 +1,8 @@
 // One seeded life set up, played and collected through the screens, and the
-// same seed through the life rules alone: the two leave the same archive,
-// record by record. The screens add nothing to the rules and leave nothing
-// out.
+// same seed played headless as simlife plays it (HeadlessPlayDriver::PlayLife
+// over the life rules) and collected through the rules: the two leave the
+// same archive, record by record. The screens add nothing to the rules and
+// leave nothing out.
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -109,24 +110,19 @@ class SeededLifeTest : public GameTest::ScreenFixture, public ::testing::WithPar
     ASSERT_NE(WaitFor<MainCityView>(), nullptr);
   }
 
-  // The same life with the rules alone, from the same hub.
+  // The same life headless, from the same hub: simlife's own call (the
+  // set-up's default choices, played to its end, its goods counted), then
+  // the ending recorded and the goods collected at ×1 by the rules.
   Outcome PlayThroughRules() {
     SeedRandom(GetParam());
-    EXPECT_TRUE(LifeRules::SetUpNewLife(1, std::nullopt));
-    auto driver = std::make_shared<HeadlessPlayDriver>();
-    driver->Install();
-    driver->Begin(false);
-    for (int i = 0; i < 100000 && !driver->IsOver(); ++i) {
-      driver->Next();
-      Pump();
-    }
-    const auto outcome = driver->GetOutcome();
-    driver->Uninstall();
-    LifeRules::MakeLifeGoods(outcome == Outcome::PlotKill);
-    if (outcome == Outcome::Success) LifeRules::RecordSuccess();
+    HeadlessPlayDriver::LifeOptions options;
+    options.afterStep = [this] { Pump(); };
+    const auto played = HeadlessPlayDriver::PlayLife(options);
+    EXPECT_TRUE(HeadlessPlayDriver::EndsTheLife(played.outcome)) << played.detail;
+    if (played.outcome == Outcome::Success) LifeRules::RecordSuccess();
     LifeRules::CollectAndReturn();
     Pump(5);
-    return outcome;
+    return played.outcome;
   }
 
   // A new world on an empty data folder.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "App/Config/Gen/Tables.h"
+#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/views/play/SelectEventView.h"
@@ -19,6 +21,18 @@ using PlayTest::PlayScreenFixture;
 
 class AutoPlayTest : public PlayScreenFixture {
  protected:
+  // A second chapter of three plots, for the idle hand that only the first
+  // chapter shows.
+  void BuildPlots(GameTest::TestConfig& c) override {
+    PlayScreenFixture::BuildPlots(c);
+    for (std::int32_t id = 1; id <= 3; ++id)
+      c.Add<cfg::Plot::Plot_1_2>(PlotEngineTest::PlotRow(id, id - 1, {"二章第" + std::to_string(id) + "年"}));
+    auto chapter = std::make_shared<cfg::ChapterManager::ChapterInfoCfg>();
+    chapter->SetId(2);
+    chapter->SetDifficulty(0);
+    chapter->SetBasePeriod(1001);
+    c.Add<cfg::ChapterManager::ChapterInfo>(chapter);
+  }
   void SetUp() override {
     PlayScreenFixture::SetUp();
     ad = std::make_shared<GameTest::FakeAd>();
@@ -155,8 +169,13 @@ TEST_F(AutoPlayTest, TheIdleHandStaysHiddenWhileATutorialStepShows) {
 TEST_F(AutoPlayTest, TheIdleHandNeverShowsInAnotherChapterOrWhileAutoPlayRuns) {
   for (int chapter : {1, 2}) {
     SCOPED_TRACE(chapter);
-    if (view == nullptr) OpenScreen();
-    Life().ChapterId = chapter;
+    if (chapter != 1) {
+      // A life of the second chapter, set up as the set-up screens do.
+      CloseScreen();
+      ASSERT_TRUE(App::Runtime::LifeRules::SetUpNewLife(chapter, std::nullopt));
+    }
+    OpenScreen();
+    ASSERT_EQ(Life().ChapterId, chapter);
     view->SetPlotPlayStatus(chapter == 1, false, false);
     Frames(140);
     EXPECT_FALSE(Elements().GuideObj->activeSelf());
