@@ -1,7 +1,9 @@
 #include "game/app/TesterRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameRandom.h"
 #include "game/core/play/PlotShowing.h"
@@ -21,6 +24,7 @@
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/render/Display.h"
+#include "platform/ui/UILayoutCheck.h"
 #include "platform/ui/UITreeDump.h"
 #include "platform/tasks/ThreadPool.h"
 
@@ -50,6 +54,45 @@ bool Frame(TesterRunSummary& summary) {
   // No sleep: a frame waits only for background work in flight (a write, a reply).
   Engine::ThreadPool::WaitForAnyJob(std::chrono::microseconds(200));
   return !Engine::Application::isQuitting();
+}
+
+// The checks over the drawn top screen, one line each: every text drawn
+// outside its rect or over another text, and for a view that covers the
+// screen whether its picture holds anything of the views under it (it is
+// drawn a second time alone, the others' canvases off, and the two frames
+// compared).
+std::vector<std::string> CheckTopScreen(const std::string& name) {
+  std::vector<std::string> lines;
+  auto* ui = ZEL::Core::UI::UIManager::Instance();
+  const auto view = ui != nullptr ? ui->GetTopView() : nullptr;
+  if (view == nullptr || view->ViewObject() == nullptr) return lines;
+  for (const auto& fault : Engine::UILayoutCheck::TextFaults(*view->ViewObject()))
+    lines.push_back(name + ": " + fault.Describe());
+  const auto* c = view->Controller();
+  if (c == nullptr || !c->hideOtherViewWhenThisOnTop) return lines;
+  std::vector<std::uint32_t> over, alone;
+  int w = 0, h = 0, aw = 0, ah = 0;
+  if (!Engine::Display::ReadPixels(over, w, h)) return lines;
+  std::vector<Engine::Canvas*> off;
+  for (const auto& other : ui->SortedViews()) {
+    if (other == view || other->ParentView() == view) continue;
+    auto* oc = other->Controller();
+    if (oc == nullptr || IsNull(oc->canvas) || !oc->canvas->enabled()) continue;
+    oc->canvas->SetEnabled(false);
+    off.push_back(oc->canvas.Get());
+  }
+  const bool read = Engine::Display::ReadPixels(alone, aw, ah);
+  for (Engine::Canvas* canvas : off) canvas->SetEnabled(true);
+  if (!read || aw != w || ah != h) return lines;
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < over.size(); ++i) differ += over[i] != alone[i] ? 1 : 0;
+  if (differ == 0) {
+    lines.push_back(name + ": full screen: drawn alone and over the views under it alike");
+  } else {
+    lines.push_back(name + ": full screen: shows the views under it (" + std::to_string(differ) +
+                    " pixels differ from the screen drawn alone)");
+  }
+  return lines;
 }
 
 }  // namespace
@@ -192,18 +235,33 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
         inLife = false;
         ++summary.lives;
       }
-    } else if (!now.empty() && ++settled == options.settleFrames) {
-      // The screen has settled: its picture.
-      if (!options.screensFolder.empty() && pictured.insert(now).second) {
+    } else if (!now.empty()) {
+      ++settled;
+      // The screen has settled: its picture, once its opening moves are
+      // over too (or, for a screen that never comes to rest, as it is after
+      // a while, said).
+      const bool still = settled >= options.settleFrames && TopScreenAtRest();
+      const bool late = settled == options.settleFrames + options.restFrames;
+      if (!options.screensFolder.empty() && (still || late) && pictured.insert(now).second) {
+        if (!still) Engine::Debug::LogWarning("autotest: " + now + " was still moving after " +
+                                              std::to_string(settled) + " frames; its picture is taken as it is");
         const std::string file = (std::filesystem::path(options.screensFolder) / (now + ".png")).string();
         std::string error;
         if (Engine::Display::SaveScreenshot(file, &error)) summary.pictures.push_back(file);
         else Engine::Debug::LogWarning("autotest: no picture of " + now + ": " + error);
+        for (auto& line : CheckTopScreen(now)) summary.pictureChecks.push_back(std::move(line));
       }
     }
   }
   if (lines) lines->Unregister();
   if (shownLines) shownLines->Unregister();
+  if (!options.screensFolder.empty()) {
+    std::ofstream checks(std::filesystem::path(options.screensFolder) / "checks.txt", std::ios::trunc);
+    for (const auto& line : summary.pictureChecks) checks << line << "\n";
+  }
+  for (const auto* info : ZEL::Core::UI::UIViewRegistry::All())
+    if (info != nullptr && seen.count(info->attribute.Name()) == 0) summary.neverShown.push_back(info->attribute.Name());
+  std::sort(summary.neverShown.begin(), summary.neverShown.end());
 
   summary.lastWrite = WaitForTheLastWrite([&summary] { return Frame(summary); }, options.saveTimeoutSeconds,
                                          kFrame, options.onSaveRetry);

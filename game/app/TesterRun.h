@@ -15,7 +15,9 @@
 // background work in flight). Windowed, the tester's clicks go into the
 // window's event queue as mouse presses and releases, and each screen that
 // becomes top for the first time is written as <screensFolder>/<ViewClass>.png
-// once it has settled. Before it returns, the writes asked for are on the
+// once it has settled: its opening tweens and animations have ended (a screen
+// the tester leaves before that is taken the next time it is top), and
+// checked (see pictureChecks). Before it returns, the writes asked for are on the
 // disk, or the program quit while a failed write was being tried again.
 // Main thread only, after the game start-up has finished.
 #include <cstdint>
@@ -39,8 +41,11 @@ struct TesterRunOptions {
   bool windowed = false;
   // Windowed: the folder of the screens' pictures ("" writes none).
   std::string screensFolder;
-  // Frames a new top screen stays before its picture is taken.
+  // Frames a new top screen stays before its picture is taken; the picture
+  // waits as well until its opening tweens and its figures' moves that end
+  // are over, at most `restFrames` frames more.
   int settleFrames = 20;
+  int restFrames = 300;
   // Seconds of frames without any progress after which the tester is stuck.
   float stuckSeconds = 30.0f;
   // Seconds of real time one write may take at the end.
@@ -96,8 +101,15 @@ struct TesterRunSummary {
   std::int32_t years = 0;
   // Every screen that was top, in the order they first were.
   std::vector<std::string> screens;
+  // The registered views that never were top, by name.
+  std::vector<std::string> neverShown;
   // Pictures written (windowed).
   std::vector<std::string> pictures;
+  // What the checks over each pictured screen found, one line each
+  // ("MainView: text Story/... draws over ..."; a full-screen view's
+  // "...: full screen: drawn alone and over the views under it alike"), also
+  // written to <screensFolder>/checks.txt.
+  std::vector<std::string> pictureChecks;
   // Seconds of the tester's own work (its search for the state to run, its
   // look at the top screen, its raycasts and drags), and of the game's (the
   // frames, and its handling of the tester's taps).

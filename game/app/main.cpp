@@ -496,6 +496,9 @@ int PlayThroughTheScreens(int frames, bool windowed, const TesterFlags& flags) {
               Game::App::TesterRunEndName(summary.end), summary.lives, summary.lives == 1 ? "life" : "lives",
               summary.resumedLives, summary.lines, summary.years);
   std::printf("autoplay: screens: %s\n", screens.empty() ? "none" : screens.c_str());
+  std::string never;
+  for (const auto& s : summary.neverShown) never += (never.empty() ? "" : ", ") + s;
+  std::printf("autoplay: views never shown: %s\n", never.empty() ? "none" : never.c_str());
   if (!summary.pictures.empty()) std::printf("autoplay: %zu pictures in %s\n", summary.pictures.size(), flags.screens.c_str());
   if (!summary.detail.empty()) std::printf("autoplay: %s\n", summary.detail.c_str());
   using ZEL::App::Storage::StorageManager;

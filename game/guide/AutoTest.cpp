@@ -14,7 +14,9 @@
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Screen.h"
+#include "platform/tasks/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SkeletalFigure.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/ScrollRect.h"
@@ -106,6 +108,13 @@ void AutoTest::Tick(float scaledSeconds, float frameSeconds) {
   }
   // Nothing goes through a screen above the state's own.
   if (!top.empty() && top != _state->BindUIName()) return;
+  if (_settling >= 0) {
+    if (!_surface->AtRest() && _settling < _settleSeconds) {
+      _settling += frameSeconds;
+      return;
+    }
+    _settling = -1;
+  }
   Step();
 }
 
@@ -140,6 +149,7 @@ void AutoTest::Enter(const cfg::Auto::GameRunStateDefine* state) {
   _ended = false;
   _next = 0;
   _wait = 0;
+  _settling = 0;
   _list = &state->ExpressionIDs();
   if (state->TypeName() == "RandomBranchRunState" && Draw() <= 50) _list = &state->SecondExpressionIDs();
 }
@@ -352,6 +362,25 @@ std::string SceneSurface::TopScreen() {
   const auto top = ui != nullptr ? ui->GetTopView() : nullptr;
   const Engine::SceneObject* o = top != nullptr ? top->ViewObject() : nullptr;
   return o != nullptr ? o->name() : std::string();
+}
+
+bool SceneSurface::AtRest() { return TopScreenAtRest(); }
+
+bool TopScreenAtRest() {
+  auto* ui = ZEL::Core::UI::UIManager::Instance();
+  const auto view = ui != nullptr ? ui->GetTopView() : nullptr;
+  if (view == nullptr || view->ViewObject() == nullptr) return true;
+  const Engine::Transform* root = view->ViewObject()->transform();
+  const auto onScreen = [root](const Engine::Object* target) {
+    const Engine::SceneObject* object = dynamic_cast<const Engine::SceneObject*>(target);
+    if (const auto* component = dynamic_cast<const Engine::Component*>(target)) object = component->sceneObject();
+    return object != nullptr && object->transform() != nullptr &&
+           (object->transform() == root || object->transform()->IsChildOf(root));
+  };
+  if (Engine::Tweens::EndingCount(onScreen) > 0) return false;
+  for (const Engine::SkeletalFigure* figure : view->ViewObject()->GetComponentsInChildren<Engine::SkeletalFigure>())
+    if (figure->IsPlayingOnce()) return false;
+  return true;
 }
 
 // ---- what the top screen offers

@@ -17,6 +17,8 @@
 //
 // A state acts only while its screen is the top screen (when the surface
 // knows one): a click never goes through a screen the scripts do not know.
+// A state just entered waits for its screen's opening to end (AtRest) before
+// its first action, a few seconds at most.
 // The tester stops itself (Stuck()) when for `stuckSeconds` of frame time
 // no click of it reached a live button and the top screen stayed the same:
 // a screen without a state, a popup with no live button, or a screen that
@@ -59,6 +61,9 @@ class AutoTest {
     // The name of the top screen's object; "" when the surface cannot tell
     // (then states act whatever is on top).
     virtual std::string TopScreen() { return {}; }
+    // The top screen's opening moves are over (its tweens that end, its
+    // figures' moves that end); always, when the surface cannot tell.
+    virtual bool AtRest() { return true; }
   };
 
   AutoTest(std::shared_ptr<Surface> surface, std::uint32_t seed);
@@ -83,6 +88,10 @@ class AutoTest {
   // Frame seconds without a click that took and without a new top screen
   // after which the tester is stuck (default 30).
   void SetStuckSeconds(float seconds) { _stuckSeconds = seconds; }
+  // Frame seconds a state waits, before its first action, for its screen to
+  // come to rest, at most (default 5): a finger waits for a screen's
+  // opening to end before it taps.
+  void SetSettleSeconds(float seconds) { _settleSeconds = seconds; }
   // Actions run and clicks that took, since the start.
   int Actions() const { return _actions; }
   int Clicks() const { return _clicks; }
@@ -114,6 +123,8 @@ class AutoTest {
   std::string _top;
   float _quiet = 0;
   float _stuckSeconds = 30;
+  float _settleSeconds = 5;
+  float _settling = -1;  // frame seconds waited for the entered state's screen; -1 once at rest
   std::string _stuck;
   int _actions = 0;
   int _clicks = 0;
@@ -136,6 +147,7 @@ class SceneSurface : public AutoTest::Surface {
   bool Click(const std::string& screen, const std::string& path) override;
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override;
   std::string TopScreen() override;
+  bool AtRest() override;
 
   // Seconds spent handing the taps to the event system (the game's handling
   // of them included), since the surface was made: the rest of the tester's
@@ -156,6 +168,11 @@ class SceneSurface : public AutoTest::Surface {
 // the rectangle in window pixels with the origin at the top-left (the label
 // empty when the button shows no text). Empty when no view is open.
 std::vector<std::string> DescribeTopScreen();
+
+// The top view's opening is over: no tween that ends moves an object of it,
+// and no figure of it plays a move that ends (toasts over it come and go on
+// their own). True when no view is open.
+bool TopScreenAtRest();
 
 
 }  // namespace App::Runtime

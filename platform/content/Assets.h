@@ -42,9 +42,15 @@ class Texture2D : public Asset {
   Texture2D(std::string name, int width, int height) : Asset(std::move(name)), _width(width), _height(height) {}
   int width() const { return _width; }
   int height() const { return _height; }
+  // The part of the source file that is this texture, in pixels from the
+  // file's bottom-left corner (a sprite entry's region loaded as a texture);
+  // zero size: the whole file.
+  Rect sourceRegion() const { return _region; }
+  void SetSourceRegion(Rect region) { _region = region; }
 
  private:
   int _width, _height;
+  Rect _region{};
 };
 
 class Sprite final : public Asset {

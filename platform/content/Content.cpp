@@ -250,7 +250,18 @@ std::shared_ptr<Object> BuildAsset(const ContentEntry& e, std::type_index type, 
     }
     if ((kind == "sprite" || kind == "texture") && want(static_cast<Sprite*>(nullptr))) return EntrySprite(e);
     if ((kind == "sprite" || kind == "texture") && want(static_cast<Texture2D*>(nullptr))) {
-      if (!e.file.empty()) return FileTexture(e, e.file, e.key, e.data);
+      if (!e.file.empty()) {
+        auto texture = FileTexture(e, e.file, e.key, e.data);
+        // A sprite cut from a larger image is that part of it, not the whole.
+        const float w = Number(e.data, "width", 0), h = Number(e.data, "height", 0);
+        if (w > 0 && h > 0 && (w < static_cast<float>(texture->width()) || h < static_cast<float>(texture->height()))) {
+          auto part = std::make_shared<Texture2D>(e.key, static_cast<int>(w), static_cast<int>(h));
+          part->SetSourceFile(texture->sourceFile());
+          part->SetSourceRegion(Rect{Number(e.data, "x", 0), Number(e.data, "y", 0), w, h});
+          return part;
+        }
+        return texture;
+      }
       return std::make_shared<Texture2D>(e.key, static_cast<int>(Number(e.data, "width", 0)),
                                          static_cast<int>(Number(e.data, "height", 0)));
     }

@@ -24,7 +24,9 @@
 // order, and within one root canvas in hierarchy order), each visible
 // graphic's mesh with its colours times the canvas groups' alpha, textures
 // from the files the content loader named (sprites of atlases, raw images),
-// masks and rect masks as clip rectangles (their screen bounds), and texts
+// masks and rect masks as clip rectangles (their screen bounds; a rect
+// mask's soft edges and a mask's sprite shape fade and shape what they
+// cover, with the software renderer), and texts
 // glyph by glyph from a CJK font, rasterised once per character, size and
 // style into a glyph atlas, with the sprites their <quad name=...> tags name
 // in the boxes kept for them. A graphic with a desaturating material (UI
@@ -37,6 +39,7 @@
 // so and texts are not drawn.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -82,6 +85,9 @@ class Display {
   // The colour of one pixel of the last drawn frame (0xRRGGBBAA), origin at
   // the top-left; 0 outside.
   static std::uint32_t PixelAt(int x, int y);
+  // Draws the UI now and reads the whole frame, row by row from the top
+  // (0xAARRGGBB); false without a window.
+  static bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height);
   // Puts a mouse event into the window's own queue, as the desktop would
   // send it: the pointer moves to the screen point (pixels, bottom-left
   // origin), and with Down or Up the left button goes down or up there. It

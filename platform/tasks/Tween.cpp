@@ -393,6 +393,14 @@ std::size_t ActiveCount() {
   }));
 }
 
+std::size_t EndingCount(const std::function<bool(const Object*)>& whose) {
+  const auto& roots = detail::M().roots;
+  return static_cast<std::size_t>(std::count_if(roots.begin(), roots.end(), [&](const auto& t) {
+    if (!t->IsActive() || t->inSequence || t->target.IsGone() || t->loops < 0) return false;
+    return !whose || (t->target.Alive() != nullptr && whose(t->target.Alive()));
+  }));
+}
+
 float Evaluate(Ease ease, float t) { return detail::EaseValue(ease, t); }
 
 }  // namespace Tweens

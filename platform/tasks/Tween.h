@@ -357,6 +357,10 @@ int Kill(const Object* target, bool complete = false);
 bool IsTweening(const Object* target);
 // Tweens and sequences playing (not counting parts of sequences).
 std::size_t ActiveCount();
+// Of those, the ones that end by themselves (not looping for ever), and of
+// these the ones whose target `whose` takes when given: a screen whose
+// opening moves are over has none on its objects.
+std::size_t EndingCount(const std::function<bool(const Object*)>& whose = {});
 
 // The easing curve at t in 0..1 (0 at 0, 1 at 1; Back and Elastic overshoot).
 float Evaluate(Ease ease, float t);

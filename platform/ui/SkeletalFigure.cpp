@@ -142,6 +142,14 @@ SkeletalFigure::Entry SkeletalFigure::GetCurrent(int track) const {
   return _tracks[static_cast<std::size_t>(track)].current;
 }
 
+bool SkeletalFigure::IsPlayingOnce() const {
+  for (const Track& t : _tracks) {
+    if (!t.queue.empty()) return true;
+    if (t.current && !t.current->loop && !t.current->IsComplete()) return true;
+  }
+  return false;
+}
+
 void SkeletalFigure::ClearTrack(int track) {
   if (track < 0 || static_cast<std::size_t>(track) >= _tracks.size()) return;
   Track& t = _tracks[static_cast<std::size_t>(track)];

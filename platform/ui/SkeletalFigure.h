@@ -93,6 +93,10 @@ class SkeletalFigure : public ComponentOf<SkeletalFigure> {
   Entry AddAnimation(int track, std::string_view name, bool loop, float delay = 0.0f);
   // The entry a track plays now, or none.
   Entry GetCurrent(int track) const;
+  // True while a track plays an animation that has not reached its end once
+  // and does not loop, or has more queued after it: the figure is still in
+  // a move that ends.
+  bool IsPlayingOnce() const;
   void ClearTrack(int track);
   void ClearTracks();
 

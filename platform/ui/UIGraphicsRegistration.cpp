@@ -253,7 +253,14 @@ void RegisterUIGraphicsComponents() {
         .Field("verticalFit", EnumSetter(&ContentSizeFitter::SetVerticalFit, fits));
   }
   ComponentRegistry::Define<Mask>("Mask").Field("showMaskGraphic", &Mask::SetShowMaskGraphic);
-  ComponentRegistry::Define<RectMask2D>("RectMask2D").Field("padding", &RectMask2D::SetPadding);
+  ComponentRegistry::Define<RectMask2D>("RectMask2D")
+      .Field("padding", &RectMask2D::SetPadding)
+      .Field("softness", std::function<void(RectMask2D&, const Json&, TemplateContext&)>(
+                             [](RectMask2D& m, const Json& v, TemplateContext&) {
+                               if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                                 throw TemplateError("softness is two numbers [x, y]");
+                               m.SetSoftness(Vector2Int{v[0].get<int>(), v[1].get<int>()});
+                             }));
   {
     auto d = ComponentRegistry::Define<Renderer>("Renderer");
     RendererFields(d);

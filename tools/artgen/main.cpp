@@ -185,11 +185,12 @@ struct Canvas {
 };
 
 // What a sprite looks like; chosen from its name and where it is named.
-enum class Style { Panel, Button, Tab, Tile, Picture, Background, Banner, Figure, Head, NamePlate, Heart, Star, Title, Frame };
+enum class Style { Panel, Button, Tab, Tile, Picture, Background, Banner, Figure, Head, NamePlate, Heart, Star, Title, Frame, Symbol, Ornament };
 
 struct Need {
   Style style = Style::Tile;
-  std::string label;  // the text or letter it shows
+  std::string label;  // the text or letter it shows; "off" for an unselected tab or an unlit star,
+                      // the symbol's name ("play", "fast", "pause", "on") for a symbol
   int quality = 1;
   int frame = 0;      // a figure's frame (its breath)
 };
@@ -276,7 +277,7 @@ Sprite Draw(const std::string& name, const Need& need, TTF_Font* font, TTF_Font*
     case Style::Tab: {
       // A tab carries its caption as a text of its own: nothing drawn on it
       // may cross the caption. Selected tabs are light, the others dark.
-      const bool on = !Has(name, "UnSelected");
+      const bool on = !Has(name, "UnSelected") && need.label != "off";
       const Rgb rim = on ? Rgb{240, 214, 150} : Rgb{104, 100, 124};
       const Rgb top = on ? Rgb{196, 142, 58} : Rgb{62, 60, 78};
       const Rgb bottom = on ? Rgb{138, 92, 30} : Rgb{40, 39, 52};
@@ -363,7 +364,45 @@ Sprite Draw(const std::string& name, const Need& need, TTF_Font* font, TTF_Font*
         const float r = i % 2 == 0 ? 30.0f : 12.0f;
         pts.push_back({32 + r * std::cos(a), 33 + r * std::sin(a)});
       }
-      s.canvas.Polygon(pts, Hex("#F5C242"));
+      s.canvas.Polygon(pts, need.label == "off" ? Rgb{96, 92, 104} : Hex("#F5C242"));
+      return s;
+    }
+    case Style::Ornament: {
+      // A faint cloud pattern laid into a banner: nothing to read, nothing
+      // that fights what sits over it.
+      Sprite s{name, Canvas(90, 60), 0};
+      const Rgb mist = Mix(NightColour(name, 1.0f), kWhite, 0.5f);
+      s.canvas.Ellipse(30, 36, 22, 12, mist, 0.28f);
+      s.canvas.Ellipse(52, 28, 26, 14, mist, 0.28f);
+      s.canvas.Ellipse(66, 38, 16, 9, mist, 0.28f);
+      return s;
+    }
+    case Style::Symbol: {
+      // A button's small symbol beside its caption: a light sign on a dark disc.
+      Sprite s{name, Canvas(64, 64), 0};
+      Canvas& c = s.canvas;
+      c.Ellipse(32, 32, 31, 31, Rgb{36, 34, 46}, 0.9f);
+      const Rgb sign{240, 236, 226};
+      if (need.label == "pause") {
+        c.Polygon({{20, 18}, {28, 18}, {28, 46}, {20, 46}}, sign);
+        c.Polygon({{36, 18}, {44, 18}, {44, 46}, {36, 46}}, sign);
+      } else if (need.label == "fast") {
+        c.Polygon({{14, 20}, {32, 32}, {14, 44}}, sign);
+        c.Polygon({{32, 20}, {50, 32}, {32, 44}}, sign);
+      } else {
+        c.Polygon({{24, 18}, {46, 32}, {24, 46}}, sign);
+        if (need.label == "on") {
+          // Playing on its own: a ring around the sign.
+          Canvas ring(64, 64);
+          ring.Ellipse(32, 32, 29, 29, sign);
+          ring.Ellipse(32, 32, 25, 25, Rgb{0, 0, 0});
+          for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+              const Uint32 p = ring.px[static_cast<std::size_t>(y * 64 + x)];
+              if ((p & 0xFFFFFFu) != 0) c.Blend(x, y, sign, static_cast<float>(p >> 24) / 255.0f);
+            }
+        }
+      }
       return s;
     }
     case Style::Title: {
@@ -620,7 +659,9 @@ int main(int argc, char** argv) {
   // Everything to draw: atlas -> sprite -> look. The first rule naming a
   // sprite decides its look.
   std::map<std::string, std::map<std::string, Need>> atlases;
-  std::set<std::string> assetKeys;  // "Atlas/Sprite" keys the tables name as assets
+  // Keys of sprites loaded by key -> "Atlas/Sprite": the tables' asset keys
+  // ("Plot/well" is itself), and the pictures the code names by a bare key.
+  std::map<std::string, std::string> assetKeys;
   const auto need = [&](const std::string& atlas, const std::string& sprite, Need n) {
     if (atlas.empty() || sprite.empty()) return;
     atlases[atlas].emplace(sprite, std::move(n));
@@ -630,7 +671,12 @@ int main(int argc, char** argv) {
     if (slash == std::string::npos || slash == 0 || slash + 1 == key.size()) return;
     if (n.label.empty()) n.label = key.substr(slash + 1);
     need(key.substr(0, slash), key.substr(slash + 1), std::move(n));
-    assetKeys.insert(key);
+    assetKeys.emplace(key, key);
+  };
+  const auto keyedSprite = [&](const std::string& key, const std::string& atlas, Need n) {
+    if (n.label.empty()) n.label = key;
+    need(atlas, key, std::move(n));
+    assetKeys.emplace(key, atlas + "/" + key);
   };
   const auto styled = [](Style style, std::string label = {}, int quality = 1) {
     Need n;
@@ -685,6 +731,29 @@ int main(int argc, char** argv) {
     for (const char* part : {"Battle_Pet_Bg_", "Battle_Chongwu_Di_"})
       need("MainViewAtlas", part + std::string(type), Classify(part + std::string(type)));
   figure("MallBuy_SkeletonData", "animation", 3);
+  // The play screen's auto-play button: its symbol beside the caption, one
+  // per state (on its own, faster, paused while watching, off).
+  need("MainViewAtlas", "Battle_Btn_1_7_2", styled(Style::Symbol, "on"));
+  need("MainViewAtlas", "Battle_Icon_2_1", styled(Style::Symbol, "fast"));
+  need("MainViewAtlas", "Battle_Icon_2_2", styled(Style::Symbol, "pause"));
+  need("MainViewAtlas", "Battle_Icon_2_3", styled(Style::Symbol, "play"));
+  // A soul's stars, lit and unlit.
+  need("MainViewAtlas", "Battle_Pic_8_7", styled(Style::Star));
+  need("MainViewAtlas", "Battle_Pic_8_8", styled(Style::Star, "off"));
+  // The soul bag's tabs (their captions are texts over them) and its atlas,
+  // which the bag loads before it opens.
+  need("CommonAtlas", "Di_16_2", styled(Style::Tab));
+  need("CommonAtlas", "Di_16_1", styled(Style::Tab, "off"));
+  atlases["BaowuAtlas"];
+  // The bag's banners (outside a life and inside one) and the ornaments of
+  // its banner, one set per bag.
+  for (const char* banner : {"Bag_Frame_1_1", "Bag_Frame_1_2"}) need("ItemBagViewAtlas", banner, styled(Style::Banner));
+  for (int i : {1, 2, 3, 4, 6, 7, 8, 9})
+    need("ItemBagViewAtlas", "Bag_Btn_1_" + std::to_string(i), styled(Style::Ornament));
+  // The event pictures the screens fall back on, loaded by key: the choice
+  // popup's, the battle results' (won, lost, even), the end screen's.
+  for (const char* key : {"Event_01", "Event_02", "Event_03", "Event_04", "Event_05", "Event_06", "Event_Success"})
+    keyedSprite(key, "Event", styled(Style::Picture));
 
   // The tables' resource fields.
   for (const Json& row : ReadRows(config / "item_item.json")) {
@@ -832,10 +901,10 @@ int main(int argc, char** argv) {
     e["labels"] = {"atlas"};
     entries.push_back(e);
   }
-  for (const std::string& key : assetKeys) {
-    const auto slash = key.find('/');
-    const std::string atlas = key.substr(0, slash);
-    const auto& r = rects[atlas][key.substr(slash + 1)];
+  for (const auto& [key, ref] : assetKeys) {
+    const auto slash = ref.find('/');
+    const std::string atlas = ref.substr(0, slash);
+    const auto& r = rects[atlas][ref.substr(slash + 1)];
     Json e;
     e["key"] = key;
     e["kind"] = "sprite";

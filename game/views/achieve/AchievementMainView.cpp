@@ -289,7 +289,8 @@ void AchievementMainView::onCloseClick() {
 
 void AchievementMainView::OnClose() {
   UIView::OnClose();
-  ZEL::Manager::ResManager::Unload("BGM/CJ_BGM.mp3");
+  // Only what the screen holds goes back: it never plays the achievements'
+  // music ("BGM/CJ_BGM.mp3"), so it has none of it to give back.
   ZEL::Manager::ResManager::Unload(_bindResKey);
 }
 

@@ -13,6 +13,10 @@
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/content/ComponentRegistry.h"
+#include "framework/ui/core/UIManager.h"
+#include "game/views/bag/ItemBagTipView.h"
+#include "game/views/soul/SoulDetailedView.h"
+#include "game/views/treasure/TreasureDetailedView.h"
 
 namespace App::Runtime::View {
 
@@ -129,17 +133,17 @@ void MyCellViewsHolder::OnClick(Item* item) {
       auto p = std::make_shared<SoulDetailedViewParam>();
       p->ID = row->ID();
       p->iType = 3;
-      ViewKit::OpenByName("SoulDetailedView", p);
+      if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<SoulDetailedView>(p).Forget();
     } else {
       auto p = std::make_shared<TreasureDetailedViewParam>();
       p->ID = row->ID();
       p->iType = 2;
-      ViewKit::OpenByName("TreasureDetailedView", p);
+      if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<TreasureDetailedView>(p).Forget();
     }
   } else if (row->BagType() == static_cast<int>(Bag::OutsideBag)) {
     auto p = std::make_shared<ItemBagTipViewParam>();
     p->Item = item;
-    ViewKit::OpenByName("ItemBagTipView", p);
+    if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<ItemBagTipView>(p).Forget();
   }
 }
 

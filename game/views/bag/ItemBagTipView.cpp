@@ -9,6 +9,8 @@
 #include "game/systems/itembag/ItemBagSystem.h"
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
+#include "framework/ui/core/UIManager.h"
+#include "game/views/bag/ItemConsumablesView.h"
 
 namespace App::Runtime::View {
 
@@ -102,7 +104,7 @@ void ItemBagTipView::OnClickExchange() {
   auto p = std::make_shared<ItemConsumablesViewParam>();
   p->leftItem = _param->Item;
   p->rightItemCfg = ItemHelper::GetItemCfg(row->ExChange2().Id());
-  ViewKit::OpenByName("ItemConsumablesView", p);
+  if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<ItemConsumablesView>(p).Forget();
   Close();
 }
 

@@ -17,6 +17,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
+#include "framework/ui/core/UIManager.h"
+#include "game/views/chapter/ChapterSelectView.h"
+#include "game/views/hub/MainCityView.h"
+#include "game/views/setup/ImmortalSelectView.h"
 
 namespace App::Runtime::View {
 
@@ -143,9 +147,11 @@ void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
 
 void MyGridItemViewsHolder::OnEntryButtonClick(std::int32_t chapterId, std::int32_t difficulty) {
   LifeRules::EnterChapter(chapterId, difficulty);
-  ViewKit::CloseByName("MainCityView");
-  ViewKit::OpenByName("ImmortalSelectView");
-  ViewKit::CloseByName("ChapterSelectView");
+  auto* ui = ZEL::Core::UI::UIManager::Instance();
+  if (ui == nullptr) return;
+  ui->CloseView<MainCityView>();
+  ui->OpenView<ImmortalSelectView>().Forget();
+  ui->CloseView<ChapterSelectView>();
 }
 
 void MyGridItemViewsHolder::OnSkipButtonClick(std::int32_t chapterId, std::int32_t difficulty) {

@@ -45,14 +45,17 @@ void FinishViewController::Register() {
 
 namespace {
 
-// A missing picture leaves the image empty; the screen still opens.
-Engine::Task<std::shared_ptr<Engine::Sprite>> LoadPicture(std::string key) {
+// A missing picture leaves the image empty; the screen still opens. The key
+// of a picture that loaded goes into `held`, to be given back at the close.
+Engine::Task<std::shared_ptr<Engine::Sprite>> LoadPicture(std::string key, std::vector<std::string>& held) {
   std::shared_ptr<Engine::Sprite> sprite;
+  const std::string path = StaticHelper::CombineCharacterPath(key);
   try {
-    sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(StaticHelper::CombineCharacterPath(key));
+    sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(path);
   } catch (const std::exception& e) {
     Engine::Debug::LogWarning(std::string("finish: no picture ") + key + ": " + e.what());
   }
+  if (sprite != nullptr) held.push_back(path);
   co_return sprite;
 }
 
@@ -63,11 +66,15 @@ Engine::Task<void> FinishView::OnPreload() {
   const std::string key =
       plot != nullptr && !plot->EventImageRes().empty() ? plot->EventImageRes()[0] : std::string(kBindResKey);
   std::weak_ptr<UIView> weak = weak_from_this();
-  auto event = co_await LoadPicture(key);
-  auto success = co_await LoadPicture(kSuccessEventPath);
+  std::vector<std::string> held;
+  auto event = co_await LoadPicture(key, held);
+  auto success = co_await LoadPicture(kSuccessEventPath, held);
   if (auto view = std::dynamic_pointer_cast<FinishView>(weak.lock())) {
     view->_eventSprite = std::move(event);
     view->_successSprite = std::move(success);
+    view->_heldPictures = std::move(held);
+  } else {
+    for (const auto& path : held) ZEL::Manager::ResManager::Unload(path);
   }
 }
 
@@ -200,7 +207,10 @@ void FinishView::Finish(bool fromOnce) {
 
 void FinishView::OnClose() {
   UIView::OnClose();
-  ZEL::Manager::ResManager::Unload(StaticHelper::CombineCharacterPath(kBindResKey));
+  // The pictures it loaded go back, once: the default one only when it was
+  // the one shown.
+  for (const auto& path : _heldPictures) ZEL::Manager::ResManager::Unload(path);
+  _heldPictures.clear();
 }
 
 }  // namespace App::Runtime::View

@@ -9,6 +9,7 @@
 // Each showing is a new end of a life: the goods are made, the souls'
 // attributes and the life's bag cleared, then the screen fills.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
@@ -76,6 +77,8 @@ class FinishView : public ZEL::Core::UI::UIView {
   Engine::Ref<FinishViewController> _controller;
   std::shared_ptr<Engine::Sprite> _eventSprite;
   std::shared_ptr<Engine::Sprite> _successSprite;
+  // The keys of the pictures loaded for it, given back when it closes.
+  std::vector<std::string> _heldPictures;
   bool isSucc = false;
   bool isDeadNatual = false;  // (sic)
   bool _isShowTips = false;

@@ -42,6 +42,14 @@ const ::cfg::Vertical& Constants() { return ConfigManager::Tables().Vertical(); 
 // "{0}" of n, as the lab's number texts read.
 std::string Number(std::int64_t n) { return std::to_string(n); }
 
+// A cap in hours and minutes ("8小时", "8小时30分", "45分"): one ad adds
+// minutes, so the texts before and after it show the change.
+std::string HoursAndMinutes(std::int32_t seconds) {
+  const std::int32_t h = seconds / 3600, m = (seconds / 60) % 60;
+  if (h == 0) return std::to_string(m) + "分";
+  return std::to_string(h) + "小时" + (m > 0 ? std::to_string(m) + "分" : std::string());
+}
+
 }  // namespace
 
 // ---- MysteryView ----
@@ -330,9 +338,8 @@ void WatchAdToTimeView::RefreshUI() {
   const MysteryModel& model = *_mysteryModel;
   const auto& constants = Constants();
   const auto cap = static_cast<std::int32_t>(_mysterySystem->GetLimitTime());
-  if (c->LeftText) c->LeftText->SetText(StaticHelper::ToTimeFormat(cap, "", true, false));
-  if (c->RightText)
-    c->RightText->SetText(StaticHelper::ToTimeFormat(cap + constants.MysteryWatchAdAddTime() * 60, "", true, false));
+  if (c->LeftText) c->LeftText->SetText(HoursAndMinutes(cap));
+  if (c->RightText) c->RightText->SetText(HoursAndMinutes(cap + constants.MysteryWatchAdAddTime() * 60));
   auto markSlot = [](const Engine::Ref<Engine::RectTransform>& slot) {
     if (!slot) return;
     for (const char* child : {"Mask", "go"})

@@ -31,6 +31,8 @@ void ItemMainPlot::ShowLine(const ShownPlotLine& line) {
   if (!IsNull(textAuthor)) textAuthor->SetText(line.author);
   if (!IsNull(goAttrRoot)) goAttrRoot->SetActive(!line.error && (attr || author));
   const float textHeight = IsNull(textContent) ? 0.0f : textContent->preferredHeight();
+  // The line's box holds all of its text, however many lines it wraps to.
+  if (!IsNull(rectTextContent)) rectTextContent->SetSizeDelta({rectTextContent->sizeDelta().x, textHeight});
   itemSize.y = textHeight + kTextMargin + itemPosY;
   if (!IsNull(rectItem)) rectItem->SetSizeDelta(itemSize);
 }

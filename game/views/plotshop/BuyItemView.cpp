@@ -27,6 +27,8 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/play/PlayHelpers.h"
 #include "game/views/plotshop/GhostTipsView.h"
+#include "game/views/soul/SoulDetailedView.h"
+#include "game/views/treasure/TreasureDetailedView.h"
 
 namespace App::Runtime::View {
 
@@ -274,7 +276,7 @@ void BuyItemView::BuildPillCell(std::int32_t id) {
     auto p = std::make_shared<TreasureDetailedViewParam>();
     p->ID = id;
     p->iType = 1;
-    ViewKit::OpenByName("TreasureDetailedView", p);
+    if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<TreasureDetailedView>(p).Forget();
   });
   if (auto* name = ChildComponent<Engine::Text>(cell, "TextName"))
     name->SetText(RichTextExtension::Color(row->Name(), GeneralSoulSystem::getTextColor(row->Quality())));
@@ -296,7 +298,7 @@ void BuyItemView::BuildSoulCell(std::int32_t id) {
     auto p = std::make_shared<SoulDetailedViewParam>();
     p->ID = id;
     p->iType = 1;
-    ViewKit::OpenByName("SoulDetailedView", p);
+    if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<SoulDetailedView>(p).Forget();
   });
   if (const auto* item = row->ItemID_Ref()) {
     PaintCell(cell, *item);

@@ -445,6 +445,15 @@ bool Display::SaveScreenshot(const std::string& path, std::string* error) {
   return ok;
 }
 
+bool Display::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {
+  if (!State().open) return false;
+  Render();
+  std::vector<Uint32> pixels;
+  if (!ReadFrame(pixels, width, height)) return false;
+  argb.assign(pixels.begin(), pixels.end());
+  return true;
+}
+
 std::uint32_t Display::PixelAt(int x, int y) {
   auto& s = State();
   if (!s.open) return 0;

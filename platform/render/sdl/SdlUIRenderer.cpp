@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/content/Assets.h"
@@ -205,20 +206,43 @@ void UIRenderer::TrimBaked() {
 
 SDL_Texture* UIRenderer::TextureFor(const Texture2D* texture, bool grey) {
   if (texture == nullptr || texture->sourceFile().empty()) return nullptr;
-  const std::string& path = texture->sourceFile();
+  const Rect region = texture->sourceRegion();
+  const bool part = region.width > 0.0f && region.height > 0.0f;
+  const std::string& file = texture->sourceFile();
+  std::string partKey;
+  if (part) {
+    char b[80];
+    std::snprintf(b, sizeof b, "#%g,%g,%g,%g", region.x, region.y, region.width, region.height);
+    partKey = file + b;
+  }
+  const std::string& path = part ? partKey : file;
   auto& cache = grey ? _greyTextures : _textures;
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
-  SDL_Texture* t = LoadTexture(path, grey);
+  SDL_Texture* t = LoadTexture(file, grey, part ? &region : nullptr);
   cache.emplace(path, t);
   return t;
 }
 
-SDL_Texture* UIRenderer::LoadTexture(const std::string& path, bool grey) {
+SDL_Texture* UIRenderer::LoadTexture(const std::string& path, bool grey, const Rect* region) {
   SDL_Texture* t = nullptr;
   if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
     SDL_Surface* plain = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
+    if (plain != nullptr && region != nullptr) {
+      // The part of the file (its region counts from the bottom-left corner).
+      const int x = static_cast<int>(std::lround(region->x)), w = static_cast<int>(std::lround(region->width));
+      const int h = static_cast<int>(std::lround(region->height));
+      const int y = plain->h - static_cast<int>(std::lround(region->y)) - h;
+      SDL_Rect from{x, y, w, h};
+      SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+      if (cut != nullptr) {
+        SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(plain, &from, cut, nullptr);
+      }
+      SDL_FreeSurface(plain);
+      plain = cut;
+    }
     if (plain != nullptr && grey) Desaturate(plain);
     if (plain != nullptr) t = SDL_CreateTextureFromSurface(_renderer, plain);
     if (t != nullptr && _software) {
@@ -325,6 +349,7 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
     e.toWorld = in.toWorld;
     e.material = material;
     e.overlapping = overlapping;
+    e.shape = in.shape;
     _entries.push_back(e);
   }
   // Masks clip what lies below them.
@@ -335,8 +360,44 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
     in.clip = in.clipped ? Intersect(in.clip, screen) : screen;
     in.clipped = true;
   };
-  if (mask != nullptr && mask->MaskEnabled() && mask->rectTransform() != nullptr) clipBy(mask->rectTransform()->rect());
-  if (rectMask != nullptr && rectMask->isActiveAndEnabled() && rectMask->rectTransform() != nullptr) clipBy(rectMask->clipRect());
+  // A mask shaped by its sprite, or a rect mask with soft edges, also shapes
+  // what it covers (the innermost such mask does).
+  const auto shapeBy = [&](const Rect& local, int softX, int softY, const Image* image) {
+    Shape shape;
+    ScreenRect(in.toWorld, local, p, shape.rect);
+    shape.area = in.clip;
+    shape.softX = std::max(0, softX);
+    shape.softY = std::max(0, softY);
+    if (image != nullptr && image->sprite() != nullptr) {
+      const Sprite& sprite = *image->sprite();
+      shape.texture = TextureFor(sprite.texture().get());
+      int tw = 0, th = 0;
+      if (shape.texture != nullptr && SDL_QueryTexture(shape.texture, nullptr, nullptr, &tw, &th) == 0) {
+        const Rect r = sprite.rect();
+        shape.src = SDL_Rect{static_cast<int>(std::lround(r.x)), th - static_cast<int>(std::lround(r.y + r.height)),
+                             static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+      }
+      if (shape.src.w <= 0 || shape.src.h <= 0) shape.texture = nullptr;
+    }
+    if (shape.texture == nullptr && shape.softX == 0 && shape.softY == 0) return;
+    _shapes.push_back(shape);
+    in.shape = static_cast<int>(_shapes.size()) - 1;
+  };
+  if (mask != nullptr && mask->MaskEnabled() && mask->rectTransform() != nullptr) {
+    clipBy(mask->rectTransform()->rect());
+    shapeBy(mask->rectTransform()->rect(), 0, 0, dynamic_cast<const Image*>(mask->graphic()));
+  }
+  if (rectMask != nullptr && rectMask->isActiveAndEnabled() && rectMask->rectTransform() != nullptr) {
+    clipBy(rectMask->clipRect());
+    const Vector2Int soft = rectMask->softness();
+    if (soft.x > 0 || soft.y > 0) {
+      // Softness counts in canvas units: pixels at the canvas's scale.
+      SDL_Rect unit;
+      ScreenRect(in.toWorld, Rect{0, 0, 100, 100}, p, unit);
+      shapeBy(rectMask->clipRect(), static_cast<int>(std::lround(soft.x * unit.w / 100.0f)),
+              static_cast<int>(std::lround(soft.y * unit.h / 100.0f)), nullptr);
+    }
+  }
   for (const auto& child : o->children()) Walk(child.get(), walk, in);
 }
 
@@ -358,6 +419,7 @@ bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfCha
     }
   _projectors.clear();
   _entries.clear();
+  _shapes.clear();
   int rootIndex = 0;
   for (Canvas* canvas : Canvas::ActiveCanvases()) {
     if (!canvas->isRootCanvas() || !canvas->isActiveAndEnabled()) continue;
@@ -439,7 +501,7 @@ bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfCha
     SDL_SetRenderDrawColor(_renderer, Channel(r), Channel(gr), Channel(b), 255);
     SDL_RenderClear(_renderer);
   }
-  for (std::size_t i = first; i < _entries.size(); ++i) DrawGraphic(_entries[i]);
+  DrawEntries(first);
   SDL_RenderSetClipRect(_renderer, nullptr);
   _clipOn = false;
   // A frame drawn unasked (a screenshot) leaves no signature to compare with.
@@ -447,8 +509,98 @@ bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfCha
   return true;
 }
 
+void UIRenderer::DrawEntries(std::size_t first) {
+  for (std::size_t i = first; i < _entries.size();) {
+    const int shape = _entries[i].shape;
+    if (shape < 0 || _target == nullptr || _target->format->BytesPerPixel != 4) {
+      DrawGraphic(_entries[i++]);
+      continue;
+    }
+    // A run of graphics under one shaped mask: what lay beneath, the
+    // graphics, then the two blended by the mask's coverage.
+    std::size_t end = i;
+    while (end < _entries.size() && _entries[end].shape == shape) ++end;
+    Shape& s = _shapes[static_cast<std::size_t>(shape)];
+    s.area = Intersect(s.area, SDL_Rect{0, 0, _target->w, _target->h});
+    if (s.area.w > 0 && s.area.h > 0) {
+      SDL_RenderFlush(_renderer);
+      _under.resize(static_cast<std::size_t>(s.area.w) * static_cast<std::size_t>(s.area.h));
+      const bool lock = SDL_MUSTLOCK(_target) && SDL_LockSurface(_target) == 0;
+      for (int y = 0; y < s.area.h; ++y)
+        std::memcpy(&_under[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.area.w)],
+                    static_cast<const Uint8*>(_target->pixels) + static_cast<std::ptrdiff_t>(s.area.y + y) * _target->pitch +
+                        static_cast<std::ptrdiff_t>(s.area.x) * 4,
+                    static_cast<std::size_t>(s.area.w) * 4u);
+      if (lock) SDL_UnlockSurface(_target);
+      for (std::size_t k = i; k < end; ++k) DrawGraphic(_entries[k]);
+      SDL_RenderFlush(_renderer);
+      ApplyShape(s);
+    }
+    i = end;
+  }
+}
+
+void UIRenderer::ApplyShape(const Shape& s) {
+  // The coverage of the sprite, sampled at each target pixel.
+  const SDL_Surface* sprite = nullptr;
+  if (s.texture != nullptr)
+    if (const Source* from = SourceOf(s.texture)) sprite = from->plain;
+  const bool lock = SDL_MUSTLOCK(_target) && SDL_LockSurface(_target) == 0;
+  const auto ramp = [](float inside, int soft) {
+    if (soft <= 0) return 1.0f;
+    return std::clamp(inside / static_cast<float>(soft), 0.0f, 1.0f);
+  };
+  for (int y = 0; y < s.area.h; ++y) {
+    const int ty = s.area.y + y;
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(_target->pixels) + static_cast<std::ptrdiff_t>(ty) * _target->pitch);
+    const Uint32* under = &_under[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.area.w)];
+    const float cy = static_cast<float>(ty) + 0.5f;
+    const float vy = ramp(std::min(cy - static_cast<float>(s.rect.y), static_cast<float>(s.rect.y + s.rect.h) - cy), s.softY);
+    const Uint32* spriteRow = nullptr;
+    if (sprite != nullptr && s.rect.h > 0) {
+      const int sy = s.src.y + std::clamp(static_cast<int>((cy - static_cast<float>(s.rect.y)) * static_cast<float>(s.src.h) /
+                                                           static_cast<float>(s.rect.h)),
+                                          0, s.src.h - 1);
+      if (sy >= 0 && sy < sprite->h)
+        spriteRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(sprite->pixels) + static_cast<std::ptrdiff_t>(sy) * sprite->pitch);
+    }
+    for (int x = 0; x < s.area.w; ++x) {
+      const int tx = s.area.x + x;
+      const float cx = static_cast<float>(tx) + 0.5f;
+      float c = vy * ramp(std::min(cx - static_cast<float>(s.rect.x), static_cast<float>(s.rect.x + s.rect.w) - cx), s.softX);
+      if (s.texture != nullptr) {
+        if (spriteRow == nullptr || s.rect.w <= 0) {
+          c = 0.0f;
+        } else {
+          const int sx = s.src.x + std::clamp(static_cast<int>((cx - static_cast<float>(s.rect.x)) * static_cast<float>(s.src.w) /
+                                                               static_cast<float>(s.rect.w)),
+                                              0, s.src.w - 1);
+          c *= sx >= 0 && sx < sprite->w ? static_cast<float>(spriteRow[sx] >> 24) / 255.0f : 0.0f;
+        }
+      }
+      if (c >= 1.0f) continue;
+      const Uint32 before = under[x];
+      if (c <= 0.0f) {
+        row[tx] = before;
+        continue;
+      }
+      // Each byte moves from what lay beneath towards what was drawn, by the coverage.
+      const Uint32 after = row[tx];
+      const int k = static_cast<int>(c * 256.0f);
+      Uint32 out = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int b = static_cast<int>((before >> shift) & 0xFFu), a = static_cast<int>((after >> shift) & 0xFFu);
+        out |= static_cast<Uint32>(b + (((a - b) * k) >> 8)) << shift;
+      }
+      row[tx] = out;
+    }
+  }
+  if (lock) SDL_UnlockSurface(_target);
+}
+
 bool UIRenderer::FullScreenFill(const Entry& e, int width, int height, Color& fill) {
   Graphic* g = e.graphic;
+  if (e.shape >= 0) return false;
   if (e.clipped && (e.clip.x > 0 || e.clip.y > 0 || e.clip.x + e.clip.w < width || e.clip.y + e.clip.h < height))
     return false;
   if (e.kind == Kind::Text || e.kind == Kind::RawImage) return false;
@@ -681,6 +833,15 @@ void UIRenderer::DrawGraphic(const Entry& e) {
   if (mesh.vertices.empty() || mesh.indices.empty()) return;
   SetClip(e);
   _overlapping = e.overlapping;
+  if (_dry && e.shape >= 0) {
+    const Shape& s = _shapes[static_cast<std::size_t>(e.shape)];
+    for (const SDL_Rect& r : {s.rect, s.area}) {
+      Mix((static_cast<std::uint64_t>(static_cast<Uint32>(r.x)) << 32) | static_cast<Uint32>(r.y));
+      Mix((static_cast<std::uint64_t>(static_cast<Uint32>(r.w)) << 32) | static_cast<Uint32>(r.h));
+    }
+    Mix((static_cast<std::uint64_t>(static_cast<Uint32>(s.softX)) << 32) | static_cast<Uint32>(s.softY));
+    Mix(reinterpret_cast<std::uintptr_t>(s.texture));
+  }
   const Matrix4x4& toWorld = e.toWorld;
   const Color tint = g->canvasRendererColor();
   const float alpha = e.alpha;

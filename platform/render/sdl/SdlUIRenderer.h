@@ -81,8 +81,27 @@ class UIRenderer {
     float alpha = 1.0f;  // of the canvas groups above
     const Material* material = nullptr;  // of the graphic's object; none: the default
     bool overlapping = false;            // its mesh has copies over each other (an outline)
+    int shape = -1;                      // the soft or shaped mask above it (_shapes), if any
     Matrix4x4 toWorld;
   };
+
+  // A mask that is not a plain clip rectangle: a rect mask with soft edges
+  // (its alpha ramps up over `softX`/`softY` pixels inside its rect), or a
+  // mask shaped by its image's sprite (what it covers shows by the sprite's
+  // alpha, stretched over the mask's rect). With the software renderer the
+  // graphics under it are drawn as usual, then blended with what lay beneath
+  // by that coverage; elsewhere it clips as a rectangle.
+  struct Shape {
+    SDL_Rect rect{};   // the mask's own rect on the target
+    SDL_Rect area{};   // what may change: rect within the clips above
+    int softX = 0, softY = 0;
+    SDL_Texture* texture = nullptr;  // the sprite's page; none: soft edges only
+    SDL_Rect src{};                  // the sprite in its page (top-left origin)
+  };
+  std::vector<Shape> _shapes;
+  std::vector<Uint32> _under;  // the target's pixels under a shape, before its graphics
+  void DrawEntries(std::size_t first);
+  void ApplyShape(const Shape& shape);
 
   struct WalkState {
     int projector = 0;
@@ -98,6 +117,7 @@ class UIRenderer {
     const Canvas* sorting = nullptr;  // the canvas whose sorting applies
     bool clipped = false;
     SDL_Rect clip{};
+    int shape = -1;
   };
   void Walk(SceneObject* o, WalkState& walk, Inherited in);
   bool ScreenRect(const Matrix4x4& toWorld, const Rect& local, const Projector& p, SDL_Rect& out) const;
@@ -110,7 +130,8 @@ class UIRenderer {
   SDL_Texture* TextureFor(const Texture2D* texture, bool grey = false);
   // The sprite an inline <quad name=...> names, looked up once.
   const Sprite* InlineSprite(std::string_view name);
-  SDL_Texture* LoadTexture(const std::string& path, bool grey);
+  // `region`: only that part of the file (pixels from its bottom-left corner).
+  SDL_Texture* LoadTexture(const std::string& path, bool grey, const Rect* region = nullptr);
   // Draws _verts/_indices: as rectangles when they are upright quads, else as triangles.
   void Geometry(SDL_Texture* texture);
   // Adds _verts/_indices to _pieces when they are upright quads; false (and

@@ -17,6 +17,8 @@
 #include "platform/render/Display.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/UIParticles.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/SkeletalFigure.h"
 #include "platform/ui/UIMaterial.h"
@@ -170,6 +172,58 @@ TEST_F(EffectsWindow, OutlinesAreDrawnRoundTextAndImages) {
   const auto [white, red] = count();
   EXPECT_GT(white, plainWhite / 2) << "the glyphs stay above their outline";
   EXPECT_GT(red, 100);
+}
+
+TEST_F(EffectsWindow, SoftAndShapedMasksFadeAndShapeWhatTheyCover) {
+  // A rect mask of 200 x 200 with edges softened over 40 units, over white:
+  // white in the middle, fading towards its edges, nothing outside.
+  RectTransform* soft = Rect("Soft", {-130, 300}, {200, 200});
+  soft->sceneObject()->AddComponent<RectMask2D>()->SetSoftness(Vector2Int{40, 40});
+  auto white = SceneObject::Create("White");
+  white->AddComponent<RectTransform>()->SetSizeDelta({400, 400});
+  white->SetParent(soft->sceneObject(), false);
+  white->AddComponent<Image>();
+  // A mask shaped by a sprite whose right half is clear, over red: red only
+  // where the sprite is.
+  SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  static_cast<Uint32*>(px->pixels)[0] = 0xFFFFFFFFu;
+  static_cast<Uint32*>(px->pixels)[1] = 0x00000000u;
+  ASSERT_EQ(IMG_SavePNG(px, (dir / "half.png").c_str()), 0);
+  SDL_FreeSurface(px);
+  nlohmann::json sprites = nlohmann::json::array({{{"name", "left"}, {"x", 0}, {"y", 0}, {"width", 2}, {"height", 1}}});
+  ContentLoader::AddEntry({"Shape", "atlas", "", "content", {}, {{"image", "half.png"}, {"sprites", sprites}}});
+  Image* shapeImage = Sprite("Shaped", "Shape/left", {130, 300}, {200, 100});
+  shapeImage->sceneObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
+  auto red = SceneObject::Create("Red");
+  red->AddComponent<RectTransform>()->SetSizeDelta({300, 300});
+  red->SetParent(shapeImage->sceneObject(), false);
+  red->AddComponent<Image>()->SetColor(Color{1, 0, 0, 1});
+  Frame();
+  EXPECT_TRUE(Near(Pixel({-130, 300}), {255, 255, 255})) << Show(Pixel({-130, 300}));
+  const Rgb edge = Pixel({-130 - 95, 300});  // 5 units inside the left edge: a little of the white
+  EXPECT_GT(edge.r, 10);
+  EXPECT_LT(edge.r, 80) << Show(edge);
+  const Rgb inner = Pixel({-130 - 80, 300});  // 20 units inside: about half
+  EXPECT_TRUE(Near(inner, {133, 133, 133}, 20)) << Show(inner);
+  EXPECT_TRUE(Near(Pixel({-130 - 120, 300}), {0, 0, 0})) << Show(Pixel({-250, 300}));
+  EXPECT_TRUE(Near(Pixel({130 - 50, 300}), {255, 0, 0})) << Show(Pixel({80, 300}));
+  EXPECT_TRUE(Near(Pixel({130 + 50, 300}), {0, 0, 0})) << Show(Pixel({180, 300}));
+}
+
+TEST_F(EffectsWindow, UIParticlesDrawWhereTheyFly) {
+  // Three white particles of 20 x 20 flying from the left to the right over 1 s.
+  RectTransform* root = Rect("Sparks", {0, -300}, {500, 100});
+  auto* sparks = root->sceneObject()->AddComponent<UIParticles>();
+  sparks->SetSize({20, 20});
+  sparks->SetPath({-200, 0}, {0, 0}, {200, 0});
+  sparks->SetFade(0.0f);
+  sparks->Emit(1, 1.0f);
+  Frame();
+  EXPECT_TRUE(Near(Pixel({-200, -300}), {255, 255, 255}, 30)) << Show(Pixel({-200, -300}));
+  for (int i = 0; i < 30; ++i) Frame();  // half way
+  EXPECT_TRUE(Near(Pixel(Vector2{sparks->PositionOf(0).x, -300}), {255, 255, 255}, 30))
+      << Show(Pixel(Vector2{sparks->PositionOf(0).x, -300}));
+  EXPECT_TRUE(Near(Pixel({-200, -300}), {0, 0, 0})) << Show(Pixel({-200, -300}));
 }
 
 TEST_F(EffectsWindow, ASkeletalFigureDrawsItsCurrentFrame) {

@@ -182,6 +182,34 @@ TEST_F(OffscreenDrawing, RawImagesAndFilledImagesDrawAsTheirMeshesSay) {
   EXPECT_TRUE(Near(Pixel({50, -250}), {0, 0, 0})) << Show(Pixel({50, -250}));
 }
 
+TEST_F(OffscreenDrawing, ASpriteOfALargerImageLoadedAsATextureDrawsOnlyItsPart) {
+  // A 2 x 2 image: red on top, blue below; the sprite entry "Low" is its lower row.
+  ZelTest::TempDir dir("texture-part");
+  SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  const Uint32 colours[4] = {0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu};
+  for (int i = 0; i < 4; ++i) static_cast<Uint32*>(px->pixels)[i] = colours[i];
+  ASSERT_EQ(IMG_SavePNG(px, (dir / "page.png").c_str()), 0);
+  SDL_FreeSurface(px);
+  ContentLoader::Reset();
+  ContentLoader::SetRoot("content", dir.Path().string());
+  ContentLoader::AddEntry({"Low", "sprite", "page.png", "content", {}, {{"x", 0}, {"y", 0}, {"width", 2}, {"height", 1}}});
+  const auto handle = ContentLoader::Load("Low", std::type_index(typeid(Texture2D)));
+  for (int i = 0; i < 100 && !handle.IsDone(); ++i) FrameDriver::Step(1.0f / 60.0f);
+  ASSERT_TRUE(handle.IsDone()) << "the texture load did not complete";
+  auto texture = handle.ResultAs<Texture2D>();
+  ASSERT_NE(texture, nullptr) << handle.Error();
+  EXPECT_EQ(texture->width(), 2);
+  EXPECT_EQ(texture->height(), 1);
+  auto o = SceneObject::Create("Background");
+  auto* rt = o->AddComponent<RectTransform>();
+  o->SetParent(canvas->sceneObject(), false);
+  rt->SetSizeDelta({200, 200});
+  o->AddComponent<RawImage>()->SetTexture(texture);
+  FrameDriver::Step(1.0f / 60.0f);
+  for (Vector2 at : {Vector2{0, 80}, Vector2{0, -80}}) EXPECT_TRUE(Near(Pixel(at), {0, 0, 255})) << Show(Pixel(at));
+  ContentLoader::Reset();
+}
+
 TEST_F(OffscreenDrawing, TextIsDrawnFromCachedGlyphs) {
   if (Display::fontFile().empty()) GTEST_SKIP() << "no CJK font installed (fonts-wqy-microhei)";
   auto o = SceneObject::Create("Label");

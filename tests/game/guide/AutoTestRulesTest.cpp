@@ -23,6 +23,7 @@ class RecordingSurface : public AutoTest::Surface {
     return clicksTake;
   }
   std::string TopScreen() override { return top; }
+  bool AtRest() override { return restingIn-- <= 0; }
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override {
     return (withButton ? buttons : children)[screen + ":" + path];
   }
@@ -31,6 +32,7 @@ class RecordingSurface : public AutoTest::Surface {
   std::map<std::string, std::vector<std::string>> children, buttons;
   std::string top;  // "" : the surface cannot tell
   bool clicksTake = true;
+  int restingIn = 0;  // asks of AtRest before the screen is at rest
 };
 
 class AutoTestRules : public ::testing::Test {
@@ -330,3 +332,31 @@ TEST_F(AutoTestRules, ANewTopScreenCountsAsProgress) {
 }
 
 }  // namespace
+
+TEST_F(AutoTestRules, AStateJustEnteredWaitsForItsScreenToSettleAtMostTheSettleTime) {
+  ClickActions();
+  State(1, "S", 1, true, {1, 2});
+  State(2, "P", 5, true, {3});
+  surface->open = {"S"};
+  surface->top = "S";
+  surface->restingIn = 10;  // its opening moves take ten frames
+  Begin();
+  Frames(10);
+  EXPECT_TRUE(surface->clicks.empty()) << "no tap while the screen is still opening";
+  Frames(2);
+  EXPECT_EQ(surface->clicks, (Clicks{"S:a"}));
+  surface->restingIn = 10;
+  Frames(2);
+  EXPECT_EQ(surface->clicks, (Clicks{"S:a", "S:b", "S:a"})) << "a loop going round is no new opening";
+
+  // A popup that never comes to rest is tapped after the settle time.
+  surface->clicks.clear();
+  tester->SetSettleSeconds(0.09f);
+  surface->restingIn = 1000;
+  surface->open = {"S", "P"};
+  surface->top = "P";
+  Frames(5);  // entered, then 0.02 s a frame
+  EXPECT_TRUE(surface->clicks.empty());
+  Frames(2);
+  EXPECT_EQ(surface->clicks, (Clicks{"P:c"}));
+}

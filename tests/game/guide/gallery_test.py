@@ -2,7 +2,12 @@
 window (under a virtual X server), its clicks as mouse events in the window,
 writing a picture of every screen that became top into the screens folder.
 Every screen of the main road must be there, and every picture drawn (more
-than one colour)."""
+than one colour). No line of the run may say that content is missing, and
+every registered view is shown or named, with the reason, among the views the
+tour cannot reach (gallery_checks.py). The game's checks over each pictured
+screen (checks.txt) must find no text drawn outside its rect or over another
+text, and every full-screen view of the main road drawn alone must look as it
+does over the views under it."""
 
 import os
 import re
@@ -13,10 +18,16 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_runs import Failure, main_with_server, player_env  # noqa: E402
+from gallery_checks import UNREACHED, missing_content, never_shown, unexplained, with_rows  # noqa: E402
 
 MAIN_ROAD = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "HeroineSelectView", "AssignAttrView",
              "MainView", "SelectEventView")
+# The screens of the main road that cover the whole screen: nothing of the
+# views under them may show.
+FULL_SCREEN = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "HeroineSelectView", "AssignAttrView",
+               "MainView")
 # A life ends on one of these.
 ENDS = ("FinishView", "TimeLapseView")
 # What the two windowed lives may take on a busy machine: about a minute on an
@@ -73,11 +84,31 @@ def colours(path, most=2):
     return seen
 
 
+def layout_faults(lines):
+    """The faults among the game's check lines: texts drawn outside their rect
+    or over another text, full-screen views that show what lies under them,
+    and main-road full-screen views that were not checked."""
+    faults = [line for line in lines if ": text " in line or "shows the views under it" in line]
+    alike = {line.split(":", 1)[0] for line in lines if line.endswith(": full screen: drawn alone and over the views under it alike")}
+    faults += ["%s: not checked as a full-screen view" % s for s in FULL_SCREEN if s not in alike]
+    return faults
+
+
+def check_layout(path):
+    if not os.path.exists(path):
+        raise Failure("the run wrote no checks (%s)" % path)
+    with open(path, encoding="utf-8") as f:
+        faults = layout_faults(f.read().splitlines())
+    if faults:
+        raise Failure("the drawn screens have faults:\n  " + "\n  ".join(faults))
+
+
 def gallery(args, tools, root, url):
     shutil.rmtree(args.screens, ignore_errors=True)
-    # Two lives: the hub's tour goes through every building once a round and
-    # the chapters building once, so by the second life it has visited them all.
-    argv = [tools["game"], "--autotest", "--lives", "2", "--seed", args.seed, "--server", url,
+    # Three lives: the hub's tour goes through its buildings in a shuffled
+    # round, the chapters building among them, so the buildings drawn after
+    # it in the first round are visited before the third life.
+    argv = [tools["game"], "--autotest", "--lives", "3", "--seed", args.seed, "--server", url,
             "--screens", args.screens]
     out = subprocess.run(argv, env=player_env(root), stdin=subprocess.DEVNULL, capture_output=True, timeout=RUN_LIMIT)
     text = out.stdout.decode("utf-8", "replace")
@@ -92,6 +123,20 @@ def gallery(args, tools, root, url):
     flat = [p for p in pictures if len(colours(os.path.join(args.screens, p))) < 2]
     if flat:
         raise Failure("pictures of one colour: %s" % ", ".join(flat))
+    missing = missing_content(text + "\n" + out.stderr.decode("utf-8", "replace"))
+    if missing:
+        raise Failure("the tour asked for content that is not there (%d lines), the first: %s"
+                      % (len(missing), missing[0]))
+    unshown = never_shown(text)
+    if unshown is None:
+        raise Failure("the run did not say which views it never showed:\n%s" % text[-3000:])
+    rows = with_rows(args.content)
+    wrong = unexplained(unshown, rows)
+    if wrong:
+        raise Failure("views the tour never showed, with no tester rows and no reason: %s" % ", ".join(wrong))
+    for view in unshown:
+        print("gallery_test: not shown: %s (%s)" % (view, UNREACHED.get(view, "it has rows; this run's draws did not lead there")))
+    check_layout(os.path.join(args.screens, "checks.txt"))
     print("gallery_test: %d pictures in %s: %s" % (len(pictures), args.screens, ", ".join(pictures)))
     return 0
 
@@ -101,7 +146,30 @@ def arguments(parser):
     parser.add_argument("--seed", default="1")
 
 
+def self_test():
+    """The checks' reading, over lines as the game writes them: a clean run
+    passes; a planted overlap, a text out of its box, a view showing through
+    and a full-screen view left unchecked each fail it."""
+    alike = ["%s: full screen: drawn alone and over the views under it alike" % s for s in FULL_SCREEN]
+    planted = {
+        "overlap": 'HeroineSelectView: text EffectList/Cell/HeartText "第一阶段" draws over EffectList/Cell/HeartText at (1, 2, 3 x 4)',
+        "outside": 'MainView: text Story/Content "雾港" draws (0, 0, 10 x 80) outside its rect (0, 0, 10 x 60)',
+        "through": "MainView: full screen: shows the views under it (12 pixels differ from the screen drawn alone)",
+    }
+    if layout_faults(alike):
+        raise Failure("a clean run has faults: %s" % layout_faults(alike))
+    for what, line in planted.items():
+        if line not in layout_faults(alike + [line]):
+            raise Failure("the planted %s passes: %s" % (what, line))
+    if "MainView: not checked as a full-screen view" not in layout_faults(alike[:-1]):
+        raise Failure("an unchecked full-screen view passes")
+    print("gallery_test: the checks' reading fails on every planted fault")
+    return 0
+
+
 if __name__ == "__main__":
+    if "--self-test" in sys.argv[1:]:
+        sys.exit(self_test())
     if not os.environ.get("DISPLAY"):
         print("gallery_test: no X display (run it under xvfb-run); skipped")
         sys.exit(0)

@@ -276,3 +276,21 @@ TEST_F(TweenTest, AShakeStaysWithinItsStrengthOnItsAxesAndEndsWhereItStarted) {
 }
 
 }  // namespace
+
+TEST_F(TweenTest, EndingCountLeavesOutTheLoopsForEverAndTakesAFilterOfTargets) {
+  auto other = SceneObject::Create("other");
+  Tweens::Scale(t, 2.0f, 0.3f);
+  Tweens::LocalMoveY(other->transform(), 10, 0.5f).SetDelay(0.2f);
+  Tweens::Scale(other->transform(), 2.0f, 0.2f).SetLoops(-1);
+  Tweens::Float(0, 1, 0.2f, [](float) {});  // no target
+  EXPECT_EQ(Tweens::ActiveCount(), 4u);
+  EXPECT_EQ(Tweens::EndingCount(), 3u);
+  const auto onPanel = [this](const Object* target) { return target == t; };
+  EXPECT_EQ(Tweens::EndingCount(onPanel), 1u);
+  Step(5);  // 0.5 s: the panel's scale is over, the delayed move is not
+  EXPECT_EQ(Tweens::EndingCount(onPanel), 0u);
+  EXPECT_EQ(Tweens::EndingCount(), 1u);
+  Step(5);
+  EXPECT_EQ(Tweens::EndingCount(), 0u);
+  EXPECT_EQ(Tweens::ActiveCount(), 1u) << "the loop for ever goes on";
+}

@@ -323,3 +323,20 @@ TEST_F(SkeletalFigureTest, ACompletionMayStartTheNextAnimation) {
 }
 
 }  // namespace
+
+TEST_F(SkeletalFigureTest, PlaysOnceUntilAMoveThatEndsIsOverAndWhileMoreIsQueued) {
+  EXPECT_FALSE(figure->IsPlayingOnce()) << "no track";
+  figure->SetAnimation(0, "idle", true);
+  EXPECT_FALSE(figure->IsPlayingOnce()) << "a loop is at rest";
+  figure->SetAnimation(1, "attack", false);
+  EXPECT_TRUE(figure->IsPlayingOnce());
+  Run(0.4f);
+  EXPECT_TRUE(figure->IsPlayingOnce());
+  Run(0.2f);
+  EXPECT_FALSE(figure->IsPlayingOnce()) << "the attack holds its last frame";
+  figure->SetAnimation(0, "idle", true);
+  figure->AddAnimation(0, "wait", false, 0.5f);
+  EXPECT_TRUE(figure->IsPlayingOnce()) << "a move waits in the queue";
+  Run(1.0f);
+  EXPECT_FALSE(figure->IsPlayingOnce());
+}

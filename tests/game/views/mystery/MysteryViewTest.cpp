@@ -195,7 +195,7 @@ TEST_F(WatchAdToTimeTest, TheCapNowAndAfterAnAdTheSlotsAndTheDailyLimit) {
   auto view = OpenAndWait<WatchAdToTimeView>();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(Of(*view).LeftText->text(), "8小时");
-  EXPECT_EQ(Of(*view).RightText->text(), "8小时") << "hours only: 8 h 30 min reads 8小时";
+  EXPECT_EQ(Of(*view).RightText->text(), "8小时30分") << "the cap after one more ad shows the 30 minutes it adds";
   EXPECT_EQ(Of(*view).CountText->text(), "10次");
   ASSERT_EQ(Of(*view).WatchTransforms.size(), 3u);
   EXPECT_FALSE(Used(Of(*view).WatchTransforms[0]));
@@ -208,6 +208,8 @@ TEST_F(WatchAdToTimeTest, TheCapNowAndAfterAnAdTheSlotsAndTheDailyLimit) {
   EXPECT_TRUE(Used(Of(*view).WatchTransforms[0])) << "refreshed by the reward event";
   EXPECT_FALSE(Used(Of(*view).WatchTransforms[1]));
   EXPECT_EQ(Of(*view).CountText->text(), "9次");
+  EXPECT_EQ(Of(*view).LeftText->text(), "8小时30分");
+  EXPECT_EQ(Of(*view).RightText->text(), "9小时");
 
   Lab().WatchAdCount = 3;
   view->RefreshUI();

@@ -17,6 +17,7 @@
 #include "game/views/setup/SelectDiffView.h"
 #include "game/views/setup/SelectPlaceView.h"
 #include "platform/render/Display.h"
+#include "platform/ui/UILayoutCheck.h"
 #include "tests/support/game/ScreenFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -53,6 +54,10 @@ class SetUpWindowTest : public GameTest::ScreenFixture {
     for (int y = 0; y < 1080; y += 6)
       for (int x = 0; x < 540; x += 6) colours.insert(Engine::Display::PixelAt(x, y));
     EXPECT_GT(colours.size(), 6u) << name << " looks empty";
+    // Texts as drawn: none out of its box or over another.
+    if (auto top = UI()->GetTopView(); top != nullptr && top->ViewObject() != nullptr)
+      for (const auto& fault : Engine::UILayoutCheck::TextFaults(*top->ViewObject()))
+        ADD_FAILURE() << name << ": " << fault.Describe();
   }
   template <class V>
   void OpenShootClose(std::shared_ptr<ZEL::Core::UI::UIViewParam> param = nullptr) {
