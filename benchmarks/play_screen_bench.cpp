@@ -157,12 +157,57 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     if (!Turn(*view)) view = NewLife();
   for (int i = 0; i < 60; ++i) Frame();
   Engine::Display::Render();  // warm: textures loaded, glyphs rasterised
+  const auto before = Engine::Display::stats();
   // A step of the frame driver updates and draws (the display's frame hook).
   for (auto _ : state) Frame();
-  state.counters["graphics"] = Engine::Display::stats().graphicsDrawn;
-  state.counters["drawCalls"] = Engine::Display::stats().drawCalls;
+  const auto after = Engine::Display::stats();
+  state.counters["graphics"] = after.graphicsDrawn;
+  state.counters["drawCalls"] = after.drawCalls;
+  // The share of the frames that drew anything (the figures move).
+  const auto frames = (after.framesDrawn + after.framesUnchanged) - (before.framesDrawn + before.framesUnchanged);
+  state.counters["drawn"] =
+      frames > 0 ? static_cast<double>(after.framesDrawn - before.framesDrawn) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
+
+// The frame in which one story line arrives: the tap is outside the timing
+// (BM_PlayScreenTurn has it), the frame that lays the list out and draws it
+// is timed. Beside it, untimed, a full redraw of the same screen: `share` is
+// the line's frame over that redraw (the goal: under a third).
+void BM_PlayScreenLineArrives(benchmark::State& state) {
+  auto view = Screen();
+  if (view == nullptr) return state.SkipWithError("the play screen did not open");
+  using Clock = std::chrono::steady_clock;
+  double lineMs = 0.0, fullMs = 0.0;
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 60 && !view->isCanClick; ++i) {
+      AnswerChoice();
+      Frame();
+    }
+    if (!view->isCanClick || PlotManager::Instance()->PlotError()) view = NewLife();
+    for (int i = 0; i < 30; ++i) Frame();  // the last line's scroll and figures settled
+    view->OnButtonBGMaskClick();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    Frame();
+    const auto t1 = Clock::now();
+    state.PauseTiming();
+    Engine::Display::Render();
+    const auto t2 = Clock::now();
+    lineMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    fullMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    ++lines;
+    // The frame after the full redraw draws the screen as it was shown.
+    Frame();
+    state.ResumeTiming();
+  }
+  state.counters["line_frame_ms"] = lines > 0 ? lineMs / static_cast<double>(lines) : 0.0;
+  state.counters["full_redraw_ms"] = lines > 0 ? fullMs / static_cast<double>(lines) : 0.0;
+  state.counters["share"] = fullMs > 0.0 ? lineMs / fullMs : 0.0;
+}
+BENCHMARK(BM_PlayScreenLineArrives)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The drawing alone.
 void BM_PlayScreenDraw(benchmark::State& state) {

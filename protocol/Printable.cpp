@@ -152,8 +152,10 @@ template <typename M>
 DumpResult Dump(std::string_view bytes, const char* typeName) {
   auto message = ParseMessage<M>(bytes);
   if (!message) {
-    return {false, std::string("not a valid ") + typeName + " (" + std::to_string(bytes.size()) +
-                       " bytes): malformed protobuf, or a text field that is not UTF-8"};
+    std::string error = "not a valid ";
+    error += typeName;
+    error += " (" + std::to_string(bytes.size()) + " bytes): malformed protobuf, or a text field that is not UTF-8";
+    return {false, std::move(error)};
   }
   return {true, PrintableForm(*message)};
 }

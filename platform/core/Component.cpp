@@ -1,6 +1,7 @@
 // Components: enabling, disabling and the update lists they take part in.
 #include "platform/core/Component.h"
 
+#include "platform/core/Hierarchy.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/WorldState.h"
 
@@ -37,7 +38,8 @@ void World::Activate(Component* c) {
 
 // ---- Component ----
 
-Component::~Component() = default;
+// Look-ups keyed by a component's address must not outlive it.
+Component::~Component() { Hierarchy::Changed(); }
 
 std::shared_ptr<SceneObject> Component::GetSceneObject() const { return Share(_owner); }
 Transform* Component::transform() const { return _owner != nullptr ? _owner->transform() : nullptr; }

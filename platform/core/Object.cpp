@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/Hierarchy.h"
 #include "platform/core/WorldState.h"
 
 namespace Engine {
@@ -55,6 +56,7 @@ void World::Bury(SceneObject* o) {
 void World::DestroyObject(SceneObject* o) {
   if (o->_destroyed || o->_dying) return;
   auto keep = o->shared_from_this();
+  Hierarchy::Changed();
   MarkDying(o);
   UpdateActive(o, false);  // OnDisable through the subtree
   CallOnDestroy(o);
@@ -87,6 +89,7 @@ void World::DestroyComponent(Component* c) {
   LeaveLists(c);
   c->_destroyed = true;
   c->_owner = nullptr;
+  Hierarchy::Changed();
   if (o != nullptr) {
     auto& comps = o->_components;
     auto it = std::find(comps.begin(), comps.end(), keep);

@@ -8,10 +8,18 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/core/Hierarchy.h"
 #include "platform/core/ReferenceFields.h"
 #include "platform/core/WorldState.h"
 
 namespace Engine {
+
+namespace {
+std::uint64_t hierarchyVersion = 1;
+}  // namespace
+
+std::uint64_t Hierarchy::Version() { return hierarchyVersion; }
+void Hierarchy::Changed() { ++hierarchyVersion; }
 
 // ---- the hierarchy in the world ----
 
@@ -104,6 +112,7 @@ void World::NotifyChildrenChanged(SceneObject* parent) {
 void World::SetParent(SceneObject* o, SceneObject* parent, bool worldPositionStays) {
   if (o->_destroyed || o->_dying) return;
   if (parent == o->_parent) return;
+  Hierarchy::Changed();
   for (SceneObject* p = parent; p != nullptr; p = p->_parent) {
     if (p == o) {
       Debug::LogError("Cannot make '" + o->name() + "' a child of itself or of its own descendant.", o);
@@ -152,6 +161,7 @@ void World::NotifyParentChanged(SceneObject* o) {
 
 void World::Attach(SceneObject* o, std::shared_ptr<Component> c) {
   if (o->_destroyed || o->_dying) throw std::logic_error("cannot add a component to a destroyed object");
+  Hierarchy::Changed();
   c->_owner = o;
   if (auto* t = dynamic_cast<Transform*>(c.get())) {
     // A transform of another kind replaces the current one. It takes the
@@ -211,6 +221,7 @@ std::shared_ptr<SceneObject> World::Instantiate(const SceneObject& original, Tra
   std::vector<Component*> clones;
   auto root = CloneTree(original, map, clones);
   root->SetName(original.name() + "(Clone)");
+  Hierarchy::Changed();
 
   class Remap final : public ReferenceVisitor {
    public:
@@ -259,7 +270,8 @@ std::shared_ptr<SceneObject> World::Instantiate(const SceneObject& original, Tra
 // ---- SceneObject ----
 
 SceneObject::SceneObject(Token, std::string name) : Object(std::move(name)) {}
-SceneObject::~SceneObject() = default;
+// Look-ups keyed by an object's address must not outlive it.
+SceneObject::~SceneObject() { Hierarchy::Changed(); }
 
 std::shared_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
   auto o = std::make_shared<SceneObject>(Token{}, std::move(name));

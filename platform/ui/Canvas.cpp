@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
+#include "platform/core/Hierarchy.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/LayoutGroup.h"
@@ -68,19 +71,39 @@ const Canvas* Canvas::sortingCanvas() const {
   return c;
 }
 
-Canvas* Canvas::parentCanvas() const {
-  const SceneObject* o = sceneObject();
-  for (const SceneObject* p = o != nullptr ? o->parent() : nullptr; p != nullptr; p = p->parent())
-    if (auto* c = p->GetComponent<Canvas>()) return c;
-  return nullptr;
+namespace {
+// The canvases above a canvas: the nearest and the outermost (none when it
+// is a root). Every drawn element asks, each frame; the answers stand until
+// the hierarchy changes.
+struct Above {
+  Canvas* parent = nullptr;
+  Canvas* root = nullptr;
+};
+const Above& CanvasesAbove(const Canvas* canvas) {
+  static std::unordered_map<const Canvas*, Above> found;
+  static std::uint64_t version = 0;
+  if (version != Hierarchy::Version()) {
+    found.clear();
+    version = Hierarchy::Version();
+  }
+  auto [it, added] = found.try_emplace(canvas);
+  if (added) {
+    const SceneObject* o = canvas->sceneObject();
+    for (const SceneObject* p = o != nullptr ? o->parent() : nullptr; p != nullptr; p = p->parent())
+      if (auto* c = p->GetComponent<Canvas>()) {
+        if (it->second.parent == nullptr) it->second.parent = c;
+        it->second.root = c;
+      }
+  }
+  return it->second;
 }
+}  // namespace
+
+Canvas* Canvas::parentCanvas() const { return CanvasesAbove(this).parent; }
 
 Canvas* Canvas::rootCanvas() const {
-  const Canvas* root = this;
-  const SceneObject* o = sceneObject();
-  for (const SceneObject* p = o != nullptr ? o->parent() : nullptr; p != nullptr; p = p->parent())
-    if (auto* c = p->GetComponent<Canvas>()) root = c;
-  return const_cast<Canvas*>(root);
+  Canvas* root = CanvasesAbove(this).root;
+  return root != nullptr ? root : const_cast<Canvas*>(this);
 }
 
 Camera* Canvas::eventCamera() const {

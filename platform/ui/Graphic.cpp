@@ -1,5 +1,6 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/core/Hierarchy.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -18,7 +19,13 @@ RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransfor
 
 Canvas* Graphic::canvas() const {
   SceneObject* o = sceneObject();
-  return o != nullptr ? o->GetComponentInParent<Canvas>(true) : nullptr;
+  if (o == nullptr) return nullptr;
+  const std::uint64_t now = Hierarchy::Version();
+  if (_canvas.version != now) {
+    _canvas.canvas = o->GetComponentInParent<Canvas>(true);
+    _canvas.version = now;
+  }
+  return _canvas.canvas;
 }
 
 void Graphic::SetAllDirty() {
@@ -55,6 +62,8 @@ void Graphic::Rebuild() {
     }
   }
   vh.FillMesh(_mesh);
+  static std::uint64_t rebuilds = 0;
+  _meshVersion = ++rebuilds;
   _verticesDirty = false;
   _layoutDirty = false;
   _materialDirty = false;

@@ -3,6 +3,7 @@
 // renderer would draw (its rect, colour, mesh and visibility), rebuilt on
 // demand when marked dirty, so tests read it and a renderer can be added
 // without touching the game.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,8 @@ class Graphic : public Component, public RectTransformDimensionsListener {
   void SetRaycastPadding(const Vector4& p) { _raycastPadding = p; }
 
   RectTransform* rectTransform() const;
-  // The nearest canvas at or above the object.
+  // The nearest canvas at or above the object (found again only once the
+  // scene's shape has changed, see Hierarchy.h).
   Canvas* canvas() const;
 
   void SetAllDirty();
@@ -47,6 +49,10 @@ class Graphic : public Component, public RectTransformDimensionsListener {
   // The mesh a renderer would draw, rebuilt first when dirty.
   const Mesh& mesh();
   void Rebuild();
+  // Changes with every rebuild, and no two rebuilds of any graphics share
+  // one: equal values mean the same mesh (a clone's copy keeps its
+  // original's value with the same contents). 0 before the first rebuild.
+  std::uint64_t meshVersion() const { return _meshVersion; }
 
   // True when the screen point hits this graphic for the purpose of events:
   // inside its (padded) rect and not filtered out by a canvas group that
@@ -81,6 +87,20 @@ class Graphic : public Component, public RectTransformDimensionsListener {
   bool _layoutDirty = true;
   bool _materialDirty = true;
   Mesh _mesh;
+  std::uint64_t _meshVersion = 0;
+  // The canvas found, with the hierarchy's version it was found at; a copy
+  // (a clone elsewhere in the tree) looks again.
+  struct CanvasLookup {
+    Canvas* canvas = nullptr;
+    std::uint64_t version = 0;
+    CanvasLookup() = default;
+    CanvasLookup(const CanvasLookup&) {}
+    CanvasLookup& operator=(const CanvasLookup&) {
+      version = 0;
+      return *this;
+    }
+  };
+  mutable CanvasLookup _canvas;
 };
 
 }  // namespace Engine

@@ -36,6 +36,7 @@ TOP = {
     "tools": ["game/systems", "server"],
     "benchmarks": ["game/app", "tests/support"],  # the tests' game boot and doubles
     "tests/support": ["game/views", "server"],  # the screens' fixture starts the game over its screens
+    "cmake": ["game/core"],  # the precompiled headers of the layers up to the game's core
 }
 
 # The folders inside platform/ and what each may include. Files directly in

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/content/Assets.h"
 #include "platform/content/Content.h"
@@ -96,6 +97,36 @@ bool UprightQuad(const SDL_Vertex* v, SDL_FRect& dst, SDL_FPoint& uvTopLeft, SDL
   uvTopLeft = tl->tex_coord;
   uvBottomRight = br->tex_coord;
   return true;
+}
+
+// What a component is to the walk. Decided by casts once per type, then
+// looked up by the type alone: the walk meets every component of every
+// drawn object each frame.
+enum class Part : std::uint8_t { Other, Image, Text, RawImage, Graphic, Canvas, Group, Mask, RectMask, Material, Outline, Rect };
+
+Part Classify(Component& c) {
+  Component* p = &c;
+  if (dynamic_cast<Image*>(p) != nullptr) return Part::Image;
+  if (dynamic_cast<Text*>(p) != nullptr) return Part::Text;
+  if (dynamic_cast<RawImage*>(p) != nullptr) return Part::RawImage;
+  if (dynamic_cast<Graphic*>(p) != nullptr) return Part::Graphic;
+  if (dynamic_cast<Canvas*>(p) != nullptr) return Part::Canvas;
+  if (dynamic_cast<CanvasGroup*>(p) != nullptr) return Part::Group;
+  if (dynamic_cast<Mask*>(p) != nullptr) return Part::Mask;
+  if (dynamic_cast<RectMask2D*>(p) != nullptr) return Part::RectMask;
+  if (dynamic_cast<UIMaterial*>(p) != nullptr) return Part::Material;
+  if (dynamic_cast<Outline*>(p) != nullptr) return Part::Outline;
+  if (dynamic_cast<RectTransform*>(p) != nullptr) return Part::Rect;
+  return Part::Other;
+}
+
+Part PartOf(const Component& c) {
+  // By the type's own record: no name is hashed or compared.
+  static std::unordered_map<const std::type_info*, Part> parts;
+  const std::type_info* type = &typeid(c);
+  auto it = parts.find(type);
+  if (it == parts.end()) it = parts.emplace(type, Classify(const_cast<Component&>(c))).first;
+  return it->second;
 }
 
 }  // namespace
@@ -290,49 +321,56 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
   Graphic* graphics[8];
   Kind kinds[8];
   int graphicCount = 0;
+  Graphic* firstGraphic = nullptr;  // what a mask on the object masks with
   const Mask* mask = nullptr;
   const RectMask2D* rectMask = nullptr;
   const Material* material = nullptr;
   bool overlapping = false;
   for (const auto& c : o->components()) {
     Component* component = c.get();
-    if (component == t) continue;  // every object has one; spare it the casts
+    if (component == t) continue;  // every object has one
     Graphic* g = nullptr;
     Kind kind = Kind::Other;
-    if (auto* image = dynamic_cast<Image*>(component)) {
-      g = image, kind = Kind::Image;
-    } else if (auto* text = dynamic_cast<Text*>(component)) {
-      g = text, kind = Kind::Text;
-    } else if (auto* raw = dynamic_cast<RawImage*>(component)) {
-      g = raw, kind = Kind::RawImage;
-    } else {
-      g = dynamic_cast<Graphic*>(component);
+    switch (PartOf(*component)) {
+      case Part::Image: g = static_cast<Image*>(component), kind = Kind::Image; break;
+      case Part::Text: g = static_cast<Text*>(component), kind = Kind::Text; break;
+      case Part::RawImage: g = static_cast<RawImage*>(component), kind = Kind::RawImage; break;
+      case Part::Graphic: g = static_cast<Graphic*>(component); break;
+      case Part::Canvas: {
+        auto* canvas = static_cast<Canvas*>(component);
+        if (!canvas->enabled()) return;  // a disabled canvas draws nothing below it
+        in.sorting = canvas->sortingCanvas();
+        break;
+      }
+      case Part::Group: {
+        auto* group = static_cast<CanvasGroup*>(component);
+        if (group->enabled()) in.alpha = group->ignoreParentGroups() ? group->alpha() : in.alpha * group->alpha();
+        break;
+      }
+      case Part::Mask: mask = static_cast<Mask*>(component); break;
+      case Part::RectMask: rectMask = static_cast<RectMask2D*>(component); break;
+      case Part::Material: {
+        auto* m = static_cast<UIMaterial*>(component);
+        if (m->enabled()) material = m->material().get();
+        break;
+      }
+      case Part::Outline: overlapping = overlapping || component->enabled(); break;
+      default: break;
     }
     if (g != nullptr) {
+      if (firstGraphic == nullptr) firstGraphic = g;
       if (graphicCount < 8) graphics[graphicCount] = g, kinds[graphicCount++] = kind;
-    } else if (auto* canvas = dynamic_cast<Canvas*>(component)) {
-      if (!canvas->enabled()) return;  // a disabled canvas draws nothing below it
-      in.sorting = canvas->sortingCanvas();
-    } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
-      if (group->enabled()) in.alpha = group->ignoreParentGroups() ? group->alpha() : in.alpha * group->alpha();
-    } else if (auto* m = dynamic_cast<Mask*>(component)) {
-      mask = m;
-    } else if (auto* r = dynamic_cast<RectMask2D*>(component)) {
-      rectMask = r;
-    } else if (auto* m = dynamic_cast<UIMaterial*>(component)) {
-      if (m->enabled()) material = m->material().get();
-    } else if (auto* outline = dynamic_cast<Outline*>(component)) {
-      overlapping = overlapping || outline->enabled();
     }
   }
   // A mask that does not show its graphic hides the graphic on its object.
-  const bool hideGraphics = mask != nullptr && mask->MaskEnabled() && !mask->showMaskGraphic();
+  const bool maskOn = mask != nullptr && mask->isActiveAndEnabled() && firstGraphic != nullptr;
+  const bool hideGraphics = maskOn && !mask->showMaskGraphic();
   for (int i = 0; i < graphicCount; ++i) {
     Graphic* g = graphics[i];
     if (!g->isActiveAndEnabled()) continue;
     const int depth = walk.depth++;
     const float alpha = in.alpha * g->canvasRendererColor().a;
-    if (!(alpha * g->color().a > 0.0f) || (hideGraphics && g == mask->graphic())) continue;
+    if (!(alpha * g->color().a > 0.0f) || (hideGraphics && g == firstGraphic)) continue;
     if (in.clipped && (in.clip.w <= 0 || in.clip.h <= 0)) continue;
     Entry e;
     e.graphic = g;
@@ -383,11 +421,12 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
     _shapes.push_back(shape);
     in.shape = static_cast<int>(_shapes.size()) - 1;
   };
-  if (mask != nullptr && mask->MaskEnabled() && mask->rectTransform() != nullptr) {
-    clipBy(mask->rectTransform()->rect());
-    shapeBy(mask->rectTransform()->rect(), 0, 0, dynamic_cast<const Image*>(mask->graphic()));
+  const RectTransform* rect = PartOf(*t) == Part::Rect ? static_cast<const RectTransform*>(t) : nullptr;
+  if (maskOn && rect != nullptr) {
+    clipBy(rect->rect());
+    shapeBy(rect->rect(), 0, 0, PartOf(*firstGraphic) == Part::Image ? static_cast<const Image*>(firstGraphic) : nullptr);
   }
-  if (rectMask != nullptr && rectMask->isActiveAndEnabled() && rectMask->rectTransform() != nullptr) {
+  if (rectMask != nullptr && rectMask->isActiveAndEnabled() && rect != nullptr) {
     clipBy(rectMask->clipRect());
     const Vector2Int soft = rectMask->softness();
     if (soft.x > 0 || soft.y > 0) {

@@ -160,7 +160,9 @@ TEST_F(ArchiveCloudTest, TheCloudChoiceAtLoadNeverStopsTheGame) {
     told.clear();
     retry = c.answer;
     ASSERT_TRUE(StartStore());
-    if (c.local || c.cloudWins) EXPECT_EQ(Bag()->uid, c.cloudWins ? "cloud" : "local");
+    if (c.local || c.cloudWins) {
+      EXPECT_EQ(Bag()->uid, c.cloudWins ? "cloud" : "local");
+    }
     EXPECT_EQ(static_cast<int>(alerts.size()), c.alerts);
     for (const auto& a : alerts) EXPECT_EQ(a, kDownloadFailedText);
     EXPECT_EQ(fs::exists(Paths().Main() + StorageManager::kLocalBeforeCloudSuffix), c.localKept);

@@ -84,19 +84,28 @@ TEST(GuideContent, EveryScreenPathHookAndPictureOfTheSampleTutorialExists) {
     EXPECT_TRUE(conditions.contains(group->Condition())) << group->Id() << ": " << group->Condition();
     for (const auto& step : group->StepList()) {
       const std::string where = "group " + std::to_string(group->Id()) + " step " + std::to_string(step.Id());
-      if (!step.FocusView().empty()) EXPECT_TRUE(screenExists(step.FocusView())) << where << ": " << step.FocusView();
+      if (!step.FocusView().empty()) {
+        EXPECT_TRUE(screenExists(step.FocusView())) << where << ": " << step.FocusView();
+      }
       for (const std::string* action : {&step.EnterAction(), &step.LeaveAction()})
-        if (!action->empty()) EXPECT_TRUE(actions.contains(*action)) << where << ": " << *action;
+        if (!action->empty()) {
+          EXPECT_TRUE(actions.contains(*action)) << where << ": " << *action;
+        }
       const auto& kinds = step.Type();
       const bool forced = std::find(kinds.begin(), kinds.end(), 1) != kinds.end();
-      if (forced) EXPECT_FALSE(step.ClickTarget().empty()) << where << ": a forced click without a target";
-      if (std::find(kinds.begin(), kinds.end(), 5) != kinds.end())
+      if (forced) {
+        EXPECT_FALSE(step.ClickTarget().empty()) << where << ": a forced click without a target";
+      }
+      if (std::find(kinds.begin(), kinds.end(), 5) != kinds.end()) {
         EXPECT_TRUE(keys.contains(step.ImageRes())) << where << ": picture " << step.ImageRes();
+      }
       for (std::size_t i = 0; i < step.ClickTarget().size(); ++i) {
         const std::string& path = step.ClickTarget()[i];
         const std::string screen = path.substr(0, path.find('/'));
         ASSERT_TRUE(screenExists(screen)) << where << ": " << path;
-        if (!step.FocusView().empty()) EXPECT_EQ(screen, step.FocusView()) << where << ": " << path;
+        if (!step.FocusView().empty()) {
+          EXPECT_EQ(screen, step.FocusView()) << where << ": " << path;
+        }
         const json root = Template(screen);
         const auto chain = Walk(root, path.find('/') == std::string::npos ? "" : path.substr(path.find('/') + 1));
         ASSERT_FALSE(chain.empty()) << where << ": " << path << " names no element of " << screen;

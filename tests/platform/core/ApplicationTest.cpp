@@ -56,7 +56,7 @@ TEST_F(ApplicationIdentityTest, TheDataFolderIsNamedAfterTheProduct) {
   EXPECT_EQ(Application::productName(), "cultivation-life");
   EXPECT_EQ(Application::persistentDataPath(), (_home.Path() / "cultivation-life").string());
 
-  Application::SetIdentity({"some-game", "org.example.some-game"});
+  Application::SetIdentity({"some-game", "org.example.some-game", {}});
   EXPECT_EQ(Application::productName(), "some-game");
   EXPECT_EQ(Application::identifier(), "org.example.some-game");
   EXPECT_EQ(Application::persistentDataPath(), (_home.Path() / "some-game").string());
@@ -65,11 +65,11 @@ TEST_F(ApplicationIdentityTest, TheDataFolderIsNamedAfterTheProduct) {
 
 TEST_F(ApplicationIdentityTest, TheSettingAndAnExplicitFolderWinOverTheName) {
   ScopedEnv dataDir("QX_DATA_DIR", (_home.Path() / "set").c_str());
-  Application::SetIdentity({"some-game", "org.example.some-game"});
+  Application::SetIdentity({"some-game", "org.example.some-game", {}});
   EXPECT_EQ(Application::persistentDataPath(), (_home.Path() / "set").string());
 
   Application::SetPersistentDataPath((_home.Path() / "explicit").string());
-  Application::SetIdentity({"other-game", "org.example.other-game"});
+  Application::SetIdentity({"other-game", "org.example.other-game", {}});
   EXPECT_EQ(Application::persistentDataPath(), (_home.Path() / "explicit").string());
 }
 
@@ -118,8 +118,8 @@ TEST_F(ApplicationIdentityTest, AFolderUnderAFormerNameMovesToTheNewOneWhenThatI
 
 TEST_F(ApplicationIdentityTest, RefusesANameThatIsNotOnePlainFolder) {
   for (const char* name : {"", ".", "..", "a/b", "../up", "a\\b"})
-    EXPECT_THROW(Application::SetIdentity({name, "org.example.x"}), std::invalid_argument) << name;
-  EXPECT_THROW(Application::SetIdentity({"fine", ""}), std::invalid_argument);
+    EXPECT_THROW(Application::SetIdentity({name, "org.example.x", {}}), std::invalid_argument) << name;
+  EXPECT_THROW(Application::SetIdentity({"fine", "", {}}), std::invalid_argument);
   EXPECT_THROW(Application::SetIdentity({"fine", "org.example.x", {"../up"}}), std::invalid_argument);
   EXPECT_EQ(Application::productName(), "cultivation-life");
 }

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/UIText.h"
 #include "platform/device/Screen.h"
 #include "tests/support/FreshWorld.h"
 
@@ -219,6 +220,62 @@ TEST_F(CanvasTest, CanvasGroupsCombineUpToAnIgnoringGroup) {
   EXPECT_FALSE(CanvasGroup::EffectiveInteractable(leaf));
   ga->SetAlpha(7);
   EXPECT_FLOAT_EQ(ga->alpha(), 1.0f);
+}
+
+// The canvas of a graphic, the canvases above a canvas and the groups above
+// an object are looked up once and kept: each change of the hierarchy below
+// comes after a look-up that would have kept the old answer.
+TEST_F(CanvasTest, LookUpsFollowTheHierarchy) {
+  auto otherRoot = SceneObject::Create("Other");
+  auto* other = otherRoot->AddComponent<Canvas>();
+  other->SetScaleFactor(2.0f);
+  auto* panel = AddRect("Panel", RootRect());
+  auto* labelRect = AddRect("Label", panel);
+  auto* label = labelRect->sceneObject()->AddComponent<Text>();
+  const float rootScale = canvas->scaleFactor();
+  ASSERT_NE(rootScale, 2.0f);
+  const auto expect = [&](const Canvas* nearest, const Canvas* root, float ppu, const std::string& after) {
+    EXPECT_EQ(label->canvas(), nearest) << after;
+    EXPECT_EQ(label->canvas() != nullptr ? label->canvas()->rootCanvas() : nullptr, root) << after;
+    EXPECT_FLOAT_EQ(label->pixelsPerUnit(), ppu) << after;
+  };
+  expect(canvas, canvas, rootScale, "at first");
+
+  auto* nested = panel->sceneObject()->AddComponent<Canvas>();
+  expect(nested, canvas, rootScale, "a canvas added between");
+  EXPECT_EQ(nested->parentCanvas(), canvas);
+  EXPECT_FALSE(nested->isRootCanvas());
+
+  panel->sceneObject()->SetParent(otherRoot.get(), false);
+  expect(nested, other, 2.0f, "its object moved under another root");
+  EXPECT_EQ(nested->parentCanvas(), other);
+
+  Object::DestroyImmediate(nested);
+  expect(other, other, 2.0f, "the canvas between destroyed");
+
+  labelRect->sceneObject()->SetParent(RootRect()->sceneObject(), false);
+  expect(canvas, canvas, rootScale, "the label moved back");
+
+  // A clone keeps nothing of what its original found.
+  auto copy = Instantiate(*labelRect->sceneObject(), otherRoot->transform());
+  EXPECT_EQ(copy->GetComponent<Text>()->canvas(), other);
+  EXPECT_FLOAT_EQ(copy->GetComponent<Text>()->pixelsPerUnit(), 2.0f);
+
+  // Groups: added, moved under, destroyed.
+  const SceneObject* leaf = labelRect->sceneObject();
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(leaf), 1.0f);
+  auto* faded = panel->sceneObject()->AddComponent<CanvasGroup>();
+  faded->SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(leaf), 1.0f) << "a group on an object the label is not under";
+  labelRect->sceneObject()->SetParent(panel->sceneObject(), false);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(leaf), 0.5f) << "moved under the group";
+  auto* own = labelRect->sceneObject()->AddComponent<CanvasGroup>();
+  own->SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(leaf), 0.25f) << "a group added on the label";
+  Object::DestroyImmediate(faded);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(leaf), 0.5f) << "the panel's group destroyed";
+  own->SetAlpha(0.2f);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(leaf), 0.2f) << "what a group says is read anew";
 }
 
 TEST_F(CanvasTest, ScreenToLocalRoundTripThroughTheCamera) {
