@@ -178,8 +178,8 @@ void BM_PlayScreenLineArrives(benchmark::State& state) {
   auto view = Screen();
   if (view == nullptr) return state.SkipWithError("the play screen did not open");
   using Clock = std::chrono::steady_clock;
-  double lineMs = 0.0, fullMs = 0.0;
-  std::int64_t lines = 0;
+  double lineMs = 0.0, fullMs = 0.0, pixels = 0.0, drawMs = 0.0;
+  std::int64_t lines = 0, regions = 0;
   for (auto _ : state) {
     state.PauseTiming();
     for (int i = 0; i < 60 && !view->isCanClick; ++i) {
@@ -194,18 +194,26 @@ void BM_PlayScreenLineArrives(benchmark::State& state) {
     Frame();
     const auto t1 = Clock::now();
     state.PauseTiming();
+    const auto drawn = Engine::Display::stats();
+    pixels += static_cast<double>(drawn.pixelsDrawn) / (540.0 * 1080.0);
+    drawMs += drawn.lastFrameMs;
+    regions += drawn.regionsDrawn;
     Engine::Display::Render();
     const auto t2 = Clock::now();
     lineMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
     fullMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
     ++lines;
-    // The frame after the full redraw draws the screen as it was shown.
+    // The frame after the full redraw has nothing new to draw.
     Frame();
     state.ResumeTiming();
   }
   state.counters["line_frame_ms"] = lines > 0 ? lineMs / static_cast<double>(lines) : 0.0;
+  state.counters["line_draw_ms"] = lines > 0 ? drawMs / static_cast<double>(lines) : 0.0;  // its drawing alone
   state.counters["full_redraw_ms"] = lines > 0 ? fullMs / static_cast<double>(lines) : 0.0;
   state.counters["share"] = fullMs > 0.0 ? lineMs / fullMs : 0.0;
+  // What the line's frame drew again: its share of the screen, in how many regions.
+  state.counters["pixels_share"] = lines > 0 ? pixels / static_cast<double>(lines) : 0.0;
+  state.counters["regions"] = lines > 0 ? static_cast<double>(regions) / static_cast<double>(lines) : 0.0;
 }
 BENCHMARK(BM_PlayScreenLineArrives)->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -10,8 +10,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "protocol/ApiPaths.h"
 #include "protocol/Client.pb.h"
@@ -22,6 +24,8 @@
 #include "server/Store.h"
 
 namespace ZEL::Server {
+
+struct RequestContext;
 
 // Unix time in milliseconds; injectable for tests.
 using MillisecondClock = std::function<std::int64_t()>;
@@ -89,43 +93,87 @@ class Service {
   Catalog& Catalogue() { return *_catalog; }
 
  private:
-  struct Context;
+  // What one route does: its handler, and whether its store work changes the
+  // store (then it runs on the writer, one such request after another).
+  enum class StoreUse {
+    None,    // no store at all (public reads of the catalogue)
+    Reads,   // side by side with other reads
+    Writes,  // on the writer
+  };
+  using Handler = void (Service::*)(RequestContext&);
+  struct Route {
+    std::string_view path;  // with the request slot, the protocol's route it serves
+    int requestSlot;
+    Handler handler;
+    StoreUse store;
+  };
+  // One route per route of the protocol (protocol/ApiPaths.h).
+  static std::span<const Route> Routes();
 
   ApiReply Dispatch(const ClientMessage& message, const Protocol::ApiRoute& route, const ApiRequest& request);
   std::optional<std::int64_t> Authenticate(Store* store, const Protocol::ApiRoute& route,
                                            const ClientMessage& message, const ApiRequest& request,
                                            ServerMessage& refusal);
 
-  void Login(Context& c);
-  void TokenLogin(Context& c);
-  void Bind(Context& c);
-  void UserInfo(Context& c);
-
-  void BuyProduct(Context& c);
-  void GetUserPayTransaction(Context& c);
-  void GetAllPayTransaction(Context& c);
-  void VerifyTransaction(Context& c);
-  void DoReward(Context& c);
-  void CompletePay(Context& c);
-  void GetAllProducts(Context& c);
-
-  void UseGiftPackCode(Context& c);
-  void GetArchiveInfo(Context& c);
-  void UploadArchive(Context& c);
-  void Administer(Context& c);
-  void Read(Context& c);
-
-  // Loads a transaction of this user and lets the simulated provider settle it.
-  std::optional<StoredTransaction> LoadTransaction(Context& c, const std::string& id);
-  void Settle(Store& store, StoredTransaction& transaction, std::int64_t nowMs);
-  std::string DownloadUrl(std::int64_t userId, const std::string& key) const;
+  // Accounts (ServiceAccounts.cpp).
+  void Login(RequestContext& c);
+  void TokenLogin(RequestContext& c);
+  void Bind(RequestContext& c);
+  void UserInfo(RequestContext& c);
   // The account from the index, else from the store (reading requests).
   std::optional<Account> FindAccount(Store& store, std::int64_t userId);
 
+  // Payments (ServicePayments.cpp).
+  void BuyProduct(RequestContext& c);
+  void GetUserPayTransaction(RequestContext& c);
+  void GetAllPayTransaction(RequestContext& c);
+  void VerifyTransaction(RequestContext& c);
+  void DoReward(RequestContext& c);
+  void CompletePay(RequestContext& c);
+  void GetAllProducts(RequestContext& c);
+  // Loads a transaction of this user and lets the simulated provider settle it.
+  std::optional<StoredTransaction> LoadTransaction(RequestContext& c, const std::string& id);
+  void Settle(Store& store, StoredTransaction& transaction, std::int64_t nowMs);
+
+  // Redeem codes (ServiceRedeemCodes.cpp).
+  void UseGiftPackCode(RequestContext& c);
+
+  // Archives (ServiceArchives.cpp).
+  void GetArchiveInfo(RequestContext& c);
+  void UploadArchive(RequestContext& c);
+  std::string DownloadUrl(std::int64_t userId, const std::string& key) const;
+
+  // The catalogue's records: reads and administrative edits (ServiceCatalogue.cpp).
+  void GetVersion(RequestContext& c);
+  void GetAllVersions(RequestContext& c);
+  void PutVersion(RequestContext& c);
+  void DeleteVersion(RequestContext& c);
+  void GetFunction(RequestContext& c);
+  void GetAllFunctions(RequestContext& c);
+  void PutFunction(RequestContext& c);
+  void DeleteFunction(RequestContext& c);
+  void GetNotice(RequestContext& c);
+  void GetAllNotices(RequestContext& c);
+  void PutNotice(RequestContext& c);
+  void DeleteNotice(RequestContext& c);
+  void GetAgreement(RequestContext& c);
+  void GetAllAgreements(RequestContext& c);
+  void PutAgreement(RequestContext& c);
+  void DeleteAgreement(RequestContext& c);
+  void GetGiftPack(RequestContext& c);
+  void GetAllGiftPacks(RequestContext& c);
+  void PutGiftPack(RequestContext& c);
+  void DeleteGiftPack(RequestContext& c);
+  void CreateGiftPackCode(RequestContext& c);
+  // What the game asks that this machine has no answer for.
+  void GetGravityUserData(RequestContext& c);
+  void Heartbeat(RequestContext& c);
+  void NotOnLocalServer(RequestContext& c);
+
   ServiceSettings _settings;
   std::unique_ptr<Catalog> _catalog;
-  void Run(Context& c);
-
+  // The service's route of each protocol route, by its place in kApiRoutes.
+  std::vector<const Route*> _routes;
   std::unique_ptr<StorePool> _stores;
   TokenIndex _tokens;
   ArchiveIndex _archives;

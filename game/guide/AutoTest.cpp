@@ -12,6 +12,7 @@
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
+#include "game/guide/DirectOpen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Screen.h"
 #include "platform/tasks/Tween.h"
@@ -37,8 +38,8 @@ const std::set<std::string, std::less<>>& Kinds() {
       "ClickUIItemExpression",  "RandomClickUIItemExpression", "RandomClickUIChildItemExpression",
       "RandomClickUICompChildItemExpression", "CheckIsCanEnterDJFuben", "CheckIsCanEnterFLFuben",
       "CheckIsCanEnterGFFuben", "CheckIsCanEnterZFFuben", "DelayExpression", "RandomDoNextExpression",
-      "ClickUIPanelExpression", "ToStrongExpression", "RandomAchieveExpression", "RepetitionExpression",
-      "SequenceExpression"};
+      "ClickUIPanelExpression", "OpenUIViewExpression", "ToStrongExpression", "RandomAchieveExpression",
+      "RepetitionExpression", "SequenceExpression"};
   return kinds;
 }
 
@@ -79,12 +80,28 @@ void AutoTest::Tick(float scaledSeconds, float frameSeconds) {
   const std::string top = _surface->TopScreen();
   Watch(frameSeconds, top);
   if (!_stuck.empty()) return;
+  // The top screen's own state, when it has one; else the highest-priority
+  // state whose screen is open. A screen that opened over another one of
+  // higher priority (two popups of one layer opening close together) is
+  // then still played and closed.
+  // A paused state whose screen has closed starts afresh next time.
+  std::erase_if(_paused, [this](const auto& entry) {
+    const auto* state = ConfigManager::Tables().GameRunState().GetOrDefault(entry.first);
+    return state == nullptr || !_surface->IsOpen(state->BindUIName());
+  });
   const cfg::Auto::GameRunStateDefine* found = nullptr;
-  for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
-    if (_surface->IsOpen(state->BindUIName())) {
-      found = state.get();
-      break;
-    }
+  if (!top.empty())
+    for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
+      if (state->BindUIName() == top && _surface->IsOpen(top)) {
+        found = state.get();
+        break;
+      }
+  if (found == nullptr)
+    for (const auto& state : ConfigManager::Tables().GameRunState().DataList())
+      if (_surface->IsOpen(state->BindUIName())) {
+        found = state.get();
+        break;
+      }
   if (found == nullptr) {
     ++_idleFrames;
     _state = nullptr;  // its screen has closed
@@ -94,8 +111,13 @@ void AutoTest::Tick(float scaledSeconds, float frameSeconds) {
   _idleFrames = 0;
   if (found != _state) {
     const bool replace = _state == nullptr || _ended || found->Priority() > _state->Priority() ||
-                         !_surface->IsOpen(_state->BindUIName());
+                         !_surface->IsOpen(_state->BindUIName()) ||
+                         (!top.empty() && found->BindUIName() == top && _state->BindUIName() != top);
     if (replace) {
+      // A state whose screen stays open under the new one goes on where it
+      // was once it runs again, as a finger goes on after a popup.
+      if (_state != nullptr && !_ended && _surface->IsOpen(_state->BindUIName()))
+        _paused[_state->ID()] = Paused{_list, _next};
       Enter(found);
       return;  // the first action runs next frame, once the screen has settled
     }
@@ -150,8 +172,18 @@ void AutoTest::Enter(const cfg::Auto::GameRunStateDefine* state) {
   _next = 0;
   _wait = 0;
   _settling = 0;
-  _list = &state->ExpressionIDs();
-  if (state->TypeName() == "RandomBranchRunState" && Draw() <= 50) _list = &state->SecondExpressionIDs();
+  if (const auto paused = _paused.find(state->ID()); paused != _paused.end()) {
+    _list = paused->second.list;
+    _next = paused->second.next;
+    _paused.erase(paused);
+    return;
+  }
+  DrawList();
+}
+
+void AutoTest::DrawList() {
+  _list = &_state->ExpressionIDs();
+  if (_state->TypeName() == "RandomBranchRunState" && Draw() <= 50) _list = &_state->SecondExpressionIDs();
 }
 
 void AutoTest::Step() {
@@ -161,6 +193,8 @@ void AutoTest::Step() {
       return;
     }
     _next = 0;
+    DrawList();  // a branch is drawn again at every round
+    if (_list->empty()) return;
   }
   const auto& action = ConfigManager::Tables().Expression().Get((*_list)[_next++]);
   RunAction(action);
@@ -179,14 +213,25 @@ void AutoTest::RunAction(const cfg::Auto::ExpressionDefine& action) {
   } else if (kind == "RandomClickUIItemExpression") {
     if (!names.empty()) Click(screen, Pick(action.ID(), names));
   } else if (kind == "RandomClickUIChildItemExpression" || kind == "RandomClickUICompChildItemExpression") {
+    // A second name is a path below the picked child ("Frame": the child's
+    // own element of that name).
     const std::string parent = First(names);
     const auto children = _surface->Children(screen, parent, kind == "RandomClickUICompChildItemExpression");
     if (!children.empty()) {
       const std::string child = Pick(action.ID(), children);
-      Click(screen, parent.empty() ? child : parent + "/" + child);
+      std::string path = parent.empty() ? child : parent + "/" + child;
+      if (names.size() > 1 && !names[1].empty()) path += "/" + names[1];
+      Click(screen, path);
     }
   } else if (kind == "ClickUIPanelExpression") {
     Click(screen, "");
+  } else if (kind == "OpenUIViewExpression") {
+    // One of the named views, drawn like a random click's names; an opening
+    // counts as a click that took.
+    if (!names.empty() && _surface->Open(Pick(action.ID(), names))) {
+      ++_clicks;
+      _quiet = 0;
+    }
   } else if (kind == "ClickUIItemExpression" || kind.starts_with("CheckIsCanEnter")) {
     Click(screen, First(names));
   }
@@ -286,6 +331,37 @@ Engine::Vector2 ShiftOntoScreen(Engine::Vector2 point, float margin) {
   return Engine::Vector2{x - point.x, y - point.y};
 }
 
+// Whether a tap at the point reaches a live handler of the screen.
+bool Live(Engine::Vector2 point, const Engine::SceneObject* screen) {
+  const auto hits = Engine::EventSystem::RaycastAt(point);
+  return !hits.empty() && LiveHandler(hits.front().sceneObject(), screen) != nullptr;
+}
+
+// Where a tap on the element reaches a live handler: its centre when it
+// does, else the first of the points near its corners and at the middles of
+// its edges whose tap reaches a handler of the element itself (a popup's
+// mask shows only around the panel drawn over it); the centre when none does.
+Engine::Vector2 ShownPoint(const Engine::SceneObject* o, const Engine::SceneObject* screen, Engine::Vector2 centre) {
+  if (Live(centre, screen)) return centre;
+  const auto* rt = dynamic_cast<const Engine::RectTransform*>(o->transform());
+  if (rt == nullptr) return centre;
+  const auto* canvas = o->GetComponentInParent<Engine::Canvas>(true);
+  const Engine::Camera* camera = canvas != nullptr ? canvas->eventCamera() : nullptr;
+  const auto rect = rt->rect();
+  constexpr float kInset = 0.06f;
+  const float fractions[][2] = {{kInset, kInset},      {1 - kInset, kInset}, {kInset, 1 - kInset}, {1 - kInset, 1 - kInset},
+                                {0.5f, kInset},        {0.5f, 1 - kInset},   {kInset, 0.5f},       {1 - kInset, 0.5f}};
+  for (const auto& f : fractions) {
+    const Engine::Vector3 local{rect.x + rect.width * f[0], rect.y + rect.height * f[1], 0.0f};
+    const Engine::Vector2 point = Engine::RectTransformUtility::WorldToScreenPoint(camera, rt->TransformPoint(local));
+    const auto hits = Engine::EventSystem::RaycastAt(point);
+    if (hits.empty()) continue;
+    const Engine::SceneObject* handler = LiveHandler(hits.front().sceneObject(), screen);
+    if (handler != nullptr && (handler == o || handler->transform()->IsChildOf(o->transform()))) return point;
+  }
+  return centre;
+}
+
 }  // namespace
 
 bool SceneSurface::Click(const std::string& screen, const std::string& path) {
@@ -321,6 +397,7 @@ bool SceneSurface::Click(const std::string& screen, const std::string& path) {
     }
     dragged = true;
   }
+  if (!dragged) point = ShownPoint(o, root, point);
   if (_post) {
     if (dragged) {
       // The drag is applied with the window's events of the next frame: the
@@ -365,6 +442,8 @@ std::string SceneSurface::TopScreen() {
 }
 
 bool SceneSurface::AtRest() { return TopScreenAtRest(); }
+
+bool SceneSurface::Open(const std::string& view) { return OpenDirectly(view); }
 
 bool TopScreenAtRest() {
   auto* ui = ZEL::Core::UI::UIManager::Instance();

@@ -5,10 +5,12 @@
 // nothing in the game starts it.
 //
 // Start() sorts Auto.GameRunState's rows by Priority (highest first, in
-// place) and checks every state's actions; Tick() runs one frame: the
-// highest-priority state whose bound screen is open replaces a running state
-// of lower priority, one that has ended or one whose screen has closed, and
-// the running state takes its next action.
+// place) and checks every state's actions; Tick() runs one frame: the state
+// of the top screen (or, when the top screen has none or the surface cannot
+// tell, the highest-priority state whose bound screen is open) replaces a
+// running state of lower priority, one that has ended, one whose screen has
+// closed or one whose screen is not the top, and the running state takes
+// its next action.
 //
 // The random clicks draw like cards: each action row keeps a shuffled deck
 // of its names (or of the children it finds), and a name comes again only
@@ -18,7 +20,10 @@
 // A state acts only while its screen is the top screen (when the surface
 // knows one): a click never goes through a screen the scripts do not know.
 // A state just entered waits for its screen's opening to end (AtRest) before
-// its first action, a few seconds at most.
+// its first action, a few seconds at most. A state replaced while its
+// screen stays open (a popup over it) goes on where it was when it runs
+// again; one whose screen closed starts afresh. A branch state draws its
+// list at entry and again at every round of its loop.
 // The tester stops itself (Stuck()) when for `stuckSeconds` of frame time
 // no click of it reached a live button and the top screen stayed the same:
 // a screen without a state, a popup with no live button, or a screen that
@@ -64,6 +69,9 @@ class AutoTest {
     // The top screen's opening moves are over (its tweens that end, its
     // figures' moves that end); always, when the surface cannot tell.
     virtual bool AtRest() { return true; }
+    // Opens the view of that class name directly, as a debug panel would
+    // (game/guide/DirectOpen.h); false when the surface has no way to it.
+    virtual bool Open(const std::string& /*view*/) { return false; }
   };
 
   AutoTest(std::shared_ptr<Surface> surface, std::uint32_t seed);
@@ -101,6 +109,8 @@ class AutoTest {
 
  private:
   void Enter(const cfg::Auto::GameRunStateDefine* state);
+  // The running state's list for a round (a branch draws one of its two).
+  void DrawList();
   void Step();
   void RunAction(const cfg::Auto::ExpressionDefine& action);
   int Draw();
@@ -120,6 +130,12 @@ class AutoTest {
   float _wait = 0;
   int _idleFrames = 0;
   std::map<int, std::vector<std::string>> _decks;
+  // Where the states replaced while their screens stayed open were.
+  struct Paused {
+    const std::vector<std::int32_t>* list = nullptr;
+    std::size_t next = 0;
+  };
+  std::map<int, Paused> _paused;
   std::string _top;
   float _quiet = 0;
   float _stuckSeconds = 30;
@@ -135,7 +151,9 @@ class AutoTest {
 // press and release go to it instead (the window's mouse events), once the
 // raycast shows a live button inside the element at the point. An element
 // off the screen inside a scroll view is first dragged into view (a press,
-// two moves and a release), as a finger would.
+// two moves and a release), as a finger would. An element whose centre is
+// covered by other elements (a popup's mask behind its panel) is tapped
+// where it shows: near its corners, then the middles of its edges.
 class SceneSurface : public AutoTest::Surface {
  public:
   enum class Press { Down, Move, Up };
@@ -148,6 +166,7 @@ class SceneSurface : public AutoTest::Surface {
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override;
   std::string TopScreen() override;
   bool AtRest() override;
+  bool Open(const std::string& view) override;
 
   // Seconds spent handing the taps to the event system (the game's handling
   // of them included), since the surface was made: the rest of the tester's

@@ -1,7 +1,5 @@
 #include "platform/net/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
+#include "platform/net/CurlClient.h"
 #include "platform/tasks/ThreadPool.h"
 
 namespace Engine {
@@ -69,11 +68,6 @@ Net& N() {
   return net;
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   std::size_t i = 0;
   for (; prefix[i] != '\0'; ++i) {
@@ -83,33 +77,6 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
     if (lower != prefix[i]) return false;
   }
   return true;
-}
-
-long Millis(double seconds) { return seconds > 0 ? static_cast<long>(std::ceil(seconds * 1000.0)) : 0L; }
-
-struct Sink {
-  WebRequest::State* state;
-  bool overflow = false;
-};
-
-std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* sink = static_cast<Sink*>(user);
-  const std::size_t n = size * count;
-  auto& s = *sink->state;
-  if (s.abort.load()) return 0;
-  if (s.body.size() + n > s.options.maxBytes) {
-    sink->overflow = true;
-    return 0;  // ends the transfer
-  }
-  s.body.append(data, n);
-  s.received.store(s.body.size());
-  return n;
-}
-
-int Progress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
-  auto& s = *static_cast<WebRequest::State*>(user);
-  if (total > 0) s.expected.store(static_cast<std::int64_t>(total));
-  return s.abort.load() ? 1 : 0;
 }
 
 void Fail(WebRequest::State& s, WebRequestResult outcome, std::string error) {
@@ -125,61 +92,41 @@ void Perform(WebRequest::State& s) {
     Fail(s, WebRequestResult::ConnectionError, "only http and https addresses are allowed");
     return;
   }
-  GlobalInit();
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) {
-    Fail(s, WebRequestResult::ConnectionError, "the HTTP library could not start");
-    return;
-  }
-  char errorBuffer[CURL_ERROR_SIZE] = {0};
-  Sink sink{&s};
-  const char* protocols = https ? "https" : "http,https";
-  curl_easy_setopt(curl, CURLOPT_URL, s.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, s.options.maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(s.options.maxRedirects, 0)));
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::max(Millis(s.options.connectTimeoutSeconds), 1L));
-  if (s.options.timeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(s.options.timeoutSeconds));
-  if (s.options.stallSeconds > 0) {
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(static_cast<long>(std::ceil(s.options.stallSeconds)), 1L));
-  }
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.options.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &s);
+  CurlCall call;
+  call.url = s.url;
+  call.protocols = https ? "https" : "http,https";
+  call.maxRedirects = s.options.maxRedirects;
+  call.connectTimeoutMs = CeilMilliseconds(s.options.connectTimeoutSeconds);
+  call.timeoutMs = CeilMilliseconds(s.options.timeoutSeconds);
+  if (s.options.stallSeconds > 0) call.stallSeconds = std::max(static_cast<long>(std::ceil(s.options.stallSeconds)), 1L);
+  call.maxBytes = s.options.maxBytes;
+  call.refuseAnnouncedOversize = true;
+  call.aborted = [&s] { return s.abort.load(); };
+  call.onReceived = [&s](std::size_t received) { s.received.store(received); };
+  call.onAnnounced = [&s](std::int64_t announced) { s.expected.store(announced); };
 
-  const CURLcode code = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  char* type = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type);
-  if (type != nullptr) s.contentType = type;
-  s.status = status;
-  if (code == CURLE_OK) {
-    if (status >= 200 && status < 300) {
-      s.outcome = WebRequestResult::Success;
-    } else {
-      s.outcome = WebRequestResult::ProtocolError;
-      s.error = "HTTP " + std::to_string(status);
-    }
-  } else if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED) {
-    Fail(s, WebRequestResult::DataProcessingError,
-         "the reply is larger than " + std::to_string(s.options.maxBytes) + " bytes");
-  } else if (s.abort.load()) {
-    Fail(s, WebRequestResult::ConnectionError, "aborted");
-  } else {
-    Fail(s, WebRequestResult::ConnectionError, errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code));
+  CurlReply reply = PerformCurl(call);
+  s.contentType = std::move(reply.contentType);
+  s.status = reply.status;
+  switch (reply.outcome) {
+    case CurlOutcome::Done:
+      s.body = std::move(reply.body);
+      if (s.status >= 200 && s.status < 300) {
+        s.outcome = WebRequestResult::Success;
+      } else {
+        s.outcome = WebRequestResult::ProtocolError;
+        s.error = "HTTP " + std::to_string(s.status);
+      }
+      break;
+    case CurlOutcome::TooLarge:
+      Fail(s, WebRequestResult::DataProcessingError, std::move(reply.error));
+      break;
+    case CurlOutcome::Aborted:
+    case CurlOutcome::TimedOut:
+    case CurlOutcome::Failed:
+      Fail(s, WebRequestResult::ConnectionError, std::move(reply.error));
+      break;
   }
-  curl_easy_cleanup(curl);
 }
 
 // The frame start: requests whose transfer ended are done, and their

@@ -15,9 +15,12 @@
 //                 a frame that would draw exactly what the window shows (the
 //                 same fills, copies and meshes, textures, colours and clips)
 //                 is neither drawn nor shown, so a still screen costs next
-//                 to nothing. The window's frame goes through the video
-//                 driver's own framebuffer (SDL_FRAMEBUFFER_ACCELERATION=0
-//                 unless the environment sets it).
+//                 to nothing, and otherwise only the regions where something
+//                 changed are drawn again (with every graphic over them, in
+//                 order): the pixels are those of a whole frame. The
+//                 window's frame goes through the video driver's own
+//                 framebuffer (SDL_FRAMEBUFFER_ACCELERATION=0 unless the
+//                 environment sets it).
 //
 // Drawing: root canvases in the raycaster's order (camera canvases by camera
 // depth, overlay canvases above them; then by sorting-layer value, sorting
@@ -64,6 +67,8 @@ struct DisplayStats {
   std::uint64_t bakes = 0;              // sized and tinted copies made since Open (software renderer)
   std::uint64_t framesDrawn = 0;        // frames drawn (and shown) by the frame hook since Open
   std::uint64_t framesUnchanged = 0;    // frames the hook left alone: nothing would have changed
+  int regionsDrawn = 0;                 // in the last drawn frame (a whole frame: 1)
+  std::int64_t pixelsDrawn = 0;         // in the last drawn frame: the regions' area
   std::string renderer;                 // the drawing back end's name
 };
 
@@ -88,6 +93,8 @@ class Display {
   // Draws the UI now and reads the whole frame, row by row from the top
   // (0xAARRGGBB); false without a window.
   static bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height);
+  // The same without drawing: the frame as the last drawing left it.
+  static bool ReadShownPixels(std::vector<std::uint32_t>& argb, int& width, int& height);
   // Puts a mouse event into the window's own queue, as the desktop would
   // send it: the pointer moves to the screen point (pixels, bottom-left
   // origin), and with Down or Up the left button goes down or up there. It

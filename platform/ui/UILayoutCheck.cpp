@@ -193,6 +193,8 @@ std::string Format(const Rect& r) {
 std::string TextFault::Describe() const {
   if (kind == Kind::OutsideRect)
     return "text " + path + " \"" + text + "\" draws " + Format(drawn) + " outside its rect " + Format(rect);
+  if (kind == Kind::OffScreen)
+    return "text " + path + " \"" + text + "\" draws " + Format(drawn) + " past the screen's edge " + Format(rect);
   return "text " + path + " \"" + text + "\" draws over " + otherPath + " at " + Format(drawn);
 }
 
@@ -201,9 +203,12 @@ std::vector<TextFault> UILayoutCheck::TextFaults(const SceneObject& root, float 
   auto& top = const_cast<SceneObject&>(root);
   // Canvas space: the root canvas above (or of) the checked tree.
   const Transform* space = root.transform();
+  const RectTransform* screen = nullptr;  // the root canvas's rect: the screen
   for (const SceneObject* a = &root; a != nullptr; a = a->parent())
-    if (const auto* canvas = a->GetComponent<Canvas>(); canvas != nullptr && canvas->rootCanvas() != nullptr)
+    if (const auto* canvas = a->GetComponent<Canvas>(); canvas != nullptr && canvas->rootCanvas() != nullptr) {
       space = canvas->rootCanvas()->transform();
+      screen = dynamic_cast<const RectTransform*>(space);
+    }
   const Matrix4x4 fromWorld = space->worldToLocalMatrix();
   std::vector<Text*> texts;
   std::vector<std::pair<std::size_t, Image*>> opaque;  // the number of texts before each
@@ -252,6 +257,22 @@ std::vector<TextFault> UILayoutCheck::TextFaults(const SceneObject& root, float 
       f.text = Excerpt(d.text->text());
       f.drawn = a.ToRect();
       f.rect = r.ToRect();
+      faults.push_back(std::move(f));
+    }
+  }
+  if (screen != nullptr) {
+    const Box s = RectBox(Matrix4x4::identity, screen->rect());
+    for (const Drawn& d : drawn) {
+      const Box& a = d.all;
+      if (s.Empty() || (a.x0 >= s.x0 - tolerance && a.y0 >= s.y0 - tolerance && a.x1 <= s.x1 + tolerance &&
+                        a.y1 <= s.y1 + tolerance))
+        continue;
+      TextFault f;
+      f.kind = TextFault::Kind::OffScreen;
+      f.path = d.path;
+      f.text = Excerpt(d.text->text());
+      f.drawn = a.ToRect();
+      f.rect = s.ToRect();
       faults.push_back(std::move(f));
     }
   }

@@ -11,6 +11,10 @@
 //   for (const auto& fault : Engine::UILayoutCheck::TextFaults(*view->ViewObject()))
 //     std::puts(fault.Describe().c_str());
 //
+// A text whose glyphs run past the root canvas's edges (the screen) is named
+// too, even inside its own rect: a rect placed partly off the screen cuts
+// its text for the player.
+//
 // A glyph box may stand out of its rect, and two texts' boxes may overlap,
 // by `tolerance` units before it counts (anti-aliased edges, rounding).
 #include <string>
@@ -23,13 +27,13 @@ namespace Engine {
 class SceneObject;
 
 struct TextFault {
-  enum class Kind { OutsideRect, OverText };
+  enum class Kind { OutsideRect, OverText, OffScreen };
   Kind kind = Kind::OutsideRect;
   std::string path;       // the text's object, from the checked root ("Panel/Title")
   std::string otherPath;  // OverText: the other text
   std::string text;       // the text's own characters (the first of them)
-  Rect drawn;             // the glyphs' box (OutsideRect) or the overlap (OverText), canvas units
-  Rect rect;              // OutsideRect: the text's rect
+  Rect drawn;             // the glyphs' box (OutsideRect, OffScreen) or the overlap (OverText), canvas units
+  Rect rect;              // OutsideRect: the text's rect; OffScreen: the screen's
   std::string Describe() const;
 };
 

@@ -34,25 +34,24 @@
 #include "game/systems/GameRecords.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "tools/common/ToolStart.h"
 
 namespace fs = std::filesystem;
 using namespace ZEL::App::Storage;
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kUndecodable = 1;
-constexpr int kUsage = 2;
+constexpr int kDone = ZEL::Tools::kExitDone;
+constexpr int kUndecodable = ZEL::Tools::kExitBadInput;
+constexpr int kUsage = ZEL::Tools::kExitUsage;
 constexpr int kSkipped = 3;
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: archive decode FILE\n"
-               "       archive encode JSON_FILE OUT_FILE\n"
-               "       archive check FILE\n"
-               "The password is taken from ZEL_ARCHIVE_PASSWORD or the content folder's settings/storage.json.\n");
-  return kUsage;
-}
+const ZEL::Tools::Tool kTool(
+    "archive",
+    "usage: archive decode FILE\n"
+    "       archive encode JSON_FILE OUT_FILE\n"
+    "       archive check FILE\n"
+    "The password is taken from ZEL_ARCHIVE_PASSWORD or the content folder's settings/storage.json.\n");
 
 // The file's bytes as text (at most the game's own read limit); none, with
 // the reason said, for a folder, a larger file or a read error. An archive
@@ -62,7 +61,7 @@ std::optional<std::string> ReadAll(const std::string& path, bool archiveFile) {
   std::string why;
   const auto bytes = ReadArchiveFile(path, archiveFile, &why);
   if (!bytes) {
-    std::fprintf(stderr, "archive: cannot read %s: %s\n", path.c_str(), why.c_str());
+    kTool.Say("cannot read " + path + ": " + why);
     return std::nullopt;
   }
   return std::string(bytes->begin(), bytes->end());
@@ -76,24 +75,22 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
 // unless QX_CONTENT_DIR names it or the working folder holds it.
 void FindContent() {
   if (std::getenv("QX_CONTENT_DIR") != nullptr || fs::exists(fs::path("content") / kStorageSettingsFile)) return;
-  std::error_code ec;
-  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  if (!ec) Engine::Application::SetDataPath((bin / ".." / ".." / "content").lexically_normal().string());
+  const fs::path bin = ZEL::Tools::ProgramFolder();
+  if (!bin.empty()) Engine::Application::SetDataPath((bin / ".." / ".." / "content").lexically_normal().string());
 }
 
 std::optional<ArchiveCipher> Cipher() {
   FindContent();
   auto load = LoadArchivePassword(DefaultStorageSettingsFile());
   if (!load.password) {
-    std::fprintf(stderr, "archive: no archive password: %s\n", load.error.c_str());
+    kTool.Say("no archive password: " + load.error);
     return std::nullopt;
   }
   return ArchiveCipher(std::move(*load.password));
 }
 
 int NotDecoded(const std::string& file, const std::string& why) {
-  std::fprintf(stderr, "archive: %s does not decode: %s\n", file.c_str(), why.c_str());
-  return kUndecodable;
+  return kTool.Fail(kUndecodable, file + " does not decode: " + why);
 }
 
 int Decode(const std::string& file) {
@@ -137,9 +134,8 @@ int Encode(const std::string& jsonFile, const std::string& outFile) {
   const auto text = Restamped(*read);
   std::string why;
   if (!text || ArchiveFromJson(*text, nullptr, false, &why) == nullptr) {
-    std::fprintf(stderr, "archive: %s is not an archive text (a JSON object with progress, userId, archiveObjects): %s\n",
-                 jsonFile.c_str(), why.c_str());
-    return kUndecodable;
+    return kTool.Fail(kUndecodable,
+                      jsonFile + " is not an archive text (a JSON object with progress, userId, archiveObjects): " + why);
   }
   const auto cipher = Cipher();
   if (!cipher) return kUsage;
@@ -150,8 +146,7 @@ int Encode(const std::string& jsonFile, const std::string& outFile) {
   const fs::path out(outFile);
   if (!files.WriteVerified(outFile, sealed) ||
       !files.SyncFolder(out.has_parent_path() ? out.parent_path().string() : ".")) {
-    std::fprintf(stderr, "archive: cannot write %s\n", outFile.c_str());
-    return kUsage;
+    return kTool.Fail(kUsage, "cannot write " + outFile);
   }
   std::printf("archive: wrote %s (%zu bytes)\n", outFile.c_str(), sealed.size());
   return kDone;
@@ -187,9 +182,9 @@ int Check(const std::string& file) {
 int main(int argc, char** argv) {
   Engine::Debug::SetMinimumLevel(Engine::LogType::Error);
   ::signal(SIGXFSZ, SIG_IGN);  // a size limit is a failed write, said as one
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = ZEL::Tools::Arguments(argc, argv).Rest();
   if (args.size() == 2 && args[0] == "decode") return Decode(args[1]);
   if (args.size() == 3 && args[0] == "encode") return Encode(args[1], args[2]);
   if (args.size() == 2 && args[0] == "check") return Check(args[1]);
-  return Usage();
+  return kTool.Usage();
 }

@@ -17,9 +17,9 @@
 //                                  stay as they are
 // A sprite named in a template is drawn by its name (Classify): "Btn"
 // buttons, "Panel"/"Frame" panels, "Bg" backgrounds, "Head" heads, "Star"
-// stars, "Heart"/"Aixin" hearts, "Figure"/"Main_"/"Role" silhouettes, "Title"
-// banners, names beginning "Tab" plain tabs (their captions are texts laid
-// over them), anything else a lettered tile. The tables' resource fields have
+// stars, "Heart"/"Aixin" hearts, "Figure"/"Main_"/"Role" silhouettes,
+// "Title"/"Banner" plain banners and names beginning "Tab" plain tabs (their
+// captions are texts laid over them), anything else a lettered tile. The tables' resource fields have
 // their own rules (main): icons are lettered tiles in their quality's colour,
 // plot and event pictures small night scenes, backgrounds misty gradients,
 // heroines heads, name plates and hearts. Any string ending in
@@ -44,10 +44,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/common/ToolStart.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+const ZEL::Tools::Tool kTool("artgen", "usage: artgen CONTENT_DIR [--font FILE]\n");
 
 struct Rgb {
   int r, g, b;
@@ -243,7 +247,12 @@ Need Classify(const std::string& name) {
   else if (Has(name, "Star")) n.style = Style::Star;
   else if (Has(name, "Heart") || Has(name, "Aixin")) n.style = Style::Heart;
   else if (Has(name, "Figure") || Has(name, "Main_") || Has(name, "Role")) n.style = Style::Figure;
-  else if (Has(name, "Title")) n.style = Style::Banner;
+  else if (Has(name, "Title") || Has(name, "Banner")) {
+    // A banner named in a template carries a caption text laid over it:
+    // the placeholder draws none of its own.
+    n.style = Style::Banner;
+    n.label.clear();
+  }
   return n;
 }
 
@@ -478,7 +487,7 @@ bool WriteAtlas(const fs::path& content, const std::string& atlas, std::vector<S
   const bool ok = IMG_SavePNG(image, png.string().c_str()) == 0;
   SDL_FreeSurface(image);
   if (!ok) {
-    std::fprintf(stderr, "artgen: cannot write %s: %s\n", png.string().c_str(), IMG_GetError());
+    kTool.Say("cannot write " + png.string() + ": " + IMG_GetError());
     return false;
   }
   std::ofstream(folder / (atlas + ".json")) << doc.dump(1) << "\n";
@@ -530,9 +539,9 @@ void CommonSprites(std::vector<Sprite>& out) {
 }
 
 Json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) return Json();
-  Json j = Json::parse(in, nullptr, false);
+  const ZEL::Tools::FileBytes read = ZEL::Tools::ReadFile(file);
+  if (!read.bytes) return Json();
+  Json j = Json::parse(*read.bytes, nullptr, false);
   return j.is_discarded() ? Json() : j;
 }
 
@@ -603,7 +612,7 @@ bool WriteCatalogue(const fs::path& content, const std::vector<Json>& generated)
   const fs::path path = content / "catalogue.json";
   Json doc = ReadJson(path);
   if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
-    std::fprintf(stderr, "artgen: %s is not a catalogue\n", path.string().c_str());
+    kTool.Say(path.string() + " is not a catalogue");
     return false;
   }
   std::set<std::string> keys;
@@ -622,37 +631,26 @@ bool WriteCatalogue(const fs::path& content, const std::vector<Json>& generated)
   return static_cast<bool>(out);
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: artgen CONTENT_DIR [--font FILE]\n");
-  return 2;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const fs::path content = argv[1];
+  using namespace ZEL::Tools;
+  Arguments args(argc, argv);
+  if (args.AtEnd()) return kTool.Usage();
+  const fs::path content = args.Next();
   std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-  for (int i = 2; i < argc; ++i) {
-    if (std::string(argv[i]) == "--font" && i + 1 < argc) {
-      fontFile = argv[++i];
-    } else {
-      return Usage();
-    }
+  while (!args.AtEnd()) {
+    if (!args.Value("--font", fontFile)) return kTool.Usage();
   }
   if (!fs::is_directory(content / "config")) {
-    std::fprintf(stderr, "artgen: %s has no config folder\n", content.string().c_str());
-    return 1;
+    return kTool.Fail(kExitBadInput, content.string() + " has no config folder");
   }
-  if (TTF_Init() != 0) {
-    std::fprintf(stderr, "artgen: %s\n", TTF_GetError());
-    return 1;
-  }
+  if (TTF_Init() != 0) return kTool.Fail(kExitBadInput, TTF_GetError());
   TTF_Font* font = TTF_OpenFont(fontFile.c_str(), 76);
   TTF_Font* small = TTF_OpenFont(fontFile.c_str(), 16);
   if (font == nullptr || small == nullptr) {
-    std::fprintf(stderr, "artgen: cannot open the font %s: %s\n", fontFile.c_str(), TTF_GetError());
-    return 1;
+    return kTool.Fail(kExitBadInput, "cannot open the font " + fontFile + ": " + TTF_GetError());
   }
   const fs::path config = content / "config";
 
@@ -760,6 +758,22 @@ int main(int argc, char** argv) {
     std::string atlas = Text(row, "AltasName");
     if (atlas.find_first_not_of(' ') == std::string::npos) continue;  // no icon
     need(atlas, Text(row, "Icon"), styled(Style::Tile, Text(row, "Name"), QualityNumber(Text(row, "Quality"))));
+  }
+  // The large picture of a soul's piece, which the icon tips load by key
+  // ("Da_" and the piece's item id).
+  {
+    std::map<std::string, const Json*> items;
+    const Json itemRows = ReadRows(config / "item_item.json");
+    for (const Json& row : itemRows) items[Text(row, "ID")] = &row;
+    for (const Json& soul : ReadRows(config / "generalsoul_soulbase.json")) {
+      const std::string piece = Text(soul, "PieceID");
+      if (piece.empty()) continue;
+      const auto item = items.find(piece);
+      const Json* row = item != items.end() ? item->second : nullptr;
+      keyedSprite("Da_" + piece, "ItemLargeAtlas",
+                  styled(Style::Tile, row != nullptr ? Text(*row, "Name") : piece,
+                         row != nullptr ? QualityNumber(Text(*row, "Quality")) : 1));
+    }
   }
   for (const Json& row : ReadRows(config / "achievement_achievement.json"))
     need("AchievementAtlas", Text(row, "IconRes"),
@@ -921,5 +935,5 @@ int main(int argc, char** argv) {
   TTF_CloseFont(small);
   TTF_CloseFont(font);
   TTF_Quit();
-  return ok ? 0 : 1;
+  return ok ? kExitDone : kExitBadInput;
 }

@@ -11,8 +11,8 @@
 #include "App/Config/ConfigJson.h"
 #include "App/Config/ConfigPack.h"
 #include "App/Config/Gen/Json.h"
-#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "tools/common/ToolStart.h"
 
 namespace {
 
@@ -42,28 +42,27 @@ std::string EscapeRawControls(const std::string& json) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: cfgdump PACK [ENTRY...]\n"
-                 "  Prints the named entries of PACK (all when none is named) as JSON.\n";
-    return 2;
-  }
+  using namespace ZEL::Tools;
+  const Tool tool("cfgdump",
+                  "usage: cfgdump PACK [ENTRY...]\n"
+                  "  Prints the named entries of PACK (all when none is named) as JSON.\n");
+  Arguments args(argc, argv);
+  if (args.AtEnd()) return tool.Usage();
+  const std::string path = args.Next();
   try {
-    std::string why;
-    const auto file = Engine::Files::ReadAll(argv[1], &why);
-    if (!file) throw std::runtime_error("cannot read it: " + why);
-    auto bytes = std::make_shared<cfg::ByteBuffer>(file->begin(), file->end());
+    const FileBytes file = ReadFile(path);
+    if (!file.bytes) throw std::runtime_error("cannot read it: " + file.why);
+    auto bytes = std::make_shared<cfg::ByteBuffer>(file.bytes->begin(), file.bytes->end());
     const cfg::ConfigPack pack = cfg::ConfigPack::Parse(std::move(bytes));
-    const std::vector<std::string> names(argv + 2, argv + argc);
+    const std::vector<std::string> names = args.Rest();
     std::vector<std::string> skipped;
     const cfg::Json out = cfg::DumpPack(pack, cfg::EntryCodecs(), names, &skipped);
     std::cout << EscapeRawControls(out.dump(2, ' ', false, cfg::Json::error_handler_t::replace)) << '\n';
     for (const auto& name : skipped)
-      std::cerr << "cfgdump: note: no table reads the entry \"" << Engine::EscapeControls(name) << "\"\n";
+      tool.Say("note: no table reads the entry \"" + Engine::EscapeControls(name) + "\"");
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    return std::cout ? kExitDone : kExitBadInput;
   } catch (const std::exception& e) {
-    std::cerr << "cfgdump: error: " << Engine::EscapeControls(argv[1]) << ": " << Engine::EscapeControls(e.what())
-              << '\n';
-    return 1;
+    return tool.Fail(kExitBadInput, "error: " + Engine::EscapeControls(path) + ": " + Engine::EscapeControls(e.what()));
   }
 }

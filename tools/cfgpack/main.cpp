@@ -12,6 +12,7 @@
 #include "App/Config/ConfigJson.h"
 #include "App/Config/Gen/Json.h"
 #include "platform/core/Log.h"
+#include "tools/common/ToolStart.h"
 
 namespace {
 
@@ -32,24 +33,26 @@ void WriteFileAtomically(const std::filesystem::path& path, const cfg::ByteBuffe
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: cfgpack SRC_DIR OUT_FILE\n"
-                 "  Packs the JSON sources of SRC_DIR (one file per entry) into OUT_FILE.\n";
-    return 2;
-  }
+  using namespace ZEL::Tools;
+  const Tool tool("cfgpack",
+                  "usage: cfgpack SRC_DIR OUT_FILE\n"
+                  "  Packs the JSON sources of SRC_DIR (one file per entry) into OUT_FILE.\n");
+  Arguments args(argc, argv);
+  if (args.Left() != 2) return tool.Usage();
+  const std::string sources = args.Next();
+  const std::string target = args.Next();
   try {
     std::vector<std::string> missing;
-    const cfg::ByteBuffer pack = cfg::BuildPackFromSources(argv[1], cfg::EntryCodecs(), &missing);
-    WriteFileAtomically(argv[2], pack);
+    const cfg::ByteBuffer pack = cfg::BuildPackFromSources(sources, cfg::EntryCodecs(), &missing);
+    WriteFileAtomically(target, pack);
     if (!missing.empty()) {
-      std::cerr << "cfgpack: note: " << missing.size() << " entries have no source and are not in the pack:";
-      for (const auto& name : missing) std::cerr << ' ' << name;
-      std::cerr << '\n';
+      std::string note = "note: " + std::to_string(missing.size()) + " entries have no source and are not in the pack:";
+      for (const auto& name : missing) note += ' ' + name;
+      tool.Say(note);
     }
-    return 0;
+    return kExitDone;
   } catch (const std::exception& e) {
     // The texts of a source may hold control characters: printed escaped.
-    std::cerr << "cfgpack: error: " << Engine::EscapeControls(e.what()) << '\n';
-    return 1;
+    return tool.Fail(kExitBadInput, "error: " + Engine::EscapeControls(e.what()));
   }
 }

@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 
 #include "App/Config/ConfigManager.h"
 #include "game/core/plot/PlotManager.h"
+#include "tools/common/ToolStart.h"
 
 namespace fs = std::filesystem;
 using namespace App::Runtime;
@@ -28,18 +27,14 @@ using ZEL::App::Config::ConfigManager;
 
 namespace {
 
-constexpr int kClean = 0;
-constexpr int kFaults = 1;
-constexpr int kUsage = 2;
+constexpr int kClean = ZEL::Tools::kExitDone;
+constexpr int kFaults = ZEL::Tools::kExitBadInput;
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: checkplot [--pack FILE] [--table NAME]\n"
-               "  --pack FILE   a configuration pack (default: the sample pack of the build)\n"
-               "  --table NAME  one table: Plot_1_1 .. Plot_1_6, PlotMystery_1 .. PlotMystery_3\n"
-               "                (default: every one)\n");
-  return kUsage;
-}
+const ZEL::Tools::Tool kTool("checkplot",
+                             "usage: checkplot [--pack FILE] [--table NAME]\n"
+                             "  --pack FILE   a configuration pack (default: the sample pack of the build)\n"
+                             "  --table NAME  one table: Plot_1_1 .. Plot_1_6, PlotMystery_1 .. PlotMystery_3\n"
+                             "                (default: every one)\n");
 
 struct TableRef {
   const char* name;
@@ -58,9 +53,7 @@ constexpr TableRef kTables[] = {
 std::string DefaultPack() {
   const fs::path relative = fs::path("App") / "Config" / "GenData" / "AllConfigData.bytes";
   if (const char* dir = std::getenv("QX_GENERATED_DIR")) return (fs::path(dir) / relative).string();
-  std::error_code ec;
-  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  return (bin / ".." / "content" / relative).lexically_normal().string();
+  return (ZEL::Tools::ProgramFolder() / ".." / "content" / relative).lexically_normal().string();
 }
 
 }  // namespace
@@ -68,40 +61,34 @@ std::string DefaultPack() {
 int main(int argc, char** argv) {
   std::optional<std::string> pack;
   std::optional<std::string> table;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if ((arg == "--pack" || arg == "--table") && i + 1 < argc) {
-      (arg == "--pack" ? pack : table) = argv[++i];
+  ZEL::Tools::Arguments args(argc, argv);
+  for (std::string value; !args.AtEnd();) {
+    if (args.Value("--pack", value)) {
+      pack = value;
+    } else if (args.Value("--table", value)) {
+      table = value;
     } else {
-      return Usage();
+      return kTool.Usage();
     }
   }
   std::vector<TableRef> chosen;
   for (const TableRef& t : kTables)
     if (!table || *table == t.name) chosen.push_back(t);
-  if (chosen.empty()) {
-    std::fprintf(stderr, "checkplot: no plot table named %s\n", table->c_str());
-    return Usage();
-  }
+  if (chosen.empty()) return kTool.Usage("no plot table named " + *table);
 
   const std::string packPath = pack.value_or(DefaultPack());
-  std::ifstream in(packPath, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "checkplot: cannot read the pack %s\n", packPath.c_str());
-    return kFaults;
-  }
-  auto bytes = std::make_shared<cfg::ByteBuffer>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const ZEL::Tools::FileBytes file = ZEL::Tools::ReadFile(packPath);
+  if (!file.bytes) return kTool.Fail(kFaults, "cannot read the pack " + packPath + ": " + file.why);
+  auto bytes = std::make_shared<cfg::ByteBuffer>(file.bytes->begin(), file.bytes->end());
   try {
     ConfigManager::InitFromBytes(std::move(bytes));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "checkplot: the pack %s is broken: %s\n", packPath.c_str(), e.what());
-    return kFaults;
+    return kTool.Fail(kFaults, "the pack " + packPath + " is broken: " + e.what());
   }
   PlotManager* plots = PlotManager::Instance();
   auto made = plots->MakeFullPlot();
   if (!made.IsCompleted() || made.Status() != Engine::TaskStatus::Succeeded) {
-    std::fprintf(stderr, "checkplot: the plot tables could not be prepared\n");
-    return kFaults;
+    return kTool.Fail(kFaults, "the plot tables could not be prepared");
   }
 
   bool faults = false;

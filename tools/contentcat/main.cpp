@@ -12,8 +12,6 @@
 // outside DIR, a key twice).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -21,6 +19,7 @@
 
 #include "framework/ui/resources/RemoteCatalogue.h"
 #include "framework/utils/FileUtil.h"
+#include "tools/common/ToolStart.h"
 
 namespace {
 
@@ -28,78 +27,66 @@ namespace fs = std::filesystem;
 using ZEL::Manager::IsPlainRelativePath;
 using ZEL::Manager::Sha256OfFile;
 
-constexpr int kMismatch = 1;
-constexpr int kUsage = 2;
+using ZEL::Tools::kExitDone;
+using ZEL::Tools::kExitUsage;
+constexpr int kMismatch = ZEL::Tools::kExitBadInput;
 constexpr int kBroken = 3;
 
-int Usage(const char* why = nullptr) {
-  if (why != nullptr) std::fprintf(stderr, "contentcat: %s\n", why);
-  std::fprintf(stderr,
-               "usage: contentcat [--check] DIR\n"
-               "  sets \"size\" and \"sha256\" of every entry with a file in DIR/catalogue.json\n"
-               "  --check  compares instead of writing (exit 1 when an entry does not match)\n");
-  return kUsage;
-}
+const ZEL::Tools::Tool kTool(
+    "contentcat",
+    "usage: contentcat [--check] DIR\n"
+    "  sets \"size\" and \"sha256\" of every entry with a file in DIR/catalogue.json\n"
+    "  --check  compares instead of writing (exit 1 when an entry does not match)\n");
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool check = false;
   std::string folder;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      Usage();
-      return 0;
-    }
+  ZEL::Tools::Arguments args(argc, argv);
+  while (!args.AtEnd()) {
+    const std::string arg = args.Next();
+    if (arg == "--help" || arg == "-h") return kTool.Help();
     if (arg == "--check") {
       check = true;
     } else if (!arg.empty() && arg[0] == '-') {
-      return Usage(("unknown option: " + arg).c_str());
+      return kTool.Usage("unknown option: " + arg);
     } else if (folder.empty()) {
       folder = arg;
     } else {
-      return Usage("one folder only");
+      return kTool.Usage("one folder only");
     }
   }
-  if (folder.empty()) return Usage("no folder given");
+  if (folder.empty()) return kTool.Usage("no folder given");
 
   const fs::path path = fs::path(folder) / "catalogue.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "contentcat: cannot read %s\n", path.c_str());
-    return kUsage;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ZEL::Tools::FileBytes read = ZEL::Tools::ReadFile(path);
+  if (!read.bytes) return kTool.Fail(kExitUsage, "cannot read " + path.string() + ": " + read.why);
+  const std::string& text = *read.bytes;
   auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
-    std::fprintf(stderr, "contentcat: %s is not a catalogue (an object with an \"entries\" list)\n", path.c_str());
-    return kBroken;
+    return kTool.Fail(kBroken, path.string() + " is not a catalogue (an object with an \"entries\" list)");
   }
   std::set<std::string> keys;
   int mismatches = 0, files = 0;
   for (auto& e : doc["entries"]) {
     if (!e.is_object() || !e.contains("key") || !e["key"].is_string() || !e.contains("kind") || !e["kind"].is_string()) {
-      std::fprintf(stderr, "contentcat: an entry needs a key and a kind: %s\n", e.dump().c_str());
-      return kBroken;
+      return kTool.Fail(kBroken, "an entry needs a key and a kind: " + e.dump());
     }
     const std::string key = e["key"];
     if (!keys.insert(key).second) {
-      std::fprintf(stderr, "contentcat: the key '%s' is named twice\n", key.c_str());
-      return kBroken;
+      return kTool.Fail(kBroken, "the key '" + key + "' is named twice");
     }
     if (!e.contains("file")) continue;
     if (!e["file"].is_string() || !IsPlainRelativePath(e["file"].get<std::string>())) {
-      std::fprintf(stderr, "contentcat: entry '%s' names a file outside %s\n", key.c_str(), folder.c_str());
-      return kBroken;
+      return kTool.Fail(kBroken, "entry '" + key + "' names a file outside " + folder);
     }
     const fs::path file = fs::path(folder) / e["file"].get<std::string>();
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     const std::string hash = ec ? std::string() : Sha256OfFile(file.string());
     if (hash.empty()) {
-      std::fprintf(stderr, "contentcat: entry '%s': cannot read %s\n", key.c_str(), file.c_str());
-      return kUsage;
+      return kTool.Fail(kExitUsage, "entry '" + key + "': cannot read " + file.string());
     }
     ++files;
     if (check) {
@@ -118,12 +105,11 @@ int main(int argc, char** argv) {
   if (check) {
     if (mismatches > 0) return kMismatch;
     std::printf("%d files match\n", files);
-    return 0;
+    return kExitDone;
   }
   if (!ZEL::Core::Utils::FileUtil::WriteFile(path.string(), doc.dump(2) + "\n")) {
-    std::fprintf(stderr, "contentcat: cannot write %s\n", path.c_str());
-    return kUsage;
+    return kTool.Fail(kExitUsage, "cannot write " + path.string());
   }
   std::printf("%d files sized and hashed in %s\n", files, path.c_str());
-  return 0;
+  return kExitDone;
 }

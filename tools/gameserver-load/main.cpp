@@ -40,6 +40,7 @@
 #include "server/GameServer.h"
 #include "server/HttpFront.h"
 #include "server/Secrets.h"
+#include "tools/common/ToolStart.h"
 
 namespace {
 
@@ -47,30 +48,21 @@ using namespace ZEL;
 namespace Paths = ZEL::Protocol::ApiPaths;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMaxClients = 200;
-constexpr int kMaxRequests = 10000;
-constexpr int kMinRequests = 4;
+constexpr long kMaxClients = 200;
+constexpr long kMaxRequests = 10000;
+constexpr long kMinRequests = 4;
 
-int Usage(const char* why = nullptr) {
-  if (why != nullptr) std::fprintf(stderr, "gameserver-load: %s\n", why);
-  std::fprintf(stderr,
-               "usage: gameserver-load [--clients N] [--requests N] [--url http://127.0.0.1:PORT]\n"
-               "                       [--threads N] [--timeout SECONDS] [--detail]\n"
-               "  --clients N     players at once, 1 to %d (default 50)\n"
-               "  --requests N    requests per player, %d to %d (default 200)\n"
-               "  --url URL       a running server on this machine (default: start one of its own)\n"
-               "  --threads N     request threads of the server started here (default 64)\n"
-               "  --timeout S     stop after S seconds whatever is left (default 120)\n"
-               "  --detail        also the latency of each kind of request\n",
-               kMaxClients, kMinRequests, kMaxRequests);
-  return 2;
-}
-
-bool ReadNumber(const char* text, long min, long max, long& out) {
-  const std::string_view view(text);
-  const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), out);
-  return !view.empty() && error == std::errc() && end == view.data() + view.size() && out >= min && out <= max;
-}
+const ZEL::Tools::Tool kTool(
+    "gameserver-load",
+    "usage: gameserver-load [--clients N] [--requests N] [--url http://127.0.0.1:PORT]\n"
+    "                       [--threads N] [--timeout SECONDS] [--detail]\n"
+    "  --clients N     players at once, 1 to " + std::to_string(kMaxClients) + " (default 50)\n"
+    "  --requests N    requests per player, " + std::to_string(kMinRequests) + " to " + std::to_string(kMaxRequests) +
+        " (default 200)\n"
+    "  --url URL       a running server on this machine (default: start one of its own)\n"
+    "  --threads N     request threads of the server started here (default 64)\n"
+    "  --timeout S     stop after S seconds whatever is left (default 120)\n"
+    "  --detail        also the latency of each kind of request\n");
 
 // "http://127.0.0.1:PORT" or "http://localhost:PORT": this machine only.
 bool ReadLoopbackUrl(std::string_view url, int& port) {
@@ -79,8 +71,7 @@ bool ReadLoopbackUrl(std::string_view url, int& port) {
     std::string_view rest = url.substr(prefix.size());
     if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
     long number = 0;
-    const std::string text(rest);
-    if (!ReadNumber(text.c_str(), 1, 65535, number)) return false;
+    if (!ZEL::Tools::ReadInteger(rest, 1L, 65535L, number)) return false;
     port = static_cast<int>(number);
     return true;
   }
@@ -439,32 +430,30 @@ int main(int argc, char** argv) {
   int port = 0;
   bool detail = false;
   std::string url;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  using ZEL::Tools::ReadInteger;
+  ZEL::Tools::Arguments args(argc, argv);
+  while (!args.AtEnd()) {
+    const std::string arg = args.Next();
     if (arg == "--detail") {
       detail = true;
       continue;
     }
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (arg == "--help" || arg == "-h") {
-      Usage();
-      return 0;
-    }
-    if (value == nullptr) return Usage(("missing value of " + std::string(arg)).c_str());
-    ++i;
+    if (arg == "--help" || arg == "-h") return kTool.Help();
+    if (args.AtEnd()) return kTool.Usage("missing value of " + arg);
+    const std::string value = args.Next();
     if (arg == "--clients") {
-      if (!ReadNumber(value, 1, kMaxClients, clients)) return Usage("--clients is out of range");
+      if (!ReadInteger(value, 1L, kMaxClients, clients)) return kTool.Usage("--clients is out of range");
     } else if (arg == "--requests") {
-      if (!ReadNumber(value, kMinRequests, kMaxRequests, requests)) return Usage("--requests is out of range");
+      if (!ReadInteger(value, kMinRequests, kMaxRequests, requests)) return kTool.Usage("--requests is out of range");
     } else if (arg == "--threads") {
-      if (!ReadNumber(value, 1, 256, threads)) return Usage("--threads is out of range");
+      if (!ReadInteger(value, 1L, 256L, threads)) return kTool.Usage("--threads is out of range");
     } else if (arg == "--timeout") {
-      if (!ReadNumber(value, 1, 3600, timeout)) return Usage("--timeout is out of range");
+      if (!ReadInteger(value, 1L, 3600L, timeout)) return kTool.Usage("--timeout is out of range");
     } else if (arg == "--url") {
       url = value;
-      if (!ReadLoopbackUrl(url, port)) return Usage("--url must be http://127.0.0.1:PORT or http://localhost:PORT");
+      if (!ReadLoopbackUrl(url, port)) return kTool.Usage("--url must be http://127.0.0.1:PORT or http://localhost:PORT");
     } else {
-      return Usage(("unknown argument: " + std::string(arg)).c_str());
+      return kTool.Usage("unknown argument: " + arg);
     }
   }
   google::protobuf::SetLogHandler(nullptr);
@@ -484,7 +473,7 @@ int main(int argc, char** argv) {
     std::string error;
     own = Server::GameServer::Open(options, error);
     if (!own || !own->Start(error)) {
-      std::fprintf(stderr, "gameserver-load: cannot start a server: %s\n", error.c_str());
+      kTool.Say("cannot start a server: " + error);
       std::error_code ec;
       std::filesystem::remove_all(ownData, ec);
       return 3;
@@ -525,7 +514,7 @@ int main(int argc, char** argv) {
   FloorServer floor(static_cast<int>(threads), std::move(replies));
   std::string floorError;
   if (!floor.Start(floorError)) {
-    std::fprintf(stderr, "gameserver-load: cannot start the floor: %s\n", floorError.c_str());
+    kTool.Say("cannot start the floor: " + floorError);
   } else {
     Totals floorTotals;
     const Figures figures = RunPlayers(floor.Port(), clients, requests, timeout, true, floorTotals);
@@ -538,5 +527,6 @@ int main(int argc, char** argv) {
                 figures.perSecond > 0 ? server.perSecond / figures.perSecond : 0.0,
                 figures.p50 > 0 ? server.p50 / figures.p50 : 0.0, figures.p99 > 0 ? server.p99 / figures.p99 : 0.0);
   }
-  return totals.failures == 0 && totals.lost == 0 && totals.unfinishedClients == 0 ? 0 : 1;
+  return totals.failures == 0 && totals.lost == 0 && totals.unfinishedClients == 0 ? ZEL::Tools::kExitDone
+                                                                                  : ZEL::Tools::kExitBadInput;
 }

@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +39,7 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/math/Random.h"
+#include "tools/common/ToolStart.h"
 
 namespace fs = std::filesystem;
 using namespace App::Runtime;
@@ -48,23 +47,21 @@ using ZEL::App::Config::ConfigManager;
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kBadInput = 1;
-constexpr int kUsage = 2;
+using ZEL::Tools::kExitUsage;
+constexpr int kDone = ZEL::Tools::kExitDone;
+constexpr int kBadInput = ZEL::Tools::kExitBadInput;
 constexpr int kStalled = 3;
 constexpr int kStepLimit = 100000;
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: simlife [--seed S] [--pack FILE] [--chapter N] [--difficulty D] [--years N] [--json]\n"
-               "  --seed S        the random seed (default 1)\n"
-               "  --pack FILE     a configuration pack (default: the sample pack of the build)\n"
-               "  --chapter N     the chapter (default 1)\n"
-               "  --difficulty D  0, 1 or 2 (default: the chapter's)\n"
-               "  --years N       stop once the year index reaches N\n"
-               "  --json          one JSON object per line\n");
-  return kUsage;
-}
+const ZEL::Tools::Tool kTool(
+    "simlife",
+    "usage: simlife [--seed S] [--pack FILE] [--chapter N] [--difficulty D] [--years N] [--json]\n"
+    "  --seed S        the random seed (default 1)\n"
+    "  --pack FILE     a configuration pack (default: the sample pack of the build)\n"
+    "  --chapter N     the chapter (default 1)\n"
+    "  --difficulty D  0, 1 or 2 (default: the chapter's)\n"
+    "  --years N       stop once the year index reaches N\n"
+    "  --json          one JSON object per line\n");
 
 struct Options {
   int seed = 1;
@@ -75,36 +72,27 @@ struct Options {
   bool json = false;
 };
 
-bool ParseInt(const char* text, int& out) {
-  if (text == nullptr || *text == '\0') return false;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || value < -2147483647L || value > 2147483647L) return false;
-  out = static_cast<int>(value);
-  return true;
-}
-
 std::optional<Options> Parse(int argc, char** argv) {
+  using ZEL::Tools::ReadInteger;
+  constexpr int kMin = -2147483647;
+  constexpr int kMax = 2147483647;
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+  ZEL::Tools::Arguments args(argc, argv);
+  for (std::string value; !args.AtEnd();) {
     int n = 0;
-    if (arg == "--json") {
+    if (args.Flag("--json")) {
       o.json = true;
-    } else if (arg == "--seed") {
-      if (!ParseInt(value(), o.seed)) return std::nullopt;
-    } else if (arg == "--pack") {
-      const char* v = value();
-      if (v == nullptr) return std::nullopt;
-      o.pack = v;
-    } else if (arg == "--chapter") {
-      if (!ParseInt(value(), o.chapter)) return std::nullopt;
-    } else if (arg == "--difficulty") {
-      if (!ParseInt(value(), n)) return std::nullopt;
+    } else if (args.Value("--seed", value)) {
+      if (!ReadInteger(value, kMin, kMax, o.seed)) return std::nullopt;
+    } else if (args.Value("--pack", value)) {
+      o.pack = value;
+    } else if (args.Value("--chapter", value)) {
+      if (!ReadInteger(value, kMin, kMax, o.chapter)) return std::nullopt;
+    } else if (args.Value("--difficulty", value)) {
+      if (!ReadInteger(value, kMin, kMax, n)) return std::nullopt;
       o.difficulty = n;
-    } else if (arg == "--years") {
-      if (!ParseInt(value(), n) || n < 0) return std::nullopt;
+    } else if (args.Value("--years", value)) {
+      if (!ReadInteger(value, 0, kMax, n)) return std::nullopt;
       o.years = n;
     } else {
       return std::nullopt;
@@ -118,9 +106,7 @@ std::optional<Options> Parse(int argc, char** argv) {
 std::string DefaultPack() {
   const fs::path relative = fs::path("App") / "Config" / "GenData" / "AllConfigData.bytes";
   if (const char* dir = std::getenv("QX_GENERATED_DIR")) return (fs::path(dir) / relative).string();
-  std::error_code ec;
-  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  return (bin / ".." / "content" / relative).lexically_normal().string();
+  return (ZEL::Tools::ProgramFolder() / ".." / "content" / relative).lexically_normal().string();
 }
 
 // The save store of a life that is never written.
@@ -185,30 +171,24 @@ void Shutdown() {
 
 int main(int argc, char** argv) {
   const auto options = Parse(argc, argv);
-  if (!options) return Usage();
+  if (!options) return kTool.Usage();
 
   // The pack.
   const std::string packPath = options->pack.value_or(DefaultPack());
-  std::ifstream in(packPath, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "simlife: cannot read the pack %s\n", packPath.c_str());
-    return kBadInput;
-  }
-  auto bytes = std::make_shared<cfg::ByteBuffer>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const ZEL::Tools::FileBytes file = ZEL::Tools::ReadFile(packPath);
+  if (!file.bytes) return kTool.Fail(kBadInput, "cannot read the pack " + packPath + ": " + file.why);
+  auto bytes = std::make_shared<cfg::ByteBuffer>(file.bytes->begin(), file.bytes->end());
   try {
     ConfigManager::InitFromBytes(std::move(bytes));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "simlife: the pack %s is broken: %s\n", packPath.c_str(), e.what());
-    return kBadInput;
+    return kTool.Fail(kBadInput, "the pack " + packPath + " is broken: " + e.what());
   }
   auto& tables = ConfigManager::Tables();
   if (options->chapter < 1 || options->chapter > 6 || tables.ChapterInfo().GetOrDefault(options->chapter) == nullptr) {
-    std::fprintf(stderr, "simlife: the pack has no chapter %d\n", options->chapter);
-    return kBadInput;
+    return kTool.Fail(kBadInput, "the pack has no chapter " + std::to_string(options->chapter));
   }
   if (options->difficulty && (*options->difficulty < 0 || *options->difficulty > 2)) {
-    std::fprintf(stderr, "simlife: the difficulty must be 0, 1 or 2\n");
-    return kUsage;
+    return kTool.Fail(kExitUsage, "the difficulty must be 0, 1 or 2");
   }
 
   // The game as the game scene's start leaves it, over a store in memory.
@@ -229,7 +209,7 @@ int main(int argc, char** argv) {
   }
   auto made = plots->MakeFullPlot();
   if (!made.IsCompleted() || made.Status() != Engine::TaskStatus::Succeeded) {
-    std::fprintf(stderr, "simlife: the plot tables could not be prepared\n");
+    kTool.Say("the plot tables could not be prepared");
     Shutdown();
     return kBadInput;
   }

@@ -27,6 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/common/ToolStart.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -181,25 +183,20 @@ std::string SafeRelative(const std::string& file) {
   return p.generic_string();
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: soundgen CATALOGUE OUT_DIR\n");
-  return 2;
-}
+const ZEL::Tools::Tool kTool("soundgen", "usage: soundgen CATALOGUE OUT_DIR\n");
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Usage();
-  const fs::path catalogue = argv[1], out = argv[2];
-  std::ifstream in(catalogue);
-  if (!in) {
-    std::fprintf(stderr, "soundgen: cannot read %s\n", catalogue.string().c_str());
-    return 1;
-  }
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  using namespace ZEL::Tools;
+  Arguments args(argc, argv);
+  if (args.Left() != 2) return kTool.Usage();
+  const fs::path catalogue = args.Next(), out = args.Next();
+  const FileBytes read = ReadFile(catalogue);
+  if (!read.bytes) return kTool.Fail(kExitBadInput, "cannot read " + catalogue.string() + ": " + read.why);
+  const nlohmann::json doc = nlohmann::json::parse(*read.bytes, nullptr, false);
   if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
-    std::fprintf(stderr, "soundgen: %s is not a catalogue\n", catalogue.string().c_str());
-    return 1;
+    return kTool.Fail(kExitBadInput, catalogue.string() + " is not a catalogue");
   }
   int written = 0;
   for (const auto& e : doc["entries"]) {
@@ -208,15 +205,15 @@ int main(int argc, char** argv) {
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".wav") != 0) continue;
     const std::string relative = SafeRelative(file);
     if (relative.empty()) {
-      std::fprintf(stderr, "soundgen: the entry '%s' names the file '%s' outside its root\n", key.c_str(), file.c_str());
-      return 1;
+      return kTool.Fail(kExitBadInput, "the entry '" + key + "' names the file '" + file + "' outside its root");
     }
     const auto length = e.find("length");
     const double seconds = length != e.end() && length->is_number() ? length->get<double>() : 0.0;
     if (!(seconds > 0.0) || seconds > kLongest) {
-      std::fprintf(stderr, "soundgen: the entry '%s' needs a length of more than 0 and at most %g seconds\n",
-                   key.c_str(), kLongest);
-      return 1;
+      char why[160];
+      std::snprintf(why, sizeof why, "the entry '%s' needs a length of more than 0 and at most %g seconds", key.c_str(),
+                    kLongest);
+      return kTool.Fail(kExitBadInput, why);
     }
     const bool music = key.rfind("BGM/", 0) == 0;
     std::vector<double> samples = music ? Music(key, seconds) : Effect(key, seconds);
@@ -230,17 +227,15 @@ int main(int argc, char** argv) {
       std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
       f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
       if (!f) {
-        std::fprintf(stderr, "soundgen: cannot write %s\n", temporary.string().c_str());
-        return 1;
+        return kTool.Fail(kExitBadInput, "cannot write " + temporary.string());
       }
     }
     fs::rename(temporary, target, error);
     if (error) {
-      std::fprintf(stderr, "soundgen: cannot write %s: %s\n", target.string().c_str(), error.message().c_str());
-      return 1;
+      return kTool.Fail(kExitBadInput, "cannot write " + target.string() + ": " + error.message());
     }
     ++written;
   }
   std::printf("soundgen: %d sounds in %s\n", written, out.string().c_str());
-  return 0;
+  return kExitDone;
 }

@@ -1,5 +1,7 @@
 #include "framework/ui/core/UIToast.h"
 
+#include <algorithm>
+
 #include "framework/extensions/SceneObjectExtension.h"
 #include "framework/ui/resources/ResManager.h"
 #include "framework/utils/PositionConverter.h"
@@ -17,6 +19,9 @@ using Engine::IsNull;
 using ZEL::Core::Extensions::SceneObjectExtension;
 
 namespace {
+
+// Canvas units between two stacked toasts.
+constexpr float kStackGap = 12.0f;
 
 // The camera that shows the canvas the toasts hang in (none for an overlay).
 Engine::Camera* UICameraOf(const Engine::SceneObject* o) {
@@ -116,6 +121,17 @@ void UIToast::PlayToast(Engine::CanvasGroup* cg, const UIToastParam& param, std:
     p = ZEL::Utils::Converter::PositionConverter::ScreenToUILocalPoint(UICameraOf(cg->sceneObject()), parentRect,
                                                                          param.screenPoint);
   }
+  // Below the toasts from the same point that still play.
+  std::erase_if(_playing, [cg](const Playing& e) { return !e.toast || e.toast.Get() == cg; });
+  int slot = 0;
+  for (const Playing& e : _playing)
+    if (e.point == param.screenPoint) slot = std::max(slot, e.slot + 1);
+  if (slot > 0) {
+    const auto* rt = dynamic_cast<const Engine::RectTransform*>(t);
+    const float height = rt != nullptr ? rt->rect().height : 0.0f;
+    p.y -= static_cast<float>(slot) * (height + kStackGap);
+  }
+  _playing.push_back(Playing{Engine::Ref<Engine::CanvasGroup>(cg), param.screenPoint, slot});
   t->SetLocalPosition(Engine::Vector3(p.x, p.y, 0.0f));
 
   const float startY = p.y;
@@ -125,12 +141,15 @@ void UIToast::PlayToast(Engine::CanvasGroup* cg, const UIToastParam& param, std:
       .AppendInterval(param.stay)
       .Append(Engine::Tweens::LocalMoveY(t, startY + param.fadeoutOffset, param.fadeoutDuration))
       .Join(Engine::Tweens::Fade(cg, 0.0f, param.fadeoutDuration))
-      .AppendCallback([transformRef = Engine::Ref<Engine::Transform>(t), startY, callback] {
+      .AppendCallback([self = Engine::Ref<UIToast>(this), group = Engine::Ref<Engine::CanvasGroup>(cg),
+                       transformRef = Engine::Ref<Engine::Transform>(t), startY, callback] {
         if (Engine::Transform* tr = transformRef.Get()) {
           Engine::Vector3 at = tr->localPosition();
           at.y = startY;
           tr->SetLocalPosition(at);
         }
+        if (UIToast* toasts = self.Get())
+          std::erase_if(toasts->_playing, [&group](const Playing& e) { return !e.toast || e.toast == group; });
         if (callback) callback();
       });
   s.SetUnscaledTime().SetTarget(cg);

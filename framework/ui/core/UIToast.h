@@ -11,8 +11,12 @@
 // placed at the request's screen point, rises and fades in, stays, rises on
 // and fades out, all in unscaled time (it plays while the game is paused),
 // and then waits in the pool of its template, at alpha 0, for the next
-// toast. Toast objects are never destroyed while the root lives; a pool
-// grows to the largest number of its toasts that played together.
+// toast. A toast that starts while others from the same point still play
+// starts one toast's height (and a small gap) below the lowest of them, so
+// toasts shown together stack instead of covering each other; as they all
+// rise alike, none reaches another. Toast objects are never destroyed while
+// the root lives; a pool grows to the largest number of its toasts that
+// played together.
 //
 // Each toast gets its own canvas on the request's sorting layer, with the
 // request's order plus a counter that grows by one per toast (the first
@@ -63,7 +67,16 @@ class UIToast : public Engine::ComponentOf<UIToast> {
   void StartNew(const std::shared_ptr<Engine::SceneObject>& toastTemplate, const UIToastParam& param);
   void ReturnToPool(const std::string& assetName, Engine::CanvasGroup* cg);
 
+  // A toast that plays, its request's screen point and its place in the
+  // stack of toasts from that point (0 at the point, 1 below it, ...).
+  struct Playing {
+    Engine::Ref<Engine::CanvasGroup> toast;
+    Engine::Vector2 point;
+    int slot = 0;
+  };
+
   std::map<std::string, std::vector<Engine::Ref<Engine::CanvasGroup>>> _poolToast;
+  std::vector<Playing> _playing;
   int _toastOrder = 0;
 };
 

@@ -194,7 +194,11 @@ void SoulUpLevelView::RefreshHeader() {
     if (NamesAtlas(item->AltasName()))
       LoadSpriteFor(ResManager::LoadSpriteAsync(item->AltasName(), data.IconRes), c->heroIcon, _loads, load).Forget();
     LoadSpriteFor(LoadSpriteHelper::LoadItemSuiPianyQuality(item->Quality()), c->suiPianImage, _loads, load).Forget();
-    if (const auto* target = ItemHelper::GetItemCfg(item->ExChange().Id()); target != nullptr && NamesAtlas(target->AltasName()))
+    // No exchange item, no icon (rather than an empty white box).
+    const auto* target = ItemHelper::GetItemCfg(item->ExChange().Id());
+    const bool shown = target != nullptr && NamesAtlas(target->AltasName());
+    if (c->exchangeImage) c->exchangeImage->sceneObject()->SetActive(shown);
+    if (shown)
       LoadSpriteFor(ResManager::LoadSpriteAsync(target->AltasName(), target->Icon()), c->exchangeImage, _loads, load).Forget();
   }
   const std::int32_t has = _param->CurHasNum;

@@ -37,6 +37,8 @@ struct DisplayState {
   std::vector<FrameDriver::HookId> hooks;
   double lastFrameMs = 0.0;
   std::uint64_t framesDrawn = 0, framesUnchanged = 0;
+  // Drawn but not shown (a screenshot's drawing): the next frame shows it.
+  bool unshown = false;
   std::string rendererName;
   // The last frame read back, for PixelAt.
   std::vector<Uint32> pixels;
@@ -266,6 +268,7 @@ void PumpEvents() {
 void Present() {
   auto& s = State();
   if (s.renderer != nullptr && !s.offscreen) SDL_RenderPresent(s.renderer);
+  s.unshown = false;
 }
 
 bool ReadFrame(std::vector<Uint32>& pixels, int& w, int& h) {
@@ -393,6 +396,7 @@ bool Display::Open(const DisplayOptions& options, std::string* error) {
       Present();
     } else {
       ++State().framesUnchanged;
+      if (State().unshown) Present();
     }
   }));
   return true;
@@ -422,7 +426,9 @@ void Display::Close() {
   s.framesDrawn = s.framesUnchanged = 0;
 }
 
-void Display::Render() { DrawFrame(false); }
+void Display::Render() {
+  if (DrawFrame(false)) State().unshown = true;
+}
 
 bool Display::SaveScreenshot(const std::string& path, std::string* error) {
   auto& s = State();
@@ -448,6 +454,14 @@ bool Display::SaveScreenshot(const std::string& path, std::string* error) {
 bool Display::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {
   if (!State().open) return false;
   Render();
+  std::vector<Uint32> pixels;
+  if (!ReadFrame(pixels, width, height)) return false;
+  argb.assign(pixels.begin(), pixels.end());
+  return true;
+}
+
+bool Display::ReadShownPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {
+  if (!State().open) return false;
   std::vector<Uint32> pixels;
   if (!ReadFrame(pixels, width, height)) return false;
   argb.assign(pixels.begin(), pixels.end());
@@ -513,6 +527,8 @@ DisplayStats Display::stats() {
     out.glyphsRasterised = s.ui->glyphsRasterised();
     out.glyphPages = s.ui->glyphPages();
     out.bakes = s.ui->bakes();
+    out.regionsDrawn = static_cast<int>(s.ui->regionsDrawn().size());
+    out.pixelsDrawn = s.ui->pixelsDrawn();
   }
   return out;
 }

@@ -187,6 +187,7 @@ SDL_Surface* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, i
   const Uint32 packed = (static_cast<Uint32>(color.a) << 24) | (static_cast<Uint32>(color.r) << 16) |
                         (static_cast<Uint32>(color.g) << 8) | color.b;
   const BakeKey key{source, src.x, src.y, src.w, src.h, w, h, 0, packed};
+  NoteBake(key);
   auto it = _baked.find(key);
   if (it != _baked.end()) {
     it->second.lastUsed = _frame;
@@ -444,6 +445,9 @@ bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfCha
   ++_frame;
   _target = _software ? target : nullptr;
   TrimBaked();
+  // What graphics no longer drawn had prepared goes after a while.
+  if (_frame % 60 == 0)
+    std::erase_if(_prepared, [this](const auto& item) { return item.second.seen + 60 < _frame; });
   const int shownGraphics = _graphicsDrawn, shownCalls = _drawCalls;  // a frame left alone keeps them
   _graphicsDrawn = 0;
   _drawCalls = 0;
@@ -512,55 +516,178 @@ bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfCha
     b = b * (1.0f - fill.a) + fill.b * fill.a;
     ++_graphicsDrawn;
   }
-  if (onlyIfChanged) {
-    const int graphics = _graphicsDrawn, calls = _drawCalls;
-    _dry = true;
-    _clipOn = false;
-    _signature = 1469598103934665603ull;
-    Mix((static_cast<std::uint64_t>(static_cast<Uint32>(width)) << 32) | static_cast<Uint32>(height));
-    Mix(reinterpret_cast<std::uintptr_t>(target));
-    Mix((static_cast<std::uint64_t>(Channel(r)) << 16) | (static_cast<std::uint64_t>(Channel(gr)) << 8) | Channel(b));
-    for (std::size_t i = first; i < _entries.size(); ++i) DrawGraphic(_entries[i]);
-    _dry = false;
-    _graphicsDrawn = graphics, _drawCalls = calls;
-    if (_drawn && _signature == _drawnSignature) {
+  const Uint32 shade = (static_cast<Uint32>(Channel(r)) << 16) | (static_cast<Uint32>(Channel(gr)) << 8) | Channel(b);
+
+  // What each graphic draws, and where.
+  const SDL_Rect whole{0, 0, width, height};
+  _current.clear();
+  for (std::size_t i = first; i < _entries.size(); ++i) {
+    Entry& e = _entries[i];
+    Prepared& p = Prepare(e);
+    e.prepared = &p;
+    std::uint64_t key = p.signature;
+    const auto mix = [&key](std::uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    const auto pair = [](int a, int b) {
+      return (static_cast<std::uint64_t>(static_cast<Uint32>(a)) << 32) | static_cast<Uint32>(b);
+    };
+    mix(e.clipped ? pair(e.clip.x, e.clip.y) : ~0ull);
+    mix(e.clipped ? pair(e.clip.w, e.clip.h) : ~0ull);
+    mix(e.overlapping ? 1 : 2);
+    SDL_Rect bounds = Intersect(p.bounds, whole);
+    if (e.clipped) bounds = Intersect(bounds, e.clip);
+    if (e.shape >= 0) {
+      const Shape& sh = _shapes[static_cast<std::size_t>(e.shape)];
+      mix(pair(sh.rect.x, sh.rect.y));
+      mix(pair(sh.rect.w, sh.rect.h));
+      mix(pair(sh.area.x, sh.area.y));
+      mix(pair(sh.area.w, sh.area.h));
+      mix(pair(sh.softX, sh.softY));
+      mix(reinterpret_cast<std::uintptr_t>(sh.texture));
+      mix(pair(sh.src.x, sh.src.y));
+      mix(pair(sh.src.w, sh.src.h));
+    }
+    if (!p.hasMesh) bounds = SDL_Rect{0, 0, 0, 0};
+    mix(pair(bounds.x, bounds.y));
+    mix(pair(bounds.w, bounds.h));
+    e.key = key;
+    e.bounds = bounds;
+    _current.push_back(Shown{key, bounds});
+  }
+  if (_frame % 30 == 0) KeepBakesOfShown();
+
+  // Whole, or only what changed, or nothing.
+  bool all = !onlyIfChanged || !_shownValid || _shownTarget != target || _shownWidth != width ||
+             _shownHeight != height || _shownBackground != shade;
+  if (!all) {
+    FindChanges(width, height);
+    if (_dirty.empty()) {
       _graphicsDrawn = shownGraphics, _drawCalls = shownCalls;
       return false;
     }
-    _drawnSignature = _signature;
+    // A target that does not keep its pixels, or most of it changed: all of it.
+    std::int64_t area = 0;
+    for (const SDL_Rect& d : _dirty) area += static_cast<std::int64_t>(d.w) * d.h;
+    if (_target == nullptr || area * 10 > static_cast<std::int64_t>(width) * height * 7) all = true;
   }
+  if (all) _dirty.assign(1, whole);
+  _regionsDrawn = _dirty;
+  _pixelsDrawn = 0;
   SDL_RenderSetClipRect(_renderer, nullptr);
   _clipOn = false;
-  if (_target != nullptr) {
-    SDL_RenderFlush(_renderer);
-    SDL_SetClipRect(_target, nullptr);
-    SDL_FillRect(_target, nullptr, SDL_MapRGB(_target->format, Channel(r), Channel(gr), Channel(b)));
-  } else {
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, Channel(r), Channel(gr), Channel(b), 255);
-    SDL_RenderClear(_renderer);
+  for (const SDL_Rect& region : _dirty) {
+    _pixelsDrawn += static_cast<std::int64_t>(region.w) * region.h;
+    _regionOn = !all;
+    _region = region;
+    if (_target != nullptr) {
+      SDL_RenderFlush(_renderer);
+      SDL_SetClipRect(_target, nullptr);
+      SDL_Rect area = region;
+      SDL_FillRect(_target, &area, SDL_MapRGB(_target->format, Channel(r), Channel(gr), Channel(b)));
+    } else {
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(_renderer, Channel(r), Channel(gr), Channel(b), 255);
+      SDL_RenderClear(_renderer);
+    }
+    DrawEntries(first);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipOn = false;
   }
-  DrawEntries(first);
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  _clipOn = false;
-  // A frame drawn unasked (a screenshot) leaves no signature to compare with.
-  _drawn = onlyIfChanged;
+  _regionOn = false;
+  _shown.swap(_current);
+  _shownValid = true;
+  _shownTarget = target;
+  _shownWidth = width, _shownHeight = height;
+  _shownBackground = shade;
   return true;
 }
 
+void UIRenderer::FindChanges(int width, int height) {
+  _dirty.clear();
+  // Entries that draw the same in both frames, matched in order: what
+  // covers a pixel outside every unmatched entry's bounds is then the same
+  // graphics in the same order, so the pixel is too.
+  _shownByKey.clear();
+  for (std::size_t j = 0; j < _shown.size(); ++j) _shownByKey.emplace_back(_shown[j].key, static_cast<int>(j));
+  std::sort(_shownByKey.begin(), _shownByKey.end());
+  _matched.assign(_shown.size(), 0);
+  int last = -1;
+  for (const Shown& now : _current) {
+    auto it = std::lower_bound(_shownByKey.begin(), _shownByKey.end(), std::pair{now.key, last + 1});
+    if (it != _shownByKey.end() && it->first == now.key) {
+      last = it->second;
+      _matched[static_cast<std::size_t>(last)] = 1;
+    } else {
+      AddDirty(now.bounds);
+    }
+  }
+  for (std::size_t j = 0; j < _shown.size(); ++j)
+    if (_matched[j] == 0) AddDirty(_shown[j].bounds);
+  // Many small regions cost more than their bounds: one then.
+  if (_dirty.size() > 8) {
+    SDL_Rect all = _dirty.front();
+    for (const SDL_Rect& d : _dirty) SDL_UnionRect(&all, &d, &all);
+    _dirty.assign(1, all);
+  }
+  for (SDL_Rect& d : _dirty) d = Intersect(d, SDL_Rect{0, 0, width, height});
+  std::erase_if(_dirty, [](const SDL_Rect& d) { return d.w <= 0 || d.h <= 0; });
+}
+
+void UIRenderer::AddDirty(SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  // Regions that meet, or lie so close that their bounds cost little more,
+  // become one (and that one may now meet others).
+  const auto area = [](const SDL_Rect& a) { return static_cast<std::int64_t>(a.w) * a.h; };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < _dirty.size(); ++i) {
+      SDL_Rect both;
+      SDL_UnionRect(&_dirty[i], &r, &both);
+      if (SDL_HasIntersection(&_dirty[i], &r) == SDL_TRUE || area(both) * 2 <= (area(_dirty[i]) + area(r)) * 3) {
+        r = both;
+        _dirty.erase(_dirty.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  _dirty.push_back(r);
+}
+
+void UIRenderer::NoteBake(const BakeKey& key) {
+  if (_drawing == nullptr) return;
+  if (std::find(_drawing->bakes.begin(), _drawing->bakes.end(), key) == _drawing->bakes.end())
+    _drawing->bakes.push_back(key);
+}
+
+void UIRenderer::KeepBakesOfShown() {
+  // A graphic that shows but lies outside the regions drawn again keeps its
+  // copies: they are drawn from when its region next changes.
+  for (std::size_t i = 0; i < _entries.size(); ++i) {
+    const Prepared* p = _entries[i].prepared;
+    if (p == nullptr) continue;
+    for (const BakeKey& key : p->bakes)
+      if (auto it = _baked.find(key); it != _baked.end()) it->second.lastUsed = _frame;
+  }
+}
+
 void UIRenderer::DrawEntries(std::size_t first) {
+  const auto outside = [this](const Entry& e) {
+    return _regionOn && SDL_HasIntersection(&e.bounds, &_region) != SDL_TRUE;
+  };
   for (std::size_t i = first; i < _entries.size();) {
     const int shape = _entries[i].shape;
     if (shape < 0 || _target == nullptr || _target->format->BytesPerPixel != 4) {
-      DrawGraphic(_entries[i++]);
+      if (!outside(_entries[i])) DrawGraphic(_entries[i]);
+      ++i;
       continue;
     }
     // A run of graphics under one shaped mask: what lay beneath, the
     // graphics, then the two blended by the mask's coverage.
     std::size_t end = i;
     while (end < _entries.size() && _entries[end].shape == shape) ++end;
-    Shape& s = _shapes[static_cast<std::size_t>(shape)];
+    Shape s = _shapes[static_cast<std::size_t>(shape)];
     s.area = Intersect(s.area, SDL_Rect{0, 0, _target->w, _target->h});
+    if (_regionOn) s.area = Intersect(s.area, _region);
     if (s.area.w > 0 && s.area.h > 0) {
       SDL_RenderFlush(_renderer);
       _under.resize(static_cast<std::size_t>(s.area.w) * static_cast<std::size_t>(s.area.h));
@@ -571,7 +698,8 @@ void UIRenderer::DrawEntries(std::size_t first) {
                         static_cast<std::ptrdiff_t>(s.area.x) * 4,
                     static_cast<std::size_t>(s.area.w) * 4u);
       if (lock) SDL_UnlockSurface(_target);
-      for (std::size_t k = i; k < end; ++k) DrawGraphic(_entries[k]);
+      for (std::size_t k = i; k < end; ++k)
+        if (!outside(_entries[k])) DrawGraphic(_entries[k]);
       SDL_RenderFlush(_renderer);
       ApplyShape(s);
     }
@@ -665,71 +793,55 @@ bool UIRenderer::FullScreenFill(const Entry& e, int width, int height, Color& fi
 }
 
 void UIRenderer::SetClip(const Entry& e) {
-  if (!e.clipped) {
-    if (_clipOn && !_dry) SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_Rect want{};
+  bool on = e.clipped;
+  if (on) want = e.clip;
+  if (_regionOn) {
+    want = on ? Intersect(want, _region) : _region;
+    on = true;
+  }
+  if (!on) {
+    if (_clipOn) SDL_RenderSetClipRect(_renderer, nullptr);
     _clipOn = false;
     return;
   }
-  if (_clipOn && SDL_RectEquals(&_clip, &e.clip)) return;
-  _clip = e.clip;
+  if (_clipOn && SDL_RectEquals(&_clip, &want)) return;
+  _clip = want;
   _clipOn = true;
-  if (!_dry) SDL_RenderSetClipRect(_renderer, &_clip);
+  SDL_RenderSetClipRect(_renderer, &_clip);
 }
 
-void UIRenderer::Record(SDL_Texture* texture) {
-  const auto pair = [](int a, int b) {
-    return (static_cast<std::uint64_t>(static_cast<Uint32>(a)) << 32) | static_cast<Uint32>(b);
-  };
-  const auto bits = [](float f) {
-    Uint32 u = 0;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-  };
-  Mix(reinterpret_cast<std::uintptr_t>(texture));
-  if (_clipOn) {
-    Mix(pair(_clip.x, _clip.y));
-    Mix(pair(_clip.w, _clip.h));
-  } else {
-    Mix(~0ull);
-  }
-  for (const SDL_Vertex& v : _verts) {
-    Mix((static_cast<std::uint64_t>(bits(v.position.x)) << 32) | bits(v.position.y));
-    Mix((static_cast<std::uint64_t>(bits(v.tex_coord.x)) << 32) | bits(v.tex_coord.y));
-    Mix((static_cast<Uint32>(v.color.a) << 24) | (static_cast<Uint32>(v.color.r) << 16) |
-        (static_cast<Uint32>(v.color.g) << 8) | v.color.b);
-  }
-  for (int i : _indices) Mix(static_cast<Uint32>(i));
-}
-
-void UIRenderer::Geometry(SDL_Texture* texture) {
-  if (_verts.empty() || _indices.empty()) return;
-  if (_dry) return Record(texture);
-  if (CollectRectangles(texture)) {
+void UIRenderer::Geometry(const Batch& batch) {
+  if (batch.verts.empty() || batch.indices.empty()) return;
+  if (CollectRectangles(batch)) {
     DrawPieces();
     return;
   }
-  SDL_RenderGeometry(_renderer, texture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
-                     static_cast<int>(_indices.size()));
+  SDL_RenderGeometry(_renderer, batch.texture, batch.verts.data(), static_cast<int>(batch.verts.size()),
+                     batch.indices.data(), static_cast<int>(batch.indices.size()));
   if (_target != nullptr) SDL_RenderFlush(_renderer);  // before the next copy goes straight on
   ++_drawCalls;
 }
 
-bool UIRenderer::CollectRectangles(SDL_Texture* texture) {
+bool UIRenderer::CollectRectangles(const Batch& batch) {
+  const std::vector<SDL_Vertex>& verts = batch.verts;
+  const std::vector<int>& indices = batch.indices;
+  SDL_Texture* texture = batch.texture;
   // Quads as graphics make them: four vertices each, triangles (0, 1, 2) and (2, 3, 0).
-  const std::size_t quads = _verts.size() / 4;
-  if (_verts.size() % 4 != 0 || _indices.size() != quads * 6) return false;
+  const std::size_t quads = verts.size() / 4;
+  if (verts.size() % 4 != 0 || indices.size() != quads * 6) return false;
   for (std::size_t q = 0; q < quads; ++q) {
     const int b = static_cast<int>(4 * q);
-    const int* i = &_indices[6 * q];
+    const int* i = &indices[6 * q];
     if (i[0] != b || i[1] != b + 1 || i[2] != b + 2 || i[3] != b + 2 || i[4] != b + 3 || i[5] != b) return false;
   }
   int tw = 0, th = 0;
   if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   const std::size_t start = _pieces.size();
   for (std::size_t q = 0; q < quads; ++q) {
-    Piece piece{texture, SDL_Rect{0, 0, 0, 0}, SDL_FRect{}, _verts[4 * q].color, 0};
+    Piece piece{texture, SDL_Rect{0, 0, 0, 0}, SDL_FRect{}, verts[4 * q].color, 0};
     SDL_FPoint uv0, uv1;
-    if (!UprightQuad(&_verts[4 * q], piece.dst, uv0, uv1)) {
+    if (!UprightQuad(&verts[4 * q], piece.dst, uv0, uv1)) {
       _pieces.resize(start);
       return false;
     }
@@ -822,6 +934,7 @@ void UIRenderer::DrawPieces() {
   }
   const BakeKey key{nullptr, static_cast<int>(hash >> 32), static_cast<int>(hash & 0xFFFFFFFFu),
                     static_cast<int>(_pieces.size()), -1, w, h, 0, 0};
+  NoteBake(key);
   SDL_Surface* composite = nullptr;
   if (auto it = _baked.find(key); it != _baked.end()) {
     it->second.lastUsed = _frame;
@@ -866,31 +979,101 @@ void UIRenderer::DrawPieces() {
   ++_drawCalls;
 }
 
-void UIRenderer::DrawGraphic(const Entry& e) {
+UIRenderer::Prepared& UIRenderer::Prepare(const Entry& e) {
+  Graphic* g = e.graphic;
+  const Mesh& mesh = g->mesh();  // rebuilt first when dirty: its version is then current
+  Look look;
+  look.mesh = g->meshVersion();
+  look.kind = static_cast<int>(e.kind);
+  const Material* material = e.material;
+  look.material = material;
+  std::shared_ptr<Texture2D> texture;
+  if (e.kind == Kind::Image) {
+    texture = static_cast<Image*>(g)->mainTexture();
+  } else if (e.kind == Kind::RawImage) {
+    texture = static_cast<RawImage*>(g)->mainTexture();
+  }
+  look.texture = texture.get();
+  const Projector& pr = _projectors[static_cast<std::size_t>(e.projector)];
+  look.flags = (pr.camera ? 1 : 0) | (pr.orthographic ? 2 : 0) | (_glyphs ? 4 : 0);
+  std::size_t n = 0;
+  const auto put = [&look, &n](float v) { look.values[n++] = v; };
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) put(e.toWorld(r, c));
+  const Color tint = g->canvasRendererColor();
+  put(tint.r), put(tint.g), put(tint.b), put(tint.a), put(e.alpha);
+  const Color mc = material != nullptr ? material->color() : Color::white;
+  put(mc.r), put(mc.g), put(mc.b), put(mc.a), put(material != nullptr ? material->desaturation() : 0.0f);
+  put(pr.inverseRotation.x), put(pr.inverseRotation.y), put(pr.inverseRotation.z), put(pr.inverseRotation.w);
+  put(pr.position.x), put(pr.position.y), put(pr.position.z), put(pr.halfHeight), put(pr.aspect);
+  put(pr.pixels.x), put(pr.pixels.y), put(pr.pixels.width), put(pr.pixels.height), put(pr.targetHeight);
+  put(e.kind == Kind::Text ? static_cast<Text*>(g)->pixelsPerUnit() : 0.0f);
+
+  Prepared& p = _prepared[g];
+  p.seen = _frame;
+  const std::weak_ptr<const void> owner = texture;
+  const bool sameTexture = !p.textureOwner.owner_before(owner) && !owner.owner_before(p.textureOwner);
+  if (p.valid && sameTexture && p.look == look) return p;
+  p.look = look;
+  p.textureOwner = owner;
+  p.valid = true;
+  p.glyphs.clear();
+  p.quads.clear();
+  p.bakes.clear();
+  p.hasMesh = !mesh.vertices.empty() && !mesh.indices.empty();
+  if (p.hasMesh) {
+    if (e.kind == Kind::Text) {
+      BuildText(p, *static_cast<Text*>(g), e);
+    } else {
+      BuildMesh(p, e);
+    }
+  }
+  // Its signature and bounds.
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  const auto bits = [](float f) {
+    Uint32 u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const auto* list : {&p.glyphs, &p.quads}) {
+    mix(list == &p.glyphs ? 0x676c79ull : 0x717561ull);
+    for (const Batch& b : *list) {
+      mix(reinterpret_cast<std::uintptr_t>(b.texture));
+      for (const SDL_Vertex& v : b.verts) {
+        mix((static_cast<std::uint64_t>(bits(v.position.x)) << 32) | bits(v.position.y));
+        mix((static_cast<std::uint64_t>(bits(v.tex_coord.x)) << 32) | bits(v.tex_coord.y));
+        mix((static_cast<Uint32>(v.color.a) << 24) | (static_cast<Uint32>(v.color.r) << 16) |
+            (static_cast<Uint32>(v.color.g) << 8) | v.color.b);
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+      }
+      for (int i : b.indices) mix(static_cast<Uint32>(i));
+    }
+  }
+  p.signature = h;
+  // A pixel more each way: copies round their edges to whole pixels.
+  constexpr float kFar = 1e8f;
+  if (x1 >= x0 && y1 >= y0 && x0 > -kFar && y0 > -kFar && x1 < kFar && y1 < kFar) {
+    const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+    const int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+    p.bounds = SDL_Rect{l, t, r - l, b - t};
+  } else if (x1 >= x0 && y1 >= y0) {
+    p.bounds = SDL_Rect{-(1 << 28), -(1 << 28), 1 << 29, 1 << 29};  // far out: anywhere
+  } else {
+    p.bounds = SDL_Rect{0, 0, 0, 0};
+  }
+  return p;
+}
+
+void UIRenderer::BuildMesh(Prepared& prepared, const Entry& e) {
   Graphic* g = e.graphic;
   const Mesh& mesh = g->mesh();
-  if (mesh.vertices.empty() || mesh.indices.empty()) return;
-  SetClip(e);
-  _overlapping = e.overlapping;
-  if (_dry && e.shape >= 0) {
-    const Shape& s = _shapes[static_cast<std::size_t>(e.shape)];
-    for (const SDL_Rect& r : {s.rect, s.area}) {
-      Mix((static_cast<std::uint64_t>(static_cast<Uint32>(r.x)) << 32) | static_cast<Uint32>(r.y));
-      Mix((static_cast<std::uint64_t>(static_cast<Uint32>(r.w)) << 32) | static_cast<Uint32>(r.h));
-    }
-    Mix((static_cast<std::uint64_t>(static_cast<Uint32>(s.softX)) << 32) | static_cast<Uint32>(s.softY));
-    Mix(reinterpret_cast<std::uintptr_t>(s.texture));
-  }
   const Matrix4x4& toWorld = e.toWorld;
   const Color tint = g->canvasRendererColor();
   const float alpha = e.alpha;
   const Projector& p = _projectors[static_cast<std::size_t>(e.projector)];
-  ++_graphicsDrawn;
-
-  if (e.kind == Kind::Text) {
-    DrawText(*static_cast<Text*>(g), e, toWorld, tint, alpha);
-    return;
-  }
   const Material* material = e.material;
   const bool grey = material != nullptr && material->desaturation() > 0.0f;
   const Texture2D* source = nullptr;
@@ -899,25 +1082,23 @@ void UIRenderer::DrawGraphic(const Entry& e) {
   } else if (e.kind == Kind::RawImage) {
     source = static_cast<RawImage*>(g)->mainTexture().get();
   }
-  SDL_Texture* texture = TextureFor(source, grey);
-  _verts.clear();
-  _indices.clear();
-  _verts.reserve(mesh.vertices.size());
+  Batch& batch = prepared.quads.emplace_back();
+  batch.texture = TextureFor(source, grey);
+  batch.verts.reserve(mesh.vertices.size());
   for (const UIVertex& v : mesh.vertices) {
     SDL_Vertex out;
     out.position = p(toWorld.MultiplyPoint(v.position));
     out.color = Tinted(v.color, tint, alpha, material);
     out.tex_coord = SDL_FPoint{v.uv0.x, 1.0f - v.uv0.y};  // textures run top-down here
-    _verts.push_back(out);
+    batch.verts.push_back(out);
   }
-  const int count = static_cast<int>(_verts.size());
+  const int count = static_cast<int>(batch.verts.size());
   for (int i : mesh.indices)
-    if (i >= 0 && i < count) _indices.push_back(i);
-  _indices.resize(_indices.size() - _indices.size() % 3);
-  Geometry(texture);
+    if (i >= 0 && i < count) batch.indices.push_back(i);
+  batch.indices.resize(batch.indices.size() - batch.indices.size() % 3);
 }
 
-void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, Color tint, float alpha) {
+void UIRenderer::BuildText(Prepared& prepared, Text& text, const Entry& e) {
   if (!_glyphs) return;
   const Mesh& mesh = text.mesh();
   const TextGenerator& gen = text.cachedTextGenerator();
@@ -925,6 +1106,9 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
   const std::size_t m = chars.size();
   const std::size_t quads = mesh.vertices.size() / 4;
   if (m == 0 || quads == 0) return;
+  const Matrix4x4& toWorld = e.toWorld;
+  const Color tint = text.canvasRendererColor();
+  const float alpha = e.alpha;
 
   // The character of every UTF-16 unit (0 for units that draw no glyph).
   const std::string& source = gen.text();
@@ -955,9 +1139,9 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
   const FontMetric& metric = text.font();
   const float box = metric.ascent + metric.descent;
   const float ppu = text.pixelsPerUnit();
-  for (auto& batch : _pageBatches) {
-    batch.first.clear();
-    batch.second.clear();
+  for (Batch& batch : _pageBatches) {
+    batch.verts.clear();
+    batch.indices.clear();
   }
   const bool repeated = quads % m == 0;
   for (std::size_t k = 0; k < quads; ++k) {
@@ -991,29 +1175,17 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     const SDL_Color color = Tinted(q[0].color, tint, alpha, e.material);
     if (_pageBatches.size() <= static_cast<std::size_t>(slot.page)) _pageBatches.resize(static_cast<std::size_t>(slot.page) + 1);
-    auto& [verts, indices] = _pageBatches[static_cast<std::size_t>(slot.page)];
-    const int base = static_cast<int>(verts.size());
-    for (int i = 0; i < 4; ++i) verts.push_back(SDL_Vertex{corners[i], color, uv[i]});
-    for (int i : {0, 1, 2, 2, 3, 0}) indices.push_back(base + i);
+    Batch& batch = _pageBatches[static_cast<std::size_t>(slot.page)];
+    const int base = static_cast<int>(batch.verts.size());
+    for (int i = 0; i < 4; ++i) batch.verts.push_back(SDL_Vertex{corners[i], color, uv[i]});
+    for (int i : {0, 1, 2, 2, 3, 0}) batch.indices.push_back(base + i);
   }
   for (std::size_t page = 0; page < _pageBatches.size(); ++page) {
-    auto& [verts, indices] = _pageBatches[page];
-    if (indices.empty()) continue;
-    _verts.swap(verts);
-    _indices.swap(indices);
-    SDL_Texture* texture = _glyphs->Page(static_cast<int>(page));
-    if (_dry) {
-      Record(texture);
-    } else if (!CollectRectangles(texture)) {  // turned glyphs: triangles
-      SDL_RenderGeometry(_renderer, texture, _verts.data(), static_cast<int>(_verts.size()), _indices.data(),
-                         static_cast<int>(_indices.size()));
-      if (_target != nullptr) SDL_RenderFlush(_renderer);
-      ++_drawCalls;
-    }
-    _verts.swap(verts);
-    _indices.swap(indices);
+    Batch& batch = _pageBatches[page];
+    if (batch.indices.empty()) continue;
+    batch.texture = _glyphs->Page(static_cast<int>(page));
+    prepared.glyphs.push_back(batch);
   }
-  DrawPieces();
   // Inline sprites (<quad name=Atlas/Sprite>) fill the boxes the layout kept for them.
   for (const auto& [unit, name] : _inline) {
     if (unit >= quads || unit >= m) continue;
@@ -1030,12 +1202,31 @@ void UIRenderer::DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, 
     const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     const UIVertex* q = &mesh.vertices[4 * (repeated ? quads - m + unit : unit)];
     const SDL_Color color = Tinted(Color32{255, 255, 255, 255}, tint, alpha, material);
-    _verts.clear();
-    _indices.clear();
-    for (int i = 0; i < 4; ++i) _verts.push_back(SDL_Vertex{p(toWorld.MultiplyPoint(q[i].position)), color, uv[i]});
-    for (int i : {0, 1, 2, 2, 3, 0}) _indices.push_back(i);
-    Geometry(texture);
+    Batch& batch = prepared.quads.emplace_back();
+    batch.texture = texture;
+    for (int i = 0; i < 4; ++i) batch.verts.push_back(SDL_Vertex{p(toWorld.MultiplyPoint(q[i].position)), color, uv[i]});
+    batch.indices = {0, 1, 2, 2, 3, 0};
   }
+}
+
+void UIRenderer::DrawGraphic(const Entry& e) {
+  Prepared* p = e.prepared;
+  if (p == nullptr || !p->hasMesh) return;
+  SetClip(e);
+  _overlapping = e.overlapping;
+  ++_graphicsDrawn;
+  _drawing = p;
+  for (const Batch& batch : p->glyphs) {
+    if (!CollectRectangles(batch)) {  // turned glyphs: triangles
+      SDL_RenderGeometry(_renderer, batch.texture, batch.verts.data(), static_cast<int>(batch.verts.size()),
+                         batch.indices.data(), static_cast<int>(batch.indices.size()));
+      if (_target != nullptr) SDL_RenderFlush(_renderer);
+      ++_drawCalls;
+    }
+  }
+  if (e.kind == Kind::Text) DrawPieces();
+  for (const Batch& batch : p->quads) Geometry(batch);
+  _drawing = nullptr;
 }
 
 const Sprite* UIRenderer::InlineSprite(std::string_view name) {

@@ -3,6 +3,9 @@
 // drawn and in which order).
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,17 +36,23 @@ class UIRenderer {
   UIRenderer(const UIRenderer&) = delete;
   UIRenderer& operator=(const UIRenderer&) = delete;
 
-  // Clears the target and draws every canvas; width and height are the
-  // target's pixels (the screen). With the software renderer, `target` is
-  // the surface it draws on: copies then go straight onto it.
+  // Draws every canvas; width and height are the target's pixels (the
+  // screen). With the software renderer, `target` is the surface it draws
+  // on: copies then go straight onto it.
   //
-  // `onlyIfChanged`: first works out what would be drawn without drawing it
-  // (every fill, copy and mesh with its texture, colours and clip, folded
-  // into a signature) and draws nothing, returning false, when that is what
-  // the last frame drew on the same target. True when it drew.
+  // `onlyIfChanged`: works out first what each graphic would draw (its
+  // meshes with their textures, colours and clip, kept from frame to frame
+  // while nothing they depend on changes) and where, and compares that with
+  // what the target shows. Nothing changed: draws nothing and returns false.
+  // Otherwise, on a target that keeps its pixels (the software renderer's
+  // surface), only the regions that changed are drawn again: each cleared,
+  // then every graphic over it drawn in order, clipped to it, the
+  // translucent ones above included; the pixels come out as a whole frame
+  // would draw them. Without it everything is drawn, and the target is
+  // cleared first.
   bool Draw(int width, int height, SDL_Surface* target = nullptr, bool onlyIfChanged = false);
-  // The next Draw draws whatever it finds (the target lost its pixels).
-  void Invalidate() { _drawn = false; }
+  // The next Draw draws whatever it finds, whole (the target lost its pixels).
+  void Invalidate() { _shownValid = false; }
 
   int graphicsDrawn() const { return _graphicsDrawn; }
   int drawCalls() const { return _drawCalls; }
@@ -51,6 +60,10 @@ class UIRenderer {
   int glyphPages() const { return _glyphs ? _glyphs->pageCount() : 0; }
   // Copies made at their size and tint (software renderer), since the start.
   std::uint64_t bakes() const { return _bakes; }
+  // The regions the last frame drew and their pixels (a whole frame: one
+  // region of the target's size).
+  const std::vector<SDL_Rect>& regionsDrawn() const { return _regionsDrawn; }
+  std::int64_t pixelsDrawn() const { return _pixelsDrawn; }
 
  private:
   // World points to target pixels (origin top-left) for one root canvas.
@@ -65,6 +78,7 @@ class UIRenderer {
     float targetHeight = 0.0f;
     SDL_FPoint operator()(Vector3 world) const;
   };
+  struct Prepared;
 
   enum class Kind : std::uint8_t { Other, Image, RawImage, Text };
   struct Entry {
@@ -83,7 +97,64 @@ class UIRenderer {
     bool overlapping = false;            // its mesh has copies over each other (an outline)
     int shape = -1;                      // the soft or shaped mask above it (_shapes), if any
     Matrix4x4 toWorld;
+    // Filled once the walk is sorted: what it draws, its key (all that
+    // decides its pixels) and the pixels it may touch.
+    Prepared* prepared = nullptr;
+    std::uint64_t key = 0;
+    SDL_Rect bounds{};
   };
+
+  // A mesh ready to draw: target points, colours, texture coordinates.
+  struct Batch {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+  };
+  // Everything a graphic's drawing depends on, but for the clip and the
+  // masks above it: its mesh (by version), where it is, its tints, its
+  // material, its texture and the projection.
+  struct Look {
+    std::uint64_t mesh = 0;
+    const void* material = nullptr;
+    const void* texture = nullptr;
+    int kind = 0;
+    int flags = 0;
+    std::array<float, 44> values{};
+    friend bool operator==(const Look& a, const Look& b) {
+      return a.mesh == b.mesh && a.material == b.material && a.texture == b.texture && a.kind == b.kind &&
+             a.flags == b.flags && std::memcmp(a.values.data(), b.values.data(), sizeof(float) * a.values.size()) == 0;
+    }
+  };
+  // A copy made at its size and tint (see _baked below).
+  struct BakeKey {
+    SDL_Texture* source;
+    int sx, sy, sw, sh, w, h, flip;
+    Uint32 color;
+    friend bool operator==(const BakeKey&, const BakeKey&) = default;
+  };
+  struct BakeHash {
+    std::size_t operator()(const BakeKey& k) const;
+  };
+  // What one graphic draws, kept while its look stays the same: a text's
+  // laid-out glyph run is not worked out again while its string, font, size,
+  // colour and rect stay.
+  struct Prepared {
+    Look look;
+    std::weak_ptr<const void> textureOwner;  // the texture's life: a new one at the same address differs
+    bool valid = false;
+    bool hasMesh = false;
+    std::vector<Batch> glyphs;  // a text's glyphs by page, drawn as one whole
+    std::vector<Batch> quads;   // drawn one by one: an image's mesh, a text's inline sprites
+    std::uint64_t signature = 0;
+    SDL_Rect bounds{};          // every pixel its batches may touch
+    std::uint64_t seen = 0;     // the frame that last asked
+    std::vector<BakeKey> bakes;  // the copies its drawing used (kept while it shows)
+  };
+  std::unordered_map<const Graphic*, Prepared> _prepared;
+  Prepared& Prepare(const Entry& e);
+  void BuildMesh(Prepared& p, const Entry& e);
+  void BuildText(Prepared& p, Text& text, const Entry& e);
+  Prepared* _drawing = nullptr;  // the graphic being drawn (its copies are noted)
 
   // A mask that is not a plain clip rectangle: a rect mask with soft edges
   // (its alpha ramps up over `softX`/`softY` pixels inside its rect), or a
@@ -125,18 +196,17 @@ class UIRenderer {
   // The entry is one plain quad over the whole target: its colour.
   bool FullScreenFill(const Entry& e, int width, int height, Color& fill);
   void DrawGraphic(const Entry& e);
-  void DrawText(Text& text, const Entry& e, const Matrix4x4& toWorld, Color tint, float alpha);
   // The texture of the file; in grey for a desaturating material.
   SDL_Texture* TextureFor(const Texture2D* texture, bool grey = false);
   // The sprite an inline <quad name=...> names, looked up once.
   const Sprite* InlineSprite(std::string_view name);
   // `region`: only that part of the file (pixels from its bottom-left corner).
   SDL_Texture* LoadTexture(const std::string& path, bool grey, const Rect* region = nullptr);
-  // Draws _verts/_indices: as rectangles when they are upright quads, else as triangles.
-  void Geometry(SDL_Texture* texture);
-  // Adds _verts/_indices to _pieces when they are upright quads; false (and
-  // nothing added) otherwise.
-  bool CollectRectangles(SDL_Texture* texture);
+  // Draws a batch: as rectangles when it is upright quads, else as triangles.
+  void Geometry(const Batch& batch);
+  // Adds the batch to _pieces when it is upright quads; false (and nothing
+  // added) otherwise.
+  bool CollectRectangles(const Batch& batch);
   // Draws _pieces and empties it. With the software renderer, a graphic of
   // several pieces (a sliced image, a text) is drawn from one copy of the
   // whole, made once while it looks the same.
@@ -150,9 +220,7 @@ class UIRenderer {
   std::unordered_map<std::string, SDL_Texture*> _greyTextures;
   std::vector<Projector> _projectors;
   std::vector<Entry> _entries;
-  std::vector<SDL_Vertex> _verts;
-  std::vector<int> _indices;
-  std::vector<std::pair<std::vector<SDL_Vertex>, std::vector<int>>> _pageBatches;
+  std::vector<Batch> _pageBatches;
   std::vector<char32_t> _units;
   std::vector<std::pair<std::size_t, std::string_view>> _inline;  // quad unit, sprite name
   struct NameHash {
@@ -174,15 +242,6 @@ class UIRenderer {
   // surfaces blend fastest of all. So with the software renderer, pieces
   // are drawn from copies made once at their size and tint (and whole
   // graphics of several pieces from one copy), encoded, and kept while in use.
-  struct BakeKey {
-    SDL_Texture* source;
-    int sx, sy, sw, sh, w, h, flip;
-    Uint32 color;
-    friend bool operator==(const BakeKey&, const BakeKey&) = default;
-  };
-  struct BakeHash {
-    std::size_t operator()(const BakeKey& k) const;
-  };
   struct Baked {
     SDL_Surface* surface = nullptr;
     std::uint64_t lastUsed = 0;
@@ -208,15 +267,30 @@ class UIRenderer {
   bool _overlapping = false;  // the graphic drawn now: its pieces overlap
   bool _clipOn = false;
   SDL_Rect _clip{};
-  // The pass that only works out the frame's signature: every drawing
-  // primitive folds its arguments in (Record) instead of drawing.
-  bool _dry = false;
-  std::uint64_t _signature = 0;
-  std::uint64_t _drawnSignature = 0;
-  bool _drawn = false;
-  void Mix(std::uint64_t value) { _signature = (_signature ^ value) * 1099511628211ull; }
-  // The signature of drawing _verts/_indices with the texture in the clip.
-  void Record(SDL_Texture* texture);
+  // What the target shows: each entry's key and pixels, in drawing order,
+  // over the background, on that target at that size.
+  struct Shown {
+    std::uint64_t key;
+    SDL_Rect bounds;
+  };
+  std::vector<Shown> _shown, _current;
+  bool _shownValid = false;
+  const SDL_Surface* _shownTarget = nullptr;
+  int _shownWidth = 0, _shownHeight = 0;
+  Uint32 _shownBackground = 0;
+  // The regions to draw again: what changed between _shown and _current.
+  void FindChanges(int width, int height);
+  void AddDirty(SDL_Rect r);
+  std::vector<SDL_Rect> _dirty;
+  std::vector<std::pair<std::uint64_t, int>> _shownByKey;
+  std::vector<char> _matched;
+  // Drawing one region: every clip is cut to it.
+  bool _regionOn = false;
+  SDL_Rect _region{};
+  std::vector<SDL_Rect> _regionsDrawn;
+  std::int64_t _pixelsDrawn = 0;
+  void NoteBake(const BakeKey& key);
+  void KeepBakesOfShown();
   int _graphicsDrawn = 0;
   int _drawCalls = 0;
 };

@@ -174,8 +174,8 @@ TEST(ProgressTables, AutoPlayStatesRunKnownActions) {
       "ClickUIItemExpression", "RandomClickUIItemExpression", "RandomClickUIChildItemExpression",
       "RandomClickUICompChildItemExpression", "CheckIsCanEnterDJFuben", "CheckIsCanEnterFLFuben",
       "CheckIsCanEnterGFFuben", "CheckIsCanEnterZFFuben", "DelayExpression", "RandomDoNextExpression",
-      "ClickUIPanelExpression", "ToStrongExpression", "RandomAchieveExpression", "RepetitionExpression",
-      "SequenceExpression"};
+      "ClickUIPanelExpression", "OpenUIViewExpression", "ToStrongExpression", "RandomAchieveExpression",
+      "RepetitionExpression", "SequenceExpression"};
   for (const auto& e : t.Expression().DataList()) EXPECT_TRUE(kinds.count(e->TypeName())) << e->ID();
   for (const auto& state : t.GameRunState().DataList()) {
     EXPECT_TRUE(state->TypeName() == "NormalGameRunState" || state->TypeName() == "RandomBranchRunState") << state->ID();

@@ -24,11 +24,17 @@ class RecordingSurface : public AutoTest::Surface {
   }
   std::string TopScreen() override { return top; }
   bool AtRest() override { return restingIn-- <= 0; }
+  bool Open(const std::string& view) override {
+    opens.push_back(view);
+    return opensTake;
+  }
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override {
     return (withButton ? buttons : children)[screen + ":" + path];
   }
   std::set<std::string> open;
   std::vector<std::string> clicks;
+  std::vector<std::string> opens;
+  bool opensTake = true;
   std::map<std::string, std::vector<std::string>> children, buttons;
   std::string top;  // "" : the surface cannot tell
   bool clicksTake = true;
@@ -256,6 +262,28 @@ TEST_F(AutoTestRules, RandomClicksGoThroughEveryNameBeforeAnyComesAgain) {
   EXPECT_NE(surface->clicks[0], surface->clicks[1]);
 }
 
+TEST_F(AutoTestRules, ADirectOpeningDrawsItsViewsLikeCardsAndCountsAsProgressOnlyWhenItOpens) {
+  Action(1, "OpenUIViewExpression", {}, {"A", "B", "C"});
+  Action(2, "OpenUIViewExpression", {}, {});
+  State(1, "S", 1, true, {1, 2});
+  surface->open = {"S"};
+  surface->top = "S";
+  Begin();
+  Frames(13);  // the entry frame, then six openings and six empty ones
+  ASSERT_EQ(surface->opens.size(), 6u);
+  for (std::size_t round = 0; round < 2; ++round) {
+    const std::set<std::string> names(surface->opens.begin() + static_cast<std::ptrdiff_t>(round * 3),
+                                      surface->opens.begin() + static_cast<std::ptrdiff_t>(round * 3 + 3));
+    EXPECT_EQ(names, (std::set<std::string>{"A", "B", "C"})) << "round " << round;
+  }
+  EXPECT_EQ(tester->Clicks(), 6);
+  // Openings that open nothing are no progress: the tester stops, naming the screen.
+  surface->opensTake = false;
+  tester->SetStuckSeconds(1);
+  Frames(60);
+  EXPECT_NE(tester->Stuck().find("S: no live button took"), std::string::npos) << tester->Stuck();
+}
+
 TEST_F(AutoTestRules, AStateActsOnlyWhileItsScreenIsTheTopScreen) {
   ClickActions();
   State(1, "S", 1, true, {1});
@@ -268,6 +296,71 @@ TEST_F(AutoTestRules, AStateActsOnlyWhileItsScreenIsTheTopScreen) {
   surface->top = "S";
   Frames(2);
   EXPECT_EQ(surface->clicks, (Clicks{"S:a", "S:a"}));
+}
+
+TEST_F(AutoTestRules, TheTopScreensStateRunsOverAScreenOfHigherPriorityUnderIt) {
+  ClickActions();
+  State(1, "Under", 9, true, {1});
+  State(2, "Over", 1, true, {2});
+  surface->open = {"Under"};
+  surface->top = "Under";
+  Begin();
+  Frames(3);
+  EXPECT_EQ(surface->clicks, (Clicks{"Under:a", "Under:a"}));
+  // A screen of lower priority opens above it: its own state plays it.
+  surface->clicks.clear();
+  surface->open = {"Under", "Over"};
+  surface->top = "Over";
+  Frames(3);
+  EXPECT_EQ(tester->RunningState(), 2);
+  EXPECT_EQ(surface->clicks, (Clicks{"Over:b", "Over:b"}));
+  // Once it has closed the state under it runs again.
+  surface->clicks.clear();
+  surface->open = {"Under"};
+  surface->top = "Under";
+  Frames(3);
+  EXPECT_EQ(surface->clicks, (Clicks{"Under:a", "Under:a"}));
+}
+
+TEST_F(AutoTestRules, AStateGoesOnWhereItWasAfterAPopupAndStartsAfreshAfterItsScreenClosed) {
+  ClickActions();
+  State(1, "Bag", 1, true, {1, 2, 3});
+  State(2, "Popup", 9, true, {3});
+  surface->open = {"Bag"};
+  Begin();
+  Frames(2);  // entry, a
+  surface->open.insert("Popup");  // the tap on a opened it
+  Frames(3);
+  surface->open.erase("Popup");
+  Frames(4);  // entry, b, c, a
+  EXPECT_EQ(surface->clicks, (Clicks{"Bag:a", "Popup:c", "Popup:c", "Bag:b", "Bag:c", "Bag:a"}));
+  // Closed and shown again, it starts from its first action.
+  surface->clicks.clear();
+  surface->open.clear();
+  Frames(1);
+  surface->open = {"Bag"};
+  Frames(3);
+  EXPECT_EQ(surface->clicks, (Clicks{"Bag:a", "Bag:b"}));
+}
+
+TEST_F(AutoTestRules, ABranchDrawsItsListAgainAtEveryRound) {
+  ClickActions();
+  State(1, "S", 1, true, {1}, {2}, "RandomBranchRunState");
+  surface->open = {"S"};
+  int draws = 0;
+  Begin().SetDraw([&draws] { return draws++ % 2 == 0 ? 99 : 0; });
+  Frames(5);  // entry, then a round of each list in turn
+  EXPECT_EQ(surface->clicks, (Clicks{"S:a", "S:b", "S:a", "S:b"}));
+}
+
+TEST_F(AutoTestRules, AChildClicksSecondNameIsAPathBelowTheDrawnChild) {
+  Action(1, "RandomClickUICompChildItemExpression", {}, {"Content", "Frame"});
+  State(1, "Shop", 1, false, {1});
+  surface->buttons["Shop:Content"] = {"100104"};
+  surface->open = {"Shop"};
+  Begin();
+  Frames(2);
+  EXPECT_EQ(surface->clicks, (Clicks{"Shop:Content/100104/Frame"}));
 }
 
 TEST_F(AutoTestRules, NoProgressForTheStuckTimeStopsTheTesterNamingTheScreen) {

@@ -6,6 +6,7 @@
 // is a hook, and every picture is in the catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -17,6 +18,7 @@
 #include "App/Config/Gen/Tables.h"
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
+#include "game/guide/DirectOpen.h"
 #include "game/guide/GuideRegistration.h"
 #include "game/guide/GuideTempSystem.h"
 #include "game/views/GameViews.h"
@@ -116,6 +118,57 @@ TEST(GuideContent, EveryScreenPathHookAndPictureOfTheSampleTutorialExists) {
         }
       }
     }
+  }
+}
+
+// The automatic tester's rows against the screens: every state binds a view
+// with a template, every path a click of it names is an element of that
+// template (the mask the view manager puts under a popup, a list's run-time
+// clones of its template cell and the few elements a screen builds at run
+// time count; a child click's parent is checked), and every view a state
+// opens directly is one the tester has a way to.
+TEST(GuideContent, EveryTesterStateBindsAScreenAndEveryClickPathNamesOneOfItsElements) {
+  ZEL::App::Config::ConfigManager::Reset();
+  ZEL::App::Config::ConfigManager::InitFromBytes(
+      ZEL::App::Config::ContentFileAssetLoader().LoadAssetBytes("AllConfigData"));
+  const auto& tables = ZEL::App::Config::ConfigManager::Tables();
+  const auto opened = App::Runtime::DirectlyOpenedViews();
+  const std::set<std::string> direct(opened.begin(), opened.end());
+  // Elements the screens build at run time: the mall grid's rows, the
+  // activity's items.
+  const char* const kBuilt[] = {"Page/GridView/Viewport/Content/Line/", "Panel/itemRoot/Item",
+                                "Scroll/Viewport/Content/Row/"};
+  const std::set<std::string> clicks{"ClickUIItemExpression", "RandomClickUIItemExpression",
+                                     "RandomClickUIChildItemExpression", "RandomClickUICompChildItemExpression"};
+  ASSERT_FALSE(tables.GameRunState().DataList().empty());
+  for (const auto& state : tables.GameRunState().DataList()) {
+    const std::string& screen = state->BindUIName();
+    const std::string where = "tester state " + std::to_string(state->ID()) + " (" + screen + ")";
+    const json root = Template(screen);
+    ASSERT_FALSE(root.is_null()) << where << ": no template";
+    for (const auto* list : {&state->ExpressionIDs(), &state->SecondExpressionIDs()})
+      for (const int id : *list) {
+        const auto* action = tables.Expression().GetOrDefault(id);
+        ASSERT_NE(action, nullptr) << where << ": action " << id;
+        if (action->TypeName() == "OpenUIViewExpression") {
+          for (const auto& view : action->StrPara())
+            EXPECT_TRUE(direct.contains(view)) << where << ": action " << id << " opens " << view
+                                               << ", which the tester has no way to";
+          continue;
+        }
+        if (!clicks.contains(action->TypeName())) continue;
+        // A child click's second name is a path below the drawn child.
+        const bool child = action->TypeName() != "ClickUIItemExpression" && action->TypeName() != "RandomClickUIItemExpression";
+        const auto& all = action->StrPara();
+        for (std::string path : child ? std::vector<std::string>(all.begin(), all.begin() + std::min<std::size_t>(1, all.size())) : all) {
+          if (path == "UIMask") continue;  // put under a popup by the view manager
+          for (std::size_t at; (at = path.find("(Clone)")) != std::string::npos;) path.erase(at, 7);
+          if (std::any_of(std::begin(kBuilt), std::end(kBuilt), [&](const char* p) { return path.starts_with(p); }))
+            continue;
+          EXPECT_FALSE(Walk(root, path).empty()) << where << ": action " << id << " clicks " << path
+                                                 << ", which is no element of " << screen;
+        }
+      }
   }
 }
 

@@ -10,12 +10,14 @@
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/guide/AutoTest.h"
+#include "game/guide/DirectOpen.h"
 #include "game/guide/GuideRegistration.h"
 #include "game/views/chapter/ChapterSelectView.h"
 #include "game/views/finish/FinishView.h"
 #include "game/views/finish/TimeLapseView.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/play/MainView.h"
+#include "game/views/treasure/TreasureBagView.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/controls/EventSystem.h"
@@ -97,6 +99,32 @@ TEST_F(MainRoadTest, TheTopScreensButtonsAreListedWithRectanglesATapAtTheirCentr
     }
     EXPECT_GE(onScreen, 2) << screen;
   }
+}
+
+// Each view the tester opens directly opens and comes to the top over the
+// hub; a popup that closes on a tap beside its panel closes when the tester
+// clicks its mask, whose centre lies under the panel.
+TEST_F(MainRoadTest, TheDirectlyOpenedViewsOpenAndAMaskedPopupClosesOnItsMask) {
+  Start();
+  ASSERT_NE(WaitFor<View::MainCityView>(), nullptr);
+  SceneSurface surface;
+  EXPECT_FALSE(surface.Open("NoSuchView"));
+  for (const std::string& name : DirectlyOpenedViews()) {
+    ASSERT_TRUE(surface.Open(name)) << name;
+    for (int i = 0; i < 120 && surface.TopScreen() != name; ++i) Pump();
+    EXPECT_EQ(surface.TopScreen(), name);
+    EXPECT_TRUE(surface.IsOpen(name)) << name;
+    if (const auto* info = UIViewRegistry::FindByName(name)) UI()->CloseView(info->type);
+    for (int i = 0; i < 120 && surface.IsOpen(name); ++i) Pump();
+    EXPECT_FALSE(surface.IsOpen(name)) << name;
+  }
+  ASSERT_TRUE(surface.Open("TreasureBagView"));
+  ASSERT_NE(WaitFor<View::TreasureBagView>(), nullptr);
+  Pump(30);  // its opening moves
+  EXPECT_TRUE(surface.Click("TreasureBagView", "UIMask"));
+  for (int i = 0; i < 120 && surface.IsOpen("TreasureBagView"); ++i) Pump();
+  EXPECT_FALSE(surface.IsOpen("TreasureBagView"));
+  EXPECT_EQ(surface.TopScreen(), "MainCityView");
 }
 
 }  // namespace

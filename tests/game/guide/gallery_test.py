@@ -20,7 +20,7 @@ import zlib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_runs import Failure, main_with_server, player_env  # noqa: E402
-from gallery_checks import UNREACHED, missing_content, never_shown, unexplained, with_rows  # noqa: E402
+from gallery_checks import missing_content, never_shown, reason, unexplained, with_rows  # noqa: E402
 
 MAIN_ROAD = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "HeroineSelectView", "AssignAttrView",
              "MainView", "SelectEventView")
@@ -135,7 +135,7 @@ def gallery(args, tools, root, url):
     if wrong:
         raise Failure("views the tour never showed, with no tester rows and no reason: %s" % ", ".join(wrong))
     for view in unshown:
-        print("gallery_test: not shown: %s (%s)" % (view, UNREACHED.get(view, "it has rows; this run's draws did not lead there")))
+        print("gallery_test: not shown: %s (%s)" % (view, reason(view)))
     check_layout(os.path.join(args.screens, "checks.txt"))
     print("gallery_test: %d pictures in %s: %s" % (len(pictures), args.screens, ", ".join(pictures)))
     return 0

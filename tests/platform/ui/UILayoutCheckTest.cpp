@@ -1,6 +1,6 @@
-// The layout check over drawn texts: a text that draws outside its rect or
-// over another text is named; what is not drawn (hidden, faded out, clipped
-// away) is not.
+// The layout check over drawn texts: a text that draws outside its rect,
+// over another text or past the screen's edge is named; what is not drawn
+// (hidden, faded out, clipped away) is not.
 #include "platform/ui/UILayoutCheck.h"
 
 #include <string>
@@ -57,6 +57,19 @@ TEST_F(LayoutCheckTest, APlantedOverlapAndAnOverflowAreNamed) {
   EXPECT_TRUE(Names(faults, "text Wide \"很长很长的一行字\" draws")) << testing::PrintToString(faults);
   EXPECT_TRUE(Names(faults, "outside its rect")) << testing::PrintToString(faults);
   EXPECT_EQ(faults.size(), 2u) << testing::PrintToString(faults);
+}
+
+TEST_F(LayoutCheckTest, ATextInsideItsRectThatRunsPastTheScreensEdgeIsNamed) {
+  // A row's description placed from the row's centre: its rect, and the
+  // text in it, reach past the right edge of the 1080-unit screen.
+  SceneObject* panel = AddRect("Panel", Root(), {0, 0}, {960, 400})->sceneObject();
+  SceneObject* row = AddRect("Row", panel, {-60, 0}, {760, 60})->sceneObject();
+  AddText("Desc", row, {420, 0}, {680, 60}, "每回合恢复少量灵力并提高闪避与暴击概率");
+  AddText("Star", row, {-350, 0}, {60, 60}, "1");
+  const auto faults = Faults(panel);
+  EXPECT_TRUE(Names(faults, "text Row/Desc \"每回合恢复少量灵力并提高…\" draws (20, -3, 570 x 30)")) << testing::PrintToString(faults);
+  EXPECT_TRUE(Names(faults, "past the screen's edge (-540, -1080, 1080 x 2160)")) << testing::PrintToString(faults);
+  EXPECT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
 }
 
 TEST_F(LayoutCheckTest, WhatIsNotDrawnDoesNotCount) {

@@ -39,8 +39,28 @@ TEST_F(UIToastTest, TwoToastsInOneFrameDrawInOrderAndShareThePool) {
   }
   EXPECT_EQ(toasts[0]->GetComponentInChildren<Text>()->text(), "背包已满");
   EXPECT_EQ(toasts[1]->GetComponentInChildren<Text>()->text(), "金币不足");
-  // Side by side from the same start point.
-  EXPECT_EQ(toasts[0]->transform()->localPosition(), toasts[1]->transform()->localPosition());
+  // Shown together from one point: the second stacks below the first, the
+  // two boxes apart, and stays apart while both rise.
+  const auto box = [](const SceneObject* t) {
+    const auto* rt = dynamic_cast<const RectTransform*>(t->transform());
+    return Rect{rt->localPosition().x - rt->rect().width / 2, rt->localPosition().y - rt->rect().height / 2,
+                rt->rect().width, rt->rect().height};
+  };
+  ASSERT_GT(box(toasts[0]).height, 0.0f);
+  EXPECT_EQ(toasts[0]->transform()->localPosition().x, toasts[1]->transform()->localPosition().x);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(box(toasts[0]).yMin(), box(toasts[1]).yMax()) << "after " << i * 20 << " frames";
+    Step(20, 0.02f);
+  }
+  // Played, each is back at its own start, one height and a gap apart; a
+  // toast shown after both have played starts at the point again.
+  Step(60, 0.02f);
+  const float top = toasts[0]->transform()->localPosition().y;
+  EXPECT_GT(top - toasts[1]->transform()->localPosition().y, box(toasts[0]).height);
+  ui->ShowToast("又一条");
+  Step(120, 0.02f);
+  for (auto* t : toasts)
+    if (t->GetComponentInChildren<Text>()->text() == "又一条") EXPECT_FLOAT_EQ(t->transform()->localPosition().y, top);
 
   Step(120, 0.02f);
   EXPECT_EQ(Toasts()->PooledCount("UIToast"), 2u);

@@ -2,6 +2,8 @@
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "game/views/soul/SoulUpLevelView.h"
 #include "game/views/soul/SoulUpTipsView.h"
+#include "platform/ui/SkeletalFigure.h"
+#include "platform/ui/UILayoutCheck.h"
 #include "tests/game/views/soul/SoulScreensFixture.h"
 
 namespace SoulScreensTest {
@@ -60,8 +62,15 @@ TEST_F(SoulUpLevelTest, ExactlyTheNeededPiecesRaiseTheLevelAndTheTipsShowBeforeA
   auto* bar = dynamic_cast<Engine::RectTransform*>(Ctrl(view)->levelImage->transform());
   EXPECT_FLOAT_EQ(bar->sizeDelta().x, 0.0f);
 
-  auto tips = WaitFor<SoulUpTipsView>();
-  ASSERT_NE(tips, nullptr) << "without the effect's animation the tips open at once";
+  // The level-up effect plays first; the tips open once its move has ended.
+  Engine::SkeletalFigure* effect = Ctrl(view)->skeletonEffect.Get();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_TRUE(effect->sceneObject()->activeSelf());
+  EXPECT_TRUE(effect->IsPlayingOnce());
+  EXPECT_FALSE(IsOpen<SoulUpTipsView>());
+  auto tips = WaitFor<SoulUpTipsView>(600);
+  ASSERT_NE(tips, nullptr) << "the tips open once the effect has played";
+  EXPECT_FALSE(effect->sceneObject()->activeSelf());
   auto* t = tips->ControllerAs<SoulUpTipsViewController>();
   EXPECT_EQ(t->leftLabel->text(), "4");
   EXPECT_EQ(t->rightLabel->text(), "5");
@@ -97,6 +106,19 @@ TEST_F(SoulUpLevelTest, TooFewPiecesAndTheTopLevelRefuseAndTheTopLevelLayoutOffe
   EXPECT_EQ(Ctrl(view)->progressText->text(), SoulUpLevelView::kTop);
   auto* bar = dynamic_cast<Engine::RectTransform*>(Ctrl(view)->levelImage->transform());
   EXPECT_FLOAT_EQ(bar->sizeDelta().x, view->BarWidth()) << "full at the top whatever the pieces";
+}
+
+TEST_F(SoulUpLevelTest, TheTalentDescriptionsStayOnTheScreen) {
+  Start();
+  const std::int32_t soul = FirstSoul();
+  SetSoul(soul, 20, 0);
+  auto view = OpenFromBag(soul);
+  ASSERT_NE(view, nullptr);
+  Tap(Ctrl(view)->TabTalentList[4], 3);
+  ASSERT_GT(view->TalentRows(), 0);
+  std::vector<std::string> faults;
+  for (const auto& f : Engine::UILayoutCheck::TextFaults(*view->ViewObject())) faults.push_back(f.Describe());
+  EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
 }
 
 TEST_F(SoulUpLevelTest, TheFirstTabShowsTheTalentsOfTheSoulsOwnBand) {
