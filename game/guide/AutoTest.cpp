@@ -287,16 +287,26 @@ Engine::SceneObject* Screen(const std::string& name) {
   return canvas != nullptr && canvas->enabled() ? o : nullptr;
 }
 
-// The first active child of each name along the path.
+// The first active child of each name along the path; "Name[n]" is the
+// n-th (from 0) of the active children of that name (Children names them so
+// when several share a name, as a list's cells do).
 Engine::SceneObject* Element(const std::string& screen, const std::string& path) {
   Engine::SceneObject* o = Screen(screen);
   std::size_t start = 0;
   while (o != nullptr && !path.empty() && start <= path.size()) {
     const std::size_t end = std::min(path.find('/', start), path.size());
-    const std::string_view name(path.data() + start, end - start);
+    std::string_view name(path.data() + start, end - start);
+    std::size_t index = 0;
+    if (const std::size_t open = name.rfind('['); open != std::string_view::npos && name.back() == ']' && open + 2 < name.size()) {
+      const std::string_view digits = name.substr(open + 1, name.size() - open - 2);
+      if (digits.find_first_not_of("0123456789") == std::string_view::npos) {
+        index = static_cast<std::size_t>(std::stoul(std::string(digits)));
+        name = name.substr(0, open);
+      }
+    }
     Engine::SceneObject* next = nullptr;
     for (const auto& c : o->children())
-      if (c->activeInHierarchy() && c->name() == name) {
+      if (c->activeInHierarchy() && c->name() == name && index-- == 0) {
         next = c.get();
         break;
       }
@@ -423,13 +433,19 @@ std::vector<std::string> SceneSurface::Children(const std::string& screen, const
   std::vector<std::string> out;
   Engine::SceneObject* o = Element(screen, path);
   if (o == nullptr) return out;
+  // Children that share a name are told apart by their place among the
+  // active children of that name ("Cell(Clone)[2]").
+  std::map<std::string, int> count, seen;
+  for (const auto& c : o->children())
+    if (c->activeInHierarchy()) ++count[c->name()];
   for (const auto& c : o->children()) {
     if (!c->activeInHierarchy()) continue;
+    const int place = seen[c->name()]++;
     if (withButton) {
       const auto* button = c->GetComponentInChildren<Engine::Button>();
       if (button == nullptr || !button->IsInteractable()) continue;
     }
-    out.push_back(c->name());
+    out.push_back(count[c->name()] > 1 ? c->name() + "[" + std::to_string(place) + "]" : c->name());
   }
   return out;
 }

@@ -60,7 +60,9 @@ class AutoTest {
     // or nothing there reacts.
     virtual bool Click(const std::string& screen, const std::string& path) = 0;
     // The names of the active children of the element (only those holding an
-    // interactable button somewhere below them when `withButton`).
+    // interactable button somewhere below them when `withButton`); children
+    // that share a name are named "Name[n]", the n-th (from 0) of the active
+    // children of that name, which a path may name too.
     virtual std::vector<std::string> Children(const std::string& screen, const std::string& path,
                                               bool withButton) = 0;
     // The name of the top screen's object; "" when the surface cannot tell

@@ -35,6 +35,7 @@ const std::map<std::string, std::function<void(UIManager&)>, std::less<>>& Opene
       {"HeroineInfoView", Plain<HeroineInfoView>()},
       {"ImmortalDetailView", Plain<ImmortalDetailView>()},
       {"PartnerListView", Plain<PartnerListView>()},
+      {"PromotionResultView", Plain<PromotionResultView>()},
       {"PromotionView", Plain<PromotionView>()},
       {"SelectDiffView", Plain<SelectDiffView>()},
       {"StrengthenView",

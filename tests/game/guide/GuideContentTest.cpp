@@ -136,7 +136,7 @@ TEST(GuideContent, EveryTesterStateBindsAScreenAndEveryClickPathNamesOneOfItsEle
   const std::set<std::string> direct(opened.begin(), opened.end());
   // Elements the screens build at run time: the mall grid's rows, the
   // activity's items.
-  const char* const kBuilt[] = {"Page/GridView/Viewport/Content/Line/", "Panel/itemRoot/Item",
+  const char* const kBuilt[] = {"Page/GridView/Viewport/Content/Line", "Panel/itemRoot/Item",
                                 "Scroll/Viewport/Content/Row/"};
   const std::set<std::string> clicks{"ClickUIItemExpression", "RandomClickUIItemExpression",
                                      "RandomClickUIChildItemExpression", "RandomClickUICompChildItemExpression"};

@@ -17,6 +17,8 @@
 #include "game/views/finish/TimeLapseView.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/play/MainView.h"
+#include "game/views/soul/GeneralSoulBagView.h"
+#include "game/views/soul/SoulUpLevelView.h"
 #include "game/views/treasure/TreasureBagView.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/device/Screen.h"
@@ -105,6 +107,7 @@ TEST_F(MainRoadTest, TheTopScreensButtonsAreListedWithRectanglesATapAtTheirCentr
 // hub; a popup that closes on a tap beside its panel closes when the tester
 // clicks its mask, whose centre lies under the panel.
 TEST_F(MainRoadTest, TheDirectlyOpenedViewsOpenAndAMaskedPopupClosesOnItsMask) {
+  enableGuide = false;  // no tutorial step over the screens
   Start();
   ASSERT_NE(WaitFor<View::MainCityView>(), nullptr);
   SceneSurface surface;
@@ -125,6 +128,36 @@ TEST_F(MainRoadTest, TheDirectlyOpenedViewsOpenAndAMaskedPopupClosesOnItsMask) {
   for (int i = 0; i < 120 && surface.IsOpen("TreasureBagView"); ++i) Pump();
   EXPECT_FALSE(surface.IsOpen("TreasureBagView"));
   EXPECT_EQ(surface.TopScreen(), "MainCityView");
+}
+
+// Children that share a name (a list's rows and cells) are named by their
+// place, and a path reaches each of them.
+TEST_F(MainRoadTest, ChildrenOfOneNameAreToldApartByTheirPlace) {
+  enableGuide = false;  // no tutorial step over the bag
+  Start();
+  ASSERT_NE(WaitFor<View::MainCityView>(), nullptr);
+  SceneSurface surface;
+  ASSERT_TRUE(surface.Open("GeneralSoulBagView"));
+  ASSERT_NE(WaitFor<View::GeneralSoulBagView>(), nullptr);
+  Pump(30);
+  const auto rows = surface.Children("GeneralSoulBagView", "Scroll/Viewport/Content", true);
+  ASSERT_GE(rows.size(), 2u);
+  ASSERT_TRUE(rows[0].starts_with("Row(Clone)[")) << rows[0];
+  EXPECT_NE(rows[0], rows[1]);
+  const auto cells = surface.Children("GeneralSoulBagView", "Scroll/Viewport/Content/" + rows[0], true);
+  ASSERT_GE(cells.size(), 2u);
+  EXPECT_EQ(cells[1], "Cell(Clone)[1]");
+  // The second soul of the first row, not the first.
+  std::vector<std::int32_t> souls;
+  for (const std::string& cell : {std::string("Cell(Clone)"), cells[1]}) {
+    ASSERT_TRUE(surface.Click("GeneralSoulBagView", "Scroll/Viewport/Content/" + rows[0] + "/" + cell + "/bg")) << cell;
+    auto level = WaitFor<View::SoulUpLevelView>();
+    ASSERT_NE(level, nullptr) << cell;
+    souls.push_back(level->Param()->Data.SoulID);
+    UI()->CloseView<View::SoulUpLevelView>();
+    for (int i = 0; i < 120 && surface.IsOpen("SoulUpLevelView"); ++i) Pump();
+  }
+  EXPECT_NE(souls[0], souls[1]);
 }
 
 }  // namespace
