@@ -33,7 +33,7 @@ Engine::Task<bool> OpenAsync(std::type_index view, std::shared_ptr<ZEL::Core::UI
     auto opened = co_await ui->OpenView(info->type, std::move(param));
     co_return opened != nullptr;
   } catch (const std::exception& e) {
-    Engine::Debug::LogError("views: " + info->attribute.Name() + " did not open: " + e.what());
+    Engine::Debug::LogError("screens: " + info->attribute.Name() + " did not open: " + e.what());
   }
   co_return false;
 }

@@ -22,7 +22,7 @@
 #include "game/views/hub/MainCityView.h"
 #include "game/views/mystery/MysteryView.h"
 #include "platform/core/FrameDriver.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "game/views/shop/ShopView.h"
 
 namespace {
@@ -43,10 +43,10 @@ bool IsOpenNamed(std::string_view name) {
   return views != nullptr && !views->empty();
 }
 
-class AchieveLabTourTest : public LifeScreensTest::LifeScreensFixture {
+class AchieveLabTourTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
     hub = WaitFor<View::MainCityView>();
     ASSERT_NE(hub, nullptr);

@@ -15,7 +15,7 @@
 #include "game/views/common/ViewKit.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "game/views/shop/ShopView.h"
 
 namespace LifeScreensTest {
@@ -32,10 +32,10 @@ class FakeBoxes : public Seams::IAdBoxCounts {
   std::int32_t opened = 0;
 };
 
-class ActivityViewTest : public LifeScreensFixture {
+class ActivityViewTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
     Seams::AdBoxCounts::Set(boxes);
     if (ZEL::Core::UI::UIViewRegistry::Find<ShopView>() == nullptr) ShopView::Register();

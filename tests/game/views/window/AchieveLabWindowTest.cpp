@@ -22,7 +22,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/mystery/MysteryView.h"
 #include "platform/render/Display.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/TempDir.h"
 #include "game/views/shop/ShopView.h"
 
@@ -38,10 +38,10 @@ class Boxes : public Seams::IAdBoxCounts {
   std::int32_t GetAllBoxCurWatchADResidueCount() override { return 17; }
 };
 
-class AchieveLabWindowTest : public LifeScreensFixture {
+class AchieveLabWindowTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Engine::DisplayOptions options;
     options.width = 540;
     options.height = 1080;
@@ -52,7 +52,7 @@ class AchieveLabWindowTest : public LifeScreensFixture {
   }
   void TearDown() override {
     if (opened) Engine::Display::Close();
-    LifeScreensFixture::TearDown();
+    GameTest::ScreenFixture::TearDown();
   }
   void Shot(const std::string& name) {
     Pump(40);
