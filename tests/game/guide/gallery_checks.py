@@ -16,11 +16,11 @@ MISSING_CONTENT = re.compile(r"not in the content|no entry for key|not found|unl
 # show, and why. A view that gets rows comes off this list; a view neither
 # shown, nor with rows, nor listed fails the gallery.
 UNREACHED = {
-    # Shown by the start-up steps before the tester takes over, or by the shell.
+    # Shown by the start-up steps before the tester takes over, or only on some platforms.
     "EntryView": "the start-up's entry screen, passed before the tour begins",
     "LoginView": "the start-up's log-in, passed before the tour begins",
     "AgreementView": "the start-up's agreement, accepted before the tour begins",
-    "AddAppletView": "the shell's add-to-desktop prompt, shown only on a platform that has one",
+    "AddAppletView": "the add-to-desktop prompt, shown only on a platform that has one",
     "SampleView": "the sample program's screen, not part of the game",
     "V": "the framework's own test view, not part of the game",
     "GMView": "the debug panel, opened only with --gm",
