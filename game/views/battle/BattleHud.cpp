@@ -5,7 +5,7 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "game/core/helpers/StaticHelper.h"
-#include "game/views/battle/BattleView.h"
+#include "game/views/battle/BattleStepView.h"
 #include "platform/content/ComponentRegistry.h"
 
 namespace App::Runtime::View {
