@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -167,6 +168,13 @@ void BM_PlayScreenFrame(benchmark::State& state) {
   const auto frames = (after.framesDrawn + after.framesUnchanged) - (before.framesDrawn + before.framesUnchanged);
   state.counters["drawn"] =
       frames > 0 ? static_cast<double>(after.framesDrawn - before.framesDrawn) / static_cast<double>(frames) : 0.0;
+  // The process's memory with the screen up: now, and at its peak.
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    const auto kib = [&line] { return std::strtod(line.c_str() + line.find(':') + 1, nullptr) / 1024.0; };
+    if (line.rfind("VmRSS:", 0) == 0) state.counters["rss_mib"] = kib();
+    if (line.rfind("VmHWM:", 0) == 0) state.counters["peak_rss_mib"] = kib();
+  }
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
 

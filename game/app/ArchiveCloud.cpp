@@ -85,16 +85,16 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> ArchiveCloud::DownloadFile() {
     if (unreadable) {
       // Fetching it again gives the same bytes: the local archive goes on,
       // and its next upload replaces this copy.
-      Engine::Debug::LogWarning("Cloud archive: " + why + "; the local archive is used and the next upload " +
+      Engine::Debug::LogWarning("cloud: " + why + "; the local archive is used and the next upload " +
                                 "replaces the copy of progress " + std::to_string(info.progress));
       _unreadableProgress = info.progress;
       if (_options.tell) _options.tell(kCloudUnreadableText);
       co_return nullptr;
     }
-    Engine::Debug::LogWarning("Cloud archive: " + why);
+    Engine::Debug::LogWarning("cloud: " + why);
     const bool retry = _options.askRetry ? co_await _options.askRetry(kDownloadFailedText) : false;
     if (!retry) {
-      Engine::Debug::LogWarning("Cloud archive: going on with the local archive");
+      Engine::Debug::LogWarning("cloud: going on with the local archive");
       co_return nullptr;
     }
   }
@@ -134,7 +134,7 @@ Engine::Task<bool> ArchiveCloud::SendOne(Upload upload) {
   const double limit = _options.callTimeoutSeconds;
   const double started = Now();
   auto failed = [&](const std::string& why) {
-    Engine::Debug::LogWarning("Cloud archive: " + why + "; a later write tries again");
+    Engine::Debug::LogWarning("cloud: " + why + "; a later write tries again");
     _retryAt = started + _options.retryAfterFailureSeconds;
     return false;
   };

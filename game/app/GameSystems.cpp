@@ -4,6 +4,7 @@
 
 #include "framework/event/Unregister.h"
 #include "game/app/MallPayments.h"
+#include "game/app/PlatformBridge.h"
 #include "game/guide/GuideRegistration.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/systems/SystemsRegistration.h"
@@ -16,7 +17,6 @@
 #include "game/systems/reddot/RedDotSystem.h"
 #include "game/systems/user/UserSystem.h"
 #include "game/views/GameViews.h"
-#include "shell/services/PluginBridgeService.h"
 #include "shell/views/ShellViews.h"
 
 namespace Game::App {
@@ -46,10 +46,10 @@ constexpr Registration kRegistrations[] = {
        RegisterMall();
        ZEL::App::Scenes::InstallMallPayments();
      }},
-    {"screens and the device's recorder",
+    {"screens and the device's platform",
      [] {
        View::RegisterGameViews();
-       ZEL::App::Services::PluginBridgeService::InstallScreenRecorder();
+       ZEL::App::Scenes::InstallPlatformBridge();
      }},
     {"tutorial and debug panel", &RegisterGuide},
 };

@@ -63,7 +63,9 @@
 #include "game/guide/GuideRegistration.h"
 #include "game/guide/UiLog.h"
 #include "game/core/storage/DataFolderLock.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/storage/StorageManager.h"
+#include "game/core/storage/StorageNotices.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Display.h"
@@ -362,7 +364,7 @@ std::optional<Engine::Task<ZEL::App::Scenes::LoaderOutcome>> BeginApplicationSta
     Storage::StorageManager::SetCloud(uploader);
     // Headless, what the save store tells the player is said as it comes.
     if (headless) {
-      Storage::StorageManager::SetNotices(std::make_shared<Storage::DialogStorageNotices>(
+      ::App::Runtime::Seams::StorageNotices::Set(std::make_shared<Storage::DialogStorageNotices>(
           std::function<void()>{}, [](const std::string& text) {
             std::printf("archive: %s\n", text.c_str());
             std::fflush(stdout);

@@ -215,8 +215,8 @@ Engine::Task<void> PaymentManager::PurchaseOffer(std::int64_t userId, std::strin
   auto reply = co_await Api::PaymentApi::BuyProduct(std::move(req));
   if (!Protocol::IsSuccess(reply.result()) || !reply.has_buyproductresp() ||
       !reply.buyproductresp().has_transactioninfo()) {
-    Engine::Debug::LogWarning("ErrorCode: " + Protocol::ToText(reply.result().errcode()) +
-                              "  ErrorMessage: " + reply.result().errmsg());
+    Engine::Debug::LogWarning("payment: the order was refused: " + Protocol::ToText(reply.result().errcode()) +
+                              ", " + reply.result().errmsg());
     // A bound the player has reached (the pack's orders for the day, the
     // unfinished orders) is said in the server's words.
     const ErrorCode code = reply.result().errcode();

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <optional>
 
-#include "game/core/seams/DeviceSeams.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
@@ -103,23 +102,6 @@ void PluginBridgeService::StopRecord(std::function<void(bool)> shareCallback) {
   }
   // The stand-in's player shares every clip.
   if (ended && shareCallback) shareCallback(true);
-}
-
-namespace {
-
-class BridgeScreenRecorder final : public ::App::Runtime::Seams::IScreenRecorder {
- public:
-  bool SupportRecord() override { return PluginBridgeService::SupportRecord(); }
-  void StartRecord(std::function<void(bool)> shared, int maxSeconds) override {
-    PluginBridgeService::StartRecord(std::move(shared), maxSeconds);
-  }
-  void StopRecord(std::function<void(bool)> shared) override { PluginBridgeService::StopRecord(std::move(shared)); }
-};
-
-}  // namespace
-
-void PluginBridgeService::InstallScreenRecorder() {
-  ::App::Runtime::Seams::ScreenRecorder::Set(std::make_shared<BridgeScreenRecorder>());
 }
 
 bool PluginBridgeService::JoinQQGroup(const std::string& key) {

@@ -62,9 +62,6 @@ class PluginBridgeService {
   static bool SupportRecord();
   static void StartRecord(std::function<void(bool)> shareCallback, int maxSeconds);
   static void StopRecord(std::function<void(bool)> shareCallback);
-  // Fills the game's screen-recorder slot (Seams::ScreenRecorder) with
-  // this bridge; again after every reset of the world.
-  static void InstallScreenRecorder();
   static bool JoinQQGroup(const std::string& key);
   static bool OpenTapTapUpdate();
   static void OpenURL(const std::string& url);

@@ -23,7 +23,6 @@
 #include "shell/api/NoticeApi.h"
 #include "shell/login/LoginSystem.h"
 #include "shell/services/WeChatSDKManager.h"
-#include "shell/views/AddAppletView.h"
 
 namespace ZEL::App::Views {
 
@@ -39,7 +38,7 @@ T* Find(UIView& view, const char* path) {
   if (root == nullptr) return nullptr;
   Engine::Transform* t = root->transform()->Find(path);
   if (t == nullptr) {
-    Engine::Debug::LogWarning(view.Name() + ": no " + path + " in the template");
+    Engine::Debug::LogWarning("shell: " + view.Name() + " has no " + path + " in its template");
     return nullptr;
   }
   return t->sceneObject()->GetComponent<T>();
@@ -225,7 +224,6 @@ void RegisterShellViews() {
   EntryView::SetBehaviour([] { return std::make_shared<EntryBehaviour>(); });
   LoginView::SetBehaviour([] { return std::make_shared<LoginBehaviour>(); });
   SettingView::SetBehaviour([] { return std::make_shared<SettingBehaviour>(); });
-  RegisterAddAppletView();
 }
 
 }  // namespace ZEL::App::Views

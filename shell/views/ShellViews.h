@@ -17,7 +17,6 @@
 //             (WeChatSDKManager::wechatLoginCallback) binds the account to
 //             the openid (none or an empty one is refused); on close the
 //             login screen's handler is back.
-// AddAppletView the add-to-mini-program screen (AddAppletView.h).
 #include "protocol/ZEL.pb.h"
 
 namespace ZEL::App::Views {

@@ -28,14 +28,14 @@ TOP = {
     "game/core": ["App/Config"],
     "game/systems": ["game/core"],
     "game/views": ["game/systems"],
+    "game/guide": ["game/views"],
     "protocol": [],
-    "shell": ["game/views", "protocol"],
-    "game/guide": ["shell"],
-    "server": ["protocol", "framework"],
-    "game/app": ["game/guide"],
-    "tools": ["game/guide", "server"],
-    "benchmarks": ["game/app", "server", "tests/support"],  # the tests' game boot and doubles
-    "tests/support": ["game/guide", "server"],
+    "shell": ["framework/ui", "protocol"],  # the game reaches it only through game/app
+    "server": ["protocol"],
+    "game/app": ["game/guide", "shell"],
+    "tools": ["game/systems", "server"],
+    "benchmarks": ["game/app", "tests/support"],  # the tests' game boot and doubles
+    "tests/support": ["game/views", "server"],  # the screens' fixture starts the game over its screens
     "cmake": ["game/core"],  # the precompiled headers of the layers up to the game's core
 }
 
@@ -112,9 +112,6 @@ def allowed_top(source, target):
             return True
         # Client tests may run against the real local server.
         if target == "server":
-            return True
-        # The tester's tests play the screens with the screens' own fixture.
-        if source == "tests/game/guide" and target == "tests/game/views":
             return True
         return target in closure(TOP, mirrored)
     return target in closure(TOP, source)

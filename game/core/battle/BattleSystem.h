@@ -42,7 +42,7 @@ struct BattleRoleData {
 };
 
 // Which kind dominates a fight (the effect the screen plays).
-enum class BatteleHurtType : std::int32_t { Wuli = 0, FaShu = 1, TeShu = 2 };
+enum class BatteleHurtType : std::int32_t { Wuli = 0, FaShu = 1, TeShu = 2 };  // (sic)
 
 class BattleSystem : public ZEL::Architecture::AbstractSystem, public IStorageOperation {
  public:

@@ -92,7 +92,7 @@ void ChapterManagerSystem::SkipChapter(std::int32_t chapterId, std::int32_t diff
     }
   }
   if (index == 0) {
-    Engine::Debug::LogError("扫荡索引居然是0，问题大大的，章节id ====>>>>" + std::to_string(chapterId) +
+    Engine::Debug::LogError("chapter: 扫荡索引居然是0，问题大大的，章节id ====>>>>" + std::to_string(chapterId) +
                             " ======== 难度=======>>>>>" + std::to_string(difficulty));
   }
   GenerateRewards(difficulty, index);

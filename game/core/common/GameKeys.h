@@ -32,7 +32,7 @@ inline constexpr std::string_view CJAchieve = "CJAchieve";
 // Hero: the hero part of set bonuses.
 inline constexpr std::string_view FetterAttr = "FetterAttr";
 // Souls: the soul part of set bonuses (a key of its own, spelt so in saves).
-inline constexpr std::string_view FettrAttr = "FettrAttr";
+inline constexpr std::string_view FettrAttr = "FettrAttr";  // (sic)
 // Souls: equipped paranormal items, mediums and spirit candles.
 inline constexpr std::string_view GongFaAttr = "GongFaAttr";
 inline constexpr std::string_view ZhenFaAttr = "ZhenFaAttr";

@@ -20,7 +20,7 @@
 
 namespace App::Runtime {
 
-enum class FuBenStatus : std::int32_t { UNKNOW = 0, LOCK = 1, CANENTER = 2, ING = 3, PASSALL = 4 };
+enum class FuBenStatus : std::int32_t { UNKNOW = 0, LOCK = 1, CANENTER = 2, ING = 3, PASSALL = 4 };  // (sic)
 
 class FuBenCtrl {
  public:

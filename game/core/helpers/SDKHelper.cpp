@@ -42,7 +42,7 @@ Engine::Task<void> PlayAd(SDKHelper::Completion compeleteAd, std::string adName)
     try {
       token = co_await waiting;
     } catch (const std::exception& e) {
-      Engine::Debug::LogWarning(std::string("SDKHelper: the waiting spinner did not open: ") + e.what());
+      Engine::Debug::LogWarning(std::string("ads: the waiting spinner did not open: ") + e.what());
     }
   }
   auto closeSpinner = [token] {
@@ -56,7 +56,7 @@ Engine::Task<void> PlayAd(SDKHelper::Completion compeleteAd, std::string adName)
 
   IAd* ad = AdService();
   if (ad == nullptr) {
-    Engine::Debug::LogError("SDKHelper: no ad service; the ad \"" + adName + "\" gives no reward");
+    Engine::Debug::LogError("ads: no ad service; the ad \"" + adName + "\" gives no reward");
     onReward(false);
     co_return;
   }
@@ -83,7 +83,7 @@ void SDKHelper::WatchRewardAd(Completion compeleteAd, std::string adName) {
   Seams::IUseItemDialog* dialog = Seams::UseItemDialog::Get();
   if (card == nullptr || card->LeftNum() <= 0 || dialog == nullptr) {
     if (card != nullptr && card->LeftNum() > 0) {
-      Engine::Debug::LogWarning("SDKHelper: no skip-ad question to offer the card; the ad plays");
+      Engine::Debug::LogWarning("ads: no skip-ad question to offer the card; the ad plays");
     }
     PlayAd(std::move(compeleteAd), std::move(adName)).Forget();
     return;

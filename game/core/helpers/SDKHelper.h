@@ -47,7 +47,7 @@ class SDKHelper {
   SDKHelper() = delete;
 
   // Returns at once; `compeleteAd` (may be none) runs later, once.
-  static void WatchRewardAd(Completion compeleteAd, std::string adName);
+  static void WatchRewardAd(Completion compeleteAd, std::string adName);  // (sic)
 };
 
 }  // namespace App::Runtime

@@ -78,14 +78,14 @@ Engine::Task<void> ResumeStoredLife() {
   if (storage != nullptr) storage->LoadData();
   Seams::IScreenFlow* flow = Seams::ScreenFlow::Get();
   if (flow == nullptr) {
-    Engine::Debug::LogWarning("StaticHelper.ContinueGame: no play screen to resume the life on");
+    Engine::Debug::LogWarning("life: no play screen to resume the life on");
     co_return;
   }
   Engine::Task<bool> opening = flow->OpenMainView(std::make_shared<View::MainViewParam>(true));
   const bool shown = co_await opening;
   if (!shown) {
     // The hub stays, so the player is not left without a screen.
-    Engine::Debug::LogError("StaticHelper.ContinueGame: the play screen did not open");
+    Engine::Debug::LogError("life: the play screen did not open");
     co_return;
   }
   if (Seams::IScreenFlow* after = Seams::ScreenFlow::Get()) after->CloseMainCityView();
@@ -242,7 +242,7 @@ void StaticHelper::DeadAction(bool isLifeOver, bool isShowTips) {
   if (Seams::IScreenFlow* flow = Seams::ScreenFlow::Get()) {
     flow->OpenFinishView(std::move(param));
   } else {
-    Engine::Debug::LogWarning("StaticHelper.DeadAction: no end-of-life screen to open");
+    Engine::Debug::LogWarning("life: no end-of-life screen to open");
   }
 }
 
@@ -320,14 +320,14 @@ ZEL::Core::UI::Widgets::TimeCountDownComponent* StaticHelper::CreateTimerRebackM
 // ---- pause counter ----
 
 void StaticHelper::SetPause(bool pause) {
-  Engine::Debug::Log("PauseManager : pause : " + BoolText(pause) + ", bPause :  " + std::to_string(bPause));
+  Engine::Debug::Log("pause: pause " + BoolText(pause) + ", bPause :  " + std::to_string(bPause));
   bPause += pause ? 1 : -1;
   const bool othersOutstanding = pause ? bPause >= 2 : bPause >= 1;
   if (!(othersOutstanding && Engine::Time::timeScale() == 1.0f)) {
     Engine::Time::SetTimeScale(bPause >= 1 ? 0.0f : 1.0f);
   }
   if (bPause < 0) {
-    Engine::Debug::LogError("PauseManager : pause : " + BoolText(pause) + ", bPause :  " + std::to_string(bPause) +
+    Engine::Debug::LogError("pause: pause " + BoolText(pause) + ", bPause :  " + std::to_string(bPause) +
                             ", timeScale :  " + FloatText(Engine::Time::timeScale()));
   }
 }

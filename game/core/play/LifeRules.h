@@ -2,15 +2,16 @@
 // What a player's choices do to a life, outside any screen: setting up a
 // new life step by step, making the goods a life leaves, recording an
 // ending, collecting the goods and returning to the hub. The run set-up
-// screens (the chapter and difficulty cells, the lab's entry, the immortal
-// type, the heroine, the direction, the birthplace, the point assignment), the end screens
-// (FinishView, TimeLapseView), the headless main job and simlife all call
-// these; none of them repeats the rules.
+// screens (the chapter and difficulty cells, the lab's entry, the map, the
+// immortal type, the heroine, the direction, the birthplace, the point
+// assignment), the end screens (FinishView, TimeLapseView, and their collect
+// and return in LifeEnd), the headless main job and simlife call these; none
+// of them repeats the rules.
 //
 //   LifeRules::SetUpNewLife(1, std::nullopt);             // the set-up's steps with the default choices
 //   ... the life is played ...
 //   auto goods = LifeRules::MakeLifeGoods(false);          // the end screen's count
-//   const auto experience = LifeRules::CollectAndReturn();  // its collect button at ×1
+//   const auto experience = LifeRules::CollectAndReturn();  // collect at ×1 and return, as the main job does
 //
 // The set-up in steps, as the screens take them:
 //   LifeRules::EnterChapter(1, std::nullopt);   // the chapter cell
@@ -111,9 +112,10 @@ class LifeRules {
   static std::vector<LifeGood> MakeLifeGoods(bool killedByPlot);
 
   // What a life that reached its ending records: a lab run's first clear of
-  // its difficulty (the ladder then rises), and the plot's ending passed
-  // with the chapters it unlocks. True when the lab run was a first clear
-  // (its goods are paid); false for a chapter life.
+  // its difficulty (added to the cleared ones; the ladder rises unless it is
+  // at its top), and the plot's ending passed with the chapters it unlocks.
+  // True when the lab run was a first clear; false for a chapter life and
+  // for a difficulty cleared before.
   static bool RecordSuccess();
 
   // The collect button: the goods multiplied by `factor`, then they and the

@@ -45,7 +45,7 @@ ShownPlotLine PlotShowing::DescribeLine(const PlotDefine* plot, std::string_view
 ShownPlotLine PlotShowing::ShowPlot(const PlotDefine* plot) {
   PlotManager* plots = PlotManager::Instance();
   if (plot == nullptr || plots == nullptr) {
-    Engine::Debug::LogError("下一条剧情有问题");
+    Engine::Debug::LogError("plot: 下一条剧情有问题");
     return DescribeLine(nullptr, {});
   }
   plots->DoPlotEffect(plot);

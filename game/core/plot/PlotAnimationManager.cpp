@@ -65,7 +65,7 @@ void PlotAnimationManager::CreatImageAnimation(Engine::SceneObject* obj, int typ
     case Blink:
     case Red:
       if (image == nullptr) {
-        Engine::Debug::LogWarning("plot image effect " + std::to_string(type) + ": " + name + " has no image");
+        Engine::Debug::LogWarning("plot: image effect " + std::to_string(type) + ": " + name + " has no image");
         return;
       }
       if (type == Blink) {
@@ -88,7 +88,7 @@ void PlotAnimationManager::CreatImageAnimation(Engine::SceneObject* obj, int typ
     default:
       return;  // no effect, nothing recorded
   }
-  Engine::Debug::Log(label);
+  Engine::Debug::Log(std::string("plot: ") + label);
 
   Engine::Ref<Engine::SceneObject> target = obj;
   auto restore = [target, position, scale, restoreColor] {

@@ -158,7 +158,7 @@ void PlotEffectUnLockWeapon::DoEffect(PlotEffectInput& input) {
     }
     Seams::ITreasureRunState* treasure = Seams::TreasureRunState::Get();
     if (treasure == nullptr) {
-      Engine::Debug::LogWarning("PlotEffectUnLockWeapon: no paranormal-item system; " + std::to_string(id) +
+      Engine::Debug::LogWarning("plot: no paranormal-item system; " + std::to_string(id) +
                                 " is not unlocked");
       continue;
     }

@@ -120,14 +120,14 @@ class PlotEffectAddGFByWeight : public PlotEffectAddZFByWeight {
 };
 
 // 5: one paranormal item drawn uniformly from Para (0: none).
-class PlotEffectAddTreature : public PlotEffect {
+class PlotEffectAddTreature : public PlotEffect {  // (sic)
  public:
   void DoEffect(PlotEffectInput& input) override;
 };
 
 // 11: one paranormal item of Para not equipped, of a quality drawn from
 // the weights of the qualities the candidates have.
-class PlotEffectAddTreatureByWeight : public PlotEffect {
+class PlotEffectAddTreatureByWeight : public PlotEffect {  // (sic)
  public:
   void DoEffect(PlotEffectInput& input) override;
 };

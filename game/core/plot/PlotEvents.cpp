@@ -172,7 +172,7 @@ std::vector<std::int32_t> PlotEventEnterRandomMultiBattle::Draw(const PlotDefine
   for (std::int32_t k = 0; k < n; ++k) {
     const int index = GameRandom::Range(0, static_cast<int>(pool.size()));
     if (pool.empty()) {
-      Engine::Debug::LogWarning("随机数index: " + std::to_string(index) + ", temp的长度: " + std::to_string(pool.size()));
+      Engine::Debug::LogWarning("plot: 随机数index: " + std::to_string(index) + ", temp的长度: " + std::to_string(pool.size()));
       continue;
     }
     drawn.push_back(list[pool[static_cast<std::size_t>(index)]]);

@@ -47,7 +47,7 @@ bool PlotLockManager::CheckPlotUnLock(std::int32_t plotId) const {
 void PlotLockManager::ShowTips(std::int32_t plotId) const {
   const auto* row = ConfigManager::Tables().PlotLock().GetOrDefault(plotId);
   if (row == nullptr) {
-    Engine::Debug::LogWarning("PlotLockManager.ShowTips: plot " + std::to_string(plotId) + " has no lock");
+    Engine::Debug::LogWarning("plot: plot " + std::to_string(plotId) + " has no lock");
     return;
   }
   Seams::Notices::Toast(row->LockDesc());

@@ -210,7 +210,7 @@ bool PlotManager::SetPlotByDifficult() {
     return _selectMainPlot != nullptr;
   }
   if (chapter < 1 || static_cast<std::size_t>(chapter) > _plotDatas_1.size()) {
-    Engine::Debug::LogError("PlotManager: chapter " + std::to_string(chapter) + " has no plot table");
+    Engine::Debug::LogError("plot: chapter " + std::to_string(chapter) + " has no plot table");
     _selectMainPlot.reset();
     _selectFubenPlot.reset();
     _plot = nullptr;
@@ -230,7 +230,7 @@ bool PlotManager::UpdateMysteryDifficult() {
   Seams::IMysteryRewards* mystery = Seams::MysteryRewards::Get();
   const std::int32_t difficulty = mystery != nullptr ? mystery->CurDifficult() : 0;
   if (difficulty < 1 || static_cast<std::size_t>(difficulty) > _plotDatas_2.size()) {
-    Engine::Debug::LogError("PlotManager: mystery difficulty " + std::to_string(difficulty) + " has no plot table");
+    Engine::Debug::LogError("plot: mystery difficulty " + std::to_string(difficulty) + " has no plot table");
     _mysteryPlot.reset();
     _selectFubenPlot.reset();
     _plot = nullptr;
@@ -274,7 +274,7 @@ void PlotManager::Init() {
     InitYearPidDefine();
     _plot = IsInFuBen() ? _selectFubenPlot.get() : _selectMainPlot.get();
   } else {
-    Engine::Debug::LogWarning("PlotManager.Init: no plot mode is set; the life has no plot table");
+    Engine::Debug::LogWarning("plot: no plot mode is set; the life has no plot table");
   }
   UpdateFubenDifficult();
   // A restored life judged completion on the lists the controllers held

@@ -262,7 +262,7 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
 
   // ---- dungeon state ----
   FubenType CurFuType() const { return _curFuType; }
-  std::int32_t CurFunbenID() const { return _curFunbenID; }
+  std::int32_t CurFunbenID() const { return _curFunbenID; }  // (sic)
   const std::vector<std::int32_t>& HasPassFubens() const { return _hasPassFubens; }
   bool IsInFuBen() const { return _curFuType != FubenType::NU; }
 
@@ -283,11 +283,11 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   // without a controller; else the dungeon id or -1.
   std::int32_t CheckIsCanEnterFuben(FubenType type) const;
   // Enters the kind's dungeon; its first plot, or none.
-  const PlotDefine* EnterFunben(FubenType type);
+  const PlotDefine* EnterFunben(FubenType type);  // (sic)
   // Ends the dungeon being played, passed or not.
-  void PassFunben(bool passed);
+  void PassFunben(bool passed);  // (sic)
   const ::cfg::FubenDefine* GetNextChallengeFuben(FubenType type) const;
-  void ClearHasPassFunbens();
+  void ClearHasPassFunbens();  // (sic)
   void UpdateAllFubenPassStatus();
   FuBenCtrl* GetFuBenCtrl(FubenType type) const;
 
@@ -317,7 +317,7 @@ class PlotManager : public ZEL::Singleton::MonoSingleton<PlotManager>, public IS
   void DoEffect(const PlotDefine& plot);
   void DoPlotEffectText(const PlotDefine& plot);
   void FormatPlotContentAttr(const PlotData& table);
-  void DoPlotdAttrFormat(PlotDefine& row, const PlotTable::Map& map);
+  void DoPlotdAttrFormat(PlotDefine& row, const PlotTable::Map& map);  // (sic)
   void DoCheckPlot(const PlotData& table, std::string& report);
   PlotCheck* GetPlotCheck(const PlotDefine* plot);
 

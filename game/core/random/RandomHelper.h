@@ -101,7 +101,7 @@ class RandomHelper {
   template <class T>
   static T SampleWeight(WeightList<T>& list) {
     if (list.empty()) {
-      Engine::Debug::LogError("RandomHelper.SampleWeight: the list is empty; no entry can win");
+      Engine::Debug::LogError("random: SampleWeight has an empty list; no entry can win");
       return T{};
     }
     SortByKeys(list);
@@ -126,7 +126,7 @@ class RandomHelper {
  private:
   static bool CheckSize(const char* operation, std::size_t count, int size) {
     if (size >= 0 && static_cast<std::size_t>(size) <= count) return true;
-    Engine::Debug::LogError(std::string("RandomHelper.") + operation + ": cannot take " + std::to_string(size) +
+    Engine::Debug::LogError(std::string("random: ") + operation + " cannot take " + std::to_string(size) +
                             " of " + std::to_string(count) + " items");
     return false;
   }

@@ -29,7 +29,7 @@ void GameStorageSystem::OnInit() {
     _globalStorageSaveData = std::move(record);
   } else {
     Engine::Debug::LogWarning(
-        "GameStorageSystem: the save store holds no GlobalStorageSaveData; the run is kept in a record that is not "
+        "run save: the save store holds no GlobalStorageSaveData; the run is kept in a record that is not "
         "saved");
     _globalStorageSaveData = std::make_shared<GlobalStorageSaveData>();
   }
@@ -88,7 +88,7 @@ bool GameStorageSystem::MakeData() {
 
 void GameStorageSystem::SaveData() {
   if (_isUsingData) {
-    Engine::Debug::Log("GameStorageSystem: no save while the stored life is being restored");
+    Engine::Debug::Log("run save: no save while the stored life is being restored");
     return;
   }
   if (!MakeData()) return;

@@ -48,7 +48,7 @@ struct GlobalStorageSaveData {
   std::int32_t ChapterId = 0;
   IntList listSoulFetter;
   IntList listTalent;
-  IntList AsignAttrList;
+  IntList AsignAttrList;  // (sic)
   std::int32_t PeriodID = 0;
   std::int32_t idCharacter = 0;
   std::int32_t IndexBeforeFuben = 0;  // not filled
@@ -78,7 +78,7 @@ struct GlobalStorageSaveData {
   AttrsSaveData attrsGongFaSaveData;
   // Medium.
   IntMap CharacterZhenFaDict;
-  IntMap tempZhenFattrsDict;
+  IntMap tempZhenFattrsDict;  // (sic)
   AttrsSaveData attrsZhenFaSaveData;
   // Spirit candle.
   IntMap CharacterFuLuDict;

@@ -1,8 +1,9 @@
 #pragma once
 // What the screens ask of the device through the platform bridge: the
-// screen recorder (record the play, then offer the clip to share). The shell
-// fills the slot over its bridge; without one the device records nothing and
-// the recording button stays hidden.
+// screen recorder (record the play, then offer the clip to share). The
+// program fills the slot over the shell's bridge (game/app/PlatformBridge);
+// without one the device records nothing and the recording button stays
+// hidden.
 //
 //   if (auto* r = Seams::ScreenRecorder::Get(); r != nullptr && r->SupportRecord())
 //     r->StartRecord([](bool shared) { ... }, 600);

@@ -1,19 +1,26 @@
 #pragma once
 // The notices of the game core and the systems: toasts, alerts, the
-// two-button question and closing the waiting spinner. Every notice goes
-// through here, so a headless double (Notices::Set) sees them all; unset,
-// they go to the view manager (a warning when there is none).
+// two-button question and closing the waiting spinner, and what the save
+// store tells the player. Every notice goes through here, so a headless
+// double (Notices::Set) sees them all; unset, they go to the view manager
+// (a warning when there is none).
 //
 //   Notices::Toast("背包已满");
 //   Notices::ToastAt("灵玉不足", 0.5f, 0.3f);
 //   Notices::Alert(Notices::Notice("已解锁", false));
 //   Notices::AlertWhenReady(param);        // the first frame the UI can take it
 //   Notices::Ask("请先绑定账号", "稍后", [] { ... });
+//   StorageNotices::Get()->ShowSaveFailedAlert();   // the save store's
 //
-// Main thread only. FrameDriver::Reset forgets the implementation (tests).
+// The save store's notices have their own slot (StorageNotices): their
+// default (DialogStorageNotices, game/core/storage/StorageNotices.h) words
+// each one and shows it through Notices.
+//
+// Main thread only. FrameDriver::Reset forgets the implementations (tests).
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/ui/core/UIToastParam.h"
 #include "framework/ui/dialogs/AlertViewParam.h"
@@ -43,13 +50,47 @@ class IQuestionDialog {
   virtual void AskSelect(const std::string& content, const std::string& cancelText, std::function<void()> sure) = 0;
 };
 
+// What the save store tells the player (StorageManager).
+class IStorageNotices {
+ public:
+  virtual ~IStorageNotices() = default;
+  // The archive belongs to another account: a blocking alert whose only
+  // button quits the game.
+  virtual void ShowCheatAlert() = 0;
+  // Writes of the archive keep failing (a full disk, say); the store keeps
+  // trying.
+  virtual void ShowSaveFailedAlert() = 0;
+  // Archive files that could not be read were kept aside under these names
+  // (nothing of them was replaced); `restored` when another copy of the
+  // archive was whole and is used, else the game starts afresh.
+  virtual void ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool restored) = 0;
+  // The archive is there and cannot be used (the password opens none of its
+  // files, or a damaged file cannot be kept aside): a blocking alert whose
+  // only button quits the game; the files stay as they are.
+  virtual void ShowArchiveUnusable(const std::string& detail) = 0;
+  // An archive file is there and cannot be read (its permissions, an I/O
+  // error): a blocking alert naming the file and the error, whose only
+  // button quits the game; the file stays where it is, as it is.
+  virtual void ShowArchiveUnreadable(const std::string& path, const std::string& error) = 0;
+  // The progress counter is at its largest: nothing more can be saved.
+  virtual void ShowProgressLimit() = 0;
+};
+
 template <>
 struct SeamDefault<INotices> {
   // The view manager's toasts, alerts, question and spinner.
   static INotices* Get();
 };
 
+template <>
+struct SeamDefault<IStorageNotices> {
+  // The view manager's alerts (DialogStorageNotices), quitting the
+  // application where an alert's button quits the game.
+  static IStorageNotices* Get();
+};
+
 using QuestionDialog = Seam<IQuestionDialog>;
+using StorageNotices = Seam<IStorageNotices>;
 
 class Notices : public Seam<INotices> {
  public:

@@ -200,6 +200,15 @@ class IPayQRCode {
   virtual Engine::Task<bool> IsOrderPaid(const std::string& transactionId) = 0;
 };
 
+// The device platform's list of the player's mini-programs, which the
+// add-to-mini-program screen asks at each showing. The program fills it in
+// at start-up over the platform bridge. Unset, the game is on no list.
+class IAppletList {
+ public:
+  virtual ~IAppletList() = default;
+  virtual bool IsAddedToMyApplets() = 0;
+};
+
 // The ad boxes opened today, as the shop's ad-box model counts them (set by
 // the shop when it starts; unset, nothing counts as opened).
 class IAdBoxCounts {
@@ -253,6 +262,7 @@ using AchievementChecks = Seam<IAchievementChecks>;
 using ImmortalPlot = Seam<IImmortalPlot>;
 using MallPayment = Seam<IMallPayment>;
 using PayQRCode = Seam<IPayQRCode>;
+using AppletList = Seam<IAppletList>;
 using AdBoxCounts = Seam<IAdBoxCounts>;
 using AdBoxRedDots = Seam<IAdBoxRedDots>;
 using LuckyRedDots = Seam<ILuckyRedDots>;

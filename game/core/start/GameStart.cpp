@@ -40,7 +40,7 @@ Engine::Task<bool> Playground::RunStep(std::string name, std::function<Engine::T
     } catch (...) {
       error = "unknown error";
     }
-    Engine::Debug::LogError("Game start-up stopped at '" + name + "': " + error);
+    Engine::Debug::LogError("start: the start-up stopped at '" + name + "': " + error);
     const bool retry = co_await _services->AskRetryAfterFailure(name, error);
     if (!retry) {
       _services->Quit();

@@ -154,7 +154,7 @@ std::shared_ptr<ArchiveContainer> ArchiveFromJson(std::string_view text, std::ve
     ArchiveElementReport entry;
     auto skip = [&](const std::string& why) {
       entry.reason = why;
-      if (log) Engine::Debug::LogError(entry.type + "存档数据存在错误：" + why);
+      if (log) Engine::Debug::LogError("archive: " + entry.type + "存档数据存在错误：" + why);
       if (report != nullptr) report->push_back(entry);
     };
     if (!element.is_object()) {

@@ -61,7 +61,7 @@ std::optional<std::vector<std::uint8_t>> PosixArchiveFileSystem::ReadAll(const s
   std::string why;
   auto bytes = ReadArchiveFile(path, true, &why);
   if (!bytes && error != nullptr) *error = why;
-  if (!bytes && ::access(path.c_str(), F_OK) == 0) Engine::Debug::LogError("The archive file '" + path + "' " + why);
+  if (!bytes && ::access(path.c_str(), F_OK) == 0) Engine::Debug::LogError("archive: the archive file '" + path + "' " + why);
   return bytes;
 }
 
@@ -119,7 +119,7 @@ bool PosixArchiveFileSystem::WriteVerified(const std::string& path, std::span<co
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    Engine::Debug::LogError(Errno("Could not create a file in '" + folder + "'"));
+    Engine::Debug::LogError("archive: " + Errno("could not create a file in '" + folder + "'"));
     return false;
   }
   std::string error;
@@ -131,13 +131,13 @@ bool PosixArchiveFileSystem::WriteVerified(const std::string& path, std::span<co
   if (error.empty() && ::rename(hidden.c_str(), path.c_str()) != 0) error = Errno("Could not replace '" + path + "'");
   if (error.empty()) return true;
   ::unlink(hidden.c_str());
-  Engine::Debug::LogError(error);
+  Engine::Debug::LogError("archive: " + error);
   return false;
 }
 
 bool PosixArchiveFileSystem::Rename(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
-  Engine::Debug::LogError("Could not rename '" + from + "' to '" + to + "': " + std::strerror(errno));
+  Engine::Debug::LogError("archive: could not rename '" + from + "' to '" + to + "': " + std::strerror(errno));
   return false;
 }
 
@@ -151,7 +151,7 @@ bool PosixArchiveFileSystem::SyncFolder(const std::string& folder) {
 
 bool PosixArchiveFileSystem::Remove(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-  Engine::Debug::LogError("Could not remove '" + path + "': " + std::strerror(errno));
+  Engine::Debug::LogError("archive: could not remove '" + path + "': " + std::strerror(errno));
   return false;
 }
 
@@ -191,7 +191,7 @@ std::optional<std::string> PosixArchiveFileSystem::KeepAside(const std::string& 
       return aside;
     }
     if (errno == EEXIST) continue;
-    Engine::Debug::LogError(Errno("Could not keep '" + path + "' aside as '" + aside + "'"));
+    Engine::Debug::LogError("archive: " + Errno("could not keep '" + path + "' aside as '" + aside + "'"));
     return std::nullopt;
   }
   return std::nullopt;
@@ -323,14 +323,14 @@ ArchiveLoad ReadNewestArchive(IArchiveFileSystem& files, const ArchivePaths& pat
     } else if (c.present && c.state != ArchiveFileState::Unreadable) {
       if (c.state == ArchiveFileState::Unopened) ++unopened;
       load.broken.push_back(path);
-      Engine::Debug::LogWarning("The archive file '" + path + "' is not usable: " + c.why);
+      Engine::Debug::LogWarning("archive: the archive file '" + path + "' is not usable: " + c.why);
     }
     load.candidates.push_back(c);
   }
   load.passwordOpensNone = present > 0 && unopened == present;
   // Only the copy in use tells of the records it drops.
   for (const auto& e : chosenReport)
-    if (!e.kept) Engine::Debug::LogError(e.type + "存档数据存在错误：" + e.reason);
+    if (!e.kept) Engine::Debug::LogError("archive: " + e.type + "存档数据存在错误：" + e.reason);
   return load;
 }
 

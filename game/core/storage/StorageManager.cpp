@@ -10,6 +10,7 @@
 #include "framework/extensions/ArgumentErrors.h"
 #include "framework/extensions/StringExtension.h"
 #include "framework/pool/ObjectPoolManager.h"
+#include "game/core/seams/Notices.h"
 #include "game/core/storage/StorageRegistration.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
@@ -85,7 +86,6 @@ struct State {
 
   // Hooks.
   std::shared_ptr<IArchiveCloud> cloud;
-  std::shared_ptr<IStorageNotices> notices;
   std::shared_ptr<IArchiveFileSystem> files;
   std::optional<ArchivePassword> password;
 };
@@ -111,11 +111,8 @@ IArchiveFileSystem& Files() {
   return *s.files;
 }
 
-IStorageNotices& Notices() {
-  auto& s = S();
-  if (!s.notices) s.notices = std::make_shared<DialogStorageNotices>();
-  return *s.notices;
-}
+// The notices seam's slot, else the view manager's alerts.
+::App::Runtime::Seams::IStorageNotices& Notices() { return *::App::Runtime::Seams::StorageNotices::Get(); }
 
 std::shared_ptr<const ArchiveCipher> ConfiguredCipher() {
   auto& s = S();
@@ -157,7 +154,7 @@ WriteOutcome SerialiseSealAndWrite(WriteGate& gate, IArchiveFileSystem& files, c
 }
 
 std::string FailureText(int progress, const WriteOutcome& outcome) {
-  std::string text = "The archive write " + std::to_string(progress) + " failed";
+  std::string text = "archive: the archive write " + std::to_string(progress) + " failed";
   if (outcome.failed != ArchiveWriteStep::None) text += std::string(" while ") + ArchiveWriteStepName(outcome.failed);
   if (!outcome.error.empty()) text += ": " + outcome.error;
   return text;
@@ -251,7 +248,7 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
     // Starting afresh would overwrite them: the files stay, the game stops.
     std::string detail = "the archive password opens none of its files (";
     for (std::size_t i = 0; i < load.broken.size(); ++i) detail += (i == 0 ? "" : ", ") + load.broken[i];
-    Engine::Debug::LogError(detail + ")");
+    Engine::Debug::LogError("archive: " + detail + ")");
     s.blocked = true;
     Notices().ShowArchiveUnusable(detail + ")");
     co_await Engine::Tasks::WaitUntil([] { return false; });  // loading never goes on
@@ -263,7 +260,7 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
     std::string failed;
     for (const auto& path : load.broken) {
       if (auto aside = files.KeepAside(path)) {
-        Engine::Debug::LogWarning("The archive file '" + path + "' is kept aside as '" + *aside + "'");
+        Engine::Debug::LogWarning("archive: the archive file '" + path + "' is kept aside as '" + *aside + "'");
         kept.push_back(fs::path(*aside).filename().string());
       } else {
         failed = path;
@@ -279,7 +276,7 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
 
   if (load.foreign) {
     // A file of this account's own name that another account wrote.
-    Engine::Debug::LogError("The archive '" + s.paths.name + "' belongs to another account (" +
+    Engine::Debug::LogError("archive: the archive '" + s.paths.name + "' belongs to another account (" +
                             std::to_string(load.foreignUserId) + ")");
     s.blocked = true;
     Notices().ShowCheatAlert();
@@ -295,19 +292,19 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
       co_await stop;
     }
     if (old.archive) {
-      Engine::Debug::Log("The archive '" + s.filename + "' becomes '" + s.paths.name + "'");
+      Engine::Debug::Log("archive: the archive '" + s.filename + "' becomes '" + s.paths.name + "'");
       load.archive = std::move(old.archive);
       load.bytes = std::move(old.bytes);
       load.path = old.path;
     } else if (old.foreign) {
-      Engine::Debug::LogWarning("The archive '" + s.filename + "' belongs to another account and is left as it is");
+      Engine::Debug::LogWarning("archive: the archive '" + s.filename + "' belongs to another account and is left as it is");
     }
   }
 
   if (load.archive && load.path != s.paths.Main()) {
     // The newest copy becomes the main file again.
     if (!files.WriteVerified(s.paths.Main(), load.bytes) || !files.SyncFolder(s.paths.folder))
-      Engine::Debug::LogWarning("The archive could not be restored from '" + load.path + "'");
+      Engine::Debug::LogWarning("archive: the archive could not be restored from '" + load.path + "'");
   }
   if (load.archive) s.loadedProgress = load.archive->progress;
 
@@ -320,7 +317,7 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
     if (S().generation != generation) co_return nullptr;
     if (remote && remote->userId != S().userId) {
       // The owner check holds for the server's copy too.
-      Engine::Debug::LogWarning("The cloud archive belongs to another account (" + std::to_string(remote->userId) +
+      Engine::Debug::LogWarning("archive: the cloud archive belongs to another account (" + std::to_string(remote->userId) +
                                 ") and is not used");
       remote.reset();
     }
@@ -330,7 +327,7 @@ Engine::Task<std::shared_ptr<ArchiveContainer>> StorageManager::LoadData(std::ui
         // The local archive stays beside the one that replaces it.
         const std::string keep = S().paths.Main() + kLocalBeforeCloudSuffix;
         if (!Files().WriteVerified(keep, load.bytes) || !Files().SyncFolder(S().paths.folder))
-          Engine::Debug::LogWarning("The local archive could not be kept as '" + keep + "'");
+          Engine::Debug::LogWarning("archive: the local archive could not be kept as '" + keep + "'");
       }
       archive = remote;
     }
@@ -416,7 +413,7 @@ bool StorageManager::RefuseAtProgressLimit() {
   if (s.progress < std::numeric_limits<int>::max()) return false;
   if (!s.progressFull) {
     s.progressFull = true;
-    Engine::Debug::LogError("The archive's progress is at its largest (" + std::to_string(s.progress) +
+    Engine::Debug::LogError("archive: the archive's progress is at its largest (" + std::to_string(s.progress) +
                             "): nothing more is saved");
     Notices().ShowProgressLimit();
   }
@@ -606,7 +603,6 @@ int StorageManager::ConsecutiveFailures() { return S().failures; }
 ArchivePaths StorageManager::Paths() { return S().paths; }
 
 void StorageManager::SetCloud(std::shared_ptr<IArchiveCloud> cloud) { S().cloud = std::move(cloud); }
-void StorageManager::SetNotices(std::shared_ptr<IStorageNotices> notices) { S().notices = std::move(notices); }
 void StorageManager::SetFileSystem(std::shared_ptr<IArchiveFileSystem> files) { S().files = std::move(files); }
 void StorageManager::SetPassword(std::optional<ArchivePassword> password) { S().password = std::move(password); }
 

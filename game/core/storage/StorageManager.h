@@ -55,7 +55,6 @@
 #include "game/core/storage/Archive.h"
 #include "game/core/storage/ArchiveCipher.h"
 #include "game/core/storage/ArchiveFiles.h"
-#include "game/core/storage/StorageNotices.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Task.h"
 
@@ -127,7 +126,7 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   static std::shared_ptr<T> GetStorageModel() {
     Type type = ZEL::Core::Extensions::TypeRegistry::Of<T>();
     if (StorageModelOf(type) == nullptr) {
-      Engine::Debug::LogError("存档数据类型需 'StorageModelAttribute' 特性进行标记");
+      Engine::Debug::LogError("archive: 存档数据类型需 'StorageModelAttribute' 特性进行标记");
       return nullptr;
     }
     auto object = StorageModels().Find(Type2Key(type));
@@ -186,10 +185,10 @@ class StorageManager : public ZEL::Singleton::MonoSingleton<StorageManager> {
   static int ConsecutiveFailures();
   static ArchivePaths Paths();
 
-  // Set before Startup. None restores the default: no cloud, the view
-  // manager's alerts, the real files, the password of the settings.
+  // Set before Startup. None restores the default: no cloud, the real
+  // files, the password of the settings. What the store tells the player
+  // goes through the notices seam (Seams::StorageNotices, Notices.h).
   static void SetCloud(std::shared_ptr<IArchiveCloud> cloud);
-  static void SetNotices(std::shared_ptr<IStorageNotices> notices);
   static void SetFileSystem(std::shared_ptr<IArchiveFileSystem> files);
   static void SetPassword(std::optional<ArchivePassword> password);
 

@@ -23,7 +23,7 @@ namespace {
 void Alert(std::shared_ptr<AlertViewParam> p) {
   using ::App::Runtime::Seams::Notices;
   if (!Notices::IsSet() && UIManager::Instance() == nullptr) {
-    Engine::Debug::LogError(p->content);
+    Engine::Debug::LogError("archive: " + p->content);
     return;
   }
   Notices::Alert(std::move(p));
@@ -64,7 +64,7 @@ void DialogStorageNotices::ShowArchiveKeptAside(const std::vector<std::string>& 
 }
 
 void DialogStorageNotices::ShowArchiveUnusable(const std::string& detail) {
-  Engine::Debug::LogError("The archive cannot be used: " + detail);
+  Engine::Debug::LogError("archive: the archive cannot be used: " + detail);
   auto p = OneButton(kArchiveUnusableContent);
   p->btnConfirmText = kCheatAlertButton;
   p->dontCloseOnConfirm = true;
@@ -73,7 +73,7 @@ void DialogStorageNotices::ShowArchiveUnusable(const std::string& detail) {
 }
 
 void DialogStorageNotices::ShowArchiveUnreadable(const std::string& path, const std::string& error) {
-  Engine::Debug::LogError("The archive file '" + path + "' cannot be read: " + error);
+  Engine::Debug::LogError("archive: the archive file '" + path + "' cannot be read: " + error);
   auto p = OneButton(std::string(kArchiveUnreadableContent) + path + "（" + error + "）");
   p->btnConfirmText = kCheatAlertButton;
   p->dontCloseOnConfirm = true;
@@ -84,3 +84,14 @@ void DialogStorageNotices::ShowArchiveUnreadable(const std::string& path, const 
 void DialogStorageNotices::ShowProgressLimit() { Show(OneButton(kProgressLimitContent)); }
 
 }  // namespace ZEL::App::Storage
+
+namespace App::Runtime::Seams {
+
+IStorageNotices* SeamDefault<IStorageNotices>::Get() {
+  // Never destroyed: the store may still tell something during static
+  // destruction.
+  static auto* dialogs = new ZEL::App::Storage::DialogStorageNotices();
+  return dialogs;
+}
+
+}  // namespace App::Runtime::Seams

@@ -1,41 +1,15 @@
 #pragma once
-// What the save store tells the player, behind an interface so that the
-// store runs headless and tests can watch it.
+// What the save store tells the player, as the view manager's alerts: the
+// default of the notices seam's StorageNotices slot (game/core/seams/
+// Notices.h), where a headless run or a test sets its own.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace ZEL::App::Views {
-class AlertViewParam;
-}
+#include "game/core/seams/Notices.h"
 
 namespace ZEL::App::Storage {
-
-class IStorageNotices {
- public:
-  virtual ~IStorageNotices() = default;
-  // The archive belongs to another account: a blocking alert whose only
-  // button quits the game.
-  virtual void ShowCheatAlert() = 0;
-  // Writes of the archive keep failing (a full disk, say); the store keeps
-  // trying.
-  virtual void ShowSaveFailedAlert() = 0;
-  // Archive files that could not be read were kept aside under these names
-  // (nothing of them was replaced); `restored` when another copy of the
-  // archive was whole and is used, else the game starts afresh.
-  virtual void ShowArchiveKeptAside(const std::vector<std::string>& keptAs, bool restored) = 0;
-  // The archive is there and cannot be used (the password opens none of its
-  // files, or a damaged file cannot be kept aside): a blocking alert whose
-  // only button quits the game; the files stay as they are.
-  virtual void ShowArchiveUnusable(const std::string& detail) = 0;
-  // An archive file is there and cannot be read (its permissions, an I/O
-  // error): a blocking alert naming the file and the error, whose only
-  // button quits the game; the file stays where it is, as it is.
-  virtual void ShowArchiveUnreadable(const std::string& path, const std::string& error) = 0;
-  // The progress counter is at its largest: nothing more can be saved.
-  virtual void ShowProgressLimit() = 0;
-};
 
 inline constexpr const char* kCheatAlertContent = "检测到您的存档数据存在作弊行为！";
 inline constexpr const char* kCheatAlertButton = "退出游戏";
@@ -49,7 +23,7 @@ inline constexpr const char* kProgressLimitContent = "存档进度已达上限�
 // The alerts of the view manager. `exitGame` quits the game (the platform
 // bridge's exit); by default the application quits. `said`, when given,
 // hears each alert's text as it is shown (headless, nobody sees a screen).
-class DialogStorageNotices : public IStorageNotices {
+class DialogStorageNotices : public ::App::Runtime::Seams::IStorageNotices {
  public:
   explicit DialogStorageNotices(std::function<void()> exitGame = {},
                                 std::function<void(const std::string&)> said = {});

@@ -85,7 +85,7 @@ class GlobalUserData {
   bool IsDead = false;
   // Points assigned to each attribute at the set-up, in the assignment
   // screen's order.
-  std::vector<std::int32_t> AsignAttrList;
+  std::vector<std::int32_t> AsignAttrList;  // (sic)
   // The item that carries experience into the inventory.
   std::int32_t ExpItemId = 4005002;
   ZEL::Event::EasyEvent<> RefreshStone;

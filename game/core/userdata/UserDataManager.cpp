@@ -23,7 +23,7 @@ void UserDataManager::LoadPersistData() {
   if (record) {
     plotUserData = std::move(record);
   } else {
-    Engine::Debug::LogWarning("UserDataManager: the save store holds no PlotUserData; the plot history is not saved");
+    Engine::Debug::LogWarning("run state: the save store holds no PlotUserData; the plot history is not saved");
     plotUserData = std::make_shared<PlotUserData>();
   }
   // A store that keeps no essence record (tools, tests) leaves the

@@ -79,7 +79,7 @@ void AchievementModel::PickFirstTitle() {
     AchieveDict.try_emplace(preSelect, TimeUtil::CurrentUnixTime());
     return;
   }
-  Engine::Debug::LogError("table Achievement has no row of kind Init: no title is chosen");
+  Engine::Debug::LogError("achievements: table Achievement has no row of kind Init: no title is chosen");
 }
 
 void AchievementModel::SaveData() {

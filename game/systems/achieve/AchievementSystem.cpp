@@ -245,7 +245,7 @@ void AchievementSystem::AddPersistAchievement(const std::vector<std::int32_t>& i
   for (std::int32_t id : ids) {
     const AchievementCfg* row = table.GetOrDefault(id);
     if (row == nullptr) {
-      Engine::Debug::LogError("no achievement " + std::to_string(id) + " to unlock");
+      Engine::Debug::LogError("achievements: no achievement " + std::to_string(id) + " to unlock");
       continue;
     }
     if (!_model->IsUnlocked(id)) {
@@ -327,7 +327,7 @@ std::int32_t AchievementSystem::getPrestigeNum() const {
     if (auto points = ParsePoints(row->PrestigePoints())) {
       sum += *points;
     } else if (row->PrestigePoints().find_first_not_of(" \t\r\n") != std::string::npos) {
-      Engine::Debug::LogWarning("achievement " + std::to_string(id) + ": prestige points \"" + row->PrestigePoints() +
+      Engine::Debug::LogWarning("achievements: achievement " + std::to_string(id) + ": prestige points \"" + row->PrestigePoints() +
                                 "\" are no integer and count 0");
     }
   }

@@ -101,7 +101,7 @@ class AchievementSystem : public ZEL::Architecture::AbstractSystem {
   std::vector<AchievementCfg*> getListByType(std::int32_t iType);
   std::vector<AchievementCfg*>& getSortList(std::vector<AchievementCfg*>& rows) const;
   std::int32_t getPrestigeNum() const;
-  void RefreshStauts();
+  void RefreshStauts();  // (sic)
 
   // ---- clues ----
   std::vector<ClueGridItem> GetClueInfo(const AchievementCfg& row) const;

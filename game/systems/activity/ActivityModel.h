@@ -21,7 +21,7 @@ struct ADTimes {
   std::int32_t SoulADTimes = 0;
   std::int32_t GiftADTimes = 0;
   std::int32_t ElixirADTimes = 0;
-  bool isActvityDone = false;
+  bool isActvityDone = false;  // (sic)
   std::string ActivityLastTimes = "0001-01-01T00:00:00";
   std::map<std::int32_t, std::int32_t> ActivityInfo;
   std::map<std::int32_t, std::vector<bool>> ActivityRewardInfo;

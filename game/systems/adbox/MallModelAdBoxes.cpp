@@ -83,7 +83,7 @@ void MallModel::InitAdBoxTotalWeight() {
       for (const auto& reward : *rewards)
         if (reward) total += reward->Weight();
     if (total > INT32_MAX || total < INT32_MIN) {
-      Engine::Debug::LogError("MallModel: the reward weights of ad box " + std::to_string(row->ID()) +
+      Engine::Debug::LogError("ad boxes: the reward weights of ad box " + std::to_string(row->ID()) +
                               " leave the 32-bit range; the box gives nothing");
       total = 0;
     }

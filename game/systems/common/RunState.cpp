@@ -27,7 +27,7 @@ void RunState::SaveRun(GameStorageSystem* storage) {
   if (storage != nullptr) {
     storage->SaveData();
   } else {
-    Engine::Debug::LogWarning("the architecture has no GameStorageSystem: the life is not saved");
+    Engine::Debug::LogWarning("run state: the architecture has no GameStorageSystem: the life is not saved");
   }
 }
 

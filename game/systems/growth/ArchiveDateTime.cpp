@@ -17,7 +17,7 @@ void from_json(const nlohmann::json& j, ArchiveDateTime& d) {
   if (TimeUtil::TryParseISO8601String(text, parsed)) {
     d.value = parsed;
   } else {
-    Engine::Debug::LogWarning("a stored date \"" + text + "\" is not a date; it is read as unset");
+    Engine::Debug::LogWarning("growth: a stored date \"" + text + "\" is not a date; it is read as unset");
     d.value = DateTime();
   }
 }

@@ -71,12 +71,12 @@ IImmortalPlot& ImmortalSystem::PlotSource() {
 
 void ImmortalSystem::OnInit() {
   _immortalModel = GetModel<ImmortalModel>();
-  if (_immortalModel == nullptr) Engine::Debug::LogError("ImmortalSystem: ImmortalModel is not registered");
+  if (_immortalModel == nullptr) Engine::Debug::LogError("immortal: ImmortalModel is not registered");
   InitImmortalDefine();
   if (auto* storage = GetSystem<GameStorageSystem>()) {
     storage->Register(GameStorageSystem::kImmortalSystem, *this);
   } else {
-    Engine::Debug::LogWarning("ImmortalSystem: no GameStorageSystem; the path is not saved with the run");
+    Engine::Debug::LogWarning("immortal: no GameStorageSystem; the path is not saved with the run");
   }
   Seams::ImmortalRunState::Set(std::make_shared<ImmortalRunState>(weak_from_this()));
 }
@@ -121,7 +121,7 @@ void ImmortalSystem::JudgeUpStage() {
     _pendingOffer = std::move(param);
   }
   if (screen == nullptr) {
-    Engine::Debug::LogWarning("ImmortalSystem: no offer screen for stage " + std::to_string(_nextImmortalDefine->ID()));
+    Engine::Debug::LogWarning("immortal: no offer screen for stage " + std::to_string(_nextImmortalDefine->ID()));
     return;
   }
   screen->Open(_pendingOffer);
@@ -150,7 +150,7 @@ std::int32_t PickOne(const std::vector<std::int32_t>& candidates) {
 
 std::int32_t ImmortalSystem::UpStageGetTalentID() {
   if (_nextImmortalDefine == nullptr || _nextImmortalDefine->AddTal().empty()) {
-    Engine::Debug::LogError("ImmortalSystem: the stage offers no talent");
+    Engine::Debug::LogError("immortal: the stage offers no talent");
     return 0;
   }
   auto candidates = GetCurCanAddTal(false);

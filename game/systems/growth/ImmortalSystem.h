@@ -69,7 +69,7 @@ class ImmortalSystem : public ZEL::Architecture::AbstractSystem,
   void ConfirmImmortalType(std::int32_t type);
   void JudgeUpStage();
   std::int32_t UpStageGetTalentID();
-  std::int32_t AdvenceUpStageGetTalentID(std::int32_t currentTalentId);
+  std::int32_t AdvenceUpStageGetTalentID(std::int32_t currentTalentId);  // (sic)
   std::vector<std::int32_t> GetCurCanAddTal(bool onlyS) const;
   void AddTalentToUserDataManager(std::int32_t talentId);
   const ImmortalCfg* GetImmortalCfg(std::int32_t type, std::int32_t index) const;

@@ -44,7 +44,7 @@ struct Partner {
   float favorability = 0.0f;
   FavorabilityStage favorabilityStage = FavorabilityStage::Unfamiliar;
   std::string des;
-  std::shared_ptr<std::map<std::int32_t, std::vector<std::string>>> convarsations =
+  std::shared_ptr<std::map<std::int32_t, std::vector<std::string>>> convarsations =  // (sic)
       std::make_shared<std::map<std::int32_t, std::vector<std::string>>>();
   std::shared_ptr<std::vector<std::string>> favorabilityAttrDescription = std::make_shared<std::vector<std::string>>();
   std::shared_ptr<std::vector<bool>> isRealizeFirstConditions = std::make_shared<std::vector<bool>>();
@@ -85,18 +85,18 @@ class PartnerManager {
   void Init();
   void AddFavorabilityToOnePartnerByID(std::int32_t partnerID, float value);
   void UpdatePartnerStage(std::int32_t partnerID);
-  void UpdatePartersFavorabilityStage();
+  void UpdatePartersFavorabilityStage();  // (sic)
   void UpdatePartnerPlotCondition(std::int32_t partnerID);
   void UpdatePartnersPlotCondition();
   // Adds the favour gains of the rows met (sums are not cleared first).
   void UpdatePartnerGains(std::int32_t partnerID);
   void UpdatePartnersGains();
-  void UpdateParterPersistData(std::int32_t partnerID);
+  void UpdateParterPersistData(std::int32_t partnerID);  // (sic)
   void UpdatePartnersPersistData();
   void UpdatePartnerPersistDataByAd(std::int32_t time, std::int32_t partnerID, float value);
   void SetLastWatchADTime(std::int32_t time);
   std::int32_t GetLastWatchADTime() const;
-  void ConfirmCurrPatrner(std::int32_t partnerID);
+  void ConfirmCurrPatrner(std::int32_t partnerID);  // (sic)
   void ReadPartnerPersistData();
   void WritePartnerPersistData() {}
   void TakeEffectCurrGains() {}
@@ -108,7 +108,7 @@ class PartnerManager {
   void InitPartnerDefines();
   void InitPartnerInfos();
 
-  std::shared_ptr<Data::PersistData::PartnerFavorabilityData> _parterPersistData;
+  std::shared_ptr<Data::PersistData::PartnerFavorabilityData> _parterPersistData;  // (sic)
   // Heroine ids in table order (of their first rows).
   std::vector<std::int32_t> _order;
 };

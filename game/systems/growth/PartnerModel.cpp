@@ -72,7 +72,7 @@ void PartnerModel::LoadData() {
   if (auto record = GrowthRecords::Current().GetPartnerData()) {
     _partnerData = std::move(record);
   } else {
-    Engine::Debug::LogWarning("PartnerModel: the save store holds no PartnerData; favour is not saved");
+    Engine::Debug::LogWarning("heroines: the save store holds no PartnerData; favour is not saved");
     _partnerData = std::make_shared<PartnerData>();
   }
   starSelectedIdex = _partnerData->selectedID;
@@ -181,12 +181,12 @@ std::string PartnerModel::GetCurPartnerResByPartnerID(std::int32_t partnerID) co
 void PartnerModel::AddFavorability(std::int32_t partnerID, std::int32_t gfitId, bool isDouble) {
   const auto* gift = ConfigManager::Tables().Gift().GetOrDefault(gfitId);
   if (gift == nullptr) {
-    Engine::Debug::LogError("PartnerModel: item " + std::to_string(gfitId) + " is no gift (no Gift row)");
+    Engine::Debug::LogError("heroines: item " + std::to_string(gfitId) + " is no gift (no Gift row)");
     return;
   }
   auto favour = partnerFavorability.find(partnerID);
   if (favour == partnerFavorability.end()) {
-    Engine::Debug::LogError("PartnerModel: no heroine " + std::to_string(partnerID));
+    Engine::Debug::LogError("heroines: no heroine " + std::to_string(partnerID));
     return;
   }
   std::int64_t value = gift->AddFavorability();

@@ -80,7 +80,7 @@ class PartnerModel : public ZEL::Architecture::AbstractModel {
   std::int64_t GetCurPartnerJinDuByPartnerId(std::int32_t partnerId) const;
   std::string GetCurPartnerResByPartnerID(std::int32_t partnerID) const;
   // One gift (already taken from the bag) given to the heroine.
-  void AddFavorability(std::int32_t partnerID, std::int32_t gfitId, bool isDouble);
+  void AddFavorability(std::int32_t partnerID, std::int32_t gfitId, bool isDouble);  // (sic)
   void SaveData();
   // Computes the condition flags of every row of the heroine and returns
   // her effect rows (those with a FavorabilityAttrDescription), in stage order.

@@ -20,7 +20,7 @@ constexpr std::int32_t kGiftJumpType = 8;  // JumpToFriend
 
 void PartnerSystem::OnInit() {
   _partnerModel = GetModel<PartnerModel>();
-  if (_partnerModel == nullptr) Engine::Debug::LogError("PartnerSystem: PartnerModel is not registered");
+  if (_partnerModel == nullptr) Engine::Debug::LogError("heroines: PartnerModel is not registered");
 }
 
 void PartnerSystem::AddFavorability(std::int32_t giftID, bool isDouble) {
@@ -60,7 +60,7 @@ std::vector<GiftData> PartnerSystem::GetCurPartnerGifts() {
     if (item == nullptr) continue;
     const auto* gift = ConfigManager::Tables().Gift().GetOrDefault(item->ID());
     if (gift == nullptr) {
-      Engine::Debug::LogWarning("PartnerSystem: item " + std::to_string(item->ID()) + " has no Gift row");
+      Engine::Debug::LogWarning("heroines: item " + std::to_string(item->ID()) + " has no Gift row");
       continue;
     }
     GiftData data;

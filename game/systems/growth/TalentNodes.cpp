@@ -179,7 +179,7 @@ void TalentEventGiveGF::DealEvent(const LifeStartEvent&) {
   const auto* pick = rows[static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(rows.size())))];
   Seams::IPlayScreen* screen = Seams::OpenPlayScreen();
   if (screen == nullptr) {
-    Engine::Debug::LogWarning("talent " + Name() + ": no play screen to place item " + std::to_string(pick->ID()) +
+    Engine::Debug::LogWarning("talent tree: " + Name() + " has no play screen to place item " + std::to_string(pick->ID()) +
                               "; the grant is skipped");
     return;
   }

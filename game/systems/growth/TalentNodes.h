@@ -96,7 +96,7 @@ class TalentEventNode : public TalentNode {
   virtual void UnRegister();
   void DoEffect() override { Register(); }
   void RemoveEffect() override { UnRegister(); }
-  bool IsRegisted() const { return _isRegisted; }
+  bool IsRegisted() const { return _isRegisted; }  // (sic)
 
  protected:
   virtual void DoRegister() {}
@@ -105,7 +105,7 @@ class TalentEventNode : public TalentNode {
   template <class E, class N>
   void Listen(N* self, void (N::*method)(const E&));
 
-  bool _isRegisted = false;
+  bool _isRegisted = false;  // (sic)
   std::shared_ptr<ZEL::Event::IUnregister> _handle;
 };
 

@@ -13,7 +13,7 @@ void TalentTreeModel::LoadData() {
 
 void TalentTreeModel::AfterLoadData(bool fromStore) {
   if (!fromStore) {
-    Engine::Debug::LogWarning("TalentTreeModel: the save store holds no TalentTreeData; the trees are not saved");
+    Engine::Debug::LogWarning("talent tree: the save store holds no TalentTreeData; the trees are not saved");
     if (!_talentTreeData) _talentTreeData = std::make_shared<TalentTreeData>();
   }
   SaveData();

@@ -65,7 +65,7 @@ std::vector<std::string> TalentTreeSystem::NodeClassNames() const {
 
 void TalentTreeSystem::OnInit() {
   _model = GetModel<TalentTreeModel>();
-  if (_model == nullptr) Engine::Debug::LogError("TalentTreeSystem: TalentTreeModel is not registered");
+  if (_model == nullptr) Engine::Debug::LogError("talent tree: TalentTreeModel is not registered");
   DoInit();
 }
 
@@ -88,7 +88,7 @@ void TalentTreeSystem::DoInit() {
     if (_allTalentTrees.count(row->ID()) == 0) {
       auto node = CreateTalentNode(row->Logic());
       if (!node) {
-        Engine::Debug::LogWarning("TalentTreeSystem: node " + std::to_string(row->ID()) + " names no node class \"" +
+        Engine::Debug::LogWarning("talent tree: node " + std::to_string(row->ID()) + " names no node class \"" +
                                   row->Logic() + "\"");
       } else {
         TalentNode* raw = node.get();
@@ -248,8 +248,8 @@ void TalentTreeSystem::ShowAttrsInfo(TreeType talentTreeType) const {
   const AllAttrsCtrl* store = EquipmentAttrs(talentTreeType);
   if (store == nullptr) return;
   for (const auto& entry : store->AllAttrs()) {
-    Engine::Debug::Log(StaticHelper::GetAttrNameByType(entry.Type));
-    if (entry.Ctrl) Engine::Debug::Log(entry.Ctrl->Info());
+    Engine::Debug::Log("talent tree: " + StaticHelper::GetAttrNameByType(entry.Type));
+    if (entry.Ctrl) Engine::Debug::Log("talent tree: " + entry.Ctrl->Info());
   }
 }
 

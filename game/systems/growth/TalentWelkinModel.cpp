@@ -12,7 +12,7 @@ void TalentWelkinModel::LoadData() {
   if (auto record = GrowthRecords::Current().GetTalentWelkinSaveData()) {
     _record = std::move(record);
   } else {
-    Engine::Debug::LogWarning("TalentWelkinModel: the save store holds no TalentWelkinSaveData; the graph is not saved");
+    Engine::Debug::LogWarning("talent welkin: the save store holds no TalentWelkinSaveData; the graph is not saved");
     _record = std::make_shared<TalentWelkinSaveData>();
   }
 }

@@ -21,7 +21,7 @@ namespace App::Runtime {
 
 class TalentWelkinSystem;
 
-enum class WelkinLevelStatus : std::int32_t { Lock = 0, UnLock = 1, MaxLeve = 2 };
+enum class WelkinLevelStatus : std::int32_t { Lock = 0, UnLock = 1, MaxLeve = 2 };  // (sic)
 
 // What a node is built from.
 struct WelkinNodeData {

@@ -26,7 +26,7 @@ void TalentWelkinSystem::OnInit() {
   _nodes.clear();
   _nodeDict.clear();
   if (_model == nullptr) {
-    Engine::Debug::LogError("TalentWelkinSystem: TalentWelkinModel is not registered");
+    Engine::Debug::LogError("talent welkin: TalentWelkinModel is not registered");
     return;
   }
   // A copy: building reads the levels while walking them.
@@ -48,7 +48,7 @@ TalentWelkinNode* TalentWelkinSystem::CreateNode(std::int32_t id, std::int32_t l
   const auto* row = ConfigManager::Tables().TalentWelkin().GetOrDefault(id);
   if (row == nullptr) {
     // A node of an older table: its level stays in the record, the graph goes without it.
-    Engine::Debug::LogWarning("TalentWelkinSystem: no TalentWelkin row " + std::to_string(id) + "; the node is skipped");
+    Engine::Debug::LogWarning("talent welkin: no TalentWelkin row " + std::to_string(id) + "; the node is skipped");
     return nullptr;
   }
   auto owned = GetNodeType(this, row->NodeType(), WelkinNodeData{row, level});

@@ -21,7 +21,7 @@ void VitalSpiritModel::OnInit() {
   if (auto record = GrowthRecords::Current().GetVitalPresistData()) {
     _data = std::move(record);
   } else {
-    Engine::Debug::LogWarning("VitalSpiritModel: the save store holds no VitalPresistData; the level is not saved");
+    Engine::Debug::LogWarning("vital spirit: the save store holds no VitalPresistData; the level is not saved");
     _data = std::make_shared<VitalPresistData>();
   }
   const VitalPresistData& d = *_data;

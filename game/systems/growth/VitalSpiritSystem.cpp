@@ -46,7 +46,7 @@ VitalSpiritSystem::~VitalSpiritSystem() {
 void VitalSpiritSystem::OnInit() {
   _model = GetModel<VitalSpiritModel>();
   if (_model == nullptr) {
-    Engine::Debug::LogError("VitalSpiritSystem: VitalSpiritModel is not registered");
+    Engine::Debug::LogError("vital spirit: VitalSpiritModel is not registered");
     return;
   }
   OneTimeConversion();
@@ -57,7 +57,7 @@ void VitalSpiritSystem::OnInit() {
   }
 
   if (ItemHelper::GetItemHasEventByFlag(ItemFlag::Soul) == nullptr) {
-    Engine::Debug::LogWarning("VitalSpiritSystem: no item carries the flag \"soul\"; experience is not converted");
+    Engine::Debug::LogWarning("vital spirit: no item carries the flag \"soul\"; experience is not converted");
   }
   std::weak_ptr<bool> alive = _alive;
   ItemHelper::RegisterOnValueChanged(
@@ -97,7 +97,7 @@ void VitalSpiritSystem::OneTimeConversion() {
     if (counters[i] <= 0) continue;
     const auto index = static_cast<std::size_t>(i);
     if (index >= elixirs.size() || !elixirs[index] || ItemHelper::AddItem(elixirs[index]->ID(), counters[i], false) == nullptr) {
-      Engine::Debug::LogError("VitalSpiritSystem: no elixir of " + std::to_string(kConversionValues[i]) +
+      Engine::Debug::LogError("vital spirit: no elixir of " + std::to_string(kConversionValues[i]) +
                               " experience to convert leftover experience into");
       complete = false;
       continue;

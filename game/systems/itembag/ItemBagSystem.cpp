@@ -98,13 +98,13 @@ std::shared_ptr<CellModel> ItemBagSystem::CreatItemModel(const std::shared_ptr<C
 void ItemBagSystem::GoToViewByJumpType(::cfg::item::JumpType type) {
   const auto target = std::find_if(kJumpTargets.begin(), kJumpTargets.end(), [type](const auto& t) { return t.type == type; });
   if (target == kJumpTargets.end()) {
-    Engine::Debug::LogError(std::string(kJumpError));
+    Engine::Debug::LogError("bag: " + std::string(kJumpError));
     return;
   }
   const auto* info = UIViewRegistry::FindByName(target->view);
   UIManager* ui = UIManager::Instance();
   if (info == nullptr || ui == nullptr) {
-    Engine::Debug::LogError("ItemBagSystem: the screen " + std::string(target->view) + " is not registered");
+    Engine::Debug::LogError("bag: the screen " + std::string(target->view) + " is not registered");
     return;
   }
   std::shared_ptr<ZEL::Core::UI::UIViewParam> param;
@@ -140,7 +140,7 @@ bool ItemBagSystem::SellFromBag(std::int32_t id) {
 void ItemBagSystem::SellStone(std::int32_t Id) {
   const auto* row = ItemHelper::GetItemCfg(Id);
   if (row == nullptr) {
-    Engine::Debug::LogWarning("ItemBagSystem.SellStone: no item row " + std::to_string(Id));
+    Engine::Debug::LogWarning("bag: no item row " + std::to_string(Id) + " to sell");
     return;
   }
   const std::int32_t price = row->BuyPrice().Num();

@@ -88,7 +88,7 @@ class MallSystem : public ZEL::Architecture::AbstractSystem {
   void PayBuyProduct(const std::string& packageId);
   void BuyItemUseRMB(const View::MallItemData& offer);
   void BuyLingYuByRMB(const std::string& packageId);
-  std::vector<View::RechargeItemData> GetRechageItemDatas();
+  std::vector<View::RechargeItemData> GetRechageItemDatas();  // (sic)
   const ::cfg::Mall::RechargeCfg* GetRechargeCfgById(const std::string& id) const;
   // The payment layer sells the pack's product at its configured price.
   bool HasProduct(const ::cfg::MallItemCfg& pack, const std::string& productId) const;

@@ -116,7 +116,7 @@ void MysteryModel::UpDifficult() {
 void MysteryModel::RefreshWeight() {
   const auto* row = ConfigManager::Tables().MysteryDifficulty().GetOrDefault(CurDifficult);
   if (row == nullptr) {
-    Engine::Debug::LogError("table MysteryDifficulty has no difficulty " + std::to_string(CurDifficult) +
+    Engine::Debug::LogError("lab: table MysteryDifficulty has no difficulty " + std::to_string(CurDifficult) +
                             ": the lab's item roll has no quality weights");
     FinalRewardWeights.clear();
     return;

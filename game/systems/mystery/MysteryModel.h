@@ -35,7 +35,7 @@ class MysteryModel : public ZEL::Architecture::AbstractModel {
   void RefreshWatchAd();
   void UpDifficult();
   void RefreshWeight();
-  bool IsPassMaxDiffCult() const;
+  bool IsPassMaxDiffCult() const;  // (sic)
   // Both daily resets, for the lab screens when they open (a session that
   // runs past midnight sees the new day's counters).
   void CheckNewDay();

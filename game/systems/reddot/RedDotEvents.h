@@ -9,7 +9,7 @@ namespace App::Runtime {
 
 // The talent tree screen's goods button of a tab ("GF", "ZF", "FL", "DY").
 struct TalentAddItemPointEvent {
-  std::string chileSign;
+  std::string chileSign;  // (sic)
 };
 // Recheck the talent node dots.
 struct TalentPointEvent {};

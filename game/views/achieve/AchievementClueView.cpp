@@ -199,7 +199,7 @@ void AchievementClueView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<AchievementClueViewController>();
   if (!_controller) {
-    Engine::Debug::LogError("AchievementClueView: the template has no AchievementClueViewController");
+    Engine::Debug::LogError("achievements: the template has no AchievementClueViewController");
     return;
   }
   ViewKit::BindFn<AchievementClueView>(_controller->CloseBtn, weak_from_this(), [](AchievementClueView& v) { v.Close(); });

@@ -208,7 +208,7 @@ void AchievementMainView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<AchievementMainViewController>();
   if (!_controller) {
-    Engine::Debug::LogError("AchievementMainView: the template has no AchievementMainViewController");
+    Engine::Debug::LogError("achievements: the template has no AchievementMainViewController");
     return;
   }
   AchievementMainViewController* c = _controller.Get();

@@ -150,7 +150,7 @@ void AchievementView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<AchievementViewController>();
   if (!_controller) {
-    Engine::Debug::LogError("AchievementView: the template has no AchievementViewController");
+    Engine::Debug::LogError("achievements: the template has no AchievementViewController");
     return;
   }
   ViewKit::Bind(_controller->buttonClose, weak_from_this(), &AchievementView::OnButtonCloseClick);

@@ -11,6 +11,7 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/activity/ActivityModel.h"
+#include "game/views/activity/AddAppletView.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -159,7 +160,7 @@ void ActivityView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<ActivityViewController>();
   if (!_controller) {
-    Engine::Debug::LogError("ActivityView: the template has no ActivityViewController");
+    Engine::Debug::LogError("activity: the template has no ActivityViewController");
     return;
   }
   ViewKit::BindFn<ActivityView>(_controller->exitButton, weak_from_this(), [](ActivityView& v) { v.Close(); });
@@ -298,6 +299,7 @@ void ActivityView::OnDestroy() {
 void RegisterActivityScreens() {
   ActivityViewController::Register();
   ZEL::Core::UI::UIViewRegistry::Register<ActivityView>();
+  RegisterAddAppletView();
 }
 
 }  // namespace App::Runtime::View

@@ -134,6 +134,7 @@ class ActivityView : public ZEL::Core::UI::UIView {
   std::vector<Engine::Ref<ActivityItem>> _items;
 };
 
+// The activity screens and the add-to-mini-program screen (AddAppletView.h).
 void RegisterActivityScreens();
 
 }  // namespace App::Runtime::View

@@ -57,7 +57,7 @@ Engine::Task<void> ItemBagView::OnPreload() {
   try {
     _atlasReady = co_await ResManager::LoadSpriteAtlasAsync(kAtlas) != nullptr;
   } catch (const std::exception& e) {
-    Engine::Debug::LogWarning(std::string("ItemBagView: ") + e.what());
+    Engine::Debug::LogWarning(std::string("bag: ") + e.what());
   }
 }
 

@@ -54,7 +54,7 @@ class ItemBagView : public ZEL::Core::UI::UIView {
   void OnClickConsumables();
   void OnClickClose();
 
-  std::function<void(std::int32_t)> RefreshConsumbles;
+  std::function<void(std::int32_t)> RefreshConsumbles;  // (sic)
   int iTabType = 0;
   std::int32_t ConsumablesID = 0;
 

@@ -33,8 +33,8 @@ class BattleHPCtrl : public Engine::ComponentOf<BattleHPCtrl> {
   BattleHPCtrl() = default;
   BattleHPCtrl(const BattleHPCtrl&) = default;
 
-  Engine::Ref<Engine::Image> siderHP;
-  Engine::Ref<Engine::Transform> transSiderHP;
+  Engine::Ref<Engine::Image> siderHP;  // (sic)
+  Engine::Ref<Engine::Transform> transSiderHP;  // (sic)
   Engine::Vector3 kTargetScale{1.0f, 1.0f, 1.0f};
   Engine::Tween tweener;
 

@@ -66,7 +66,7 @@ class BattleViewController : public Engine::ComponentOf<BattleViewController, ZE
   Ref<Engine::Image> imgIcon;
   Ref<Engine::SceneObject> SkeletonEffect;
   Ref<Engine::SceneObject> contentSizeFitter;
-  Ref<Engine::Transform> TabConent;
+  Ref<Engine::Transform> TabConent;  // (sic)
   Ref<Engine::SceneObject> TabObj;
   Ref<Engine::SceneObject> ScrollView;
   Ref<Engine::Button> LeftBtn, RightBtn;

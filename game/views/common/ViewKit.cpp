@@ -33,7 +33,7 @@ Engine::Task<bool> OpenByNameAsync(std::string viewName, std::shared_ptr<ZEL::Co
     auto view = co_await ui->OpenView(info->type, std::move(param));
     co_return view != nullptr;
   } catch (const std::exception& e) {
-    Engine::Debug::LogError(viewName + " did not open: " + e.what());
+    Engine::Debug::LogError("screens: " + viewName + " did not open: " + e.what());
   }
   co_return false;
 }

@@ -53,7 +53,7 @@ Engine::Task<std::shared_ptr<Engine::Sprite>> LoadPicture(std::string key, std::
   try {
     sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(path);
   } catch (const std::exception& e) {
-    Engine::Debug::LogWarning(std::string("FinishView: no picture ") + key + ": " + e.what());
+    Engine::Debug::LogWarning(std::string("finish: no picture ") + key + ": " + e.what());
   }
   if (sprite != nullptr) held.push_back(path);
   co_return sprite;

@@ -113,7 +113,7 @@ void PromotionView::OnCreate() {
   UIView::OnCreate();
   _c = ControllerAs<PromotionController>();
   if (!_c) {
-    Engine::Debug::LogError("Could not found PromotionController");
+    Engine::Debug::LogError("promotion: the template has no PromotionController");
     return;
   }
   std::weak_ptr<UIView> weak = weak_from_this();

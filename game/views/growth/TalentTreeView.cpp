@@ -65,7 +65,7 @@ void TalentTreeMainView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<TalentTreeMainViewController>();
   if (c == nullptr) {
-    Engine::Debug::LogError("TalentTreeMainViewController is null");
+    Engine::Debug::LogError("talent tree: the template has no TalentTreeMainViewController");
     return;
   }
   OnClick(c->CloseBtn, *this, [](TalentTreeMainView& v) { v.Close(); });

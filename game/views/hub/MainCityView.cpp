@@ -88,7 +88,7 @@ void MainCityView::OnCreate() {
   UIView::OnCreate();
   auto* c = ControllerAs<MainCityViewController>();
   if (c == nullptr) {
-    Engine::Debug::LogError("MainCityViewController is null");
+    Engine::Debug::LogError("hub: the template has no MainCityViewController");
     return;
   }
   _controller = c;

@@ -76,7 +76,7 @@ void MysteryView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<MysteryViewController>();
   if (!_controller) {
-    Engine::Debug::LogError("MysteryView: the template has no MysteryViewController");
+    Engine::Debug::LogError("lab: the template has no MysteryViewController");
     return;
   }
   MysteryViewController* c = _controller.Get();
@@ -284,7 +284,7 @@ void WatchAdToTimeView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<WatchAdToTimeViewController>();
   if (!_controller) {
-    Engine::Debug::LogError("WatchAdToTimeView: the template has no WatchAdToTimeViewController");
+    Engine::Debug::LogError("lab: the template has no WatchAdToTimeViewController");
     return;
   }
   WatchAdToTimeViewController* c = _controller.Get();

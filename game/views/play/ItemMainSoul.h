@@ -30,7 +30,7 @@ class ItemMainSoul : public Engine::ComponentOf<ItemMainSoul> {
   ItemMainSoul(const ItemMainSoul&) = default;
 
   const ::cfg::GeneralSoul::SoulBaseCfg* Data = nullptr;
-  Engine::Ref<Engine::Button> buttonTreasue;
+  Engine::Ref<Engine::Button> buttonTreasue;  // (sic)
   Engine::Ref<Engine::Image> icon;
   Engine::Ref<Engine::Text> Num;
   Engine::Ref<Engine::Image> imageFrame;
@@ -60,7 +60,7 @@ class ItemMainSoulPlace : public Engine::ComponentOf<ItemMainSoulPlace> {
   bool isOccupy = false;
   Engine::Ref<Engine::SceneObject> goRootLock;
   Engine::Ref<Engine::SceneObject> goRootUnLock;
-  Engine::Ref<Engine::SceneObject> Iamge;
+  Engine::Ref<Engine::SceneObject> Iamge;  // (sic)
   Engine::Ref<Engine::Button> buttonLock;
   const ::cfg::UnLock::TreasureUnLock* unlockDefine = nullptr;
 

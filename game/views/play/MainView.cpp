@@ -58,7 +58,7 @@ Engine::Task<bool> MainView::Open(std::shared_ptr<MainViewParam> param) {
     auto view = co_await ui->OpenView<MainView>(std::move(param));
     co_return view != nullptr;
   } catch (const std::exception& e) {
-    Engine::Debug::LogError(std::string("MainView: the play screen did not open: ") + e.what());
+    Engine::Debug::LogError(std::string("play: the play screen did not open: ") + e.what());
   }
   co_return false;
 }
@@ -359,7 +359,7 @@ void MainView::RefreshPlot(const PlotDefine* plotDefine) {
   try {
     RefreshPlotUI();
   } catch (const std::exception& e) {
-    Engine::Debug::LogError(std::string("MainView: the plot line failed: ") + e.what());
+    Engine::Debug::LogError(std::string("play: the plot line failed: ") + e.what());
   }
   if (Engine::SceneObject* owner = RoutineOwner()) Engine::StartRoutine(owner, RefreshPlotList(Weak()));
 }

@@ -157,7 +157,7 @@ class MainView : public ZEL::Core::UI::UIView {
   void OnClickAutoBtn();
   void GetReward();
   void CheckAutoPlayPlot();
-  void UpdateGide();
+  void UpdateGide();  // (sic)
 
   // ---- the battle display ----
   // The bag is locked from a battle's start to its end.

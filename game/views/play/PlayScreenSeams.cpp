@@ -90,7 +90,7 @@ void PlayScreenSeams::OpenBuyItem(std::shared_ptr<BuyItemViewParam> param) {
     try {
       if (ui != nullptr && co_await ui->OpenView<BuyItemView>(param) != nullptr) co_return;
     } catch (const std::exception& e) {
-      Engine::Debug::LogError(std::string("BuyItemView did not open: ") + e.what());
+      Engine::Debug::LogError(std::string("play: BuyItemView did not open: ") + e.what());
     }
     // Without the shop the player leaves it.
     Engine::Debug::LogWarning("the draw-card shop is not there: it is left");
@@ -129,7 +129,7 @@ void PlayScreenSeams::OpenBattleView(std::shared_ptr<BattleViewParam> param) {
     try {
       if (ui != nullptr && co_await ui->OpenView<BattleView>(param) != nullptr) co_return;
     } catch (const std::exception& e) {
-      Engine::Debug::LogError(std::string("BattleView did not open: ") + e.what());
+      Engine::Debug::LogError(std::string("play: BattleView did not open: ") + e.what());
     }
     // Without the popup the outcome is told and the battle finishes.
     if (param != nullptr) {

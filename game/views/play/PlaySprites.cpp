@@ -20,10 +20,10 @@ Engine::Task<std::shared_ptr<Engine::Sprite>> LoadPlaySprite(std::string key) {
     else if (Engine::ContentLoader::FindEntry(key) != nullptr)
       sprite = co_await ResManager::LoadAssetAsync<Engine::Sprite>(key);
   } catch (const std::exception& e) {
-    Engine::Debug::LogWarning("sprite " + key + ": " + e.what());
+    Engine::Debug::LogWarning("play: sprite " + key + ": " + e.what());
     sprite = nullptr;
   }
-  if (sprite == nullptr) Engine::Debug::LogWarning("sprite " + key + " is not in the content");
+  if (sprite == nullptr) Engine::Debug::LogWarning("play: sprite " + key + " is not in the content");
   co_return sprite;
 }
 

@@ -73,7 +73,7 @@ void SelectEventView::Open(std::shared_ptr<SelectEventViewParam> param) {
     try {
       co_await ui->OpenView<SelectEventView>(std::move(param));
     } catch (const std::exception& e) {
-      Engine::Debug::LogError(std::string("SelectEventView did not open: ") + e.what());
+      Engine::Debug::LogError(std::string("play: SelectEventView did not open: ") + e.what());
     }
   }(std::move(param)).Forget();
 }

@@ -244,7 +244,7 @@ void BuyItemView::InitItem() {
   for (std::int32_t id : _itemsShowList) {
     if (ItemDict.count(id) != 0) {
       // An offer holds each id once.
-      Engine::Debug::LogError("BuyItemView: the offer holds " + std::to_string(id) + " twice; shown once");
+      Engine::Debug::LogError("plot shop: the offer holds " + std::to_string(id) + " twice; shown once");
       continue;
     }
     if (_itemType == "Consumable")

@@ -59,7 +59,7 @@ class BuyItemViewController : public Engine::ComponentOf<BuyItemViewController, 
   Ref<Engine::Text> _priceRefresh;
   std::vector<Ref<Engine::Text>> probabilityList;
   Ref<Engine::Button> watchAdBtn;
-  Ref<Engine::Text> watchRewadText, watchAdNumText, probabilityTitle;
+  Ref<Engine::Text> watchRewadText, watchAdNumText, probabilityTitle;  // (sic)
   Ref<Engine::SceneObject> RootContent;
   Ref<Engine::Button> btnDanyaoDiscount;
   Ref<Engine::Button> Btn;

@@ -28,7 +28,7 @@ struct GhostTipsItemModel {
 class GhostTipsItem {
  public:
   explicit GhostTipsItem(Engine::SceneObject& root);
-  void UpdataData(const GhostTipsItemModel& model);
+  void UpdataData(const GhostTipsItemModel& model);  // (sic)
 
   Engine::Ref<Engine::Text> Name, Putong, Shishi, Chuanshuo, Shenhua;
 };

@@ -90,7 +90,7 @@ void RobberyEventView::OnShow() {
   if (_param != nullptr && !_param->soundName.empty()) PlayPlaySound("SFX/" + _param->soundName + ".mp3");
   auto* runner = ZEL::Manager::RoutineManager::Instance();
   if (runner == nullptr) {
-    Engine::Debug::LogWarning("RobberyEventView: no routine runner; it closes now");
+    Engine::Debug::LogWarning("plot shop: RobberyEventView has no routine runner; it closes now");
     CloseSelf();
     return;
   }

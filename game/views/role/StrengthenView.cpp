@@ -113,7 +113,7 @@ void StrengthenView::OnCreate() {
   _controller = ControllerAs<StrengthenViewController>();
   StrengthenViewController* c = _controller.Get();
   if (c == nullptr) {
-    Engine::Debug::LogError("StrengthenViewController is null");
+    Engine::Debug::LogError("role: the template has no StrengthenViewController");
     return;
   }
   OnClick(c->CloseBtn, *this, &StrengthenView::OnClickCloseBtn);
@@ -124,7 +124,7 @@ void StrengthenView::OnShow() {
   UIView::OnShow();
   _param = ParamAs<StrengthenViewParam>();
   if (_param == nullptr) {
-    Engine::Debug::LogError("StrengthenViewParam is null");
+    Engine::Debug::LogError("role: StrengthenView opened without its StrengthenViewParam");
     return;
   }
   if (!_controller) return;

@@ -398,9 +398,9 @@ Engine::Task<void> AssignAttrView::EnterAsync(std::weak_ptr<UIView> weak) {
   if (Seams::IScreenFlow* flow = Seams::ScreenFlow::Get()) {
     Engine::Task<bool> opening = flow->OpenMainView(std::make_shared<MainViewParam>(false));
     const bool shown = co_await opening;
-    if (!shown) Engine::Debug::LogError("AssignAttrView: the play screen did not open");
+    if (!shown) Engine::Debug::LogError("setup: the play screen did not open");
   } else {
-    Engine::Debug::LogWarning("AssignAttrView: no play screen to open");
+    Engine::Debug::LogWarning("setup: no play screen to open");
   }
   ui = ZEL::Core::UI::UIManager::Instance();
   if (ui != nullptr && wait) ZEL::App::Views::UIManagerExtension::CloseWaiting(ui, *wait);

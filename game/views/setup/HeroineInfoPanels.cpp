@@ -86,7 +86,7 @@ void PlayFigureFirstAnimation(Engine::SkeletalFigure* figure, const std::string&
         if (then) then(*f);
       }
     } else if (current) {
-      Engine::Debug::LogWarning("heroine figure '" + key + "' did not load: " + h.Error());
+      Engine::Debug::LogWarning("setup: heroine figure '" + key + "' did not load: " + h.Error());
     }
     Engine::ContentLoader::Release(h);
   });

@@ -138,7 +138,7 @@ class UIFemaleInfoDefineShow : public Engine::ComponentOf<UIFemaleInfoDefineShow
   void UpdateShowInfo(const PartnerModel::PartnerDefine& row, PartnerConditionFlags flags);
   void UpdateFavorability(const PartnerModel::PartnerDefine& row, bool c1);
   void UpdatePlotGain(const PartnerModel::PartnerDefine& row, bool c1, bool c2);
-  void UpdateCofirmImage(const PartnerModel::PartnerDefine& row, bool c1);
+  void UpdateCofirmImage(const PartnerModel::PartnerDefine& row, bool c1);  // (sic)
 
   static void Register();
 
@@ -184,7 +184,7 @@ class UIShowSelectFemaleInfo : public Engine::ComponentOf<UIShowSelectFemaleInfo
   UIShowSelectFemaleInfo(const UIShowSelectFemaleInfo&) = default;
 
   HeroineGainTexts texts;
-  Engine::Ref<Engine::Text> HerorineName;
+  Engine::Ref<Engine::Text> HerorineName;  // (sic)
   Engine::Ref<Engine::SkeletalFigure> femaleFigure;
   Engine::Ref<Engine::SceneObject> femaleMask;
   Engine::Ref<PartnerEffectListAdapter> partnerEffectListAdapter;

@@ -84,7 +84,7 @@ void MapSelectView::SelectMap(bool isOpen, const Engine::Ref<Engine::Button>& bu
     return;
   }
   if (row == nullptr) {
-    Engine::Debug::LogError("Lock has no row for difficulty " + std::to_string(difficulty));
+    Engine::Debug::LogError("setup: Lock has no row for difficulty " + std::to_string(difficulty));
     return;
   }
   ViewKit::Toast(row->Desc());

@@ -24,7 +24,7 @@ void SelectPlaceView::OnCreate() {
   _controller = ControllerAs<SelectPlaceViewController>();
   SelectPlaceViewController* c = _controller.Get();
   if (c == nullptr) {
-    Engine::Debug::LogError("not found SelectPlaceViewController");
+    Engine::Debug::LogError("setup: the template has no SelectPlaceViewController");
     return;
   }
   OnClick(c->button1, *this, [](SelectPlaceView& v) { v.ChoosePlace(0); });
@@ -34,7 +34,7 @@ void SelectPlaceView::OnCreate() {
 void SelectPlaceView::ChoosePlace(int position) {
   const auto& rows = ConfigManager::Tables().SelectPlace().DataList();
   if (position < 0 || position >= static_cast<int>(rows.size())) {
-    Engine::Debug::LogError("SelectPlace has no row at position " + std::to_string(position));
+    Engine::Debug::LogError("setup: SelectPlace has no row at position " + std::to_string(position));
     return;
   }
   LifeRules::ChoosePlace(rows[static_cast<std::size_t>(position)]->ID());

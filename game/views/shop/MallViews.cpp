@@ -110,7 +110,7 @@ void StoreMainView::OnCreate() {
   _controller = ControllerAs<StoreMainViewController>();
   StoreMainViewController* c = _controller.Get();
   if (c == nullptr) {
-    Engine::Debug::LogError("StoreMainViewController is null");
+    Engine::Debug::LogError("shop: the template has no StoreMainViewController");
     return;
   }
   OnClick(c->CloseBtn, *this, &StoreMainView::OnClickCloseBtn);

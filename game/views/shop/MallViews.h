@@ -8,10 +8,12 @@
 // and the paid refresh. MallBuyTipsView confirms an offer of several
 // rewards; it buys unlimited offers too and closes only when the purchase
 // went through. LimitedMallView lists the real-money packs of the limited
-// shop (LimitedMallScrollView of LimitedItem rows); nothing opens it.
+// shop (LimitedMallScrollView of LimitedItem rows), with its own countdown;
+// nothing opens it (the store frame has no tab of the limited shop).
 //
-// Each screen sets up at each showing and stops its countdown and its
-// currency listening when it closes. Main thread only.
+// Each screen sets up at each showing. When they close, the store frame
+// stops its currency listening, the mall page its countdown and currency
+// listening, the limited shop its countdown. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -176,6 +178,8 @@ class MallView : public ZEL::Core::UI::UIView {
  public:
   static constexpr const char* kCannotRefresh = "道具不足，无法刷新";
 
+  // Tab 1 is the "JiFen" shop, any other the "LingYu" shop (the other way
+  // round from the store frame's tabs).
   void OnTabClick(int i);
   void RefreshUI();
   void RefreshGridList(std::vector<MallItemData> list);
@@ -198,7 +202,6 @@ class MallView : public ZEL::Core::UI::UIView {
   void OnDestroy() override;
 
  private:
-  static Engine::Task<void> Fill(ZEL::Core::UI::ShowingToken showing);
   const char* Flag() const;
 
   Engine::Ref<MallViewController> _controller;

@@ -78,7 +78,7 @@ void RechargeItem::RefreshUI() {
 
 void RechargeItem::onClickconsumableBtn() {
   if (MallSystem* rules = Rules()) rules->BuyLingYuByRMB(_mdoel.PackageId);
-  Engine::Debug::Log("==========购买" + _mdoel.Desc + "============");
+  Engine::Debug::Log("shop: ==========购买" + _mdoel.Desc + "============");
 }
 
 // ---- the top-up list ----

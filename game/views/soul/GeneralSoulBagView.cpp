@@ -31,7 +31,7 @@ Engine::Task<void> GeneralSoulBagView::OnPreload() {
   try {
     co_await ResManager::LoadSpriteAtlasAsync(kAtlas);
   } catch (const std::exception& e) {
-    Engine::Debug::LogWarning(std::string("GeneralSoulBagView: ") + e.what());
+    Engine::Debug::LogWarning(std::string("soul: ") + e.what());
   }
 }
 

@@ -51,7 +51,7 @@ class SoulUpLevelViewController : public Engine::ComponentOf<SoulUpLevelViewCont
   std::vector<Engine::Ref<Engine::Button>> TabTalentList;
   Engine::Ref<Engine::SkeletalFigure> skeletonEffect;
   Engine::Ref<Engine::SceneObject> FetterObj;
-  Engine::Ref<Engine::SceneObject> buttomObj;
+  Engine::Ref<Engine::SceneObject> buttomObj;  // (sic)
   Engine::Ref<Engine::Button> IconTipsBtn;
   Engine::Ref<Engine::Button> IconTipsBtn1;
   static void Register();

@@ -119,7 +119,7 @@ Engine::Task<void> WeaponsBagView::OnPreload() {
     co_await ResManager::LoadSpriteAtlasAsync(kAtlas);
     _atlasHeld = true;
   } catch (const std::exception& e) {
-    Engine::Debug::LogWarning(std::string("WeaponsBagView: ") + e.what());
+    Engine::Debug::LogWarning(std::string("treasure: ") + e.what());
   }
 }
 

@@ -64,7 +64,7 @@ void WeaponsUpLevelView::OnCreate() {
   _controller = ControllerAs<WeaponsUpLevelViewController>();
   WeaponsUpLevelViewController* c = _controller.Get();
   if (c == nullptr) {
-    Engine::Debug::LogError("WeaponsUpLevelViewController is null");
+    Engine::Debug::LogError("treasure: the template has no WeaponsUpLevelViewController");
     return;
   }
   OnClick(c->CloseBtn, *this, [](WeaponsUpLevelView& v) { v.Close(); });

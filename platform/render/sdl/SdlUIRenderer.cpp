@@ -177,6 +177,20 @@ const UIRenderer::Source* UIRenderer::SourceOf(SDL_Texture* texture) {
   return nullptr;
 }
 
+SDL_Surface* UIRenderer::Encoded(const Source& source) {
+  // Made when first needed: most textures are only ever drawn through sized
+  // or tinted copies, and an encoded copy holds the whole image until its
+  // first blit encodes it.
+  if (source.encoded == nullptr && source.owned) {
+    source.encoded = SDL_DuplicateSurface(source.plain);
+    if (source.encoded != nullptr) {
+      SDL_SetSurfaceBlendMode(source.encoded, SDL_BLENDMODE_BLEND);
+      SDL_SetSurfaceRLE(source.encoded, 1);
+    }
+  }
+  return source.encoded;
+}
+
 void UIRenderer::Blit(SDL_Surface* surface, const SDL_Rect* src, SDL_Rect dst) {
   // The renderer sets the surface's clip for its own drawing: ours again.
   SDL_SetClipRect(_target, _clipOn ? &_clip : nullptr);
@@ -278,12 +292,7 @@ SDL_Texture* UIRenderer::LoadTexture(const std::string& path, bool grey, const R
     if (plain != nullptr && grey) Desaturate(plain);
     if (plain != nullptr) t = SDL_CreateTextureFromSurface(_renderer, plain);
     if (t != nullptr && _software) {
-      SDL_Surface* encoded = SDL_DuplicateSurface(plain);
-      if (encoded != nullptr) {
-        SDL_SetSurfaceBlendMode(encoded, SDL_BLENDMODE_BLEND);
-        SDL_SetSurfaceRLE(encoded, 1);
-      }
-      _sources[t] = Source{plain, encoded, true};
+      _sources[t] = Source{plain, nullptr, true};  // encoded at its first plain copy
     } else if (plain != nullptr) {
       SDL_FreeSurface(plain);
     }
@@ -882,8 +891,10 @@ void UIRenderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_
     }
     const Source* from = texture != nullptr ? SourceOf(texture) : nullptr;
     if (texture == nullptr || from != nullptr) {
-      if (from != nullptr && from->encoded != nullptr && Plain(color) && src.w == dst.w && src.h == dst.h) {
-        Blit(from->encoded, &src, dst);
+      SDL_Surface* encoded = nullptr;
+      if (from != nullptr && Plain(color) && src.w == dst.w && src.h == dst.h) encoded = Encoded(*from);
+      if (encoded != nullptr) {
+        Blit(encoded, &src, dst);
       } else if (SDL_Surface* baked = Bake(texture, src, dst.w, dst.h, color)) {
         Blit(baked, nullptr, dst);
       }

@@ -251,10 +251,12 @@ class UIRenderer {
   // The pixels of a texture in memory: as loaded, and encoded for copies.
   struct Source {
     SDL_Surface* plain = nullptr;
-    SDL_Surface* encoded = nullptr;  // owned; none for glyph pages (they grow)
+    mutable SDL_Surface* encoded = nullptr;  // owned, made at its first use; none for glyph pages (they grow)
     bool owned = false;
   };
   const Source* SourceOf(SDL_Texture* texture);
+  // The encoded copy of a texture's pixels; none for glyph pages.
+  SDL_Surface* Encoded(const Source& source);
   void Blit(SDL_Surface* surface, const SDL_Rect* src, SDL_Rect dst);
   std::unordered_map<SDL_Texture*, Source> _sources;
   SDL_Surface* _target = nullptr;  // direct drawing (software renderer), this frame

@@ -18,11 +18,14 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/runsave/GameStorageSystem.h"
+#include "game/core/seams/DeviceSeams.h"
 #include "game/core/seams/ScreenSeams.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/core/start/GameStart.h"
 #include "game/core/storage/StorageManager.h"
 #include "game/systems/growth/VitalSpiritModel.h"
+#include "shell/services/PluginBridgeService.h"
 #include "shell/views/ShellViews.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/game/GameBoot.h"
@@ -47,7 +50,7 @@ class GameSceneTest : public GameTest::GameFixture {
     // The sample configuration, as the game loads it.
     GameBoot::LoadSampleConfig();
     GameBoot::UseDataFolder(dir.Path(), StorageTest::TestPassword());
-    StorageManager::SetNotices(std::make_shared<StorageTest::RecordingNotices>());
+    ::App::Runtime::Seams::StorageNotices::Set(std::make_shared<StorageTest::RecordingNotices>());
     Game::App::RegisterGameSceneSystems();
   }
   void TearDown() override {
@@ -113,6 +116,32 @@ TEST_F(GameSceneTest, TheStartUpBringsUpEveryLandedSystem) {
   Game::App::StartGameSceneSystems();
   ZEL::Event::TypeEventSystem::Global().Send(redeemed);
   EXPECT_EQ(gains->shown.size(), 2u);
+
+  // The platform bridge answers the add-to-mini-program screen's question.
+  for (bool added : {true, false}) {
+    ZEL::App::Settings::PlatformSettings platform;
+    platform.addedToMyApplets = added;
+    ZEL::App::Services::PluginBridgeService::Configure(platform);
+    ASSERT_TRUE(Seams::AppletList::IsSet());
+    EXPECT_EQ(Seams::AppletList::Get()->IsAddedToMyApplets(), added);
+  }
+  // And records the screen where the device can: a stop ends the recording
+  // and reports its clip shared, once.
+  ZEL::App::Settings::PlatformSettings recording;
+  recording.supportRecord = true;
+  ZEL::App::Services::PluginBridgeService::Configure(recording);
+  ZEL::App::Services::PluginBridgeService::ClearCalls();
+  Seams::IScreenRecorder* recorder = Seams::ScreenRecorder::Get();
+  ASSERT_NE(recorder, nullptr);
+  EXPECT_TRUE(recorder->SupportRecord());
+  std::vector<bool> shared;
+  recorder->StartRecord([&](bool s) { shared.push_back(s); }, 600);
+  recorder->StopRecord([&](bool s) { shared.push_back(s); });
+  recorder->StopRecord([&](bool s) { shared.push_back(s); });
+  EXPECT_EQ(shared, std::vector<bool>{true});
+  EXPECT_EQ(ZEL::App::Services::PluginBridgeService::Calls(),
+            (std::vector<std::string>{"StartRecord 600", "StopRecord", "StopRecord"}));
+  ZEL::App::Services::PluginBridgeService::Configure({});
 }
 
 TEST_F(GameSceneTest, AutoPlayResumesAStoppedLifeAndBeginsANewOneAfterAFinishedOne) {

@@ -21,7 +21,7 @@
 #include "game/views/hub/MainCityView.h"
 #include "game/views/mystery/MysteryView.h"
 #include "platform/core/FrameDriver.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ class Boxes : public Seams::IAdBoxCounts {
 
 class ShopStandIn : public ZEL::Core::UI::UIView {};
 
-class AchieveLabTourTest : public LifeScreensTest::LifeScreensFixture {
+class AchieveLabTourTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
     hub = WaitFor<View::MainCityView>();
     ASSERT_NE(hub, nullptr);

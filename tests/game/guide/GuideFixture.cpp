@@ -18,7 +18,7 @@ using App::Runtime::GuideTempModel;
 using ZEL::App::Storage::StorageManager;
 
 void GuideFixture::SetUp() {
-  LifeScreensFixture::SetUp();
+  GameTest::ScreenFixture::SetUp();
   // The hooks are process-wide: only the game's own, none of earlier tests.
   App::Runtime::GuideTempSystem::Conditions().clear();
   App::Runtime::GuideTempSystem::StepActions().clear();
@@ -27,7 +27,7 @@ void GuideFixture::SetUp() {
 }
 
 void GuideFixture::TearDown() {
-  LifeScreensFixture::TearDown();
+  GameTest::ScreenFixture::TearDown();
   App::Runtime::GuideTempSystem::Conditions().clear();
   App::Runtime::GuideTempSystem::StepActions().clear();
 }
@@ -46,8 +46,8 @@ void GuideFixture::Restart() {
   WaitForWrites();
   auto keepFlags = flags;
   auto keepConditions = App::Runtime::GuideTempSystem::Conditions();
-  LifeScreensFixture::TearDown();
-  LifeScreensFixture::SetUp();
+  GameTest::ScreenFixture::TearDown();
+  GameTest::ScreenFixture::SetUp();
   App::Runtime::RegisterGuide();
   App::Runtime::GuideTempSystem::Conditions().insert(keepConditions.begin(), keepConditions.end());
   enableGuide = true;

@@ -1,5 +1,5 @@
 #pragma once
-// The game as the program starts it (LifeScreensFixture: the sample pack,
+// The game as the program starts it (ScreenFixture: the sample pack,
 // the real save store in a temporary folder, the real screens) with the
 // tutorial registered and switched on. Tests may give the tutorial groups of
 // their own (UseGroups, TbGuide rows as JSON) and conditions of their own
@@ -11,11 +11,11 @@
 
 #include "game/guide/GuideTempSystem.h"
 #include "game/guide/GuideTempView.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace GuideTest {
 
-class GuideFixture : public LifeScreensTest::LifeScreensFixture {
+class GuideFixture : public GameTest::ScreenFixture {
  protected:
   void SetUp() override;
   void TearDown() override;

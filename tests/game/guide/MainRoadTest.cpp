@@ -23,17 +23,17 @@
 #include "platform/core/FrameDriver.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/controls/EventSystem.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace {
 
 using namespace App::Runtime;
 using ZEL::Core::UI::UIViewRegistry;
 
-class MainRoadTest : public LifeScreensTest::LifeScreensFixture, public ::testing::WithParamInterface<std::uint32_t> {
+class MainRoadTest : public GameTest::ScreenFixture, public ::testing::WithParamInterface<std::uint32_t> {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     // The real play screen instead of the stand-in.
     if (const auto* stand = UIViewRegistry::FindByName("MainView")) UIViewRegistry::Unregister(stand->type);
     UIViewRegistry::Register<View::MainView>();

@@ -1,10 +1,14 @@
 // The play screen over the sample content, opened by the set-up screens: the
 // immortal path's stages offered at their years and the pet of each stage
 // reached, the hero's skin of the realm, and the screen-recording button
-// over the platform bridge's stand-in.
+// over a device's recorder (the program's one over the platform bridge is
+// tested with the game scene, tests/game/app).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "App/Config/ConfigManager.h"
@@ -19,30 +23,48 @@
 #include "game/views/finish/TimeLapseView.h"
 #include "game/views/play/MainView.h"
 #include "game/views/setup/ImmortalSelectTalentView.h"
-#include "shell/services/PluginBridgeService.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/Waits.h"
 
 namespace LifeScreensTest {
 namespace {
 
 using namespace App::Runtime;
-using ZEL::App::Services::PluginBridgeService;
 using ZEL::Core::UI::UIViewRegistry;
 using Stage = ::cfg::Immortal::ImmortalCfg;
 
-class PlayScreenLifeTest : public LifeScreensFixture {
+// A device's screen recorder as the platform bridge's stand-in behaves: a
+// stop ends the running recording and reports its clip shared; every call
+// is kept.
+class RecordingRecorder final : public Seams::IScreenRecorder {
+ public:
+  explicit RecordingRecorder(bool supported) : _supported(supported) {}
+  bool SupportRecord() override { return _supported; }
+  void StartRecord(std::function<void(bool)>, int maxSeconds) override {
+    calls.push_back("StartRecord " + std::to_string(maxSeconds));
+    _recording = _supported && maxSeconds > 0;
+  }
+  void StopRecord(std::function<void(bool)> shared) override {
+    calls.push_back("StopRecord");
+    const bool ended = std::exchange(_recording, false);
+    if (ended && shared) shared(true);
+  }
+  std::vector<std::string> calls;
+
+ private:
+  bool _supported;
+  bool _recording = false;
+};
+
+class PlayScreenLifeTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     // The real play screen instead of the stand-in.
     if (const auto* stand = UIViewRegistry::FindByName("MainView")) UIViewRegistry::Unregister(stand->type);
     UIViewRegistry::Register<View::MainView>();
   }
-  void TearDown() override {
-    PluginBridgeService::Configure({});
-    LifeScreensFixture::TearDown();
-  }
+  void TearDown() override { GameTest::ScreenFixture::TearDown(); }
 
   // A new life from the hub (immortal type 1) on the real play screen.
   std::shared_ptr<View::MainView> OpenPlayScreen() {
@@ -203,13 +225,11 @@ TEST_F(PlayScreenLifeTest, TheHeroWearsTheSkinOfTheRealmAtItsPlace) {
 }
 
 TEST_F(PlayScreenLifeTest, TheRecordingButtonStartsAndStopsWithTheirToastsOnlyWhereTheDeviceRecords) {
-  PluginBridgeService::ClearCalls();
+  std::vector<std::string> calls;
   for (const bool supported : {false, true}) {
     SCOPED_TRACE(supported);
-    ZEL::App::Settings::PlatformSettings settings;
-    settings.supportRecord = supported;
-    PluginBridgeService::Configure(settings);
-    PluginBridgeService::InstallScreenRecorder();
+    auto recorder = std::make_shared<RecordingRecorder>(supported);
+    Seams::ScreenRecorder::Set(recorder);
     if (!supported) {
       auto view = OpenPlayScreen();
       ASSERT_NE(view, nullptr);
@@ -220,6 +240,7 @@ TEST_F(PlayScreenLifeTest, TheRecordingButtonStartsAndStopsWithTheirToastsOnlyWh
       EXPECT_FALSE(view->Elements()->LuPinDouYin->sceneObject()->activeSelf());
       UI()->CloseView<View::MainView>();
       Pump(3);
+      calls = recorder->calls;
       continue;
     }
     auto view = Await(UI()->OpenView<View::MainView>(std::make_shared<View::MainViewParam>(false)));
@@ -233,8 +254,9 @@ TEST_F(PlayScreenLifeTest, TheRecordingButtonStartsAndStopsWithTheirToastsOnlyWh
     Tap(button);
     EXPECT_FALSE(view->IsRecording());
     EXPECT_EQ(Toasts().back(), View::MainView::kRecordShared);
+    calls.insert(calls.end(), recorder->calls.begin(), recorder->calls.end());
   }
-  EXPECT_EQ(PluginBridgeService::Calls(), (std::vector<std::string>{"StartRecord 600", "StopRecord"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"StartRecord 600", "StopRecord"}));
 }
 
 }  // namespace

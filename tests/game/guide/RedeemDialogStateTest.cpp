@@ -7,13 +7,13 @@
 #include "game/guide/AutoTest.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/shop/RedeemCodeGetZhenyuanDialogView.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace {
 
 using namespace App::Runtime;
 
-class RedeemDialogStateTest : public LifeScreensTest::LifeScreensFixture {};
+class RedeemDialogStateTest : public GameTest::ScreenFixture {};
 
 TEST_F(RedeemDialogStateTest, TheTesterConfirmsTheDialogAndGoesBackToTheHub) {
   Start();

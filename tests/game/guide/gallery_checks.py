@@ -16,11 +16,11 @@ MISSING_CONTENT = re.compile(r"not in the content|no entry for key|not found|unl
 # show, and why. A view that gets rows comes off this list; a view neither
 # shown, nor with rows, nor listed fails the gallery.
 UNREACHED = {
-    # Shown by the start-up steps before the tester takes over, or by the shell.
+    # Shown by the start-up steps before the tester takes over, or only on some platforms.
     "EntryView": "the start-up's entry screen, passed before the tour begins",
     "LoginView": "the start-up's log-in, passed before the tour begins",
     "AgreementView": "the start-up's agreement, accepted before the tour begins",
-    "AddAppletView": "the shell's add-to-desktop prompt, shown only on a platform that has one",
+    "AddAppletView": "the add-to-desktop prompt, shown only on a platform that has one",
     "SampleView": "the sample program's screen, not part of the game",
     "V": "the framework's own test view, not part of the game",
     "GMView": "the debug panel, opened only with --gm",
@@ -34,10 +34,10 @@ UNREACHED = {
 # Views with rows that the tour still cannot bring up, and why (said when
 # they are not shown; the rows are there for the day a screen opens them).
 ROWS_UNREACHED = {
-    "CharacterSelectView": "no screen of this build opens it, and the tester opens no set-up screen in a life",
+    "CharacterSelectView": "no screen of this build opens it, and a tap on it sets up a life, so the tester does not open it",
     "SelectPlaceView": "opened only from CharacterSelectView",
     "MapSelectView": "no screen of this build opens it, and its maps are locked for good",
-    "SelectDiffView": "no screen of this build opens it; showing it in a life would clear the souls' attributes",
+    "SelectDiffView": "no screen of this build opens it, and its showing clears the souls' attributes, so the tester does not open it",
     "SkipAdConsumeView": "no screen of this build opens it",
     "PayGenQRCodeView": "the payment's QR code, shown only for a real purchase",
     "LimitedMallView": "the store's limited tab, off in this build",
@@ -45,6 +45,8 @@ ROWS_UNREACHED = {
     "RobberyEventView": "a tribulation's popup on the play screen, which the first lives' plots do not reach",
     "ConfirmGiveUpView": "the give-up confirmation of a plot popup, which the rows do not ask for",
     "BattleStepView": "opened by a hurt line of the play screen, which the rows do not tap",
+    "SoulUpTipsView": "opened by a soul's level-up, which needs pieces the first lives seldom hold",
+    "SoulExchangeView": "the decomposition of a soul at the top level, which the first lives do not reach",
 }
 
 

@@ -45,7 +45,8 @@ TEST_F(NoticesRoutesTest, EachRoutesToastOrAlertReachesTheDouble) {
        "支付完成", ""},
       {"toast at a point (growth)", [] { App::Runtime::Seams::Notices::ToastAt("天赋发动", 0.5f, 0.3f); }, "天赋发动",
        ""},
-      {"save store", [] { ZEL::App::Storage::DialogStorageNotices().ShowSaveFailedAlert(); }, "",
+      {"save store (its slot's default)",
+       [] { App::Runtime::Seams::StorageNotices::Get()->ShowSaveFailedAlert(); }, "",
        ZEL::App::Storage::kSaveFailedAlertContent},
   };
   for (const auto& c : cases) {

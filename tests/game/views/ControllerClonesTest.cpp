@@ -4,9 +4,7 @@
 // clone, none back into the template it was cloned from.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIRegistration.h"
@@ -15,6 +13,7 @@
 #include "game/views/GameViews.h"
 #include "platform/Engine.h"
 #include "platform/core/ReferenceFields.h"
+#include "tests/support/Templates.h"
 
 namespace {
 
@@ -53,16 +52,9 @@ TEST(ControllerClonesTest, EveryTemplatesReferencesPointIntoItsClone) {
   int controllers = 0;
   int references = 0;
   for (const char* label : {"ui", "systems", "views"}) {
-    for (const auto& key : ContentLoader::LoadResourceLocations(label)) {
-      const ContentEntry* e = ContentLoader::FindEntry(key);
-      if (e == nullptr || e->kind != "template") continue;
-      SCOPED_TRACE(key);
-      std::ifstream in("content/" + e->file, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      std::shared_ptr<SceneObject> original;
-      ASSERT_NO_THROW(original = Template::Parse(text.str()));
-      if (original->GetComponent<ZEL::Core::UI::UIController>() == nullptr) continue;
+    ZelTest::ForEachTemplate(label, [&](const ZelTest::TemplateFile& t) {
+      SceneObject* original = t.root.get();
+      if (original->GetComponent<ZEL::Core::UI::UIController>() == nullptr) return;
       ++controllers;
       auto clone = Instantiate(*original);
       std::set<const Object*> inside;
@@ -77,8 +69,8 @@ TEST(ControllerClonesTest, EveryTemplatesReferencesPointIntoItsClone) {
         EXPECT_EQ(check.outside, 0) << c->name() << " keeps a reference into the template";
       }
       Object::Destroy(clone.get());
-      Object::Destroy(original.get());
-    }
+      Object::Destroy(original);
+    });
   }
   EXPECT_GE(controllers, 15);
   EXPECT_GT(references, 0);

@@ -3,9 +3,6 @@
 // its view's controller.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIRegistration.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
@@ -13,6 +10,7 @@
 #include "game/views/GameViews.h"
 #include "platform/Engine.h"
 #include "platform/content/ComponentRegistry.h"
+#include "tests/support/Templates.h"
 
 namespace {
 
@@ -26,20 +24,12 @@ TEST(GameTemplatesTest, TheScreensTemplatesOfTheCatalogueBuild) {
   App::Runtime::View::RegisterSystemViews();
   App::Runtime::View::RegisterGameViews();
   ASSERT_TRUE(ContentLoader::LoadCatalogue("content/catalogue.json"));
-  for (const auto& key : ContentLoader::LoadResourceLocations("views")) {
-    const ContentEntry* e = ContentLoader::FindEntry(key);
-    ASSERT_NE(e, nullptr);
-    ASSERT_EQ(e->kind, "template");
-    SCOPED_TRACE(key);
-    std::ifstream in("content/" + e->file, std::ios::binary);
-    ASSERT_TRUE(in) << e->file;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::shared_ptr<SceneObject> root;
-    ASSERT_NO_THROW(root = Template::Parse(text.str()));
-    EXPECT_EQ(root->name(), key);
-    EXPECT_NE(root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
-  }
+  const int templates = ZelTest::ForEachTemplate("views", [](const ZelTest::TemplateFile& t) {
+    EXPECT_EQ(t.root->name(), t.key);
+    EXPECT_NE(t.root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
+  });
+  EXPECT_EQ(templates, static_cast<int>(ContentLoader::LoadResourceLocations("views").size()))
+      << "every entry of the screens is a template";
   ContentLoader::Reset();
   FrameDriver::Reset();
 }
@@ -55,22 +45,13 @@ TEST(GameTemplatesTest, TheScreensWidgetTemplatesBuildAroundTheirComponent) {
   App::Runtime::View::RegisterSystemViews();
   App::Runtime::View::RegisterGameViews();
   ASSERT_TRUE(ContentLoader::LoadCatalogue("content/catalogue.json"));
-  const auto keys = ContentLoader::LoadResourceLocations("widgets");
-  EXPECT_EQ(keys.size(), 17u);
-  for (const auto& key : keys) {
-    SCOPED_TRACE(key);
-    const ContentEntry* e = ContentLoader::FindEntry(key);
-    ASSERT_NE(e, nullptr);
-    std::ifstream in("content/" + e->file, std::ios::binary);
-    ASSERT_TRUE(in) << e->file;
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(ComponentRegistry::Find(key), nullptr);
-    EXPECT_NE(text.str().find("\"type\": \"" + key + "\""), std::string::npos);
-    std::shared_ptr<SceneObject> root;
-    ASSERT_NO_THROW(root = Template::Parse(text.str()));
-    EXPECT_EQ(root->name(), key);
-  }
+  EXPECT_EQ(ContentLoader::LoadResourceLocations("widgets").size(), 17u);
+  const int templates = ZelTest::ForEachTemplate("widgets", [](const ZelTest::TemplateFile& t) {
+    EXPECT_NE(ComponentRegistry::Find(t.key), nullptr);
+    EXPECT_NE(t.text.find("\"type\": \"" + t.key + "\""), std::string::npos);
+    EXPECT_EQ(t.root->name(), t.key);
+  });
+  EXPECT_EQ(templates, 17);
   ContentLoader::Reset();
   FrameDriver::Reset();
 }

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/core/seams/Notices.h"
 #include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
 #include "tests/support/Waits.h"
@@ -207,7 +208,7 @@ class ControlledFiles : public PosixArchiveFileSystem {
   int _tmpWritesStarted = 0;
 };
 
-class RecordingNotices : public IStorageNotices {
+class RecordingNotices : public ::App::Runtime::Seams::IStorageNotices {
  public:
   void ShowCheatAlert() override { ++cheatAlerts; }
   void ShowSaveFailedAlert() override { ++saveFailedAlerts; }
@@ -289,7 +290,7 @@ class StoreFixture : public ::testing::Test {
   // The hooks of a fresh store (after a reset, as after a restart).
   void Configure(std::shared_ptr<IArchiveFileSystem> fileLayer = nullptr) {
     StorageManager::SetPassword(TestPassword());
-    StorageManager::SetNotices(notices);
+    ::App::Runtime::Seams::StorageNotices::Set(notices);
     StorageManager::SetFileSystem(fileLayer ? fileLayer : files);
   }
   // A process restart: the store forgets everything; the files stay.

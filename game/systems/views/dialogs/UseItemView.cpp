@@ -121,10 +121,10 @@ Engine::Task<void> OpenQuestion(std::shared_ptr<UseItemViewParam> param) {
       view = co_await opening;
     }
   } catch (const std::exception& e) {
-    Engine::Debug::LogError(std::string("UseItemView: the question did not open: ") + e.what());
+    Engine::Debug::LogError(std::string("use item: the question did not open: ") + e.what());
   }
   if (view == nullptr) {
-    if (UIManager::Instance() == nullptr) Engine::Debug::LogWarning("UseItemView: no view manager; the question is skipped");
+    if (UIManager::Instance() == nullptr) Engine::Debug::LogWarning("use item: no view manager; the question is skipped");
     if (param->ActionCancel) param->ActionCancel();
   }
 }

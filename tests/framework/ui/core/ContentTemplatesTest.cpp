@@ -10,6 +10,7 @@
 #include "framework/ui/core/UISetting.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "platform/Engine.h"
+#include "tests/support/Templates.h"
 
 namespace {
 
@@ -28,20 +29,12 @@ TEST(ContentTemplatesTest, UITemplatesOfTheCatalogueBuild) {
   ZEL::Core::UI::RegisterFrameworkUIComponents();
   ZEL::App::Views::RegisterDialogViews();
   ASSERT_TRUE(ContentLoader::LoadCatalogue("content/catalogue.json"));
-  int templates = 0;
-  for (const auto& key : ContentLoader::LoadResourceLocations("ui")) {
-    const ContentEntry* e = ContentLoader::FindEntry(key);
-    ASSERT_NE(e, nullptr);
-    if (e->kind != "template") continue;
-    SCOPED_TRACE(key);
-    std::shared_ptr<SceneObject> root;
-    ASSERT_NO_THROW(root = Template::Parse(ReadFile("content/" + e->file)));
-    EXPECT_EQ(root->name(), key);
-    if (key != "UIMask" && key != "UIToast") {  // views carry a controller; the mask and toast are parts
-      EXPECT_NE(root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
+  const int templates = ZelTest::ForEachTemplate("ui", [](const ZelTest::TemplateFile& t) {
+    EXPECT_EQ(t.root->name(), t.key);
+    if (t.key != "UIMask" && t.key != "UIToast") {  // views carry a controller; the mask and toast are parts
+      EXPECT_NE(t.root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
     }
-    ++templates;
-  }
+  });
   EXPECT_GE(templates, 2);
   ContentLoader::Reset();
 }

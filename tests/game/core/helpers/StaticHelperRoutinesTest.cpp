@@ -66,12 +66,12 @@ TEST_F(StaticHelperRoutinesTest, PauseCounterDrivesTheTimeScale) {
   EXPECT_EQ(Engine::Time::timeScale(), 0.0f);  // one pause still outstanding
   StaticHelper::SetPause(false);
   EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
-  EXPECT_FALSE(log.Contains(Engine::LogType::Error, "PauseManager"));
+  EXPECT_FALSE(log.Contains(Engine::LogType::Error, "pause: "));
   StaticHelper::SetPause(false);  // one resume too many
   EXPECT_EQ(StaticHelper::bPause, -1);
   EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
-  EXPECT_TRUE(log.Contains(Engine::LogType::Error, "PauseManager : pause : False, bPause :  -1, timeScale :  1"));
-  EXPECT_TRUE(log.Contains(Engine::LogType::Log, "PauseManager : pause : True, bPause :  1"));
+  EXPECT_TRUE(log.Contains(Engine::LogType::Error, "pause: pause False, bPause :  -1, timeScale :  1"));
+  EXPECT_TRUE(log.Contains(Engine::LogType::Log, "pause: pause True, bPause :  1"));
   StaticHelper::SetPause(true);  // back to 0: not paused, the scale stays 1
   EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }

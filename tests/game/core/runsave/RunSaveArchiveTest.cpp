@@ -40,7 +40,7 @@ class RunSaveArchiveTest : public GameTest::GameFixture {
   // What the game scene's start-up does for the run save.
   void StartGame() {
     StorageManager::SetPassword(StorageTest::TestPassword());
-    StorageManager::SetNotices(notices);
+    ::App::Runtime::Seams::StorageNotices::Set(notices);
     auto start = StorageManager::Startup("save", kUser, false, 600);
     ASSERT_TRUE(ZelTest::WaitUntil("the store's start-up", [&] { return start.IsCompleted(); }, [this] { Pump(); }));
     ASSERT_TRUE(start.IsSucceeded());

@@ -86,7 +86,7 @@ class GameStartTest : public GameTest::GameFixture {
     GameFixture::SetUp();
     Engine::Application::SetPersistentDataPath(dir.Path().string());
     StorageManager::SetPassword(StorageTest::TestPassword());
-    StorageManager::SetNotices(std::make_shared<StorageTest::RecordingNotices>());
+    ::App::Runtime::Seams::StorageNotices::Set(std::make_shared<StorageTest::RecordingNotices>());
   }
   void TearDown() override {
     EXPECT_TRUE(StorageTest::SettleWrites([this] { Pump(); }));

@@ -39,7 +39,7 @@ TEST(DISABLED_StorageCrashChild, SavesUntilKilled) {
   Engine::Application::SetPersistentDataPath(folder);
   RegisterTestRecords();
   StorageManager::SetPassword(TestPassword());
-  StorageManager::SetNotices(std::make_shared<RecordingNotices>());
+  ::App::Runtime::Seams::StorageNotices::Set(std::make_shared<RecordingNotices>());
   auto start = StorageManager::Startup("save", kCrashUser, false, 600);
   while (!start.IsCompleted()) Engine::FrameDriver::Step(0.02f);
   start.Result();

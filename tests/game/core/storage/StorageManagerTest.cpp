@@ -436,7 +436,7 @@ TEST_F(StorageManagerTest, RepeatedFailuresTellThePlayerAndTheStoreKeepsTrying) 
   LogCapture log;
   StorageManager::SaveData();
   ASSERT_TRUE(StepUntil([] { return StorageManager::ConsecutiveFailures() == 1; }));
-  EXPECT_TRUE(log.Contains(LogType::Error, "The archive write 2 failed while writing the temporary copy"));
+  EXPECT_TRUE(log.Contains(LogType::Error, "archive: the archive write 2 failed while writing the temporary copy"));
   EXPECT_EQ(notices->saveFailedAlerts, 0);
   // No further request: the store tries again by itself.
   ASSERT_TRUE(StepUntil([] { return StorageManager::ConsecutiveFailures() == StorageManager::kFailuresBeforeAlert; }));

@@ -7,7 +7,7 @@
 #include "game/core/seams/SystemSeams.h"
 #include "game/core/userdata/GlobalUserData.h"
 #include "tests/game/systems/SystemsFixture.h"
-#include "tests/support/game/ScreenSupport.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace SystemsTest {
 namespace {

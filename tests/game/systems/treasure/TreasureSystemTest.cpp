@@ -6,7 +6,7 @@
 #include "game/core/userdata/GlobalUserData.h"
 #include "game/systems/common/SystemEvents.h"
 #include "tests/game/systems/SystemsFixture.h"
-#include "tests/support/game/ScreenSupport.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace SystemsTest {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/systems/mall/MallSystem.h"
 #include "tests/game/systems/SystemsFixture.h"
 #include "tests/game/systems/mall/MallFixture.h"
-#include "tests/support/game/ScreenSupport.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace SystemsTest {
 namespace {

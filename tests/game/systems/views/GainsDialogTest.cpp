@@ -6,7 +6,7 @@
 #include "game/systems/views/gains/GainsDialogView.h"
 #include "game/systems/views/tips/CommonItemTipView.h"
 #include "tests/game/systems/SystemsFixture.h"
-#include "tests/support/game/ScreenSupport.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace SystemsTest {
 namespace {

@@ -4,7 +4,7 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/views/tips/CommonItemTipView.h"
 #include "game/systems/views/tips/IconTipsView.h"
-#include "tests/support/game/ScreenSupport.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/game/GameFixture.h"
 
 namespace {

@@ -2,14 +2,12 @@
 // components, is named after its key and carries its view's controller.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIRegistration.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "game/systems/views/SystemViewsRegistration.h"
 #include "platform/Engine.h"
+#include "tests/support/Templates.h"
 
 namespace {
 
@@ -22,22 +20,12 @@ TEST(SystemTemplatesTest, TheSystemsTemplatesOfTheCatalogueBuild) {
   ZEL::App::Views::RegisterDialogViews();
   App::Runtime::View::RegisterSystemViews();
   ASSERT_TRUE(ContentLoader::LoadCatalogue("content/catalogue.json"));
-  int templates = 0;
-  for (const auto& key : ContentLoader::LoadResourceLocations("systems")) {
-    const ContentEntry* e = ContentLoader::FindEntry(key);
-    ASSERT_NE(e, nullptr);
-    ASSERT_EQ(e->kind, "template");
-    SCOPED_TRACE(key);
-    std::ifstream in("content/" + e->file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::shared_ptr<SceneObject> root;
-    ASSERT_NO_THROW(root = Template::Parse(text.str()));
-    EXPECT_EQ(root->name(), key);
-    EXPECT_NE(root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
-    ++templates;
-  }
+  const int templates = ZelTest::ForEachTemplate("systems", [](const ZelTest::TemplateFile& t) {
+    EXPECT_EQ(t.root->name(), t.key);
+    EXPECT_NE(t.root->GetComponent<ZEL::Core::UI::UIController>(), nullptr);
+  });
   EXPECT_EQ(templates, 5);
+  EXPECT_EQ(ContentLoader::LoadResourceLocations("systems").size(), 5u) << "every entry of the systems is a template";
   ContentLoader::Reset();
   FrameDriver::Reset();
 }

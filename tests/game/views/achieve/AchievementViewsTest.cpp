@@ -27,7 +27,7 @@
 #include "platform/render/Material.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIMaterial.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -56,10 +56,10 @@ class ChinaTime {
   std::optional<std::string> _old;
 };
 
-class AchievementViewsTest : public LifeScreensFixture {
+class AchievementViewsTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
   }
   static AchievementSystem& Achieve() { return *QXArchitecture::Interface().GetSystem<AchievementSystem>(); }

@@ -15,7 +15,7 @@
 #include "game/views/common/ViewKit.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -34,10 +34,10 @@ class FakeBoxes : public Seams::IAdBoxCounts {
 // The ad-box shop's stand-in when the program has none yet.
 class ShopDouble : public ZEL::Core::UI::UIView {};
 
-class ActivityViewTest : public LifeScreensFixture {
+class ActivityViewTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
     Seams::AdBoxCounts::Set(boxes);
     if (ZEL::Core::UI::UIViewRegistry::FindByName(ActivityView::kShopView) == nullptr) {

@@ -12,7 +12,7 @@
 #include "game/views/setup/HeroineInfoPanels.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/controls/EventSystem.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/ViewTaps.h"
 
 namespace LifeScreensTest {
@@ -30,10 +30,10 @@ using App::Runtime::View::PartnerViewController;
 constexpr std::int32_t kComb = 610101;   // +10, a favourite of 1001 (counts double)
 constexpr std::int32_t kLamp = 610102;   // +20, not hers
 
-class PartnerViewTest : public LifeScreensFixture {
+class PartnerViewTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
     model = QXArchitecture::Interface().GetModel<PartnerModel>();
     ASSERT_NE(model, nullptr);

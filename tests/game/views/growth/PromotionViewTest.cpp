@@ -2,7 +2,7 @@
 
 #include "game/core/common/GameKeys.h"
 #include "game/views/growth/PromotionView.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -13,10 +13,10 @@ using View::PromotionResultController;
 using View::PromotionResultView;
 using View::PromotionView;
 
-class PromotionTest : public LifeScreensFixture {
+class PromotionTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
     RunState().PromotionCtrl().SetPeriod(1001, true);
   }

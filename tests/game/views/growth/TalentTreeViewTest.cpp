@@ -14,7 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
 #include "platform/ui/controls/EventSystem.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/ViewTaps.h"
 
 namespace LifeScreensTest {
@@ -50,10 +50,10 @@ class CountingItemStore : public IItemStore {
   StorageItemStore _store;
 };
 
-class TalentTreeTest : public LifeScreensFixture {
+class TalentTreeTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
     trees = QXArchitecture::Interface().GetSystem<TalentTreeSystem>();
     ASSERT_NE(trees, nullptr);

@@ -7,7 +7,7 @@
 #include "game/views/bag/ItemBagView.h"
 #include "game/views/growth/VitalSpiritView.h"
 #include "platform/ui/controls/EventSystem.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/ViewTaps.h"
 
 namespace LifeScreensTest {
@@ -21,10 +21,10 @@ using App::Runtime::View::VitalSpiritViewController;
 constexpr std::int32_t kSmall = 600101;  // B, +1500
 constexpr std::int32_t kLarge = 600104;  // +12000
 
-class VitalSpiritTest : public LifeScreensFixture {
+class VitalSpiritTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
     model = QXArchitecture::Interface().GetModel<VitalSpiritModel>();
     system = QXArchitecture::Interface().GetSystem<VitalSpiritSystem>();

@@ -12,7 +12,7 @@
 #include "game/views/setup/ImmortalSelectView.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 using namespace App::Runtime;
 using namespace App::Runtime::View;
 
-class HeroinePanelsTest : public LifeScreensFixture {
+class HeroinePanelsTest : public GameTest::ScreenFixture {
  protected:
   std::shared_ptr<HeroineSelectView> OpenChoice() {
     Start();
@@ -231,7 +231,7 @@ namespace {
 using namespace App::Runtime;
 using namespace App::Runtime::View;
 
-class HeroineHeadsTest : public LifeScreensFixture {};
+class HeroineHeadsTest : public GameTest::ScreenFixture {};
 
 TEST_F(HeroineHeadsTest, TheHeadsPageByThreeOnAVirtualisedRowAndATapPicksHerWithTheMarkFollowing) {
   Start();

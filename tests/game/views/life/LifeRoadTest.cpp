@@ -10,7 +10,7 @@
 #include "game/views/finish/TimeLapseView.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/setup/ImmortalSelectTalentView.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/ViewTaps.h"
 #include "tests/support/game/StorageTestSupport.h"
 
@@ -22,7 +22,7 @@ using namespace App::Runtime::View;
 using ZEL::App::Storage::StorageManager;
 using Outcome = HeadlessPlayDriver::Outcome;
 
-class LifeRoadTest : public LifeScreensFixture {
+class LifeRoadTest : public GameTest::ScreenFixture {
  protected:
   // Lets the archive writes finish.
   void SettleSaves() { ASSERT_TRUE(StorageTest::SettleWrites([this] { Pump(); })); }
@@ -47,7 +47,7 @@ class LifeRoadTest : public LifeScreensFixture {
 TEST_F(LifeRoadTest, ALifeLeftInTheMiddleIsTakenUpFromTheHubAndPlayedToItsEndAndSaved) {
   Start();
   SetUpLifeFromHub();
-  ASSERT_EQ(MainViewDouble::Openings().size(), 1u);
+  ASSERT_EQ(GameTest::MainViewDouble::Openings().size(), 1u);
   PlayLife(6);
   ASSERT_TRUE(RunSave().IsHasData());
   const std::int32_t year = RunState().LifeCurr();
@@ -55,7 +55,7 @@ TEST_F(LifeRoadTest, ALifeLeftInTheMiddleIsTakenUpFromTheHubAndPlayedToItsEndAnd
 
   // The player leaves: the play screen goes and the life's state in memory
   // with it; only the run save is left.
-  UI()->CloseView(std::type_index(typeid(MainViewDouble)));
+  UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));
   RunState().ResetValue();
   PlotManager::Instance()->ResetValue();
   Pump(5);
@@ -63,9 +63,9 @@ TEST_F(LifeRoadTest, ALifeLeftInTheMiddleIsTakenUpFromTheHubAndPlayedToItsEndAnd
 
   OpenAndWait<MainCityView>();
   AnswerAlert(true);
-  for (int i = 0; i < 60 && MainViewDouble::Openings().size() < 2; ++i) Pump();
-  ASSERT_EQ(MainViewDouble::Openings().size(), 2u);
-  EXPECT_TRUE(MainViewDouble::Openings()[1]->IsCache);
+  for (int i = 0; i < 60 && GameTest::MainViewDouble::Openings().size() < 2; ++i) Pump();
+  ASSERT_EQ(GameTest::MainViewDouble::Openings().size(), 2u);
+  EXPECT_TRUE(GameTest::MainViewDouble::Openings()[1]->IsCache);
   EXPECT_EQ(RunState().LifeCurr(), year) << "the life goes on where it was left";
 
   const int progress = StorageManager::Progress();

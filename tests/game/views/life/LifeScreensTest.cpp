@@ -34,7 +34,7 @@
 #include "game/views/role/RoleView.h"
 #include "game/views/soul/SoulDetailedView.h"
 #include "game/systems/soul/GeneralSoulModel.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -44,7 +44,7 @@ using namespace App::Runtime::View;
 using ZEL::App::Config::ConfigManager;
 using Outcome = HeadlessPlayDriver::Outcome;
 
-class HubTest : public LifeScreensFixture {};
+class HubTest : public GameTest::ScreenFixture {};
 
 TEST_F(HubTest, PaidButtonsShowOnlyWithPaymentsAndTheMonthCard) {
   Start();
@@ -123,24 +123,24 @@ TEST_F(HubTest, TheNoticeShowsTheServersNoticeOrItsError) {
 TEST_F(HubTest, TheContinueOfferResumesOrDiscardsTheSavedLife) {
   Start();
   SetUpLifeFromHub();
-  ASSERT_EQ(MainViewDouble::Openings().size(), 1u);
-  EXPECT_FALSE(MainViewDouble::Openings()[0]->IsCache);
+  ASSERT_EQ(GameTest::MainViewDouble::Openings().size(), 1u);
+  EXPECT_FALSE(GameTest::MainViewDouble::Openings()[0]->IsCache);
   PlayLife(3);
   ASSERT_TRUE(RunSave().IsHasData());
 
   for (bool confirm : {true, false}) {
     // Back at the hub with the life saved: the offer comes at every showing.
-    UI()->CloseView(std::type_index(typeid(MainViewDouble)));
+    UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));
     OpenAndWait<MainCityView>();
     AnswerAlert(confirm);
     Pump(10);
     if (confirm) {
-      ASSERT_EQ(MainViewDouble::Openings().size(), 2u);
-      EXPECT_TRUE(MainViewDouble::Openings()[1]->IsCache);
+      ASSERT_EQ(GameTest::MainViewDouble::Openings().size(), 2u);
+      EXPECT_TRUE(GameTest::MainViewDouble::Openings()[1]->IsCache);
       EXPECT_FALSE(IsOpen<MainCityView>()) << "the hub closes once the life is resumed";
       EXPECT_TRUE(RunSave().IsHasData());
     } else {
-      EXPECT_EQ(MainViewDouble::Openings().size(), 2u);
+      EXPECT_EQ(GameTest::MainViewDouble::Openings().size(), 2u);
       EXPECT_FALSE(RunSave().IsHasData()) << "cancel deletes the saved life";
       EXPECT_TRUE(IsOpen<MainCityView>());
     }
@@ -153,7 +153,7 @@ TEST_F(HubTest, TheContinueOfferResumesOrDiscardsTheSavedLife) {
   EXPECT_FALSE(ContinueOfferOpen());
 }
 
-class ChapterTest : public LifeScreensFixture {};
+class ChapterTest : public GameTest::ScreenFixture {};
 
 TEST_F(ChapterTest, CellsShowLocksEntriesAndSkipsAndASkipRefillsTheCount) {
   Start();  // the sample pack's three chapters: 2 and 3 locked
@@ -219,7 +219,7 @@ TEST_F(ChapterTest, ARefusedSkipAdChangesNothing) {
   EXPECT_EQ(cell->SkipCountText->text(), before);
 }
 
-class SetUpTest : public LifeScreensFixture {};
+class SetUpTest : public GameTest::ScreenFixture {};
 
 TEST_F(SetUpTest, TheChainFromTheChapterToThePlayScreenLeavesTheLifesStart) {
   Start();
@@ -227,7 +227,7 @@ TEST_F(SetUpTest, TheChainFromTheChapterToThePlayScreenLeavesTheLifesStart) {
   spirit.ZL = 3;
   auto* partners = QXArchitecture::Interface().GetModel<PartnerModel>();
   SetUpLifeFromHub();
-  ASSERT_EQ(MainViewDouble::Openings().size(), 1u);
+  ASSERT_EQ(GameTest::MainViewDouble::Openings().size(), 1u);
   EXPECT_FALSE(IsOpen<MainCityView>());
   EXPECT_FALSE(IsOpen<ChapterSelectView>());
   EXPECT_FALSE(IsOpen<AssignAttrView>());
@@ -248,7 +248,7 @@ TEST_F(SetUpTest, TheChainFromTheChapterToThePlayScreenLeavesTheLifesStart) {
   EXPECT_EQ(QXArchitecture::Interface().GetSystem<AchievementSystem>()->InitTotalArr, sum);
 }
 
-class AssignTest : public LifeScreensFixture {
+class AssignTest : public GameTest::ScreenFixture {
  protected:
   std::shared_ptr<AssignAttrView> Open() {
     return OpenAndWait<AssignAttrView>();
@@ -362,7 +362,7 @@ TEST_F(AssignTest, TheReRollAdFirstGrantsTheExtraPointsAndDisablesTheirButton) {
   EXPECT_TRUE(view->ControllerAs<AssignAttrViewController>()->buttonWatchAdToAddInitAttr->interactable());
 }
 
-class EndTest : public LifeScreensFixture {};
+class EndTest : public GameTest::ScreenFixture {};
 
 TEST_F(EndTest, GradesFollowTheJudgeRows) {
   Start();
@@ -391,7 +391,7 @@ TEST_F(EndTest, GradesFollowTheJudgeRows) {
 TEST_F(EndTest, AWholeLifeFromTheHubBackToTheHubCollectsOnce) {
   Start();
   SetUpLifeFromHub();
-  ASSERT_EQ(MainViewDouble::Openings().size(), 1u);
+  ASSERT_EQ(GameTest::MainViewDouble::Openings().size(), 1u);
   const auto outcome = PlayLife();
   if (outcome == Outcome::PlotKill) {
     auto param = std::make_shared<TimeLapseViewParam>();
@@ -419,7 +419,7 @@ TEST_F(EndTest, AWholeLifeFromTheHubBackToTheHubCollectsOnce) {
   EXPECT_NE(WaitFor<MainCityView>(), nullptr);
   EXPECT_FALSE(RunSave().IsHasData()) << "the run save is gone";
   EXPECT_FALSE(IsOpen<FinishView>());
-  EXPECT_FALSE(UI()->GetSingletonView(std::type_index(typeid(MainViewDouble))) != nullptr);
+  EXPECT_FALSE(UI()->GetSingletonView(std::type_index(typeid(GameTest::MainViewDouble))) != nullptr);
   EXPECT_EQ(RunState().LifeCurr(), 0);
   Pump(10);
   EXPECT_FALSE(ContinueOfferOpen()) << "no life to continue";
@@ -441,7 +441,7 @@ class TwiceGains : public Seams::IGainsDialog {
   std::vector<std::shared_ptr<GainsDialogViewParam>> shown;
 };
 
-class EndBranchesTest : public LifeScreensFixture {
+class EndBranchesTest : public GameTest::ScreenFixture {
  protected:
   void StartLife() {
     Start();
@@ -601,7 +601,7 @@ TEST_F(SetUpTest, TheImmortalOfferRefreshesAfterItsAdAndClosesOnlyOnThePick) {
   EXPECT_FALSE(IsOpen<ImmortalDetailView>());
 }
 
-class RoleTest : public LifeScreensFixture {};
+class RoleTest : public GameTest::ScreenFixture {};
 
 TEST_F(RoleTest, TheSheetShowsTheGroupsAndItsRebirthEndsTheLifeAfterTheQuestion) {
   Start();

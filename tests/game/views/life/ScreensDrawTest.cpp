@@ -20,7 +20,7 @@
 #include "game/views/role/RoleView.h"
 #include "game/core/plot/PlotManager.h"
 #include "platform/render/Display.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -28,10 +28,10 @@ namespace {
 using namespace App::Runtime;
 using namespace App::Runtime::View;
 
-class ScreensDrawTest : public LifeScreensFixture {
+class ScreensDrawTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Engine::DisplayOptions options;
     options.offscreen = true;
     std::string error;
@@ -42,7 +42,7 @@ class ScreensDrawTest : public LifeScreensFixture {
   }
   void TearDown() override {
     Engine::Display::Close();
-    LifeScreensFixture::TearDown();
+    GameTest::ScreenFixture::TearDown();
   }
   // Draws the frame, keeps it as <name>.png and counts its colours.
   void Shoot(const std::string& name) {
@@ -87,19 +87,19 @@ TEST_F(ScreensDrawTest, EveryScreenOfALifeDraws) {
     RunState().SetLifeCurr(immortal->NextImmortalDefine()->Years());
     immortal->JudgeUpStage();
     auto offer = WaitFor<ImmortalSelectTalentView>();
-    UI()->CloseView(std::type_index(typeid(MainViewDouble)));
+    UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));
     Shoot("ImmortalSelectTalentView");
     Tap(offer->ControllerAs<ImmortalSelectTalentViewController>()->selectTalentButton);
-    UI()->OpenView(std::type_index(typeid(MainViewDouble))).Forget();
+    UI()->OpenView(std::type_index(typeid(GameTest::MainViewDouble))).Forget();
     Pump(3);
   }
   PlayLife(40);
   UI()->OpenView<RoleView>().Forget();
   WaitFor<RoleView>();
-  UI()->CloseView(std::type_index(typeid(MainViewDouble)));
+  UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));
   Shoot("RoleView");
   UI()->CloseView<RoleView>();
-  UI()->CloseView(std::type_index(typeid(MainViewDouble)));  // the play screen's stand-in
+  UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));  // the play screen's stand-in
   auto param = std::make_shared<FinishViewParam>();
   UI()->OpenView<FinishView>(param).Forget();
   WaitFor<FinishView>();

@@ -21,7 +21,7 @@
 #include "game/views/setup/AssignAttrView.h"
 #include "game/views/setup/HeroineSelectView.h"
 #include "game/views/setup/ImmortalSelectView.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/game/StorageTestSupport.h"
 
 namespace LifeScreensTest {
@@ -42,7 +42,7 @@ void MaskInstants(nlohmann::json& value) {
   }
 }
 
-class SeededLifeTest : public LifeScreensFixture, public ::testing::WithParamInterface<int> {
+class SeededLifeTest : public GameTest::ScreenFixture, public ::testing::WithParamInterface<int> {
  protected:
   // The archive as the store would write it now: record type → its data.
   std::map<std::string, nlohmann::json> Archive() {
@@ -88,7 +88,7 @@ class SeededLifeTest : public LifeScreensFixture, public ::testing::WithParamInt
     assign->SoulItemList()[0]->sceneObject()->GetComponent<Engine::Button>()->Press();
     Pump();
     Tap(c->buttonEnter, 10);
-    for (int i = 0; i < 60 && MainViewDouble::Openings().empty(); ++i) Pump();
+    for (int i = 0; i < 60 && GameTest::MainViewDouble::Openings().empty(); ++i) Pump();
     Pump(5);
   }
 
@@ -137,7 +137,7 @@ class SeededLifeTest : public LifeScreensFixture, public ::testing::WithParamInt
 TEST_P(SeededLifeTest, TheScreensLeaveTheArchiveTheRulesLeave) {
   Start();
   SetUpThroughScreens();
-  ASSERT_EQ(MainViewDouble::Openings().size(), 1u);
+  ASSERT_EQ(GameTest::MainViewDouble::Openings().size(), 1u);
   const Outcome onScreens = PlayLife();
   CollectThroughScreens(onScreens);
   const auto screens = Archive();

@@ -15,7 +15,7 @@
 #include "game/views/setup/SelectDiffView.h"
 #include "game/views/setup/SelectPlaceView.h"
 #include "game/views/soul/GeneralSoulBagView.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -24,7 +24,7 @@ using namespace App::Runtime;
 using namespace App::Runtime::View;
 using ZEL::App::Config::ConfigManager;
 
-class StrengthenTest : public LifeScreensFixture {
+class StrengthenTest : public GameTest::ScreenFixture {
  protected:
   // Sets the tips' age sections, one per row in table order (the rest of
   // the rows get a section that never qualifies).
@@ -112,7 +112,7 @@ TEST_F(StrengthenTest, EveryGoToRowClosesTheScreenOnceAndOpensItsTarget) {
   EXPECT_EQ(callbacks, 1);
 }
 
-class OtherSetUpTest : public LifeScreensFixture {};
+class OtherSetUpTest : public GameTest::ScreenFixture {};
 
 TEST_F(OtherSetUpTest, TheDifficultyRowsLockByTheirRowOrTheirPlotAndAnOpenRowStartsTheLife) {
   Start();
@@ -194,7 +194,7 @@ TEST_F(OtherSetUpTest, EveryMapIsLockedAndAnswersWithTheLockTextOfTheLifesDiffic
   RunState().gameDifficult = GameDifficult::NORMAL;
   auto view = OpenAndWait<MapSelectView>();
   auto* c = view->ControllerAs<MapSelectViewController>();
-  const std::size_t openings = MainViewDouble::Openings().size();
+  const std::size_t openings = GameTest::MainViewDouble::Openings().size();
   for (const auto& [button, image, lock] : {std::tuple{c->button1, c->Image1, c->Lock1}, std::tuple{c->button2, c->Image2, c->Lock2},
                                              std::tuple{c->button3, c->Image3, c->Lock3}}) {
     EXPECT_TRUE(lock->sceneObject()->activeSelf());
@@ -203,7 +203,7 @@ TEST_F(OtherSetUpTest, EveryMapIsLockedAndAnswersWithTheLockTextOfTheLifesDiffic
     EXPECT_EQ(Toasts().back(), ConfigManager::Tables().Lock().DataList()[1]->Desc());
   }
   EXPECT_TRUE(IsOpen<MapSelectView>());
-  EXPECT_EQ(MainViewDouble::Openings().size(), openings);
+  EXPECT_EQ(GameTest::MainViewDouble::Openings().size(), openings);
 }
 
 }  // namespace
@@ -217,7 +217,7 @@ namespace {
 using namespace App::Runtime;
 using namespace App::Runtime::View;
 
-class ChapterGridTest : public LifeScreensFixture {};
+class ChapterGridTest : public GameTest::ScreenFixture {};
 
 TEST_F(ChapterGridTest, ALongGridKeepsCellsOnlyForTheChaptersInViewAndFillsThemAsTheyScrollIn) {
   Start();

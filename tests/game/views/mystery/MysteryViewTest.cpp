@@ -16,7 +16,7 @@
 #include "game/views/setup/ImmortalSelectView.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -31,10 +31,10 @@ using View::WatchAdToTimeViewController;
 constexpr std::int32_t kPerMinuteItem = 4005003;
 constexpr std::int32_t kPerMinute = 2;
 
-class MysteryViewTest : public LifeScreensFixture {
+class MysteryViewTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
     Lab().CurRewardDict.clear();
     Lab().AlreadyGetRewardMinute = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The real play screen over the sample content, on a new chapter life that
-// the start-up and the run set-up rules made (LifeScreensFixture), for the
+// the start-up and the run set-up rules made (ScreenFixture), for the
 // tests of the slots, the draw-card shop and the tribulation popups.
 #include <algorithm>
 #include <memory>
@@ -19,7 +19,7 @@
 #include "game/systems/zhenfa/ZhenFaSystem.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/play/MainView.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace PlotShopTest {
 
@@ -42,10 +42,10 @@ class KeepingNotices : public App::Runtime::Seams::INotices {
   static App::Runtime::Seams::INotices* Base() { return App::Runtime::Seams::SeamDefault<App::Runtime::Seams::INotices>::Get(); }
 };
 
-class LifeOnPlayScreen : public LifeScreensTest::LifeScreensFixture {
+class LifeOnPlayScreen : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     using ZEL::Core::UI::UIViewRegistry;
     if (const auto* stand = UIViewRegistry::FindByName("MainView")) UIViewRegistry::Unregister(stand->type);
     UIViewRegistry::Register<App::Runtime::View::MainView>();

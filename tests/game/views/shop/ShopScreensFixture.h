@@ -1,5 +1,5 @@
 #pragma once
-// The shop screens over the started game (LifeScreensFixture): the hub is
+// The shop screens over the started game (ScreenFixture): the hub is
 // open, the real systems run on the sample configuration, ads reward at
 // once. Helpers read texts and wait for a screen of a class.
 #include <gtest/gtest.h>
@@ -11,14 +11,14 @@
 #include "game/systems/views/gains/GainsDialogView.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/hub/MainCityView.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace LifeScreensTest {
 
-class ShopScreensFixture : public LifeScreensFixture {
+class ShopScreensFixture : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Start();
   }
   static std::string TextOf(const Engine::Ref<Engine::Text>& t) { return t ? t->text() : std::string("<none>"); }

@@ -1,5 +1,5 @@
 #pragma once
-// The game scene with the hub up (LifeScreensFixture) and helpers of the
+// The game scene with the hub up (ScreenFixture) and helpers of the
 // soul and item screens: a soul's level and pieces, the open confirm alert.
 #include <algorithm>
 #include <cstdint>
@@ -12,11 +12,11 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 namespace SoulScreensTest {
 
-class SoulScreensFixture : public LifeScreensTest::LifeScreensFixture {
+class SoulScreensFixture : public GameTest::ScreenFixture {
  protected:
   static App::Runtime::GeneralSoulSystem& Souls() {
     return *App::Runtime::QXArchitecture::Interface().GetSystem<App::Runtime::GeneralSoulSystem>();

@@ -22,7 +22,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/mystery/MysteryView.h"
 #include "platform/render/Display.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace LifeScreensTest {
@@ -39,10 +39,10 @@ class Boxes : public Seams::IAdBoxCounts {
 
 class ShopWindowStandIn : public ZEL::Core::UI::UIView {};
 
-class AchieveLabWindowTest : public LifeScreensFixture {
+class AchieveLabWindowTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Engine::DisplayOptions options;
     options.width = 540;
     options.height = 1080;
@@ -53,7 +53,7 @@ class AchieveLabWindowTest : public LifeScreensFixture {
   }
   void TearDown() override {
     if (opened) Engine::Display::Close();
-    LifeScreensFixture::TearDown();
+    GameTest::ScreenFixture::TearDown();
   }
   void Shot(const std::string& name) {
     Pump(40);

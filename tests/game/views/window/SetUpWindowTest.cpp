@@ -18,7 +18,7 @@
 #include "game/views/setup/SelectPlaceView.h"
 #include "platform/render/Display.h"
 #include "platform/ui/UILayoutCheck.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace LifeScreensTest {
@@ -27,10 +27,10 @@ namespace {
 using namespace App::Runtime;
 using namespace App::Runtime::View;
 
-class SetUpWindowTest : public LifeScreensFixture {
+class SetUpWindowTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Engine::DisplayOptions options;
     options.width = 540;
     options.height = 1080;
@@ -40,7 +40,7 @@ class SetUpWindowTest : public LifeScreensFixture {
   }
   void TearDown() override {
     if (opened) Engine::Display::Close();
-    LifeScreensFixture::TearDown();
+    GameTest::ScreenFixture::TearDown();
   }
   // Draws a few frames, saves the window as <name>.png and checks that it
   // holds more than a background.

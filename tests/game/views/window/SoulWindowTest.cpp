@@ -22,7 +22,7 @@
 #include "game/views/treasure/WeaponsBagView.h"
 #include "game/views/treasure/WeaponsUpLevelView.h"
 #include "platform/render/Display.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace LifeScreensTest {
@@ -31,10 +31,10 @@ namespace {
 using namespace App::Runtime;
 using namespace App::Runtime::View;
 
-class SoulWindowTest : public LifeScreensFixture {
+class SoulWindowTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Engine::DisplayOptions options;
     options.width = 540;
     options.height = 1080;
@@ -44,7 +44,7 @@ class SoulWindowTest : public LifeScreensFixture {
   }
   void TearDown() override {
     if (opened) Engine::Display::Close();
-    LifeScreensFixture::TearDown();
+    GameTest::ScreenFixture::TearDown();
   }
   void Shot(const std::string& name) {
     Pump(30);

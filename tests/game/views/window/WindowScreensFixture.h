@@ -1,5 +1,5 @@
 #pragma once
-// The started game (LifeScreensFixture) in a real 540 x 1080 window, under
+// The started game (ScreenFixture) in a real 540 x 1080 window, under
 // a virtual X server; without one the case skips with a message. Shot draws
 // a few frames and saves the window as <name>.png in a temporary folder,
 // and also into QX_SCREENS when that is set, for a look.
@@ -9,17 +9,17 @@
 #include <string>
 
 #include "platform/render/Display.h"
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace LifeScreensTest {
 
-class WindowScreensFixture : public LifeScreensFixture {
+class WindowScreensFixture : public GameTest::ScreenFixture {
  protected:
   WindowScreensFixture(std::string title, const std::string& folder) : _title(std::move(title)), dir(folder) {}
 
   void SetUp() override {
-    LifeScreensFixture::SetUp();
+    GameTest::ScreenFixture::SetUp();
     Engine::DisplayOptions options;
     options.width = 540;
     options.height = 1080;
@@ -29,7 +29,7 @@ class WindowScreensFixture : public LifeScreensFixture {
   }
   void TearDown() override {
     if (opened) Engine::Display::Close();
-    LifeScreensFixture::TearDown();
+    GameTest::ScreenFixture::TearDown();
   }
   // Draws a few frames and saves the window as <name>.png.
   void Shot(const std::string& name) {

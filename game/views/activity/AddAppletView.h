@@ -8,8 +8,9 @@
 //
 //   UIManager::Instance()->OpenView<AddAppletView>().Forget();
 //
-// Whether the game is on the list is asked of the platform bridge at each
-// showing (IsAddedToMyApplets) and kept in the account record.
+// Whether the game is on the list is asked of the platform at each showing
+// (Seams::AppletList, which the program fills over the platform bridge) and
+// kept in the account record.
 // The account record (UserModel, UserSystem) comes from the game's
 // architecture; without it the button stays grey and does nothing.
 #include <string>
@@ -22,7 +23,7 @@
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
 
-namespace ZEL::App::Views {
+namespace App::Runtime::View {
 
 // The screen takes nothing; the type keeps the one shape of a screen.
 class AddAppletViewParam : public ZEL::Core::UI::UIViewParam {};
@@ -56,7 +57,8 @@ class AddAppletView : public ZEL::Core::UI::UIView {
   Engine::Ref<AddAppletViewController> _controller;
 };
 
-// Defines the controller and registers the screen (once is enough).
+// Defines the controller and registers the screen (RegisterActivityScreens;
+// once is enough).
 void RegisterAddAppletView();
 
-}  // namespace ZEL::App::Views
+}  // namespace App::Runtime::View

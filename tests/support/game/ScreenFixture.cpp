@@ -1,4 +1,4 @@
-#include "tests/game/views/life/LifeScreensFixture.h"
+#include "tests/support/game/ScreenFixture.h"
 
 #include <algorithm>
 
@@ -32,16 +32,12 @@
 #include "tests/support/game/GameBoot.h"
 #include "tests/support/game/StorageTestSupport.h"
 
-namespace LifeScreensTest {
+namespace GameTest {
 
 using namespace App::Runtime;
 using ZEL::App::Storage::StorageManager;
 using ZEL::Core::UI::UIViewInfoAttribute;
 using ZEL::Core::UI::UIViewRegistry;
-
-namespace {
-
-}  // namespace
 
 std::vector<std::shared_ptr<View::MainViewParam>>& MainViewDouble::Openings() {
   static std::vector<std::shared_ptr<View::MainViewParam>> openings;
@@ -50,12 +46,12 @@ std::vector<std::shared_ptr<View::MainViewParam>>& MainViewDouble::Openings() {
 
 void MainViewDouble::OnShow() { Openings().push_back(ParamAs<View::MainViewParam>()); }
 
-void LifeScreensFixture::SetUp() {
+void ScreenFixture::SetUp() {
   GameFixture::SetUp();
   EnableUi();
   GameBoot::LoadSampleConfig();
   GameBoot::UseDataFolder(dir.Path(), StorageTest::TestPassword());
-  StorageManager::SetNotices(std::make_shared<StorageTest::RecordingNotices>());
+  ::App::Runtime::Seams::StorageNotices::Set(std::make_shared<StorageTest::RecordingNotices>());
   // The game's systems and screens, as the program registers them.
   for (auto registerAll : {&RegisterGameSystems, &RegisterGrowth, &RegisterMystery, &RegisterUser, &RegisterActivity,
                            &RegisterLucky, &RegisterAchieve, &RegisterRedDot, &RegisterMall, &View::RegisterGameViews})
@@ -66,11 +62,11 @@ void LifeScreensFixture::SetUp() {
   attribute.SetPath("UseItemView");  // a plain template without animations
   UIViewRegistry::Register<MainViewDouble>(attribute);
   MainViewDouble::Openings().clear();
-  ad = std::make_shared<GameTest::FakeAd>();
+  ad = std::make_shared<FakeAd>();
   ZEL::App::Services::IAd::SetCurrent(ad);
 }
 
-void LifeScreensFixture::TearDown() {
+void ScreenFixture::TearDown() {
   // The real play screen takes its name back.
   UIViewRegistry::Unregister(std::type_index(typeid(MainViewDouble)));
   View::RegisterPlayViews();
@@ -80,7 +76,7 @@ void LifeScreensFixture::TearDown() {
   GameFixture::TearDown();
 }
 
-void LifeScreensFixture::Start() {
+void ScreenFixture::Start() {
   auto services = std::make_shared<GameBoot::InstantStartServices>();
   services->openHub = [] { return View::LifeScreenFlow::OpenHubAtStart(); };
   services->failed = [](const std::string& step, const std::string& error) {
@@ -94,13 +90,13 @@ void LifeScreensFixture::Start() {
   Pump(3);
 }
 
-void LifeScreensFixture::Tap(const Engine::Ref<Engine::Button>& button, int frames) {
+void ScreenFixture::Tap(const Engine::Ref<Engine::Button>& button, int frames) {
   ASSERT_TRUE(button) << "no such button";
   button->Press();
   Pump(frames);
 }
 
-bool LifeScreensFixture::ContinueOfferOpen() const {
+bool ScreenFixture::ContinueOfferOpen() const {
   const auto* alerts = UI()->GetViews<ZEL::App::Views::AlertView>();
   if (alerts == nullptr) return false;
   return std::any_of(alerts->begin(), alerts->end(), [](const auto& a) {
@@ -109,13 +105,13 @@ bool LifeScreensFixture::ContinueOfferOpen() const {
   });
 }
 
-bool LifeScreensFixture::AlertOpen() const {
+bool ScreenFixture::AlertOpen() const {
   const auto* alerts = UI()->GetViews<ZEL::App::Views::AlertView>();
   if (alerts == nullptr) return false;
   return std::any_of(alerts->begin(), alerts->end(), [](const auto& a) { return !a->IsClosing(); });
 }
 
-void LifeScreensFixture::AnswerAlert(bool confirm) {
+void ScreenFixture::AnswerAlert(bool confirm) {
   for (int i = 0; i < 30 && !ContinueOfferOpen(); ++i) Pump();
   ASSERT_TRUE(ContinueOfferOpen());
   ZEL::App::Views::AlertViewController* c = nullptr;
@@ -127,15 +123,7 @@ void LifeScreensFixture::AnswerAlert(bool confirm) {
   Tap(confirm ? c->btnConfirm : c->btnCancel, 40);
 }
 
-std::vector<std::string> LifeScreensFixture::Toasts() const {
-  std::vector<std::string> out;
-  if (UI()->UIToastRoot() == nullptr) return out;
-  for (const auto& c : UI()->UIToastRoot()->children())
-    if (auto* t = c->GetComponentInChildren<Engine::Text>()) out.push_back(t->text());
-  return out;
-}
-
-HeadlessPlayDriver::Outcome LifeScreensFixture::PlayLife(int steps) {
+HeadlessPlayDriver::Outcome ScreenFixture::PlayLife(int steps) {
   auto driver = std::make_shared<HeadlessPlayDriver>();
   driver->Install();
   // The end of the life goes to the real end screens.
@@ -154,7 +142,7 @@ HeadlessPlayDriver::Outcome LifeScreensFixture::PlayLife(int steps) {
   return outcome;
 }
 
-void LifeScreensFixture::ConfirmGains() {
+void ScreenFixture::ConfirmGains() {
   for (int i = 0; i < 60 && !IsOpen<View::MainCityView>(); ++i) {
     if (const auto* dialogs = UI()->GetViews<View::GainsDialogView>(); dialogs != nullptr && !dialogs->empty())
       if (auto* c = dialogs->back()->ControllerAs<View::GainsDialogViewController>(); c != nullptr && c->sureButton)
@@ -163,7 +151,7 @@ void LifeScreensFixture::ConfirmGains() {
   }
 }
 
-void LifeScreensFixture::SetUpLifeFromHub() {
+void ScreenFixture::SetUpLifeFromHub() {
   auto hub = WaitFor<View::MainCityView>();
   ASSERT_NE(hub, nullptr);
   Tap(hub->ControllerAs<View::MainCityViewController>()->Btn[7]);
@@ -190,4 +178,4 @@ void LifeScreensFixture::SetUpLifeFromHub() {
   Pump(5);
 }
 
-}  // namespace LifeScreensTest
+}  // namespace GameTest

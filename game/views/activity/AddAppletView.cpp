@@ -1,26 +1,28 @@
-#include "shell/views/AddAppletView.h"
+#include "game/views/activity/AddAppletView.h"
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "framework/ui/core/ViewBinding.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/systems/user/UserSystem.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
-#include "shell/services/PluginBridgeService.h"
 
-namespace ZEL::App::Views {
+namespace App::Runtime::View {
 
-using ::App::Runtime::ItemHelper;
-using ::App::Runtime::QXArchitecture;
-using ::App::Runtime::UserModel;
-using ::App::Runtime::UserSystem;
 using ZEL::Core::UI::OnClick;
 
 namespace {
 
 UserModel* Model() { return QXArchitecture::Interface().GetModel<UserModel>(); }
 UserSystem* System() { return QXArchitecture::Interface().GetSystem<UserSystem>(); }
+
+// Unset (no platform here), the game is on no list.
+bool IsAddedToMyApplets() {
+  Seams::IAppletList* list = Seams::AppletList::Get();
+  return list != nullptr && list->IsAddedToMyApplets();
+}
 
 std::string RewardLines(const UserSystem& system) {
   std::string lines;
@@ -48,7 +50,7 @@ void AddAppletView::OnShow() {
   UIView::OnShow();
   // The platform says at each showing whether the game is on the list.
   if (UserModel* model = Model(); model != nullptr) {
-    const bool added = Services::PluginBridgeService::IsAddedToMyApplets();
+    const bool added = IsAddedToMyApplets();
     if (model->IsAddAppletToMe != added) {
       model->IsAddAppletToMe = added;
       model->SaveData();
@@ -91,4 +93,4 @@ void RegisterAddAppletView() {
   (void)registered;
 }
 
-}  // namespace ZEL::App::Views
+}  // namespace App::Runtime::View

@@ -7,17 +7,17 @@
 #include <cstdlib>
 
 #include "game/core/architecture/QXArchitecture.h"
+#include "game/core/seams/SystemSeams.h"
 #include "game/systems/user/UserSystem.h"
 #include "platform/render/Display.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
-#include "shell/services/PluginBridgeService.h"
-#include "shell/views/AddAppletView.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIRegistration.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "framework/ui/resources/ResManager.h"
 #include "game/systems/views/SystemViewsRegistration.h"
+#include "game/views/activity/AddAppletView.h"
 #include "platform/content/Content.h"
 #include "platform/device/Screen.h"
 #include "tests/support/TempDir.h"
@@ -27,12 +27,22 @@ namespace {
 
 using App::Runtime::QXArchitecture;
 using App::Runtime::UserModel;
-using ZEL::App::Views::AddAppletView;
-using ZEL::App::Views::AddAppletViewController;
+using App::Runtime::View::AddAppletView;
+using App::Runtime::View::AddAppletViewController;
 using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 constexpr std::int32_t kMoney = 4005001;   // 金币
 constexpr std::int32_t kLingYu = 4005004;  // 灵玉
+
+// The platform's mini-program list: the game is on it while `Added()`.
+class FakeAppletList final : public App::Runtime::Seams::IAppletList {
+ public:
+  static bool& Added() {
+    static bool added = false;
+    return added;
+  }
+  bool IsAddedToMyApplets() override { return Added(); }
+};
 
 class AddAppletViewTest : public GameTest::GameFixture {
  protected:
@@ -60,8 +70,9 @@ class AddAppletViewTest : public GameTest::GameFixture {
     ZEL::Core::UI::RegisterFrameworkUIComponents();
     ZEL::App::Views::RegisterDialogViews();
     App::Runtime::View::RegisterSystemViews();
-    ZEL::App::Views::RegisterAddAppletView();
+    App::Runtime::View::RegisterAddAppletView();
     App::Runtime::RegisterUser();
+    App::Runtime::Seams::AppletList::Set(std::make_shared<FakeAppletList>());
   }
   // A new start of the program: a fresh world whose account record is the
   // one the save store kept.
@@ -72,12 +83,8 @@ class AddAppletViewTest : public GameTest::GameFixture {
     UseHeadlessScreens();
     Model().LoadFrom(kept);
   }
-  // The platform bridge's answer (its stand-in reads the settings).
-  static void SetAdded(bool added) {
-    ZEL::App::Settings::PlatformSettings settings;
-    settings.addedToMyApplets = added;
-    ZEL::App::Services::PluginBridgeService::Configure(settings);
-  }
+  // The platform's answer.
+  static void SetAdded(bool added) { FakeAppletList::Added() = added; }
   static UserModel& Model() { return *QXArchitecture::Interface().GetModel<UserModel>(); }
   std::shared_ptr<AddAppletView> Open() {
     auto view = Await(ZEL::Core::UI::UIManager::Instance()->OpenView<AddAppletView>());
