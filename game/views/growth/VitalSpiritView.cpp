@@ -18,6 +18,7 @@
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/core/SceneObject.h"
+#include "game/views/bag/ItemBagView.h"
 
 namespace App::Runtime::View {
 
@@ -105,7 +106,7 @@ void VitalSpiritView::OnCreate() {
     if (auto* entry = parent != nullptr ? parent->sceneObject()->GetComponent<Engine::Button>() : nullptr) {
       entry->onClick().RemoveAllListeners();
       entry->onClick().AddListener(
-          Engine::Delegate<void()>([] { ViewKit::OpenByName("ItemBagView", ItemBagViewParam::OutsideBag()); }));
+          Engine::Delegate<void()>([] { ViewKit::Open<ItemBagView>(ItemBagViewParam::OutsideBag()); }));
     }
   }
   if (c->upEffectFigure) {

@@ -33,6 +33,9 @@
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/tasks/Tween.h"
+#include "game/views/partner/HeroineInfoView.h"
+#include "game/views/setup/ImmortalDetailView.h"
+#include "game/views/role/RoleView.h"
 
 namespace App::Runtime::View {
 
@@ -122,9 +125,9 @@ void MainView::HookButtons() {
   Hook(c->BtnGFGiveTalent, [](MainView& v) { v.OnBtnGFGiveTalentClick(); });
   Hook(c->LuPinDouYin, [](MainView& v) { v.Ondouyin_LuPinClick(); });
   // Screens of other parts of the game, by their class names.
-  Hook(c->buttonRole, [](MainView&) { ViewKit::OpenByName("RoleView"); });
-  Hook(c->buttonFemaleLead, [](MainView&) { ViewKit::OpenByName("HeroineInfoView"); });
-  Hook(c->godButton, [](MainView&) { ViewKit::OpenByName("ImmortalDetailView"); });
+  Hook(c->buttonRole, [](MainView&) { ViewKit::Open<RoleView>(); });
+  Hook(c->buttonFemaleLead, [](MainView&) { ViewKit::Open<HeroineInfoView>(); });
+  Hook(c->godButton, [](MainView&) { ViewKit::Open<ImmortalDetailView>(); });
 }
 
 void MainView::OnShow() {

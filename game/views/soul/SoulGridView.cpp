@@ -15,6 +15,7 @@
 #include "game/views/soul/SoulUpLevelViewParam.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
+#include "game/views/soul/SoulUpLevelView.h"
 
 namespace App::Runtime::View {
 
@@ -106,7 +107,7 @@ void SoulItem::onGoHeroBtn(const SoulItemData& data) const {
   param->Data = data;
   param->CurHasNum = _curHasNum;
   param->NeedNum = _needNum;
-  ViewKit::OpenByName("SoulUpLevelView", param);
+  ViewKit::Open<SoulUpLevelView>(param);
 }
 
 // ---- the grid ----
