@@ -17,6 +17,7 @@
 
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/widgets/ButtonHelper.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Ref.h"
@@ -25,6 +26,10 @@
 #include "platform/ui/Image.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/controls/Button.h"
+
+namespace App::Runtime::View {
+using ZEL::Core::UI::OnClick;
+}  // namespace App::Runtime::View
 
 namespace App::Runtime::View::ViewKit {
 
