@@ -57,7 +57,8 @@ TEST_F(ViewBindingTest, ACellIsReachedWhileItIsThereAndActive) {
       {"live and active", [](ViewBindingTest&) {}, 1},
       {"its object hidden (a closed view, a hidden panel)", [](ViewBindingTest& t) { t.row->SetActive(false); }, 0},
       {"its parent hidden", [](ViewBindingTest& t) { t.Root()->SetActive(false); }, 0},
-      {"destroyed, still in memory to the end of the frame", [](ViewBindingTest& t) { Object::Destroy(t.cell); }, 0},
+      {"destroyed, still in memory to the end of the frame", [](ViewBindingTest& t) { Object::DestroyImmediate(t.cell); },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +95,7 @@ TEST_F(ViewBindingTest, APlainHolderBindsToItsRowsObject) {
   });
   Click(button);
   EXPECT_EQ(opened, 7);
-  Object::Destroy(row);
+  Object::DestroyImmediate(row);
   Click(button);
   EXPECT_EQ(opened, 7);
 }
