@@ -10,24 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
-#include "App/Config/ConfigManager.h"
 #include "framework/ui/core/UIManager.h"
 #include "game/app/SampleApp.h"
-#include "game/core/architecture/QXArchitecture.h"
-#include "game/core/common/GameRandom.h"
-#include "game/core/items/IItemStore.h"
-#include "game/core/items/ItemHelper.h"
-#include "game/core/play/HeadlessPlayDriver.h"
 #include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/core/runsave/GameStorageSystem.h"
-#include "game/core/runsave/GlobalStorageSaveData.h"
-#include "game/core/runsave/IRecordStore.h"
-#include "game/core/userdata/UserDataManager.h"
 #include "game/systems/views/SystemViewsRegistration.h"
 #include "game/core/battle/BattleSystem.h"
 #include "game/core/plot/PlotEvents.h"
@@ -37,13 +26,12 @@
 #include "game/views/play/MainView.h"
 #include "game/views/play/SelectEventView.h"
 #include "platform/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/math/Random.h"
 #include "platform/content/SkeletalData.h"
 #include "platform/core/Scene.h"
 #include "platform/core/WorldState.h"
 #include "platform/render/Display.h"
 #include "platform/ui/SkeletalFigure.h"
+#include "tests/support/game/GameBoot.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,19 +40,7 @@ namespace {
 
 using namespace App::Runtime;
 using App::Runtime::View::MainView;
-using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::UIManager;
-
-class MemoryRecords : public IRecordStore, public IItemStore {
- public:
-  std::shared_ptr<GlobalStorageSaveData> GetGlobalStorageSaveData() override { return global; }
-  std::shared_ptr<PlotUserData> GetPlotUserData() override { return plot; }
-  std::shared_ptr<ItemsData> GetItemsData() override { return items; }
-  void SaveData(bool) override {}
-  std::shared_ptr<GlobalStorageSaveData> global = std::make_shared<GlobalStorageSaveData>();
-  std::shared_ptr<PlotUserData> plot = std::make_shared<PlotUserData>();
-  std::shared_ptr<ItemsData> items = std::make_shared<ItemsData>();
-};
 
 void Frame() { Engine::FrameDriver::Step(1.0f / 60.0f); }
 
@@ -105,30 +81,15 @@ std::shared_ptr<MainView> Screen() {
       std::fprintf(stderr, "play_screen_bench: %s\n", error.c_str());
       return nullptr;
     }
-    std::ifstream in(SAMPLE_PACK, std::ios::binary);
-    if (!in) return nullptr;
-    auto bytes = std::make_shared<cfg::ByteBuffer>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     Game::App::LocateContent();
     Game::App::Boot();
-    struct Quiet : Engine::ILogSink {
-      void Write(const Engine::LogEntry&) override {}
-    };
-    Engine::Debug::SetSink(std::make_shared<Quiet>());
-    ConfigManager::Reset();
-    ConfigManager::InitFromBytes(std::move(bytes));
-    GameRandom::SetGenerator(std::make_shared<Engine::RandomGenerator>(1));
-    static auto records = std::make_shared<MemoryRecords>();
-    IRecordStore::SetCurrent(records);
-    ItemHelper::SetStore(records);
-    ItemHelper::Init();
-    UserDataManager* userData = UserDataManager::Instance();
-    userData->globalUserData->Init();
-    userData->LoadPersistData();
-    auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>();
-    storage->Register(GameStorageSystem::kUserDataManager, *userData);
-    storage->Register(GameStorageSystem::kPlotManager, *PlotManager::Instance());
-    auto full = PlotManager::Instance()->MakeFullPlot();
-    for (int i = 0; i < 600 && !full.IsCompleted(); ++i) Frame();
+    GameBoot::QuietLog();
+    try {
+      if (!GameBoot::StartHeadlessOnSample()) return nullptr;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "play_screen_bench: %s\n", e.what());
+      return nullptr;
+    }
     View::RegisterSystemViews();
     View::RegisterGameViews();
     return NewLife();

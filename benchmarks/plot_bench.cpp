@@ -11,52 +11,31 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "App/Config/ConfigManager.h"
 #include "App/Config/ConfigWriter.h"
 #include "App/Config/Gen/Tables.h"
-#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameKeys.h"
-#include "game/core/common/GameRandom.h"
-#include "game/core/items/IItemStore.h"
-#include "game/core/items/ItemHelper.h"
 #include "game/core/play/HeadlessPlayDriver.h"
 #include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/core/runsave/GameStorageSystem.h"
-#include "game/core/runsave/GlobalStorageSaveData.h"
-#include "game/core/runsave/IRecordStore.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "platform/core/FrameDriver.h"
-#include "platform/core/Log.h"
 #include "platform/math/Random.h"
+#include "tests/support/game/GameBoot.h"
 
 namespace {
 
 using namespace App::Runtime;
 using cfg::PlotConditionType;
 using cfg::Role::AttrType;
-using ZEL::App::Config::ConfigManager;
 
 constexpr int kRows = 2000;
 constexpr int kYears = 300;
-
-class MemoryRecords : public IRecordStore, public IItemStore {
- public:
-  std::shared_ptr<GlobalStorageSaveData> GetGlobalStorageSaveData() override { return global; }
-  std::shared_ptr<PlotUserData> GetPlotUserData() override { return plot; }
-  std::shared_ptr<ItemsData> GetItemsData() override { return items; }
-  void SaveData(bool) override {}
-  std::shared_ptr<GlobalStorageSaveData> global = std::make_shared<GlobalStorageSaveData>();
-  std::shared_ptr<PlotUserData> plot = std::make_shared<PlotUserData>();
-  std::shared_ptr<ItemsData> items = std::make_shared<ItemsData>();
-};
 
 class QuietScreen : public Seams::IPlayScreen {
  public:
@@ -221,25 +200,8 @@ cfg::SharedBytes GeneratedPack(int rows = kRows) {
 void StartGame(cfg::SharedBytes pack) {
   Engine::FrameDriver::Reset();
   // The end of every sample life logs its missing plot line.
-  struct Quiet : Engine::ILogSink {
-    void Write(const Engine::LogEntry&) override {}
-  };
-  Engine::Debug::SetSink(std::make_shared<Quiet>());
-  ConfigManager::Reset();
-  ConfigManager::InitFromBytes(std::move(pack));
-  GameRandom::SetGenerator(std::make_shared<Engine::RandomGenerator>(1));
-  static auto records = std::make_shared<MemoryRecords>();
-  *records = MemoryRecords();
-  IRecordStore::SetCurrent(records);
-  ItemHelper::SetStore(records);
-  ItemHelper::Init();
-  UserDataManager* userData = UserDataManager::Instance();
-  userData->globalUserData->Init();
-  userData->LoadPersistData();
-  auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>();
-  storage->Register(GameStorageSystem::kUserDataManager, *userData);
-  storage->Register(GameStorageSystem::kPlotManager, *PlotManager::Instance());
-  PlotManager::Instance()->MakeFullPlot().Forget();
+  GameBoot::QuietLog();
+  GameBoot::StartHeadless(std::move(pack));
 }
 
 void NewLife() {
@@ -386,23 +348,18 @@ BENCHMARK(BM_CheckPlot)->Unit(benchmark::kMillisecond);
 
 // A whole life of the sample chapter, from the set-up to its end.
 void BM_SampleLife(benchmark::State& state) {
-  std::ifstream in(SAMPLE_PACK, std::ios::binary);
-  if (!in) {
-    state.SkipWithError("the sample pack is not built");
+  Engine::FrameDriver::Reset();
+  GameBoot::QuietLog();
+  try {
+    GameBoot::StartHeadlessOnSample();
+  } catch (const std::exception& e) {
+    state.SkipWithError((std::string("the sample pack is not built: ") + e.what()).c_str());
     return;
   }
-  auto bytes = std::make_shared<cfg::ByteBuffer>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  StartGame(bytes);
   std::int64_t lines = 0;
-  for (auto _ : state) {
-    auto driver = std::make_shared<HeadlessPlayDriver>();
-    driver->Install();
-    LifeRules::SetUpNewLife(1, std::nullopt);
-    driver->Begin(false);
-    while (!driver->IsOver()) driver->Next();
-    lines += static_cast<std::int64_t>(driver->Steps().size());
-    driver->Uninstall();
-  }
+  HeadlessPlayDriver::LifeOptions life;
+  life.onStep = [&lines](const HeadlessPlayDriver::Step&) { ++lines; };
+  for (auto _ : state) HeadlessPlayDriver::PlayLife(life);
   state.counters["lines_per_life"] =
       benchmark::Counter(static_cast<double>(lines) / static_cast<double>(state.iterations()));
 }

@@ -214,14 +214,17 @@ void AutoTest::RunAction(const cfg::Auto::ExpressionDefine& action) {
     if (!names.empty()) Click(screen, Pick(action.ID(), names));
   } else if (kind == "RandomClickUIChildItemExpression" || kind == "RandomClickUICompChildItemExpression") {
     // A second name is a path below the picked child ("Frame": the child's
-    // own element of that name).
+    // own element of that name); the draw is then among the children that
+    // have it.
     const std::string parent = First(names);
-    const auto children = _surface->Children(screen, parent, kind == "RandomClickUICompChildItemExpression");
+    const std::string below = names.size() > 1 ? names[1] : std::string();
+    const auto under = [&parent](const std::string& child) { return parent.empty() ? child : parent + "/" + child; };
+    auto children = _surface->Children(screen, parent, kind == "RandomClickUICompChildItemExpression");
+    if (!below.empty())
+      std::erase_if(children, [&](const std::string& child) { return !_surface->Has(screen, under(child) + "/" + below); });
     if (!children.empty()) {
       const std::string child = Pick(action.ID(), children);
-      std::string path = parent.empty() ? child : parent + "/" + child;
-      if (names.size() > 1 && !names[1].empty()) path += "/" + names[1];
-      Click(screen, path);
+      Click(screen, below.empty() ? under(child) : under(child) + "/" + below);
     }
   } else if (kind == "ClickUIPanelExpression") {
     Click(screen, "");
@@ -449,6 +452,8 @@ std::vector<std::string> SceneSurface::Children(const std::string& screen, const
   }
   return out;
 }
+
+bool SceneSurface::Has(const std::string& screen, const std::string& path) { return Element(screen, path) != nullptr; }
 
 std::string SceneSurface::TopScreen() {
   auto* ui = ZEL::Core::UI::UIManager::Instance();

@@ -68,6 +68,9 @@ class AutoTest {
     // The name of the top screen's object; "" when the surface cannot tell
     // (then states act whatever is on top).
     virtual std::string TopScreen() { return {}; }
+    // An active element is at the path below the screen's object (always,
+    // when the surface cannot tell).
+    virtual bool Has(const std::string& /*screen*/, const std::string& /*path*/) { return true; }
     // The top screen's opening moves are over (its tweens that end, its
     // figures' moves that end); always, when the surface cannot tell.
     virtual bool AtRest() { return true; }
@@ -167,6 +170,7 @@ class SceneSurface : public AutoTest::Surface {
   bool Click(const std::string& screen, const std::string& path) override;
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override;
   std::string TopScreen() override;
+  bool Has(const std::string& screen, const std::string& path) override;
   bool AtRest() override;
   bool Open(const std::string& view) override;
 

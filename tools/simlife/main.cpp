@@ -25,20 +25,8 @@
 
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
-#include "game/core/architecture/QXArchitecture.h"
-#include "game/core/battle/BattleSystem.h"
-#include "game/core/common/GameRandom.h"
-#include "game/core/items/IItemStore.h"
-#include "game/core/items/ItemHelper.h"
 #include "game/core/play/HeadlessPlayDriver.h"
-#include "game/core/play/LifeRules.h"
-#include "game/core/plot/PlotManager.h"
-#include "game/core/runsave/GameStorageSystem.h"
-#include "game/core/runsave/GlobalStorageSaveData.h"
-#include "game/core/runsave/IRecordStore.h"
-#include "game/core/userdata/UserDataManager.h"
-#include "platform/core/FrameDriver.h"
-#include "platform/math/Random.h"
+#include "game/core/play/HeadlessWorld.h"
 #include "tools/common/ToolStart.h"
 
 namespace fs = std::filesystem;
@@ -109,20 +97,6 @@ std::string DefaultPack() {
   return (ZEL::Tools::ProgramFolder() / ".." / "content" / relative).lexically_normal().string();
 }
 
-// The save store of a life that is never written.
-class MemoryRecords : public IRecordStore, public IItemStore {
- public:
-  std::shared_ptr<GlobalStorageSaveData> GetGlobalStorageSaveData() override { return global; }
-  std::shared_ptr<PlotUserData> GetPlotUserData() override { return plot; }
-  std::shared_ptr<ItemsData> GetItemsData() override { return items; }
-  void SaveData(bool) override { ++saves; }
-
-  std::shared_ptr<GlobalStorageSaveData> global = std::make_shared<GlobalStorageSaveData>();
-  std::shared_ptr<PlotUserData> plot = std::make_shared<PlotUserData>();
-  std::shared_ptr<ItemsData> items = std::make_shared<ItemsData>();
-  int saves = 0;
-};
-
 // One JSON object per line, written as {"key": value, "key": value}.
 std::string JsonLine(const nlohmann::ordered_json& object) {
   std::string line = "{";
@@ -157,16 +131,6 @@ void PrintStep(const HeadlessPlayDriver::Step& step, bool json) {
   }
 }
 
-// Ends the world: pending tasks (a sound still loading) and the managers go.
-void Shutdown() {
-  Engine::FrameDriver::Reset();
-  Engine::Tasks::SettleWorkerHops(std::chrono::seconds(30));
-  ItemHelper::SetStore(nullptr);
-  IRecordStore::SetCurrent(nullptr);
-  GameRandom::SetGenerator(nullptr);
-  ConfigManager::Reset();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,25 +156,9 @@ int main(int argc, char** argv) {
   }
 
   // The game as the game scene's start leaves it, over a store in memory.
-  GameRandom::SetGenerator(std::make_shared<Engine::RandomGenerator>(options->seed));
-  auto records = std::make_shared<MemoryRecords>();
-  IRecordStore::SetCurrent(records);
-  ItemHelper::SetStore(records);
-  ItemHelper::Init();
-  UserDataManager* userData = UserDataManager::Instance();
-  userData->globalUserData->Init();
-  userData->LoadPersistData();
-  PlotManager* plots = PlotManager::Instance();
-  if (auto* storage = QXArchitecture::Interface().GetSystem<GameStorageSystem>()) {
-    storage->Register(GameStorageSystem::kUserDataManager, *userData);
-    storage->Register(GameStorageSystem::kPlotManager, *plots);
-    if (auto* battle = QXArchitecture::Interface().GetSystem<BattleSystem>())
-      storage->Register(GameStorageSystem::kBattleSystem, *battle);
-  }
-  auto made = plots->MakeFullPlot();
-  if (!made.IsCompleted() || made.Status() != Engine::TaskStatus::Succeeded) {
+  if (!HeadlessWorld::Start(options->seed)) {
     kTool.Say("the plot tables could not be prepared");
-    Shutdown();
+    HeadlessWorld::Shutdown();
     return kBadInput;
   }
 
@@ -243,7 +191,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   const auto outcome = played.outcome;
-  Shutdown();
+  HeadlessWorld::Shutdown();
   return outcome == HeadlessPlayDriver::Outcome::Stalled || outcome == HeadlessPlayDriver::Outcome::StepLimit
              ? kStalled
              : kDone;

@@ -4,31 +4,19 @@
 // participant of the per-run save (copied both ways).
 #include <cstdint>
 
-#include "framework/architecture/Roles.h"
-#include "game/core/attrs/AllAttrsCtrl.h"
-#include "game/core/runsave/IStorageOperation.h"
-#include "game/systems/common/IntDict.h"
-#include "game/systems/equipment/EquipmentAttrRule.h"
+#include "game/systems/equipment/EquipmentModel.h"
 
 namespace App::Runtime {
 
-class ConsumableModel : public ZEL::Architecture::AbstractModel, public IStorageOperation {
+class ConsumableModel : public EquipmentModel {
  public:
+  ConsumableModel();
+
   // Count + 1 (from 0 for a new id).
   void AddDanYaoDictById(std::int32_t id);
-  AllAttrsCtrl& GetAttrsCtrl() { return AttrsCtrl; }
 
-  void UseData(GlobalStorageSaveData& record) override;
-  void MakeData(GlobalStorageSaveData& record) override;
-  void ClearData() override {}
-
-  AllAttrsCtrl AttrsCtrl;
   // Elixir id to the number taken, in the order first taken.
   IntDict CharacterDanYaoDict;
-  AttrDict tempBaseAttrsDict;
-
- protected:
-  void OnInit() override;
 };
 
 }  // namespace App::Runtime

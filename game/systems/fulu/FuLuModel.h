@@ -6,38 +6,24 @@
 // both ways).
 #include <cstdint>
 
-#include "framework/architecture/Roles.h"
-#include "game/core/attrs/AllAttrsCtrl.h"
-#include "game/core/runsave/IStorageOperation.h"
-#include "game/systems/common/IntDict.h"
-#include "game/systems/equipment/EquipmentAttrRule.h"
+#include "game/systems/equipment/EquipmentModel.h"
 
 namespace App::Runtime {
 
-class FuLuModel : public ZEL::Architecture::AbstractModel, public IStorageOperation {
+class FuLuModel : public EquipmentModel {
  public:
-  static constexpr std::int32_t kEmpty = -1;
+  FuLuModel();
 
-  void SetCharacterFuLuById(std::int32_t id, std::int32_t slot);
-  void RemoveCharacterFuLuById(std::int32_t id);
-  std::int32_t GetFuLuIndexById(std::int32_t id) const;
+  void SetCharacterFuLuById(std::int32_t id, std::int32_t slot) { PutInSlot(id, slot); }
+  void RemoveCharacterFuLuById(std::int32_t id) { TakeOutOfSlot(id); }
+  std::int32_t GetFuLuIndexById(std::int32_t id) const { return SlotOf(id); }
   IntDict& GetAllCharacterFuLuDict() { return CharacterFuLuDict; }
-  AllAttrsCtrl& GetAttrsCtrl() { return AttrsCtrl; }
   // The equipped candle's value of the type for the battle; 0 when absent.
   std::int32_t GetValueByAttrType(AttrType type) const { return EquipmentAttrRule::ValueOf(tempBaseAttrsDict, type); }
   // A candle is equipped.
-  bool IsHasFuLu() const;
-
-  void UseData(GlobalStorageSaveData& record) override;
-  void MakeData(GlobalStorageSaveData& record) override;
-  void ClearData() override {}
+  bool IsHasFuLu() const { return AnySlotHeld(); }
 
   IntDict CharacterFuLuDict;
-  AllAttrsCtrl AttrsCtrl;
-  AttrDict tempBaseAttrsDict;
-
- protected:
-  void OnInit() override;
 };
 
 }  // namespace App::Runtime

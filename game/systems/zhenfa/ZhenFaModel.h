@@ -4,34 +4,20 @@
 // participant of the per-run save (copied both ways).
 #include <cstdint>
 
-#include "framework/architecture/Roles.h"
-#include "game/core/attrs/AllAttrsCtrl.h"
-#include "game/core/runsave/IStorageOperation.h"
-#include "game/systems/common/IntDict.h"
-#include "game/systems/equipment/EquipmentAttrRule.h"
+#include "game/systems/equipment/EquipmentModel.h"
 
 namespace App::Runtime {
 
-class ZhenFaModel : public ZEL::Architecture::AbstractModel, public IStorageOperation {
+class ZhenFaModel : public EquipmentModel {
  public:
-  static constexpr std::int32_t kEmpty = -1;
+  ZhenFaModel();
 
-  void SetCharacterZhenFaById(std::int32_t id, std::int32_t slot);
-  void RemoveCharacterZhenFaById(std::int32_t id);
-  std::int32_t GetZhenFaIndexById(std::int32_t id) const;
+  void SetCharacterZhenFaById(std::int32_t id, std::int32_t slot) { PutInSlot(id, slot); }
+  void RemoveCharacterZhenFaById(std::int32_t id) { TakeOutOfSlot(id); }
+  std::int32_t GetZhenFaIndexById(std::int32_t id) const { return SlotOf(id); }
   IntDict& GetAllCharacterZhenFaDict() { return CharacterZhenFaDict; }
-  AllAttrsCtrl& GetAttrsCtrl() { return AttrsCtrl; }
-
-  void UseData(GlobalStorageSaveData& record) override;
-  void MakeData(GlobalStorageSaveData& record) override;
-  void ClearData() override {}
 
   IntDict CharacterZhenFaDict;
-  AllAttrsCtrl AttrsCtrl;
-  AttrDict tempBaseAttrsDict;
-
- protected:
-  void OnInit() override;
 };
 
 }  // namespace App::Runtime

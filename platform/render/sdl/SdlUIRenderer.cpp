@@ -154,6 +154,7 @@ UIRenderer::~UIRenderer() {
   for (auto& [texture, source] : _sources) {
     if (source.owned) SDL_FreeSurface(source.plain);
     if (source.encoded != nullptr) SDL_FreeSurface(source.encoded);
+    if (source.real != nullptr) SDL_DestroyTexture(source.real);
   }
   for (auto* textures : {&_textures, &_greyTextures})
     for (auto& [path, texture] : *textures)
@@ -175,6 +176,25 @@ const UIRenderer::Source* UIRenderer::SourceOf(SDL_Texture* texture) {
     for (int i = 0; i < _glyphs->pageCount(); ++i)
       if (_glyphs->Page(i) == texture) return &(_sources[texture] = Source{_glyphs->PageSurface(i), nullptr, false});
   return nullptr;
+}
+
+SDL_Texture* UIRenderer::Real(SDL_Texture* texture) {
+  if (texture == nullptr) return nullptr;
+  auto it = _sources.find(texture);
+  if (it == _sources.end() || !it->second.owned) return texture;
+  const Source& source = it->second;
+  if (source.real == nullptr && (source.real = SDL_CreateTextureFromSurface(_renderer, source.plain)) != nullptr)
+    SDL_SetTextureBlendMode(source.real, SDL_BLENDMODE_BLEND);
+  return source.real != nullptr ? source.real : texture;
+}
+
+bool UIRenderer::SizeOf(SDL_Texture* texture, int& w, int& h) {
+  auto it = _sources.find(texture);
+  if (it != _sources.end() && it->second.owned && it->second.plain != nullptr) {
+    w = it->second.plain->w, h = it->second.plain->h;
+    return true;
+  }
+  return texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0;
 }
 
 SDL_Surface* UIRenderer::Encoded(const Source& source) {
@@ -290,12 +310,16 @@ SDL_Texture* UIRenderer::LoadTexture(const std::string& path, bool grey, const R
       plain = cut;
     }
     if (plain != nullptr && grey) Desaturate(plain);
-    if (plain != nullptr) t = SDL_CreateTextureFromSurface(_renderer, plain);
-    if (t != nullptr && _software) {
-      _sources[t] = Source{plain, nullptr, true};  // encoded at its first plain copy
+    if (plain != nullptr && _software) {
+      // Drawn from its pixels in memory; SDL's own texture of it is made
+      // only if a drawing needs one (see Real).
+      t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+      if (t != nullptr) _sources[t] = Source{plain, nullptr, true};  // encoded at its first plain copy
     } else if (plain != nullptr) {
-      SDL_FreeSurface(plain);
+      t = SDL_CreateTextureFromSurface(_renderer, plain);
     }
+    if (t == nullptr && plain != nullptr) SDL_FreeSurface(plain);
+    if (t != nullptr && !_software) SDL_FreeSurface(plain);
   }
   if (t == nullptr) {
     Debug::LogWarning("window: cannot load the image " + path + ": " + IMG_GetError());
@@ -420,7 +444,7 @@ void UIRenderer::Walk(SceneObject* o, WalkState& walk, Inherited in) {
       const Sprite& sprite = *image->sprite();
       shape.texture = TextureFor(sprite.texture().get());
       int tw = 0, th = 0;
-      if (shape.texture != nullptr && SDL_QueryTexture(shape.texture, nullptr, nullptr, &tw, &th) == 0) {
+      if (shape.texture != nullptr && SizeOf(shape.texture, tw, th)) {
         const Rect r = sprite.rect();
         shape.src = SDL_Rect{static_cast<int>(std::lround(r.x)), th - static_cast<int>(std::lround(r.y + r.height)),
                              static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
@@ -826,7 +850,7 @@ void UIRenderer::Geometry(const Batch& batch) {
     DrawPieces();
     return;
   }
-  SDL_RenderGeometry(_renderer, batch.texture, batch.verts.data(), static_cast<int>(batch.verts.size()),
+  SDL_RenderGeometry(_renderer, Real(batch.texture), batch.verts.data(), static_cast<int>(batch.verts.size()),
                      batch.indices.data(), static_cast<int>(batch.indices.size()));
   if (_target != nullptr) SDL_RenderFlush(_renderer);  // before the next copy goes straight on
   ++_drawCalls;
@@ -845,7 +869,7 @@ bool UIRenderer::CollectRectangles(const Batch& batch) {
     if (i[0] != b || i[1] != b + 1 || i[2] != b + 2 || i[3] != b + 2 || i[4] != b + 3 || i[5] != b) return false;
   }
   int tw = 0, th = 0;
-  if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (texture != nullptr) SizeOf(texture, tw, th);
   const std::size_t start = _pieces.size();
   for (std::size_t q = 0; q < quads; ++q) {
     Piece piece{texture, SDL_Rect{0, 0, 0, 0}, SDL_FRect{}, verts[4 * q].color, 0};
@@ -907,9 +931,10 @@ void UIRenderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(_renderer, &fdst);
   } else {
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyExF(_renderer, texture, &src, &fdst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_Texture* real = Real(texture);
+    SDL_SetTextureColorMod(real, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(real, color.a);
+    SDL_RenderCopyExF(_renderer, real, &src, &fdst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
   if (_target != nullptr) SDL_RenderFlush(_renderer);
 }
@@ -1229,7 +1254,7 @@ void UIRenderer::DrawGraphic(const Entry& e) {
   _drawing = p;
   for (const Batch& batch : p->glyphs) {
     if (!CollectRectangles(batch)) {  // turned glyphs: triangles
-      SDL_RenderGeometry(_renderer, batch.texture, batch.verts.data(), static_cast<int>(batch.verts.size()),
+      SDL_RenderGeometry(_renderer, Real(batch.texture), batch.verts.data(), static_cast<int>(batch.verts.size()),
                          batch.indices.data(), static_cast<int>(batch.indices.size()));
       if (_target != nullptr) SDL_RenderFlush(_renderer);
       ++_drawCalls;

@@ -253,8 +253,16 @@ class UIRenderer {
     SDL_Surface* plain = nullptr;
     mutable SDL_Surface* encoded = nullptr;  // owned, made at its first use; none for glyph pages (they grow)
     bool owned = false;
+    mutable SDL_Texture* real = nullptr;  // owned: SDL's texture of it, made at its first use
   };
   const Source* SourceOf(SDL_Texture* texture);
+  // With the software renderer a loaded image's texture is a stand-in, its
+  // pixels kept only in memory: most drawing copies from them. What SDL
+  // draws with (turned or flipped copies), made once when first asked for;
+  // other textures are their own.
+  SDL_Texture* Real(SDL_Texture* texture);
+  // A texture's pixel size (a stand-in's is its image's).
+  bool SizeOf(SDL_Texture* texture, int& w, int& h);
   // The encoded copy of a texture's pixels; none for glyph pages.
   SDL_Surface* Encoded(const Source& source);
   void Blit(SDL_Surface* surface, const SDL_Rect* src, SDL_Rect dst);

@@ -23,6 +23,9 @@ class RecordingSurface : public AutoTest::Surface {
     return clicksTake;
   }
   std::string TopScreen() override { return top; }
+  bool Has(const std::string& screen, const std::string& path) override {
+    return present.empty() || present.contains(screen + ":" + path);
+  }
   bool AtRest() override { return restingIn-- <= 0; }
   bool Open(const std::string& view) override {
     opens.push_back(view);
@@ -32,6 +35,7 @@ class RecordingSurface : public AutoTest::Surface {
     return (withButton ? buttons : children)[screen + ":" + path];
   }
   std::set<std::string> open;
+  std::set<std::string> present;  // the elements there ("screen:path"); empty: all
   std::vector<std::string> clicks;
   std::vector<std::string> opens;
   bool opensTake = true;
@@ -353,14 +357,15 @@ TEST_F(AutoTestRules, ABranchDrawsItsListAgainAtEveryRound) {
   EXPECT_EQ(surface->clicks, (Clicks{"S:a", "S:b", "S:a", "S:b"}));
 }
 
-TEST_F(AutoTestRules, AChildClicksSecondNameIsAPathBelowTheDrawnChild) {
-  Action(1, "RandomClickUICompChildItemExpression", {}, {"Content", "Frame"});
-  State(1, "Shop", 1, false, {1});
-  surface->buttons["Shop:Content"] = {"100104"};
+TEST_F(AutoTestRules, AChildClicksSecondNameIsAPathBelowTheDrawnChildAmongThoseThatHaveIt) {
+  Action(1, "RandomClickUICompChildItemExpression", {}, {"Content", "Gift"});
+  State(1, "Shop", 1, true, {1});
+  surface->buttons["Shop:Content"] = {"Cell[0]", "Cell[1]", "Cell[2]"};
+  surface->present = {"Shop:Content/Cell[1]/Gift"};
   surface->open = {"Shop"};
   Begin();
-  Frames(2);
-  EXPECT_EQ(surface->clicks, (Clicks{"Shop:Content/100104/Frame"}));
+  Frames(4);
+  EXPECT_EQ(surface->clicks, (Clicks{"Shop:Content/Cell[1]/Gift", "Shop:Content/Cell[1]/Gift", "Shop:Content/Cell[1]/Gift"}));
 }
 
 TEST_F(AutoTestRules, NoProgressForTheStuckTimeStopsTheTesterNamingTheScreen) {

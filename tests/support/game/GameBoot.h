@@ -11,19 +11,26 @@
 //   services->openHub = [] { return LifeScreenFlow::OpenHubAtStart(); };
 //   auto start = std::make_shared<App::Runtime::GameStart>(services);
 //   bool started = GameBoot::RunGameStart(*start, [] { Engine::FrameDriver::Step(1 / 60.0f); });
+//
+// or, for lives played without the game start (the save store in memory):
+//   GameBoot::QuietLog();
+//   auto records = GameBoot::StartHeadless(pack);   // none: the plot tables could not be prepared
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "App/Config/ConfigAssetLoader.h"
 #include "App/Config/ConfigManager.h"
+#include "game/core/play/HeadlessWorld.h"
 #include "game/core/start/GameStart.h"
 #include "game/core/storage/ArchivePassword.h"
 #include "game/core/storage/StorageManager.h"
 #include "platform/Engine.h"
+#include "platform/core/Log.h"
 
 namespace GameBoot {
 
@@ -62,6 +69,30 @@ inline void LoadSampleConfig() {
   ZEL::App::Config::ConfigManager::Reset();
   ZEL::App::Config::ConfigManager::InitFromBytes(
       ZEL::App::Config::ContentFileAssetLoader().LoadAssetBytes("AllConfigData"));
+}
+
+// The configuration `pack`, loaded afresh, and the game over it as a life
+// played without screens finds it (HeadlessWorld::Start); none when the
+// plot tables could not be prepared.
+inline std::shared_ptr<App::Runtime::MemoryRecordStore> StartHeadless(cfg::SharedBytes pack, int seed = 1) {
+  ZEL::App::Config::ConfigManager::Reset();
+  ZEL::App::Config::ConfigManager::InitFromBytes(std::move(pack));
+  return App::Runtime::HeadlessWorld::Start(seed);
+}
+
+// The sample configuration (LoadSampleConfig) under HeadlessWorld::Start.
+inline std::shared_ptr<App::Runtime::MemoryRecordStore> StartHeadlessOnSample(int seed = 1) {
+  LoadSampleConfig();
+  return App::Runtime::HeadlessWorld::Start(seed);
+}
+
+// Log entries are dropped from now on (the end of a sample life logs its
+// missing plot line, a benchmark's thousands of lives would flood).
+inline void QuietLog() {
+  struct Quiet : Engine::ILogSink {
+    void Write(const Engine::LogEntry&) override {}
+  };
+  Engine::Debug::SetSink(std::make_shared<Quiet>());
 }
 
 // The save store's folder and password.
