@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -15,11 +16,13 @@
 namespace Engine {
 
 namespace {
-std::uint64_t hierarchyVersion = 1;
+// Atomic only because an object's last owner may let it go on another
+// thread (a worker's task frame); the scene itself is the main thread's.
+std::atomic<std::uint64_t> hierarchyVersion{1};
 }  // namespace
 
-std::uint64_t Hierarchy::Version() { return hierarchyVersion; }
-void Hierarchy::Changed() { ++hierarchyVersion; }
+std::uint64_t Hierarchy::Version() { return hierarchyVersion.load(std::memory_order_relaxed); }
+void Hierarchy::Changed() { hierarchyVersion.fetch_add(1, std::memory_order_relaxed); }
 
 // ---- the hierarchy in the world ----
 
