@@ -23,6 +23,11 @@ function(zel_test)
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  # What the build makes (the configuration pack, the placeholder sounds) is
+  # read from this build's own folder: by default the programs look in
+  # build/content, which a second build folder (the sanitizers') would share
+  # with the normal build while that one is rebuilt.
+  set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "QX_GENERATED_DIR=${PROJECT_BINARY_DIR}/content")
 endfunction()
 
 # zel_benchmark(NAME <executable> SOURCES ... DEPS ...)

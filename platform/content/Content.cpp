@@ -440,7 +440,11 @@ void EnsureCatalogue() {
   if (s.catalogueRead) return;
   s.catalogueRead = true;
   const fs::path path = fs::path(ContentLoader::Root("content")) / "catalogue.json";
-  if (fs::exists(path)) ContentLoader::LoadCatalogue(path.string());
+  // Without it every key reads as missing; say why once, not per key.
+  if (fs::exists(path))
+    ContentLoader::LoadCatalogue(path.string());
+  else
+    Debug::LogError("content: no catalogue at " + path.string() + "; no key of the content can be found");
 }
 }  // namespace
 

@@ -5,7 +5,9 @@
 //   auto value = ZelTest::RunTask(ui->OpenView<V>(param));       // steps, expects completion
 //
 // RealTime steps sleep a millisecond per frame: for work answered by other
-// threads (the local game server, web requests).
+// threads (the local game server, web requests). They are capped by real
+// time (kBackgroundLimit), not by `limit`: a busy machine answers late, and a
+// count of frames would end the wait before the answer came.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 
 #include "platform/core/FrameDriver.h"
 #include "platform/tasks/Task.h"
+#include "tests/support/Waits.h"
 
 namespace ZelTest {
 
@@ -21,10 +24,15 @@ enum class Pace { Frames, RealTime };
 // Steps frames of `dt` seconds until `done()` holds, at most `limit` frames.
 template <class Done>
 bool StepUntil(Done&& done, int limit, float dt = 0.02f, Pace pace = Pace::Frames) {
-  for (int i = 0; i < limit && !done(); ++i) {
-    Engine::FrameDriver::Step(dt);
-    if (pace == Pace::RealTime) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (pace == Pace::RealTime) {
+    const auto began = std::chrono::steady_clock::now();
+    while (!done() && std::chrono::steady_clock::now() - began < kBackgroundLimit) {
+      Engine::FrameDriver::Step(dt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
   }
+  for (int i = 0; i < limit && !done(); ++i) Engine::FrameDriver::Step(dt);
   return done();
 }
 

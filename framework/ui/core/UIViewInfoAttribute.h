@@ -61,6 +61,18 @@ class UIViewRegistry {
     return Add(UIViewClassInfo{std::type_index(typeid(T)), std::move(attribute), std::move(factory), singleton});
   }
 
+  // Registers S in the place of T: T's type and the attribute's name and
+  // template, views made as S. Calls by T's type reach the stand-in; typed
+  // look-ups that cast to T find none. For tests that put a light screen
+  // where a heavy one stands.
+  template <class T, class S>
+  static const UIViewClassInfo& RegisterStandIn(UIViewInfoAttribute attribute) {
+    static_assert(std::is_base_of_v<UIView, T> && std::is_base_of_v<UIView, S>, "view classes derive from UIView");
+    std::function<std::shared_ptr<UIView>()> factory = [] { return std::static_pointer_cast<UIView>(std::make_shared<S>()); };
+    const bool singleton = IsSingletonOf(factory());
+    return Add(UIViewClassInfo{std::type_index(typeid(T)), std::move(attribute), std::move(factory), singleton});
+  }
+
   // The entry of a class, or none when it was never registered.
   static const UIViewClassInfo* Find(std::type_index type);
   // The entry of a view name, or none.

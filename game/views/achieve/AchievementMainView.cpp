@@ -134,7 +134,7 @@ void AchievementViewItem::UpdateTitleByItemIndex(const AchievementCfg& row) {
     if (target == nullptr) return;
     auto param = std::make_shared<AchievementClueViewParam>();
     param->achievementCfg = target;
-    ViewKit::OpenByName("AchievementClueView", param);
+    ViewKit::Open<AchievementClueView>(param);
   });
   // The icon last: a recycled row keeps only its latest fill's sprite.
   if (Icon && !row.IconRes().empty()) {
@@ -295,7 +295,7 @@ void AchievementMainView::OnPrestigeClick() {
   auto param = std::make_shared<CommonItemTipViewParam>();
   param->ItemId = prestige->ID();
   param->pos = {0, 0, 0};
-  ViewKit::OpenByName("CommonItemTipView", param);
+  ViewKit::Open<CommonItemTipView>(param);
 }
 
 void AchievementMainView::OnHintClick() {
@@ -317,7 +317,7 @@ void AchievementMainView::OnPrestigeValueChange(std::int32_t /*value*/) {
 void AchievementMainView::onClickWatchBtn() {
   auto param = std::make_shared<AchievementViewParam>();
   param->iType = 2;
-  ViewKit::OpenByName("AchievementView", param);
+  ViewKit::Open<AchievementView>(param);
 }
 
 }  // namespace App::Runtime::View

@@ -16,6 +16,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIMaterial.h"
+#include "game/views/shop/ShopView.h"
 
 namespace App::Runtime::View {
 
@@ -104,7 +105,7 @@ void ActivityItem::OnClickGetBtn() {
 
 void ActivityItem::OnSureClick() {
   auto view = OpenScreen(screen);
-  if (view == nullptr || view->System() == nullptr || !ViewKit::IsOpenByName(ActivityView::kShopView)) return;
+  if (view == nullptr || view->System() == nullptr || !ViewKit::IsOpen<ShopView>()) return;
   // Marks the stage, credits the item through the rewards dialog, moves to
   // the next stage and saves.
   if (!view->System()->ClaimItem(_activityID, itemID, itemNum)) return;
@@ -276,7 +277,7 @@ void ActivityView::RefreshBottomOnSelectItem() {
 
 void ActivityView::OnClose() {
   UIView::OnClose();
-  if (_param != nullptr && _param->SetShowText && ViewKit::IsOpenByName(kShopView)) _param->SetShowText();
+  if (_param != nullptr && _param->SetShowText && ViewKit::IsOpen<ShopView>()) _param->SetShowText();
   // The rows and the stage's picture are released with the showing.
   for (const auto& row : _items)
     if (row) Engine::Object::Destroy(row->sceneObject());

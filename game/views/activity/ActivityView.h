@@ -98,9 +98,6 @@ class ActivityViewController : public Engine::ComponentOf<ActivityViewController
 
 class ActivityView : public ZEL::Core::UI::UIView {
  public:
-  // The shop screen's class name: claims are made only while it is open.
-  static constexpr const char* kShopView = "ShopView";
-
   void InitReward();
   void InitUIShow();
   void CreateItems();

@@ -9,7 +9,6 @@ namespace App::Runtime::View {
 
 class GoToScreens : public Seams::IUserScreens {
  public:
-  static constexpr const char* kStrengthenView = "StrengthenView";
   void CloseStrengthenView() override;
   void Open(Seams::GoToScreen screen) override;
 };

@@ -16,40 +16,38 @@ namespace App::Runtime::View::ViewKit {
 using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIViewRegistry;
 
-bool OpenByName(std::string_view viewName, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
-  if (UIViewRegistry::FindByName(viewName) == nullptr || UIManager::Instance() == nullptr) {
+bool Open(std::type_index view, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
+  if (UIViewRegistry::Find(view) == nullptr || UIManager::Instance() == nullptr) {
     Toast(kNotOpenYet);
     return false;
   }
-  OpenByNameAsync(std::string(viewName), std::move(param)).Forget();
+  OpenAsync(view, std::move(param)).Forget();
   return true;
 }
 
-Engine::Task<bool> OpenByNameAsync(std::string viewName, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
-  const auto* info = UIViewRegistry::FindByName(viewName);
+Engine::Task<bool> OpenAsync(std::type_index view, std::shared_ptr<ZEL::Core::UI::UIViewParam> param) {
+  const auto* info = UIViewRegistry::Find(view);
   UIManager* ui = UIManager::Instance();
   if (info == nullptr || ui == nullptr) co_return false;
   try {
-    auto view = co_await ui->OpenView(info->type, std::move(param));
-    co_return view != nullptr;
+    auto opened = co_await ui->OpenView(info->type, std::move(param));
+    co_return opened != nullptr;
   } catch (const std::exception& e) {
-    Engine::Debug::LogError("screens: " + viewName + " did not open: " + e.what());
+    Engine::Debug::LogError("screens: " + info->attribute.Name() + " did not open: " + e.what());
   }
   co_return false;
 }
 
-bool CloseByName(std::string_view viewName) {
-  const auto* info = UIViewRegistry::FindByName(viewName);
+bool Close(std::type_index view) {
   UIManager* ui = UIManager::Instance();
-  if (info == nullptr || ui == nullptr) return false;
-  return ui->CloseView(info->type);
+  if (UIViewRegistry::Find(view) == nullptr || ui == nullptr) return false;
+  return ui->CloseView(view);
 }
 
-bool IsOpenByName(std::string_view viewName) {
-  const auto* info = UIViewRegistry::FindByName(viewName);
+bool IsOpen(std::type_index view) {
   UIManager* ui = UIManager::Instance();
-  if (info == nullptr || ui == nullptr) return false;
-  const auto* views = ui->GetViews(info->type);
+  if (UIViewRegistry::Find(view) == nullptr || ui == nullptr) return false;
+  const auto* views = ui->GetViews(view);
   return views != nullptr && !views->empty();
 }
 

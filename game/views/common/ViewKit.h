@@ -1,18 +1,19 @@
 #pragma once
-// Small helpers the game's screens share: a screen opened by its class name
-// (a screen that is not built in this program answers with a toast), the
+// Small helpers the game's screens share: a screen opened by its type (a
+// screen that this program does not register answers with a toast), the
 // shared click sounds and null-safe showing of an element. Buttons bind
 // through OnClick (framework/ui/core/ViewBinding.h), which every screen
 // including this kit can name unqualified, for its views and its cells.
 //
 //   OnClick(c->buttonClose, *this, &RoleView::OnButtonCloseClick);
-//   ViewKit::OpenByName("AchievementMainView");
+//   ViewKit::Open<AchievementMainView>();
 //
 // Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "framework/ui/core/UIView.h"
@@ -37,16 +38,34 @@ inline constexpr const char* kNotOpenYet = "该功能暂未开放";
 inline constexpr const char* kSound1 = "SFX/Interactive1.mp3";
 inline constexpr const char* kSound2 = "SFX/Interactive2.mp3";
 
-// Opens the screen of that class name (not awaited). False, with the toast
-// kNotOpenYet, when the program has no such screen.
-bool OpenByName(std::string_view viewName, std::shared_ptr<ZEL::Core::UI::UIViewParam> param = nullptr);
-// Opens the screen of that class name and waits for it: false, without a
-// toast, when the program has no such screen or it fails to open (logged).
-Engine::Task<bool> OpenByNameAsync(std::string viewName, std::shared_ptr<ZEL::Core::UI::UIViewParam> param = nullptr);
-// Closes the open views of that class name; false when none is registered.
-bool CloseByName(std::string_view viewName);
-// True when a view of that class name is open.
-bool IsOpenByName(std::string_view viewName);
+// The views by their type index, as the templates below call them.
+bool Open(std::type_index view, std::shared_ptr<ZEL::Core::UI::UIViewParam> param);
+Engine::Task<bool> OpenAsync(std::type_index view, std::shared_ptr<ZEL::Core::UI::UIViewParam> param);
+bool Close(std::type_index view);
+bool IsOpen(std::type_index view);
+
+// Opens the screen V (not awaited). False, with the toast kNotOpenYet, when
+// this program does not register it.
+template <class V>
+bool Open(std::shared_ptr<ZEL::Core::UI::UIViewParam> param = nullptr) {
+  return Open(std::type_index(typeid(V)), std::move(param));
+}
+// Opens the screen V and waits for it: false, without a toast, when this
+// program does not register it or it fails to open (logged).
+template <class V>
+Engine::Task<bool> OpenAsync(std::shared_ptr<ZEL::Core::UI::UIViewParam> param = nullptr) {
+  return OpenAsync(std::type_index(typeid(V)), std::move(param));
+}
+// Closes the open views V; false when none is registered.
+template <class V>
+bool Close() {
+  return Close(std::type_index(typeid(V)));
+}
+// True when a view V is open.
+template <class V>
+bool IsOpen() {
+  return IsOpen(std::type_index(typeid(V)));
+}
 
 // A one-shot sound loaded as content.
 void PlaySound(std::string path);

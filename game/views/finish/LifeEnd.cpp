@@ -12,6 +12,9 @@
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
+#include "game/views/battle/BattleView.h"
+#include "game/views/hub/MainCityView.h"
+#include "game/views/play/MainView.h"
 
 namespace App::Runtime::View::LifeEnd {
 
@@ -130,10 +133,10 @@ void Collect(std::int32_t factor, bool showDialog, std::function<void()> done) {
 void ReturnToHub(std::type_index endScreen) {
   auto* ui = ZEL::Core::UI::UIManager::Instance();
   if (ui != nullptr) ui->CloseView(endScreen);
-  ViewKit::CloseByName("BattleView");
-  ViewKit::CloseByName("MainView");
+  ViewKit::Close<BattleView>();
+  ViewKit::Close<MainView>();
   LifeRules::EndLife();
-  ViewKit::OpenByName("MainCityView");
+  ViewKit::Open<MainCityView>();
 }
 
 }  // namespace App::Runtime::View::LifeEnd

@@ -89,7 +89,7 @@ void ItemPromotionComponent::OnUpgrade() {
   GlobalUserData* life = Life();
   if (life == nullptr || !life->PromotionCtrl().CheckIsCanUpgrade(id)) return;
   life->PromotionCtrl().Upgrade(id);
-  ViewKit::CloseByName("PromotionView");
+  ViewKit::Close<PromotionView>();
 }
 
 void PromotionController::Register() {
@@ -193,7 +193,7 @@ void PromotionResultView::OnClose() {
   ++_showing;  // the routines of this showing stop
 }
 
-void PromotionResultView::CloseSelf() { ViewKit::CloseByName("PromotionResultView"); }
+void PromotionResultView::CloseSelf() { ViewKit::Close<PromotionResultView>(); }
 
 Engine::Task<void> PromotionResultView::CloseLater(std::weak_ptr<UIView> weak, std::uint64_t showing) {
   co_await Engine::Tasks::Delay(kCloseSeconds);

@@ -18,6 +18,7 @@
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/core/SceneObject.h"
+#include "game/views/bag/ItemBagView.h"
 
 namespace App::Runtime::View {
 
@@ -102,7 +103,7 @@ void VitalSpiritView::OnCreate() {
     Engine::Transform* parent = c->LockButtons[0]->transform()->parent();
     if (auto* entry = parent != nullptr ? parent->sceneObject()->GetComponent<Engine::Button>() : nullptr) {
       OnClick(Engine::Ref<Engine::Button>(entry), *this,
-              [](VitalSpiritView&) { ViewKit::OpenByName("ItemBagView", ItemBagViewParam::OutsideBag()); });
+              [](VitalSpiritView&) { ViewKit::Open<ItemBagView>(ItemBagViewParam::OutsideBag()); });
     }
   }
   if (c->upEffectFigure) {

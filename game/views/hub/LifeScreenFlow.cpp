@@ -5,6 +5,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/setup/ImmortalSelectTalentView.h"
 #include "platform/core/Log.h"
+#include "game/views/hub/MainCityView.h"
 
 namespace App::Runtime::View {
 
@@ -52,7 +53,7 @@ Engine::Task<bool> LifeScreenFlow::OpenMainView(std::shared_ptr<MainViewParam> p
   co_return view != nullptr;
 }
 
-bool LifeScreenFlow::CloseMainCityView() { return ViewKit::CloseByName("MainCityView"); }
+bool LifeScreenFlow::CloseMainCityView() { return ViewKit::Close<MainCityView>(); }
 
 void LifeScreenFlow::OpenFinishView(std::shared_ptr<FinishViewParam> param) { Open("FinishView", std::move(param)); }
 void LifeScreenFlow::OpenSelectEvent(std::shared_ptr<SelectEventViewParam> param) { Open("SelectEventView", std::move(param)); }

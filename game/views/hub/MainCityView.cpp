@@ -23,6 +23,17 @@
 #include "game/views/shop/MallViews.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
+#include "game/views/achieve/AchievementMainView.h"
+#include "game/views/chapter/ChapterSelectView.h"
+#include "game/views/soul/GhostChestView.h"
+#include "game/views/bag/ItemBagView.h"
+#include "game/views/shop/LuckyViews.h"
+#include "game/views/mystery/MysteryView.h"
+#include "game/views/partner/PartnerView.h"
+#include "game/views/shop/ShopView.h"
+#include "game/views/growth/TalentTreeView.h"
+#include "game/views/growth/VitalSpiritView.h"
+#include "framework/ui/dialogs/ServiceViews.h"
 
 namespace App::Runtime::View {
 
@@ -197,53 +208,53 @@ void MainCityView::OnClose() {
 
 void MainCityView::OnBtn1() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("AchievementMainView");
+  ViewKit::Open<AchievementMainView>();
 }
 void MainCityView::OnBtn2() {
   ViewKit::PlayButtonSound();
   // Always on the first shop, whichever tab the store was left on.
   auto p = std::make_shared<StoreMainViewParam>();
   p->TabType = 0;
-  ViewKit::OpenByName("StoreMainView", p);
+  ViewKit::Open<StoreMainView>(p);
 }
 void MainCityView::OnBtn3() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("LuckyView");
+  ViewKit::Open<LuckyView>();
 }
 void MainCityView::OnBtn4() { ViewKit::PlayButtonSound(); }
 void MainCityView::OnBtn5() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("PartnerView");
+  ViewKit::Open<PartnerView>();
 }
 void MainCityView::OnBtn6() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("ItemBagView", ItemBagViewParam::OutsideBag());
+  ViewKit::Open<ItemBagView>(ItemBagViewParam::OutsideBag());
 }
 void MainCityView::OnBtn7() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("VitalSpiritView");
+  ViewKit::Open<VitalSpiritView>();
 }
 void MainCityView::OnBtn8() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("ChapterSelectView");
+  ViewKit::Open<ChapterSelectView>();
 }
 void MainCityView::OnBtn9() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("GhostChestView");
+  ViewKit::Open<GhostChestView>();
 }
 void MainCityView::OnBtn10() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("ShopView");
+  ViewKit::Open<ShopView>();
 }
 void MainCityView::OnBtn11() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("TalentTreeMainView");
+  ViewKit::Open<TalentTreeMainView>();
 }
 void MainCityView::OnBtn12() {
   ViewKit::PlayButtonSound();
-  ViewKit::OpenByName("MysteryView");
+  ViewKit::Open<MysteryView>();
 }
-void MainCityView::OnSettingClick() { ViewKit::OpenByName("SettingView"); }
+void MainCityView::OnSettingClick() { ViewKit::Open<ZEL::App::Views::SettingView>(); }
 
 void MainCityView::OnNoticeClick() {
   _notice = ShowNotice();

@@ -26,6 +26,8 @@
 #include "platform/core/Log.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/UIMaterial.h"
+#include "game/views/setup/ImmortalSelectView.h"
+#include "game/views/hub/MainCityView.h"
 
 namespace App::Runtime::View {
 
@@ -257,12 +259,12 @@ void MysteryView::OnClickRuleBtn() {
 
 void MysteryView::OnClickEnterBtn() {
   LifeRules::EnterLab();
-  ViewKit::CloseByName("MainCityView");
-  ViewKit::OpenByName("ImmortalSelectView");
+  ViewKit::Close<MainCityView>();
+  ViewKit::Open<ImmortalSelectView>();
   Close();
 }
 
-void MysteryView::OnClickAddBtn() { ViewKit::OpenByName("WatchAdToTimeView"); }
+void MysteryView::OnClickAddBtn() { ViewKit::Open<WatchAdToTimeView>(); }
 
 // ---- WatchAdToTimeView ----
 

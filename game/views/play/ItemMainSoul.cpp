@@ -11,6 +11,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/play/PlayHelpers.h"
 #include "platform/content/ComponentRegistry.h"
+#include "game/views/soul/SoulDetailedView.h"
 
 namespace App::Runtime::View {
 
@@ -66,7 +67,7 @@ void ItemMainSoul::OnButtonTreasureClick() {
   auto p = std::make_shared<SoulDetailedViewParam>();
   p->iType = 2;
   p->ID = Data->ID();
-  ViewKit::OpenByName("SoulDetailedView", p);
+  ViewKit::Open<SoulDetailedView>(p);
 }
 
 void ItemMainSoul::Register() {

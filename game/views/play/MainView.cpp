@@ -33,6 +33,9 @@
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/tasks/Tween.h"
+#include "game/views/partner/HeroineInfoView.h"
+#include "game/views/setup/ImmortalDetailView.h"
+#include "game/views/role/RoleView.h"
 
 namespace App::Runtime::View {
 
@@ -118,9 +121,9 @@ void MainView::HookButtons() {
   OnClick(c->BtnGFGiveTalent, *this, [](MainView& v) { v.OnBtnGFGiveTalentClick(); });
   OnClick(c->LuPinDouYin, *this, [](MainView& v) { v.Ondouyin_LuPinClick(); });
   // Screens of other parts of the game, by their class names.
-  OnClick(c->buttonRole, *this, [](MainView&) { ViewKit::OpenByName("RoleView"); });
-  OnClick(c->buttonFemaleLead, *this, [](MainView&) { ViewKit::OpenByName("HeroineInfoView"); });
-  OnClick(c->godButton, *this, [](MainView&) { ViewKit::OpenByName("ImmortalDetailView"); });
+  OnClick(c->buttonRole, *this, [](MainView&) { ViewKit::Open<RoleView>(); });
+  OnClick(c->buttonFemaleLead, *this, [](MainView&) { ViewKit::Open<HeroineInfoView>(); });
+  OnClick(c->godButton, *this, [](MainView&) { ViewKit::Open<ImmortalDetailView>(); });
 }
 
 void MainView::OnShow() {

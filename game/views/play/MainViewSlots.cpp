@@ -29,6 +29,8 @@
 #include "game/views/play/ItemMainSoul.h"
 #include "game/views/play/MainView.h"
 #include "game/views/play/PlayHelpers.h"
+#include "game/views/bag/ItemBagView.h"
+#include "game/views/treasure/TreasureDetailedView.h"
 
 namespace App::Runtime::View {
 
@@ -507,10 +509,10 @@ void MainView::onTipsTreasureClick(std::int32_t treasureId) {
   auto p = std::make_shared<TreasureDetailedViewParam>();
   p->ID = treasureId;
   p->iType = 1;
-  ViewKit::OpenByName("TreasureDetailedView", p);
+  ViewKit::Open<TreasureDetailedView>(p);
 }
 
-void MainView::onClickBagBtn() { ViewKit::OpenByName("ItemBagView", ItemBagViewParam::InsideBag()); }
+void MainView::onClickBagBtn() { ViewKit::Open<ItemBagView>(ItemBagViewParam::InsideBag()); }
 
 void MainView::HookSlots() {
   MainViewController* c = _controller.Get();

@@ -17,6 +17,7 @@
 #include "game/views/plotshop/BuyItemView.h"
 #include "platform/core/Log.h"
 #include "platform/tasks/Task.h"
+#include "game/views/finish/TimeLapseView.h"
 
 namespace App::Runtime::View {
 
@@ -24,7 +25,6 @@ using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIViewParam;
 using ZEL::Core::UI::UIViewRegistry;
 
-using ViewKit::OpenByNameAsync;
 
 void PlayScreenSeams::Install(const std::shared_ptr<PlayScreenSeams>& seams) {
   Seams::PlayScreen::Set(seams);
@@ -101,7 +101,7 @@ void PlayScreenSeams::OpenBuyItem(std::shared_ptr<BuyItemViewParam> param) {
 
 void PlayScreenSeams::OpenTimeLapse(std::shared_ptr<TimeLapseViewParam> param) {
   [](std::shared_ptr<TimeLapseViewParam> param) -> Engine::Task<void> {
-    if (co_await OpenByNameAsync("TimeLapseView", param)) co_return;
+    if (co_await ViewKit::OpenAsync<TimeLapseView>(param)) co_return;
     Engine::Debug::LogWarning("the death-by-plot screen is not there: the life ends");
     StaticHelper::DeadAction(true, false);
   }(std::move(param)).Forget();

@@ -8,6 +8,7 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/views/common/ViewKit.h"
+#include "game/views/plotshop/BuyItemView.h"
 
 namespace App::Runtime::View {
 
@@ -114,7 +115,7 @@ void RoleView::OnButtonRebirthClick() {
   param->btnCancelText = "取消";
   std::weak_ptr<UIView> weak = weak_from_this();
   param->btnConfirmCallback = [weak] {
-    ViewKit::CloseByName("BuyItemView");
+    ViewKit::Close<BuyItemView>();
     StaticHelper::DeadAction(false, false);
     if (auto view = std::dynamic_pointer_cast<RoleView>(weak.lock())) view->OnButtonCloseClick();
   };

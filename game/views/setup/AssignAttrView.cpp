@@ -25,6 +25,8 @@
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/UIMaterial.h"
+#include "game/views/achieve/AchievementView.h"
+#include "game/views/soul/SoulDetailedView.h"
 
 namespace App::Runtime::View {
 
@@ -307,7 +309,7 @@ void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
         auto p = std::make_shared<SoulDetailedViewParam>();
         p->ID = id;
         p->iType = 1;  // information only
-        ViewKit::OpenByName("SoulDetailedView", p);
+        ViewKit::Open<SoulDetailedView>(p);
       });
       if (item != nullptr) {
         Engine::Ref<Engine::Image> image(frame->sceneObject()->GetComponent<Engine::Image>());
@@ -355,7 +357,7 @@ void AssignAttrView::RefreshAchieve() {
   c->textAchieve->SetText("<color=" + StaticHelper::GetColorByAchieve(row->Quality()) + ">" + row->Name() + "</color>");
 }
 
-void AssignAttrView::OnSelectAchieve() { ViewKit::OpenByName("AchievementView"); }
+void AssignAttrView::OnSelectAchieve() { ViewKit::Open<AchievementView>(); }
 
 void AssignAttrView::CalcData() {
   std::array<std::int32_t, 4> spent{};

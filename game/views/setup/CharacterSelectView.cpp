@@ -9,6 +9,7 @@
 #include "game/core/plot/PlotManager.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
+#include "game/views/setup/SelectPlaceView.h"
 
 namespace App::Runtime::View {
 
@@ -41,8 +42,8 @@ void CharacterSelectView::OnCharacterClick(const Engine::Ref<Engine::Button>& bu
   if (item == nullptr) return;
   LifeRules::ChooseDirection(item->idCharacter);
   StaticHelper::PlayClickSound();
-  ViewKit::CloseByName("CharacterSelectView");
-  if (PlotManager::Instance()->PlotType() == PLOTTYPE::PlotType1) ViewKit::OpenByName("SelectPlaceView");
+  ViewKit::Close<CharacterSelectView>();
+  if (PlotManager::Instance()->PlotType() == PLOTTYPE::PlotType1) ViewKit::Open<SelectPlaceView>();
 }
 
 }  // namespace App::Runtime::View

@@ -14,6 +14,7 @@
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/setup/HeroineInfoPanels.h"
+#include "game/views/setup/AssignAttrView.h"
 
 namespace App::Runtime::View {
 
@@ -240,8 +241,8 @@ void HeroineSelectView::OnGotoNextScenceClick() {
   ViewKit::PlayButtonSound();
   LifeRules::ChooseHeroine(_partnerID);
   StaticHelper::PlayClickSound();
-  ViewKit::CloseByName("HeroineSelectView");
-  ViewKit::OpenByName("AssignAttrView");
+  ViewKit::Close<HeroineSelectView>();
+  ViewKit::Open<AssignAttrView>();
 }
 
 }  // namespace App::Runtime::View

@@ -9,6 +9,7 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/core/Log.h"
+#include "game/views/play/MainView.h"
 
 namespace App::Runtime::View {
 
@@ -80,7 +81,7 @@ void MapSelectView::SelectMap(bool isOpen, const Engine::Ref<Engine::Button>& bu
     LifeRules::EnterMap();
     StaticHelper::PlayClickSound();
     Close();
-    ViewKit::OpenByName("MainView");
+    ViewKit::Open<MainView>();
     return;
   }
   if (row == nullptr) {

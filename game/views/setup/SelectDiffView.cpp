@@ -9,6 +9,8 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/views/common/ViewKit.h"
+#include "game/views/setup/ImmortalSelectView.h"
+#include "game/views/hub/MainCityView.h"
 
 namespace App::Runtime::View {
 
@@ -74,9 +76,9 @@ void ItemDiffComponent::OnRowClick() {
     return;
   }
   LifeRules::EnterDifficulty(Difficult, kBirthPeriod);
-  ViewKit::CloseByName("MainCityView");
-  ViewKit::OpenByName("ImmortalSelectView");
-  ViewKit::CloseByName("SelectDiffView");
+  ViewKit::Close<MainCityView>();
+  ViewKit::Open<ImmortalSelectView>();
+  ViewKit::Close<SelectDiffView>();
 }
 
 // ---- the screen ----

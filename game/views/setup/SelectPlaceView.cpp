@@ -6,6 +6,7 @@
 #include "game/core/play/LifeRules.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/core/Log.h"
+#include "game/views/setup/ImmortalSelectView.h"
 
 namespace App::Runtime::View {
 
@@ -39,7 +40,7 @@ void SelectPlaceView::ChoosePlace(int position) {
   }
   LifeRules::ChoosePlace(rows[static_cast<std::size_t>(position)]->ID());
   Close();
-  ViewKit::OpenByName("ImmortalSelectView");
+  ViewKit::Open<ImmortalSelectView>();
 }
 
 }  // namespace App::Runtime::View

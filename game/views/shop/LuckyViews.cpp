@@ -23,6 +23,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/LayoutGroup.h"
+#include "game/views/shop/RechargeViews.h"
 
 namespace App::Runtime::View {
 
@@ -218,7 +219,7 @@ void LuckyView::OnCreate() {
   OnClick(c->oneBtn, *this, [](LuckyView& v) { v.OnBtnClick(0); });
   OnClick(c->tenBtn, *this, [](LuckyView& v) { v.OnBtnClick(1); });
   OnClick(c->hundredBtn, *this, &LuckyView::OnHundredBtnClick);
-  OnClick(c->costAddBtn, *this, [](LuckyView&) { ViewKit::OpenByName("RechargeView"); });
+  OnClick(c->costAddBtn, *this, [](LuckyView&) { ViewKit::Open<RechargeView>(); });
   OnClick(c->tipsBtn, *this, [](LuckyView&) {
     auto p = std::make_shared<ZEL::App::Views::MessagePopupViewParam>(
         "规则", ZEL::App::Config::ConfigManager::Tables().Vertical().LuckyRuleDesc());

@@ -25,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Outline.h"
+#include "game/views/shop/RechargeViews.h"
 
 namespace App::Runtime::View {
 
@@ -175,7 +176,7 @@ Engine::Task<void> StoreMainView::SwitchTab(ZEL::Core::UI::ShowingToken showing,
     if (limited) {
       co_await ui->OpenView<LimitedMallView>(nullptr, parent);
     } else if (recharge) {
-      ViewKit::OpenByName("RechargeView");
+      ViewKit::Open<RechargeView>();
     } else {
       co_await ui->OpenView<MallView>(param, parent);
     }

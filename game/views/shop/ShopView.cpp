@@ -242,7 +242,7 @@ void ShopView::OnOpenActivityClick() {
   p->RefreshActiveInfo = [weak] {
     if (auto v = std::dynamic_pointer_cast<ShopView>(weak.lock())) v->RefreshActiveInfo();
   };
-  ViewKit::OpenByName("ActivityView", p);
+  ViewKit::Open<ActivityView>(p);
 }
 
 void ShopView::OnCloseButtonClick() {

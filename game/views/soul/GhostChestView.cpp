@@ -19,6 +19,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "game/views/soul/SoulUpLevelViewParam.h"
+#include "game/views/soul/SoulUpLevelView.h"
 
 namespace App::Runtime::View {
 
@@ -395,7 +396,7 @@ void GhostChestView::OnItemButtonClick(const SoulItemData& data, std::int32_t he
   p->Data = data;
   p->CurHasNum = held;
   p->NeedNum = needed;
-  ViewKit::OpenByName("SoulUpLevelView", p);
+  ViewKit::Open<SoulUpLevelView>(p);
 }
 
 void GhostChestView::OnBackButtonClick() {

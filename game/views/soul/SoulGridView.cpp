@@ -15,6 +15,7 @@
 #include "game/views/soul/SoulUpLevelViewParam.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
+#include "game/views/soul/SoulUpLevelView.h"
 
 namespace App::Runtime::View {
 
@@ -109,7 +110,7 @@ void SoulItem::OpenUpLevel(const SoulItemData& data, std::int32_t held, std::int
   param->Data = data;
   param->CurHasNum = held;
   param->NeedNum = needed;
-  ViewKit::OpenByName("SoulUpLevelView", param);
+  ViewKit::Open<SoulUpLevelView>(param);
 }
 
 // ---- the grid ----

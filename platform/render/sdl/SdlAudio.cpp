@@ -19,6 +19,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
+#include "platform/render/sdl/SdlLibrary.h"
 
 namespace Engine {
 
@@ -220,6 +221,7 @@ bool AudioDevice::Open(std::string* error) {
   std::string missing;
   const Mixer* mixer = LoadMixer(missing);
   if (mixer == nullptr) return fail(missing);
+  if (!SdlLibrary::Load(&missing)) return fail(missing);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("no sound system (") + SDL_GetError() + ")");
   mixer->Init(MIX_INIT_OGG);
   if (mixer->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {

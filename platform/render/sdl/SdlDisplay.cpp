@@ -22,6 +22,7 @@
 #include "platform/render/sdl/SdlUIRenderer.h"
 #include "platform/ui/controls/EventSystem.h"
 #include "platform/ui/controls/PointerInput.h"
+#include "platform/render/sdl/SdlLibrary.h"
 
 namespace Engine {
 
@@ -304,6 +305,11 @@ void Fail(std::string* error, const std::string& text) {
 bool Display::Open(const DisplayOptions& options, std::string* error) {
   auto& s = State();
   if (s.open) return true;
+  std::string missing;
+  if (!SdlLibrary::Load(&missing)) {
+    Fail(error, "no window system: " + missing);
+    return false;
+  }
   const int width = std::max(options.width, 1), height = std::max(options.height, 1);
   if (std::getenv("QX_RENDER_DRIVER") == nullptr) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   // The software renderer's frame reaches the window through the video

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include "platform/render/sdl/SdlLibrary.h"
 
 namespace Engine::Sdl {
 
@@ -18,6 +19,7 @@ int TtfStyle(FontStyle style) {
 }
 
 bool EnsureTtf() {
+  if (!SdlLibrary::Load()) return false;
   if (TTF_WasInit() > 0) return true;
   return TTF_Init() == 0;
 }

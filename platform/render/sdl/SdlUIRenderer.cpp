@@ -25,6 +25,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/UIMaterial.h"
 #include "platform/ui/UIText.h"
+#include "platform/render/sdl/SdlLibrary.h"
 
 namespace Engine::Sdl {
 

@@ -60,13 +60,19 @@ RETRYING = "autoplay: a write of the archive failed; it is tried again"
 
 def run_game_until_retrying(argv, env, act, limit_bytes=None):
     """Runs the game; once it says a write is being tried again, act(proc) runs
-    (once). (exit code, output, whether it acted). Killed after 120 s."""
+    (once). (exit code, output, whether it acted). A run that outlives
+    RUN_LIMIT is killed and said as such."""
     def limit():
         if limit_bytes is not None:
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                             stdin=subprocess.DEVNULL, preexec_fn=limit)
-    watchdog = threading.Timer(120, proc.kill)
+    outlived = threading.Event()
+
+    def stop():
+        outlived.set()
+        proc.kill()
+    watchdog = threading.Timer(RUN_LIMIT, stop)
     watchdog.start()
     lines, acted = [], False
     try:
@@ -79,6 +85,9 @@ def run_game_until_retrying(argv, env, act, limit_bytes=None):
         code = proc.wait()
     finally:
         watchdog.cancel()
+    if outlived.is_set():
+        raise Failure("waited %d s for the game to end (acted on a retried write: %s); its last lines:\n%s"
+                      % (RUN_LIMIT, acted, "".join(lines)[-3000:]))
     return code, "".join(lines), acted
 
 

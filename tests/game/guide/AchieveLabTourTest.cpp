@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/seams/SystemSeams.h"
@@ -22,6 +23,7 @@
 #include "game/views/mystery/MysteryView.h"
 #include "platform/core/FrameDriver.h"
 #include "tests/support/game/ScreenFixture.h"
+#include "game/views/shop/ShopView.h"
 
 namespace {
 
@@ -34,7 +36,12 @@ class Boxes : public Seams::IAdBoxCounts {
   std::int32_t GetAllBoxCurWatchADResidueCount() override { return 0; }
 };
 
-class ShopStandIn : public ZEL::Core::UI::UIView {};
+// The tester names its screens; a view of that name is open.
+bool IsOpenNamed(std::string_view name) {
+  const auto* info = UIViewRegistry::FindByName(name);
+  const auto* views = info == nullptr ? nullptr : ZEL::Core::UI::UIManager::Instance()->GetViews(info->type);
+  return views != nullptr && !views->empty();
+}
 
 class AchieveLabTourTest : public GameTest::ScreenFixture {
  protected:
@@ -62,7 +69,7 @@ class AchieveLabTourTest : public GameTest::ScreenFixture {
       bool mine = false;
       for (const char* name : {"AchievementMainView", "AchievementView", "MysteryView", "WatchAdToTimeView", "ActivityView",
                                "GainsDialogView"})
-        if (View::ViewKit::IsOpenByName(name)) {
+        if (IsOpenNamed(name)) {
           seen.insert(name);
           mine = true;
         }
@@ -100,14 +107,10 @@ TEST_F(AchieveLabTourTest, TheLabIsUsedWithItsAddTimeScreenAndLeftWithAClaim) {
 
 TEST_F(AchieveLabTourTest, TheActivityIsClaimedAndLeft) {
   Seams::AdBoxCounts::Set(std::make_shared<Boxes>());
-  if (UIViewRegistry::FindByName(View::ActivityView::kShopView) == nullptr) {
-    ZEL::Core::UI::UIViewInfoAttribute attribute(View::ActivityView::kShopView);
-    attribute.SetPath("PromotionView");  // a plain full screen below the popups
-    UIViewRegistry::Register<ShopStandIn>(attribute);
-  }
-  View::ViewKit::OpenByName(View::ActivityView::kShopView);
+  if (UIViewRegistry::Find<View::ShopView>() == nullptr) View::ShopView::Register();
+  View::ViewKit::Open<View::ShopView>();
   Pump(3);
-  View::ViewKit::OpenByName("ActivityView", std::make_shared<View::ActivityParam>());
+  View::ViewKit::Open<View::ActivityView>(std::make_shared<View::ActivityParam>());
   Pump(5);
   auto& activity = *QXArchitecture::Interface().GetModel<ActivityModel>();
   const auto stage = activity.Activity.at(10000);

@@ -57,10 +57,9 @@ void ScreenFixture::SetUp() {
                            &RegisterLucky, &RegisterAchieve, &RegisterRedDot, &RegisterMall, &View::RegisterGameViews})
     registerAll();
   // The play screen's stand-in, on a template of its own kind.
-  if (const auto* real = UIViewRegistry::FindByName("MainView")) UIViewRegistry::Unregister(real->type);
   UIViewInfoAttribute attribute("MainView");
   attribute.SetPath("UseItemView");  // a plain template without animations
-  UIViewRegistry::Register<MainViewDouble>(attribute);
+  UIViewRegistry::RegisterStandIn<View::MainView, MainViewDouble>(attribute);
   MainViewDouble::Openings().clear();
   ad = std::make_shared<FakeAd>();
   ZEL::App::Services::IAd::SetCurrent(ad);
@@ -68,7 +67,6 @@ void ScreenFixture::SetUp() {
 
 void ScreenFixture::TearDown() {
   // The real play screen takes its name back.
-  UIViewRegistry::Unregister(std::type_index(typeid(MainViewDouble)));
   View::RegisterPlayViews();
   // No write may run on into the next test's folder.
   EXPECT_TRUE(StorageTest::SettleWrites([this] { Pump(); }));

@@ -36,6 +36,7 @@
 #include "game/core/seams/ViewParams.h"
 #include "game/core/start/GameStart.h"
 #include "game/core/userdata/UserDataManager.h"
+#include "game/views/play/MainView.h"
 #include "game/systems/views/SystemViewsRegistration.h"
 #include "platform/content/Content.h"
 #include "platform/ui/Image.h"

@@ -18,6 +18,7 @@
 #include "server/Secrets.h"
 #include "tests/support/Frames.h"
 #include "tests/support/LocalContentServer.h"
+#include "tests/support/Waits.h"
 
 using namespace Engine;
 using ZEL::Manager::ResManager;
@@ -187,7 +188,8 @@ TEST_F(ContentUpdateTest, ACorruptFileIsRefusedAndRetried) {
 
   LogCapture log;
   auto download = ResManager::DownloadAssets(check.keys);
-  for (int i = 0; i < 2000 && !log.Contains(LogType::Warning, "does not match its hash"); ++i) Step();
+  ASSERT_TRUE(ZelTest::WaitUntil("the corrupt file refused",
+                                 [&] { return log.Contains(LogType::Warning, "does not match its hash"); }, [] { Step(); }));
   ASSERT_TRUE(log.Contains(LogType::Warning, "'texts/title.txt' refused: it does not match its hash (attempt 1 of 3)"));
   EXPECT_EQ(Text("Title"), "local title");
   server.PutFile("texts/title.txt", "remote title");  // mended before the next attempt
@@ -398,7 +400,7 @@ TEST_F(ContentUpdateTest, ProgressTextsInMegabytesOrPercent) {
     EXPECT_EQ(fractions.front(), 0.0f);
     paced.Allow(c.allowed);
     const float midway = static_cast<float>(static_cast<double>(c.allowed) / (10u << 20));
-    for (int i = 0; i < 2000 && fractions.back() != midway; ++i) Step();
+    EXPECT_TRUE(ZelTest::WaitUntil("the download midway", [&] { return fractions.back() == midway; }, [] { Step(); }));
     EXPECT_EQ(fractions.back(), midway);
     EXPECT_EQ(texts.back(), c.midway);
     paced.Allow(10u << 20);

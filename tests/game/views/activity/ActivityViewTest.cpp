@@ -16,6 +16,7 @@
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
 #include "tests/support/game/ScreenFixture.h"
+#include "game/views/shop/ShopView.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -31,20 +32,13 @@ class FakeBoxes : public Seams::IAdBoxCounts {
   std::int32_t opened = 0;
 };
 
-// The ad-box shop's stand-in when the program has none yet.
-class ShopDouble : public ZEL::Core::UI::UIView {};
-
 class ActivityViewTest : public GameTest::ScreenFixture {
  protected:
   void SetUp() override {
     GameTest::ScreenFixture::SetUp();
     Start();
     Seams::AdBoxCounts::Set(boxes);
-    if (ZEL::Core::UI::UIViewRegistry::FindByName(ActivityView::kShopView) == nullptr) {
-      ZEL::Core::UI::UIViewInfoAttribute attribute(ActivityView::kShopView);
-      attribute.SetPath("PromotionView");  // a plain full screen below the popups
-      ZEL::Core::UI::UIViewRegistry::Register<ShopDouble>(attribute);
-    }
+    if (ZEL::Core::UI::UIViewRegistry::Find<ShopView>() == nullptr) ShopView::Register();
     Model().RefreshAdTimes(true);
   }
   static ActivityModel& Model() { return *QXArchitecture::Interface().GetModel<ActivityModel>(); }
@@ -87,7 +81,7 @@ TEST_F(ActivityViewTest, BelowTheConditionNothingCanBeClaimed) {
   EXPECT_EQ(Bottom(*view), "NotQualified");
   ASSERT_EQ(view->Items().size(), 3u);
   EXPECT_TRUE(Grey(view->Items()[0]));
-  ViewKit::OpenByName(ActivityView::kShopView);
+  ViewKit::Open<ShopView>();
   Pump(3);
   Tap(view->Items()[0]->GetBtn);
   EXPECT_NE(std::find(Toasts().begin(), Toasts().end(), "条件未达成"), Toasts().end());
@@ -108,7 +102,7 @@ TEST_F(ActivityViewTest, OneItemPerStageWhileTheShopIsOpenThenTheNextStage) {
   EXPECT_EQ(Dialogs(), 0);
   EXPECT_FALSE(Model().ConfirmGetRewardByActivityID(10000));
 
-  ViewKit::OpenByName(ActivityView::kShopView);
+  ViewKit::Open<ShopView>();
   Pump(3);
   const int saves = Model().SaveCount();
   Tap(view->Items()[1]->GetBtn, 5);
@@ -136,7 +130,7 @@ TEST_F(ActivityViewTest, OneItemPerStageWhileTheShopIsOpenThenTheNextStage) {
 }
 
 TEST_F(ActivityViewTest, AfterTheLastStageTheDayIsDoneAndTheStageReadsAsReceived) {
-  ViewKit::OpenByName(ActivityView::kShopView);
+  ViewKit::Open<ShopView>();
   Pump(3);
   boxes->opened = 20;
   const auto stages = Model().ActivityRewardDatas.at(10000).size();

@@ -55,7 +55,7 @@ TEST_F(LifeRoadTest, ALifeLeftInTheMiddleIsTakenUpFromTheHubAndPlayedToItsEndAnd
 
   // The player leaves: the play screen goes and the life's state in memory
   // with it; only the run save is left.
-  UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));
+  UI()->CloseView(std::type_index(typeid(View::MainView)));
   RunState().ResetValue();
   PlotManager::Instance()->ResetValue();
   Pump(5);

@@ -130,7 +130,7 @@ TEST_F(HubTest, TheContinueOfferResumesOrDiscardsTheSavedLife) {
 
   for (bool confirm : {true, false}) {
     // Back at the hub with the life saved: the offer comes at every showing.
-    UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));
+    UI()->CloseView(std::type_index(typeid(View::MainView)));
     OpenAndWait<MainCityView>();
     AnswerAlert(confirm);
     Pump(10);
@@ -419,7 +419,7 @@ TEST_F(EndTest, AWholeLifeFromTheHubBackToTheHubCollectsOnce) {
   EXPECT_NE(WaitFor<MainCityView>(), nullptr);
   EXPECT_FALSE(RunSave().IsHasData()) << "the run save is gone";
   EXPECT_FALSE(IsOpen<FinishView>());
-  EXPECT_FALSE(UI()->GetSingletonView(std::type_index(typeid(GameTest::MainViewDouble))) != nullptr);
+  EXPECT_FALSE(UI()->GetSingletonView(std::type_index(typeid(View::MainView))) != nullptr);
   EXPECT_EQ(RunState().LifeCurr(), 0);
   Pump(10);
   EXPECT_FALSE(ContinueOfferOpen()) << "no life to continue";

@@ -87,19 +87,19 @@ TEST_F(ScreensDrawTest, EveryScreenOfALifeDraws) {
     RunState().SetLifeCurr(immortal->NextImmortalDefine()->Years());
     immortal->JudgeUpStage();
     auto offer = WaitFor<ImmortalSelectTalentView>();
-    UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));
+    UI()->CloseView(std::type_index(typeid(View::MainView)));
     Shoot("ImmortalSelectTalentView");
     Tap(offer->ControllerAs<ImmortalSelectTalentViewController>()->selectTalentButton);
-    UI()->OpenView(std::type_index(typeid(GameTest::MainViewDouble))).Forget();
+    UI()->OpenView(std::type_index(typeid(View::MainView))).Forget();
     Pump(3);
   }
   PlayLife(40);
   UI()->OpenView<RoleView>().Forget();
   WaitFor<RoleView>();
-  UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));
+  UI()->CloseView(std::type_index(typeid(View::MainView)));
   Shoot("RoleView");
   UI()->CloseView<RoleView>();
-  UI()->CloseView(std::type_index(typeid(GameTest::MainViewDouble)));  // the play screen's stand-in
+  UI()->CloseView(std::type_index(typeid(View::MainView)));  // the play screen's stand-in
   auto param = std::make_shared<FinishViewParam>();
   UI()->OpenView<FinishView>(param).Forget();
   WaitFor<FinishView>();

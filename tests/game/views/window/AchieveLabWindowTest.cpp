@@ -24,6 +24,7 @@
 #include "platform/render/Display.h"
 #include "tests/support/game/ScreenFixture.h"
 #include "tests/support/TempDir.h"
+#include "game/views/shop/ShopView.h"
 
 namespace LifeScreensTest {
 namespace {
@@ -36,8 +37,6 @@ class Boxes : public Seams::IAdBoxCounts {
   std::int32_t GetAllBoxCount() override { return 20; }
   std::int32_t GetAllBoxCurWatchADResidueCount() override { return 17; }
 };
-
-class ShopWindowStandIn : public ZEL::Core::UI::UIView {};
 
 class AchieveLabWindowTest : public GameTest::ScreenFixture {
  protected:
@@ -106,11 +105,7 @@ TEST_F(AchieveLabWindowTest, TheLabScreensDraw) {
 
 TEST_F(AchieveLabWindowTest, TheActivityScreenDraws) {
   Seams::AdBoxCounts::Set(std::make_shared<Boxes>());
-  if (ZEL::Core::UI::UIViewRegistry::FindByName(ActivityView::kShopView) == nullptr) {
-    ZEL::Core::UI::UIViewInfoAttribute attribute(ActivityView::kShopView);
-    attribute.SetPath("PromotionView");
-    ZEL::Core::UI::UIViewRegistry::Register<ShopWindowStandIn>(attribute);
-  }
+  if (ZEL::Core::UI::UIViewRegistry::Find<ShopView>() == nullptr) ShopView::Register();
   OpenAndWait<ActivityView>(std::make_shared<ActivityParam>());
   Shot("ActivityView");
 }
