@@ -8,7 +8,7 @@
 #include "game/views/hub/HubViews.h"
 #include "game/views/mystery/MysteryView.h"
 #include "game/views/play/PlayViews.h"
-#include "game/views/plotshop/PlotPopups.h"
+#include "game/views/plotshop/PlotShopViews.h"
 #include "game/views/shop/ShopViews.h"
 #include "game/views/soul/SoulViews.h"
 #include "game/views/treasure/TreasureViews.h"
