@@ -6,7 +6,7 @@
 #include "game/views/common/GoToScreens.h"
 #include "game/views/growth/GrowthViews.h"
 #include "game/views/hub/HubViews.h"
-#include "game/views/mystery/MysteryView.h"
+#include "game/views/mystery/MysteryViews.h"
 #include "game/views/play/PlayViews.h"
 #include "game/views/plotshop/PlotShopViews.h"
 #include "game/views/shop/ShopViews.h"
