@@ -55,6 +55,8 @@ struct Handle {
 
 long CeilMilliseconds(double seconds) { return seconds > 0 ? static_cast<long>(std::ceil(seconds * 1000.0)) : 0L; }
 
+void InitCurl() { GlobalInit(); }
+
 CurlReply PerformCurl(const CurlCall& call) {
   CurlReply reply;
   GlobalInit();

@@ -67,4 +67,10 @@ long CeilMilliseconds(double seconds);
 
 CurlReply PerformCurl(const CurlCall& call);
 
+// libcurl's one-time start (PerformCurl makes it too). A transport calls it
+// from the main thread when it is made: the TLS library's start-up keeps a
+// per-thread state that is given back at the program's end only for the
+// thread that made it, and a worker made first is not there at the end.
+void InitCurl();
+
 }  // namespace Engine

@@ -175,6 +175,7 @@ void EnsureHook() {
 
 WebRequest WebRequest::Get(std::string url, WebRequestOptions options) {
   EnsureHook();
+  InitCurl();  // here, on the main thread, not first on a worker
   auto state = std::make_shared<State>();
   state->url = std::move(url);
   state->options = options;

@@ -19,7 +19,9 @@ struct CurlTransport::Workers {
   Engine::ThreadPool pool;
 };
 
-CurlTransport::CurlTransport(int workers) : _workers(std::make_shared<Workers>(workers > 0 ? workers : 1)) {}
+CurlTransport::CurlTransport(int workers) : _workers(std::make_shared<Workers>(workers > 0 ? workers : 1)) {
+  Engine::InitCurl();
+}
 
 CurlTransport::~CurlTransport() = default;
 
