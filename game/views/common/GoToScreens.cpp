@@ -3,7 +3,10 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "game/views/partner/PartnerView.h"
+#include "game/views/growth/TalentNodeView.h"
+#include "game/views/growth/TalentTreeMainView.h"
 #include "game/views/growth/TalentTreeView.h"
+#include "game/views/growth/TalentTreeViews.h"
 #include "game/views/treasure/WeaponsBagView.h"
 #include "game/views/role/StrengthenView.h"
 

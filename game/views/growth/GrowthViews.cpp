@@ -3,7 +3,10 @@
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/views/growth/PromotionResultView.h"
 #include "game/views/growth/PromotionView.h"
+#include "game/views/growth/TalentNodeView.h"
+#include "game/views/growth/TalentTreeMainView.h"
 #include "game/views/growth/TalentTreeView.h"
+#include "game/views/growth/TalentTreeViews.h"
 #include "game/views/partner/PartnerView.h"
 #include "game/views/growth/VitalSpiritView.h"
 

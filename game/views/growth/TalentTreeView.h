@@ -1,22 +1,17 @@
 #pragma once
-// The talent tree screens between lives:
-// - TalentTreeMainView, the chooser: one button per tree (place 0 the spirit
-//   candle tree, 1 the medium tree, 2 the special tree, 3 the paranormal
-//   item tree);
-// - TalentTreeView: one tree's nodes on a grid by position with their links,
-//   the tree's experience currency, the goods panel of its experience items
-//   (tap or hold to exchange, one-key exchange), the reset of the whole tree
-//   after a confirmation, and arrows cycling through the four trees;
-// - TalentNodeView: one node's texts, its next level's cost and the unlock or
-//   upgrade button.
+// The talent tree screen between lives: one tree's nodes on a grid by
+// position with their links, the tree's experience currency, the goods panel
+// of its experience items (tap or hold to exchange, one-key exchange), the
+// reset of the whole tree after a confirmation, and arrows cycling through
+// the four trees. A node's tap opens TalentNodeView; TalentTreeMainView
+// chooses the tree.
 //
 //   auto p = std::make_shared<TalentTreeViewParam>();
 //   p->type = cfg::TalentTreeType::ZFTREE;
 //   UIManager::Instance()->OpenView<TalentTreeView>(p).Forget();
 //
 // Opened without a parameter (the user record's jump) the tree screen shows
-// the tree shown last (the spirit candle tree the first time). A failed
-// upgrade says why: "已达到最高等级", "前置条件未满足" or "经验不足".
+// the tree shown last (the spirit candle tree the first time).
 //
 // Main thread only.
 #include <cstdint>
@@ -56,37 +51,6 @@ struct TalentTreeInfo {
 class TalentTreeViewParam : public ZEL::Core::UI::UIViewParam {
  public:
   ::cfg::TalentTreeType type = ::cfg::TalentTreeType::FLTREE;
-};
-
-class TalentNodeViewParam : public ZEL::Core::UI::UIViewParam {
- public:
-  TalentNode* talentNode = nullptr;
-};
-
-class TalentTreeMainViewController
-    : public Engine::ComponentOf<TalentTreeMainViewController, ZEL::Core::UI::UIController> {
- public:
-  TalentTreeMainViewController() = default;
-  TalentTreeMainViewController(const TalentTreeMainViewController&) = default;
-
-  Engine::Ref<Engine::Button> CloseBtn;
-  std::vector<Engine::Ref<Engine::Button>> TaletnTreeItemList;  // (sic)
-
-  // The list field is not a declared reference: its clones are remapped here.
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    UIController::VisitReferences(v);
-    v(TaletnTreeItemList);
-  }
-};
-
-class TalentTreeMainView : public ZEL::Core::UI::UIView {
- public:
-  // The tree a chooser button opens.
-  static ::cfg::TalentTreeType TypeOfButton(int idx);
-  void OnClickTalentItemBtn(int idx);
-
- protected:
-  void OnCreate() override;
 };
 
 class TalentTreeViewController
@@ -163,52 +127,5 @@ class TalentTreeView : public ZEL::Core::UI::UIView {
   bool _listening = false;
   bool _ticking = false;
 };
-
-class TalentNodeViewController
-    : public Engine::ComponentOf<TalentNodeViewController, ZEL::Core::UI::UIController> {
- public:
-  TalentNodeViewController() = default;
-  TalentNodeViewController(const TalentNodeViewController&) = default;
-
-  Engine::Ref<Engine::Image> icon;
-  Engine::Ref<Engine::Text> nameText, gradeText, lvlText, descText;
-  Engine::Ref<Engine::SceneObject> objNextParent;
-  Engine::Ref<Engine::Text> nextDescText, nextLevText;
-  Engine::Ref<Engine::Image> costIcon;
-  Engine::Ref<Engine::Text> costNum;
-  Engine::Ref<Engine::Button> upgradeBtn, closeBtn;
-  Engine::Ref<Engine::Text> btnText, infoText;
-  Engine::Ref<Engine::SkeletalFigure> btnSkeleton, iconSkeleton;
-  Engine::Ref<Engine::SceneObject> LeftObj, RightObj, MaxLevelContentObj;
-  Engine::Ref<Engine::Text> MaxLevelText, MaxLevelDesc;
-};
-
-class TalentNodeView : public ZEL::Core::UI::UIView {
- public:
-  static constexpr const char* kTopLevel = "已达到最高等级";
-  static constexpr const char* kNotFit = "前置条件未满足";
-  static constexpr const char* kNoExp = "经验不足";
-  static constexpr const char* kUpEffect = "FX_TianFu_Up";
-
-  void OnClickUpgradeBtn();
-  void OnCloseBtnClick() { Close(); }
-  void RefreshBaseInfo();
-  void RefreshLvlInfo();
-  void RefreshCostAndBtn();
-  void RefreshUI();
-  // Why the node cannot go up now; empty when it can.
-  static std::string WhyNotUpgradable(const TalentNode& node);
-
- protected:
-  void OnCreate() override;
-  void OnShow() override;
-
- private:
-  Engine::Ref<TalentNodeViewController> _controller;
-  std::shared_ptr<TalentNodeViewParam> _param;
-};
-
-// Defines the controllers and widgets and registers the three screens.
-void RegisterTalentTreeScreens();
 
 }  // namespace App::Runtime::View

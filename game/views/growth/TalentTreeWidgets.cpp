@@ -9,6 +9,7 @@
 #include "game/systems/growth/TalentNode.h"
 #include "game/systems/reddot/RedDotSystem.h"
 #include "game/views/common/ViewKit.h"
+#include "game/views/growth/TalentNodeView.h"
 #include "game/views/growth/TalentTreeView.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/FrameDriver.h"

@@ -32,7 +32,10 @@
 #include "game/views/mystery/WatchAdToTimeView.h"
 #include "game/views/partner/PartnerView.h"
 #include "game/views/shop/ShopView.h"
+#include "game/views/growth/TalentNodeView.h"
+#include "game/views/growth/TalentTreeMainView.h"
 #include "game/views/growth/TalentTreeView.h"
+#include "game/views/growth/TalentTreeViews.h"
 #include "game/views/growth/VitalSpiritView.h"
 #include "framework/ui/dialogs/ServiceViews.h"
 
