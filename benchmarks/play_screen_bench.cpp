@@ -139,6 +139,17 @@ void BM_PlayScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
 
+// Outside the timing: waits for the story list to take a tap, answering the
+// popups on the way, and begins a new life once this one has ended.
+std::shared_ptr<MainView> ReadyForTap(std::shared_ptr<MainView> view) {
+  for (int i = 0; i < 60 && !view->isCanClick; ++i) {
+    AnswerChoice();
+    Frame();
+  }
+  if (!view->isCanClick || PlotManager::Instance()->PlotError()) view = NewLife();
+  return view;
+}
+
 // The frame in which one story line arrives: the tap is outside the timing
 // (BM_PlayScreenTurn has it), the frame that lays the list out and draws it
 // is timed. Beside it, untimed, a full redraw of the same screen: `share` is
@@ -151,11 +162,7 @@ void BM_PlayScreenLineArrives(benchmark::State& state) {
   std::int64_t lines = 0, regions = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < 60 && !view->isCanClick; ++i) {
-      AnswerChoice();
-      Frame();
-    }
-    if (!view->isCanClick || PlotManager::Instance()->PlotError()) view = NewLife();
+    view = ReadyForTap(view);
     for (int i = 0; i < 30; ++i) Frame();  // the last line's scroll and figures settled
     view->OnButtonBGMaskClick();
     state.ResumeTiming();
@@ -202,12 +209,7 @@ void BM_PlayScreenTurn(benchmark::State& state) {
   std::int64_t turns = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // Outside the timing: the list's wait, popups, a new life at the end.
-    for (int i = 0; i < 60 && !view->isCanClick; ++i) {
-      AnswerChoice();
-      Frame();
-    }
-    if (!view->isCanClick || PlotManager::Instance()->PlotError()) view = NewLife();
+    view = ReadyForTap(view);
     state.ResumeTiming();
     view->OnButtonBGMaskClick();
     ++turns;

@@ -16,6 +16,7 @@
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/content/Template.h"
+#include "platform/content/TemplateInstances.h"
 
 namespace Engine {
 
@@ -638,6 +639,17 @@ AsyncOperationHandle ContentLoader::LoadSceneAsync(const std::string& key, LoadS
     op->Complete(nullptr, {});
   });
   return op->Handle();
+}
+
+TemplateInstances::Source TemplateInstances::CatalogueSource() {
+  return [](const std::string& key, std::string& error) -> std::optional<Json> {
+    const ContentEntry* entry = ContentLoader::FindEntry(key);
+    if (entry == nullptr || entry->kind != "template" || entry->file.empty()) return std::nullopt;
+    const ContentEntry copy = *entry;
+    const std::string text = ReadEntryFile(copy, error);
+    if (!error.empty()) return std::nullopt;
+    return TryParseJson(text, EntryPath(copy).string(), &error);
+  };
 }
 
 int ContentLoader::LoadedAssetCount() {

@@ -1,8 +1,11 @@
 #include "platform/content/Template.h"
 
+#include "platform/content/TemplateInstances.h"
 #include "platform/core/JsonReader.h"
 
+#include <deque>
 #include <functional>
+#include <optional>
 
 namespace Engine {
 
@@ -122,15 +125,25 @@ SceneObject* TemplateContext::Resolve(std::string_view path) const {
 
 namespace {
 
-void BuildObject(const Json& node, SceneObject& o, const std::string& path, int depth, TemplateContext& ctx,
-                 const std::function<void(const std::string&)>& setPath) {
+// How the builder reaches the contexts' own state: the path of the object
+// being built, and a new context for the paths of an instance of another
+// template (rooted at the instance's root).
+struct Scopes {
+  std::function<void(TemplateContext&, const std::string&)> setPath;
+  std::function<TemplateContext&(SceneObject&, TemplateContext& outer)> open;
+};
+
+void BuildObject(const Json& node, SceneObject& o, const std::string& path, int depth, TemplateContext& outer,
+                 const Scopes& scopes) {
   if (!node.is_object()) Bad(path + ": an object must be a JSON object");
   if (depth > Template::kMaxDepth) {
     const std::string where = path.size() > 200 ? path.substr(0, 200) + "..." : path;
     Bad(where + ": objects nest deeper than " + std::to_string(Template::kMaxDepth) + " levels");
   }
+  // An instance of another template: its paths start at its own root.
+  TemplateContext& ctx = depth > 1 && node.contains("$template") ? scopes.open(o, outer) : outer;
   for (const auto& [key, value] : node.items()) {
-    if (key == "name" || key == "components" || key == "children") continue;
+    if (key == "name" || key == "components" || key == "children" || key == "$template") continue;
     if (key == "active") {
       o.SetActive(TemplateValue::Bool(value));
     } else if (key == "layer") {
@@ -152,7 +165,7 @@ void BuildObject(const Json& node, SceneObject& o, const std::string& path, int 
       const ComponentType* type = ComponentRegistry::Find(typeName);
       if (type == nullptr) Bad(path + ": unknown component type '" + typeName + "'");
       Component* c = type->AddTo(o);
-      setPath(path + " [" + typeName + "]");
+      scopes.setPath(ctx, path + " [" + typeName + "]");
       for (const auto& [field, value] : comp.items()) {
         if (field == "type") continue;
         const auto* setter = type->FindField(field);
@@ -174,7 +187,7 @@ void BuildObject(const Json& node, SceneObject& o, const std::string& path, int 
       if (childNode.is_object() && childNode.contains("name")) name = TemplateValue::String(childNode["name"]);
       auto child = SceneObject::CreateDetached(name);
       child->SetParent(&o, false);
-      BuildObject(childNode, *child, path + "/" + name, depth + 1, ctx, setPath);
+      BuildObject(childNode, *child, path + "/" + name, depth + 1, ctx, scopes);
     }
   }
 }
@@ -187,11 +200,30 @@ std::shared_ptr<SceneObject> Template::Build(const Json& document) {
   if (!document.is_object()) Bad("a template must be a JSON object");
   std::string name = "New Game Object";
   if (document.contains("name")) name = TemplateValue::String(document["name"]);
+  // Objects that name other templates become copies of them first.
+  std::optional<Json> expanded;
+  if (TemplateInstances::UsesTemplates(document)) {
+    expanded = TemplateInstances::Expand(document, name, TemplateInstances::CatalogueSource());
+    if (auto it = expanded->find("name"); it != expanded->end()) name = TemplateValue::String(*it);
+  }
+  const Json& tree = expanded ? *expanded : document;
   auto root = SceneObject::CreateDetached(name);
-  TemplateContext ctx;
-  ctx._root = root.get();
-  BuildObject(document, *root, name, 1, ctx, [&ctx](const std::string& p) { ctx._currentPath = p; });
-  for (auto& fn : ctx._deferred) fn();
+  // The template's own context, and one per instance. References resolve
+  // once the whole tree exists, in the order of the objects: an instance's
+  // run where it stands among its user's.
+  std::deque<TemplateContext> contexts(1);
+  contexts.front()._root = root.get();
+  const Scopes scopes{[](TemplateContext& c, const std::string& p) { c._currentPath = p; },
+                      [&contexts](SceneObject& at, TemplateContext& outer) -> TemplateContext& {
+                        TemplateContext& inner = contexts.emplace_back();
+                        inner._root = &at;
+                        outer._deferred.push_back([&inner] {
+                          for (auto& fn : inner._deferred) fn();
+                        });
+                        return inner;
+                      }};
+  BuildObject(tree, *root, name, 1, contexts.front(), scopes);
+  for (auto& fn : contexts.front()._deferred) fn();
   return root;
 }
 

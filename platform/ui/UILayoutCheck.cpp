@@ -247,34 +247,25 @@ std::vector<TextFault> UILayoutCheck::TextFaults(const SceneObject& root, float 
   }
 
   std::vector<TextFault> faults;
-  for (const Drawn& d : drawn) {
-    const Box& r = d.rect;
+  // A text whose glyphs leave `bounds` (beyond the tolerance) is a fault of that kind.
+  const auto outside = [&](const Drawn& d, const Box& bounds, TextFault::Kind kind) {
     const Box& a = d.all;
-    if (a.x0 < r.x0 - tolerance || a.y0 < r.y0 - tolerance || a.x1 > r.x1 + tolerance || a.y1 > r.y1 + tolerance) {
-      TextFault f;
-      f.kind = TextFault::Kind::OutsideRect;
-      f.path = d.path;
-      f.text = Excerpt(d.text->text());
-      f.drawn = a.ToRect();
-      f.rect = r.ToRect();
-      faults.push_back(std::move(f));
-    }
-  }
+    if (a.x0 >= bounds.x0 - tolerance && a.y0 >= bounds.y0 - tolerance && a.x1 <= bounds.x1 + tolerance &&
+        a.y1 <= bounds.y1 + tolerance)
+      return;
+    TextFault f;
+    f.kind = kind;
+    f.path = d.path;
+    f.text = Excerpt(d.text->text());
+    f.drawn = a.ToRect();
+    f.rect = bounds.ToRect();
+    faults.push_back(std::move(f));
+  };
+  for (const Drawn& d : drawn) outside(d, d.rect, TextFault::Kind::OutsideRect);
   if (screen != nullptr) {
     const Box s = RectBox(Matrix4x4::identity, screen->rect());
-    for (const Drawn& d : drawn) {
-      const Box& a = d.all;
-      if (s.Empty() || (a.x0 >= s.x0 - tolerance && a.y0 >= s.y0 - tolerance && a.x1 <= s.x1 + tolerance &&
-                        a.y1 <= s.y1 + tolerance))
-        continue;
-      TextFault f;
-      f.kind = TextFault::Kind::OffScreen;
-      f.path = d.path;
-      f.text = Excerpt(d.text->text());
-      f.drawn = a.ToRect();
-      f.rect = s.ToRect();
-      faults.push_back(std::move(f));
-    }
+    if (!s.Empty())
+      for (const Drawn& d : drawn) outside(d, s, TextFault::Kind::OffScreen);
   }
   const auto overlap = [tolerance](const Box& a, const Box& b) {
     const Box i = a.Intersect(b);

@@ -79,23 +79,14 @@ void ClueItemViewsHolder::UpdateViews(const ClueGridItem& item) {
   ItemHelper::RegisterOnValueChanged(kLingYu, ItemHasEvent::Callback(this, &ClueItemViewsHolder::ShowLingYuCost));
   _listening = true;
   UnlockClue(item.IsUnlocked);
-  Engine::Ref<ClueItemViewsHolder> self(this);
   const std::int32_t achievement = item.AchievementId;
   const std::int32_t clue = item.ClueId;
-  if (UnlockByPointButton) {
-    UnlockByPointButton->onClick().RemoveAllListeners();
-    const std::int32_t cost = item.PointCost;
-    UnlockByPointButton->onClick().AddListener(Engine::Delegate<void()>([self, achievement, clue, cost] {
-      if (auto* h = self.Get()) h->OnPointUnlockClicked(achievement, clue, cost);
-    }));
-  }
-  if (UnlockByLingYuButton) {
-    UnlockByLingYuButton->onClick().RemoveAllListeners();
-    const std::int32_t cost = item.LingYuCost;
-    UnlockByLingYuButton->onClick().AddListener(Engine::Delegate<void()>([self, achievement, clue, cost] {
-      if (auto* h = self.Get()) h->OnLingYuClicked(achievement, clue, cost);
-    }));
-  }
+  OnClick(UnlockByPointButton, *this, [achievement, clue, cost = item.PointCost](ClueItemViewsHolder& h) {
+    h.OnPointUnlockClicked(achievement, clue, cost);
+  });
+  OnClick(UnlockByLingYuButton, *this, [achievement, clue, cost = item.LingYuCost](ClueItemViewsHolder& h) {
+    h.OnLingYuClicked(achievement, clue, cost);
+  });
 }
 
 void ClueItemViewsHolder::ShowPointCost(std::int32_t count) {
@@ -202,7 +193,7 @@ void AchievementClueView::OnCreate() {
     Engine::Debug::LogError("achievements: the template has no AchievementClueViewController");
     return;
   }
-  ViewKit::BindFn<AchievementClueView>(_controller->CloseBtn, weak_from_this(), [](AchievementClueView& v) { v.Close(); });
+  OnClick(_controller->CloseBtn, *this, [](AchievementClueView& v) { v.Close(); });
 }
 
 void AchievementClueView::OnShow() {

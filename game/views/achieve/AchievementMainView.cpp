@@ -129,17 +129,13 @@ void AchievementViewItem::UpdateTitleByItemIndex(const AchievementCfg& row) {
   }
   const bool hasClues = model != nullptr && model->GetAchievementClueDict().contains(row.ID());
   ViewKit::SetActive(ClueButton, hasClues);
-  if (ClueButton) {
-    ClueButton->onClick().RemoveAllListeners();
-    if (hasClues) {
-      const AchievementCfg* target = &row;
-      ClueButton->onClick().AddListener(Engine::Delegate<void()>([target] {
-        auto param = std::make_shared<AchievementClueViewParam>();
-        param->achievementCfg = target;
-        ViewKit::Open<AchievementClueView>(param);
-      }));
-    }
-  }
+  // A row without clues hides its button, and a tap on it does nothing.
+  OnClick(ClueButton, *this, [target = hasClues ? &row : nullptr](AchievementViewItem&) {
+    if (target == nullptr) return;
+    auto param = std::make_shared<AchievementClueViewParam>();
+    param->achievementCfg = target;
+    ViewKit::Open<AchievementClueView>(param);
+  });
   // The icon last: a recycled row keeps only its latest fill's sprite.
   if (Icon && !row.IconRes().empty()) {
     Engine::Ref<AchievementViewItem> self(this);
@@ -213,18 +209,17 @@ void AchievementMainView::OnCreate() {
   }
   AchievementMainViewController* c = _controller.Get();
   if (c->canvas) c->canvas->SetEnabled(false);
-  ViewKit::Bind(c->closeBtn, weak_from_this(), &AchievementMainView::onCloseClick);
-  ViewKit::Bind(c->watchBtn, weak_from_this(), &AchievementMainView::onClickWatchBtn);
-  ViewKit::Bind(c->PrestigeButton, weak_from_this(), &AchievementMainView::OnPrestigeClick);
-  ViewKit::Bind(c->HintButton, weak_from_this(), &AchievementMainView::OnHintClick);
+  OnClick(c->closeBtn, *this, &AchievementMainView::onCloseClick);
+  OnClick(c->watchBtn, *this, &AchievementMainView::onClickWatchBtn);
+  OnClick(c->PrestigeButton, *this, &AchievementMainView::OnPrestigeClick);
+  OnClick(c->HintButton, *this, &AchievementMainView::OnHintClick);
   TabList.clear();
   if (!c->tabContent) return;
   std::int32_t number = 0;
   for (const auto& child : c->tabContent->sceneObject()->children()) {
     const std::int32_t tab = ++number;
     TabList.emplace_back(child->transform());
-    ViewKit::BindFn<AchievementMainView>(Engine::Ref<Engine::Button>(child->GetComponent<Engine::Button>()), weak_from_this(),
-                                         [tab](AchievementMainView& v) { v.onTabClick(tab); });
+    OnClick(Engine::Ref<Engine::Button>(child->GetComponent<Engine::Button>()), *this, [tab](AchievementMainView& v) { v.onTabClick(tab); });
   }
 }
 

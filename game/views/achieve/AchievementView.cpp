@@ -74,13 +74,8 @@ void ItemAchievement::UpdateTitleByItemIndex(const AchieveData& data) {
     buttonSelect->SetEnabled(choosing);
     if (auto* effect = buttonSelect->sceneObject()->GetComponent<ZEL::Core::UI::Widgets::ButtonEffect>())
       effect->SetEnabled(choosing);
-    buttonSelect->onClick().RemoveAllListeners();
-    Engine::Ref<ItemAchievement> self(this);
-    const std::int32_t id = row.ID();
-    buttonSelect->onClick().AddListener(Engine::Delegate<void()>([self, id] {
-      if (ItemAchievement* item = self.Get()) item->OnButtonSelectClick(id);
-    }));
   }
+  OnClick(buttonSelect, *this, [id = row.ID()](ItemAchievement& item) { item.OnButtonSelectClick(id); });
   const bool unlocked = row.IsUnlock();
   ViewKit::SetActive(goActive, unlocked);
   ViewKit::SetActive(goUnActive, !unlocked);
@@ -153,7 +148,7 @@ void AchievementView::OnCreate() {
     Engine::Debug::LogError("achievements: the template has no AchievementViewController");
     return;
   }
-  ViewKit::Bind(_controller->buttonClose, weak_from_this(), &AchievementView::OnButtonCloseClick);
+  OnClick(_controller->buttonClose, *this, &AchievementView::OnButtonCloseClick);
 }
 
 void AchievementView::OnShow() {

@@ -26,7 +26,7 @@ void ActiveAchieveView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<ActiveAchieveViewController>();
   if (!_controller) return;
-  ViewKit::BindFn<ActiveAchieveView>(_controller->buttonConfirm, weak_from_this(), [](ActiveAchieveView& v) {
+  OnClick(_controller->buttonConfirm, *this, [](ActiveAchieveView& v) {
     StaticHelper::PlayClickSound();
     v.Close();
   });

@@ -53,12 +53,7 @@ void ActivityItem::Bind() {
   if (!itemBG) itemBG = At<Engine::Image>(root, "itemBG");
   if (!itemIcon) itemIcon = At<Engine::Image>(root, "itemBG/itemIcon");
   if (!GetBtn) GetBtn = At<Engine::Button>(root, "GetBtn");
-  if (!GetBtn) return;
-  Engine::Ref<ActivityItem> self(this);
-  GetBtn->onClick().RemoveAllListeners();
-  GetBtn->onClick().AddListener(Engine::Delegate<void()>([self] {
-    if (ActivityItem* item = self.Get()) item->OnClickGetBtn();
-  }));
+  OnClick(GetBtn, *this, &ActivityItem::OnClickGetBtn);
 }
 
 Engine::Task<void> ActivityItem::InitItems(std::int32_t itemId, std::int32_t count, std::int32_t activityId) {
@@ -164,8 +159,8 @@ void ActivityView::OnCreate() {
     Engine::Debug::LogError("activity: the template has no ActivityViewController");
     return;
   }
-  ViewKit::BindFn<ActivityView>(_controller->exitButton, weak_from_this(), [](ActivityView& v) { v.Close(); });
-  ViewKit::Bind(_controller->sureButton, weak_from_this(), &ActivityView::OnSureClick);
+  OnClick(_controller->exitButton, *this, [](ActivityView& v) { v.Close(); });
+  OnClick(_controller->sureButton, *this, &ActivityView::OnSureClick);
   ViewKit::SetActive(_controller->item, false);
   auto& architecture = QXArchitecture::Interface();
   _activitySystem = architecture.GetSystem<ActivitySystem>();

@@ -64,7 +64,8 @@ void MyCellViewsHolder::UpdateViews(const std::shared_ptr<CellModel>& model) {
   Engine::Transform* t = root->transform();
   for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->sceneObject()->SetActive(row != nullptr);
   _model = row != nullptr ? model : nullptr;
-  if (Btn) Btn->onClick().RemoveAllListeners();
+  // An empty slot does nothing when tapped.
+  OnClick(Btn, *root, [item = row != nullptr ? item : nullptr](Engine::SceneObject&) { OnItemClick(item); });
   if (row == nullptr) return;
 
   if (numText) numText->SetText("X" + std::to_string(item->LeftNum()));
@@ -122,10 +123,9 @@ void MyCellViewsHolder::UpdateViews(const std::shared_ptr<CellModel>& model) {
                     row->Quality(), frameStyle2 ? LoadSpriteHelper::Bgtype::Type2 : LoadSpriteHelper::Bgtype::Type1),
                 goodsBg, _fill, fill)
       .Forget();
-  if (Btn) Btn->onClick().AddListener(Engine::Delegate<void()>([item] { OnClick(item); }));
 }
 
-void MyCellViewsHolder::OnClick(Item* item) {
+void MyCellViewsHolder::OnItemClick(Item* item) {
   const auto* row = item != nullptr ? item->Cfg() : nullptr;
   if (row == nullptr) return;
   if (row->BagType() == static_cast<int>(Bag::InsideBag)) {

@@ -30,7 +30,7 @@ class MyCellViewsHolder {
   void UpdateViews(const std::shared_ptr<CellModel>& model);
   // What a tap does: the detail screens for the life's bag, the tip for the
   // account bag.
-  static void OnClick(Item* item);
+  static void OnItemClick(Item* item);
 
   Engine::SceneObject* root = nullptr;
   Engine::Ref<Engine::Text> nameText;

@@ -48,8 +48,8 @@ void ItemBagTipView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<ItemBagTipViewController>();
   if (ItemBagTipViewController* c = _controller.Get()) {
-    ViewKit::Bind(c->leftBtn, weak_from_this(), &ItemBagTipView::OnClickExchange);
-    ViewKit::Bind(c->rightBtn, weak_from_this(), &ItemBagTipView::OnClickGoTo);
+    OnClick(c->leftBtn, *this, &ItemBagTipView::OnClickExchange);
+    OnClick(c->rightBtn, *this, &ItemBagTipView::OnClickGoTo);
     if (auto* rt = RectOf(c->leftBtn.Get())) _leftAt = rt->anchoredPosition();
     if (auto* rt = RectOf(c->rightBtn.Get())) _rightAt = rt->anchoredPosition();
     if (auto* panel = NamePanel(c)) _panelHeight = panel->sizeDelta().y;

@@ -65,11 +65,11 @@ void ItemBagView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<ItemBagViewController>();
   if (ItemBagViewController* c = _controller.Get()) {
-    ViewKit::Bind(c->CloseBtn, weak_from_this(), &ItemBagView::OnClickClose);
-    ViewKit::Bind(c->ConsumablesBtn, weak_from_this(), &ItemBagView::OnClickConsumables);
+    OnClick(c->CloseBtn, *this, &ItemBagView::OnClickClose);
+    OnClick(c->ConsumablesBtn, *this, &ItemBagView::OnClickConsumables);
     for (std::size_t i = 0; i < c->TabContent.size(); ++i) {
       const int tab = static_cast<int>(i);
-      ViewKit::BindFn<ItemBagView>(c->TabContent[i], weak_from_this(), [tab](ItemBagView& v) { v.OnTabClick(tab); });
+      OnClick(c->TabContent[i], *this, [tab](ItemBagView& v) { v.OnTabClick(tab); });
     }
   }
   std::weak_ptr<UIView> weak = weak_from_this();

@@ -60,8 +60,8 @@ void ItemConsumablesView::OnCreate() {
   if (c == nullptr) return;
   OnClick(c->leftBtn, *this, &ItemConsumablesView::OnClickCancel);
   OnClick(c->rightBtn, *this, &ItemConsumablesView::OnClickConvert);
-  ViewKit::BindRepeat(c->minusBtn, *this, &ItemConsumablesView::OnClickMinus);
-  ViewKit::BindRepeat(c->plusBtn, *this, &ItemConsumablesView::OnClickPlus);
+  OnClick(c->minusBtn, *this, &ItemConsumablesView::OnClickMinus);
+  OnClick(c->plusBtn, *this, &ItemConsumablesView::OnClickPlus);
   if (c->consumableSlider) {
     std::weak_ptr<UIView> weak = weak_from_this();
     c->consumableSlider->onValueChanged().RemoveAllListeners();

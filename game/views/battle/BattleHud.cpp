@@ -4,13 +4,15 @@
 #include <memory>
 
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "game/core/helpers/StaticHelper.h"
-#include "game/views/battle/BattleView.h"
+#include "game/views/battle/BattleStepView.h"
 #include "platform/content/ComponentRegistry.h"
 
 namespace App::Runtime::View {
 
 using Engine::IsNull;
+using ZEL::Core::UI::OnClick;
 
 // ---- the HP bar ----
 
@@ -41,13 +43,7 @@ void ItemHurtInfo::Init() {
   kTrans = transform();
   kVec3Init = kTrans->localPosition();
   kVec3Dest = kVec3Init - Engine::Vector3(kShowOffset, 0.0f, 0.0f);
-  if (Engine::Button* b = btn.Get()) {
-    b->onClick().RemoveAllListeners();
-    Engine::Ref<ItemHurtInfo> self(this);
-    b->onClick().AddListener(Engine::Delegate<void()>([self] {
-      if (ItemHurtInfo* line = self.Get()) line->OnBtnClick();
-    }));
-  }
+  OnClick(btn, *this, &ItemHurtInfo::OnBtnClick);
 }
 
 void ItemHurtInfo::Place(const BattleData& battleData, bool slide) {

@@ -15,6 +15,7 @@
 #include "game/core/plot/PlotManager.h"
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/views/battle/BattleHud.h"
+#include "game/views/battle/BattleStepView.h"
 #include "game/views/play/PlaySprites.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ui/SkeletalFigure.h"
@@ -27,19 +28,11 @@ using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
 using AttrType = ::cfg::Role::AttrType;
 
+using namespace BattlePopupKit;
+
 namespace {
 
 BattleSystem* Battle() { return PlotEventBattleSystem(); }
-
-BattleRoleData RoleData() {
-  BattleSystem* battle = Battle();
-  return battle != nullptr ? battle->roleData : BattleRoleData{};
-}
-
-std::int32_t CandleValue(AttrType type) {
-  auto* candles = QXArchitecture::Interface().GetModel<FuLuModel>();
-  return candles != nullptr ? candles->GetValueByAttrType(type) : 0;
-}
 
 std::string Coloured(const std::string& label, std::int32_t value) {
   return label + "<color=#B46023>" + std::to_string(value) + "</color>";
@@ -47,20 +40,6 @@ std::string Coloured(const std::string& label, std::int32_t value) {
 
 std::string SpecialColoured(const std::string& label, const std::string& value) {
   return label + "<color=#B46023>" + value + "</color>";
-}
-
-void SetText(const Engine::Ref<Engine::Text>& text, std::string value) {
-  if (!IsNull(text)) text->SetText(std::move(value));
-}
-
-void SetShown(const Engine::Ref<Engine::SceneObject>& o, bool on) {
-  if (!IsNull(o)) o->SetActive(on);
-}
-
-// Lays the detail box out again after its text changed.
-void Relayout(const Engine::Ref<Engine::SceneObject>& box) {
-  if (IsNull(box)) return;
-  if (auto* rect = box->GetComponent<Engine::RectTransform>()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 
 // The result icon: a sprite key "Atlas/Name" (the plots' images) or an asset
@@ -73,99 +52,7 @@ void SetIcon(const Engine::Ref<Engine::Image>& image, const std::string& key) {
   }(image, key).Forget();
 }
 
-// OK (then the click sound), the four detail buttons and the detail box's
-// mask: the same six buttons on both popups.
-template <class C, class V>
-void BindButtons(C& c, V& view) {
-  OnClick(c.btnSure, view, [](V& v) {
-    v.OnButtonSureClick();
-    StaticHelper::PlayClickSound();
-  });
-  OnClick(c.btnWuLiHurt, view, &V::OnButtonWuLiHurtClick);
-  OnClick(c.btnFashuHurt, view, &V::OnButtonFashuHurtClick);
-  OnClick(c.btnTeshuHurt, view, &V::OnButtonTeshuHurtClick);
-  OnClick(c.btnFinalHurt, view, &V::OnButtonFinalHurtClick);
-  OnClick(c.btnMask, view, &V::OnMaskClick);
-}
-
 }  // namespace
-
-// ---- shared texts ----
-
-namespace BattleTexts {
-
-int Float2IntPer(float per) {
-  const float scaled = per * 100.0f;
-  return static_cast<int>(std::nearbyint(scaled));  // the default rounding: half to even
-}
-
-std::string FormatIndexed(const std::string& format, const std::vector<std::string>& args) {
-  std::string out;
-  out.reserve(format.size() + 16);
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '{') {
-      const std::size_t close = format.find('}', i + 1);
-      if (close != std::string::npos && close > i + 1) {
-        const std::string inside = format.substr(i + 1, close - i - 1);
-        if (inside.find_first_not_of("0123456789") == std::string::npos && inside.size() < 4) {
-          const std::size_t index = std::stoul(inside);
-          if (index < args.size()) {
-            out += args[index];
-            i = close;
-            continue;
-          }
-        }
-      }
-    }
-    out += format[i];
-  }
-  return out;
-}
-
-std::string RoundDetail(Detail detail, const BattleData& data) {
-  const auto& v = ConfigManager::Tables().Vertical();
-  const BattleRoleData role = RoleData();
-  const auto n = [](auto x) { return std::to_string(x); };
-  switch (detail) {
-    case Detail::WuLi:
-      return FormatIndexed(v.BattleHurtInfoWuLi(), {n(data.wuliEnemyHurt), n(CandleValue(AttrType::WLI)),
-                                                    n(Float2IntPer(role.wuliRadio)), n(role.wuliWKDefence)});
-    case Detail::FaShu:
-      return FormatIndexed(v.BattleHurtInfoFaShu(), {n(data.fashuEnemyHurt), n(CandleValue(AttrType::LLI)),
-                                                     n(Float2IntPer(role.fashuRadio)), n(role.fashuFKDefence)});
-    case Detail::TeShu: {
-      const auto type = static_cast<AttrType>(data.teshuType);
-      return FormatIndexed(v.BattleHurtInfoTeshu(),
-                           {n(data.teshuEnemyHurt), StaticHelper::GetAttrDescByType(type), n(CandleValue(type)),
-                            n(Float2IntPer(data.teshuRadio)), n(role.xwDefence)});
-    }
-    case Detail::Final:
-      return FormatIndexed(v.BattleHurtInfoFinall(), {n(data.realWuliHurt), n(data.realFashuHurt),
-                                                      n(data.realTeshuHurt), n(Float2IntPer(role.finalRadio))});
-  }
-  return {};
-}
-
-std::string TotalDetail(Detail detail) {
-  const auto& v = ConfigManager::Tables().Vertical();
-  switch (detail) {
-    case Detail::WuLi: return v.MultiBattleHurtInfoWuLi();
-    case Detail::FaShu: return v.MultiBattleHurtInfoFaShu();
-    case Detail::TeShu: return v.MultiBattleHurtInfoTeshu();
-    case Detail::Final: return v.MultiBattleHurtInfoFinall();
-  }
-  return {};
-}
-
-std::string SpecialLine(const BattleData& data, bool withName) {
-  std::string line = std::to_string(data.realTeshuHurt);
-  if (!withName) return line;
-  const std::string name = StaticHelper::GetAttrKeyNameByType(static_cast<AttrType>(data.teshuType));
-  if (!name.empty()) line += "（" + name + "）";
-  return line;
-}
-
-}  // namespace BattleTexts
 
 // ---- BattleView ----
 
@@ -360,64 +247,6 @@ void BattleView::OnButtonSureClick() {
   _isShowOK = false;
   if (BattleSystem* battle = Battle()) battle->BattleFinish();
   if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->CloseView<BattleView>();
-}
-
-// ---- BattleStepView ----
-
-void BattleStepViewController::Register() {
-  UIController::Define<BattleStepViewController>("BattleStepViewController")
-      .Reference("textWuHurt", &BattleStepViewController::textWuHurt)
-      .Reference("textFashuHurt", &BattleStepViewController::textFashuHurt)
-      .Reference("textSpeHurt", &BattleStepViewController::textSpeHurt)
-      .Reference("textTotalHurt", &BattleStepViewController::textTotalHurt)
-      .Reference("textTZBearHurt", &BattleStepViewController::textTZBearHurt)
-      .Reference("btnSure", &BattleStepViewController::btnSure)
-      .Reference("btnWuLiHurt", &BattleStepViewController::btnWuLiHurt)
-      .Reference("btnFashuHurt", &BattleStepViewController::btnFashuHurt)
-      .Reference("btnTeshuHurt", &BattleStepViewController::btnTeshuHurt)
-      .Reference("btnFinalHurt", &BattleStepViewController::btnFinalHurt)
-      .Reference("btnMask", &BattleStepViewController::btnMask)
-      .Reference("objParent", &BattleStepViewController::objParent)
-      .Reference("txtTitle", &BattleStepViewController::txtTitle)
-      .Reference("txtContent", &BattleStepViewController::txtContent)
-      .Reference("contentSizeFitter", &BattleStepViewController::contentSizeFitter);
-}
-
-void BattleStepView::OnCreate() {
-  UIView::OnCreate();
-  _controller = ControllerAs<BattleStepViewController>();
-  BattleStepViewController* c = _controller.Get();
-  if (c == nullptr) return;
-  BindButtons(*c, *this);
-}
-
-void BattleStepView::OnShow() {
-  UIView::OnShow();
-  _param = ParamAs<BattleStepViewParam>();
-  BattleStepViewController* c = _controller.Get();
-  if (c == nullptr) return;
-  const BattleData d = _param != nullptr ? _param->data : BattleData{};
-  SetText(c->textWuHurt, std::to_string(d.realWuliHurt));
-  SetText(c->textFashuHurt, std::to_string(d.realFashuHurt));
-  SetText(c->textTotalHurt, std::to_string(d.realFinalHurt));
-  SetText(c->textTZBearHurt, std::to_string(RoleData().tzDefence));
-  attrHurtDesc = StaticHelper::GetAttrKeyNameByType(static_cast<AttrType>(d.teshuType));
-  SetText(c->textSpeHurt, BattleTexts::SpecialLine(d, true));
-  SetShown(c->objParent, false);
-}
-
-void BattleStepView::ShowDetail(BattleTexts::Detail detail) {
-  BattleStepViewController* c = _controller.Get();
-  if (c == nullptr) return;
-  static const char* const kTitles[] = {"受到的外伤", "受到的内伤", "受到的属性伤害", "受到的最终伤害"};
-  SetShown(c->objParent, true);
-  SetText(c->txtTitle, kTitles[static_cast<int>(detail)]);
-  SetText(c->txtContent, BattleTexts::RoundDetail(detail, _param != nullptr ? _param->data : BattleData{}));
-  Relayout(c->contentSizeFitter);
-}
-
-void BattleStepView::OnMaskClick() {
-  if (BattleStepViewController* c = _controller.Get()) SetShown(c->objParent, false);
 }
 
 void RegisterBattleViews() {

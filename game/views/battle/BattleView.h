@@ -1,6 +1,5 @@
 #pragma once
-// The battle result popup (BattleView) and the breakdown of one fight
-// (BattleStepView).
+// The battle result popup (BattleView).
 //
 // BattleView is opened by the battle rules through the play screen's battle
 // seam with a BattleViewParam (BattleSeams.h): the result text and icon,
@@ -12,8 +11,7 @@
 //
 //   UIManager::Instance()->OpenView<BattleView>(param).Forget();
 //
-// BattleStepView shows one fight (BattleStepViewParam::data), with detail
-// boxes of its own titles; OK only closes it. Main thread only.
+// Main thread only. The breakdown of one fight is BattleStepView.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +22,7 @@
 #include "framework/ui/core/UIViewParam.h"
 #include "game/core/battle/BattleData.h"
 #include "game/core/seams/BattleSeams.h"
+#include "game/views/battle/BattlePopupKit.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tasks/Task.h"
@@ -32,24 +31,6 @@
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View {
-
-// The texts both popups share.
-namespace BattleTexts {
-// per × 100 in single precision, rounded half to even (0.125 → 12, 0.375 → 38).
-int Float2IntPer(float per);
-// "{0}", "{1}"... of `format` filled with `args`; other braces stay.
-std::string FormatIndexed(const std::string& format, const std::vector<std::string>& args);
-// The four detail buttons, in order: physical, magic, special, final.
-enum class Detail { WuLi = 0, FaShu = 1, TeShu = 2, Final = 3 };
-// One fight's breakdown of a detail button, from the Vertical formats, the
-// hero's battle figures and the candle's values now.
-std::string RoundDetail(Detail detail, const BattleData& data);
-// The fixed text of the total tab (MultiBattleHurtInfo...).
-std::string TotalDetail(Detail detail);
-// The special damage with its attribute's short name when `withName`
-// and the name is not empty: "12（煞）".
-std::string SpecialLine(const BattleData& data, bool withName);
-}  // namespace BattleTexts
 
 class BattleViewController : public Engine::ComponentOf<BattleViewController, ZEL::Core::UI::UIController> {
  public:
@@ -122,54 +103,6 @@ class BattleView : public ZEL::Core::UI::UIView {
   BattleData _curTabBattleData;
   // The fights of the battle shown, taken at the showing.
   std::vector<BattleData> _rounds;
-};
-
-class BattleStepViewParam : public ZEL::Core::UI::UIViewParam {
- public:
-  BattleData data;
-};
-
-class BattleStepViewController
-    : public Engine::ComponentOf<BattleStepViewController, ZEL::Core::UI::UIController> {
- public:
-  BattleStepViewController() = default;
-  BattleStepViewController(const BattleStepViewController&) = default;
-
-  template <class T>
-  using Ref = Engine::Ref<T>;
-
-  Ref<Engine::Text> textWuHurt, textFashuHurt, textSpeHurt, textTotalHurt, textTZBearHurt;
-  Ref<Engine::Button> btnSure, btnWuLiHurt, btnFashuHurt, btnTeshuHurt, btnFinalHurt, btnMask;
-  Ref<Engine::SceneObject> objParent;
-  Ref<Engine::Text> txtTitle, txtContent;
-  Ref<Engine::SceneObject> contentSizeFitter;
-
-  static void Register();
-};
-
-class BattleStepView : public ZEL::Core::UI::UIView {
- public:
-  static int Float2IntPer(float per) { return BattleTexts::Float2IntPer(per); }
-
-  void OnButtonSureClick() { Close(); }
-  void OnButtonWuLiHurtClick() { ShowDetail(BattleTexts::Detail::WuLi); }
-  void OnButtonFashuHurtClick() { ShowDetail(BattleTexts::Detail::FaShu); }
-  void OnButtonTeshuHurtClick() { ShowDetail(BattleTexts::Detail::TeShu); }
-  void OnButtonFinalHurtClick() { ShowDetail(BattleTexts::Detail::Final); }
-  void OnMaskClick();
-
-  BattleStepViewController* Elements() const { return _controller.Get(); }
-
- protected:
-  void OnCreate() override;
-  void OnShow() override;
-
- private:
-  void ShowDetail(BattleTexts::Detail detail);
-
-  Engine::Ref<BattleStepViewController> _controller;
-  std::shared_ptr<BattleStepViewParam> _param;
-  std::string attrHurtDesc;
 };
 
 // Registers both popups, their controllers and the play screen's battle parts.

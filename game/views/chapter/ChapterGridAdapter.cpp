@@ -91,15 +91,8 @@ void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
   if (ChapterBrief) ChapterBrief->SetText(model.ChapterBrief);
   const std::int32_t id = cfg.Id();
   const std::int32_t difficulty = cfg.Difficulty();
-  if (EntryButton) {
-    EntryButton->onClick().RemoveAllListeners();
-    EntryButton->onClick().AddListener(
-        Engine::Delegate<void()>([id, difficulty] { OnEntryButtonClick(id, difficulty); }));
-  }
-  if (SkipButton) {
-    SkipButton->onClick().RemoveAllListeners();
-    SkipButton->onClick().AddListener(Engine::Delegate<void()>([id, difficulty] { OnSkipButtonClick(id, difficulty); }));
-  }
+  OnClick(EntryButton, *this, [id, difficulty](MyGridItemViewsHolder&) { OnEntryButtonClick(id, difficulty); });
+  OnClick(SkipButton, *this, [id, difficulty](MyGridItemViewsHolder&) { OnSkipButtonClick(id, difficulty); });
 
   bool unlocked = false;
   bool skippable = false;
@@ -130,8 +123,7 @@ void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
     SkipLock->sceneObject()->SetActive(!skippable);
     if (auto* lockButton = SkipLock->sceneObject()->GetComponent<Engine::Button>()) {
       lockButton->SetInteractable(unlocked);
-      lockButton->onClick().RemoveAllListeners();
-      lockButton->onClick().AddListener(Engine::Delegate<void()>([id] { OnSkipLockButtonClick(id); }));
+      OnClick(Engine::Ref<Engine::Button>(lockButton), *this, [id](MyGridItemViewsHolder&) { OnSkipLockButtonClick(id); });
     }
   }
   if (SkipButton) {

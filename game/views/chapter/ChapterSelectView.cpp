@@ -26,8 +26,8 @@ void ChapterSelectView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<ChapterSelectViewController>();
   if (ChapterSelectViewController* c = _controller.Get()) {
-    ViewKit::Bind(c->RuleBtn, weak_from_this(), &ChapterSelectView::OnClickRuleBtn);
-    ViewKit::Bind(c->CloseBtn, weak_from_this(), &ChapterSelectView::OnClickCloseBtn);
+    OnClick(c->RuleBtn, *this, &ChapterSelectView::OnClickRuleBtn);
+    OnClick(c->CloseBtn, *this, &ChapterSelectView::OnClickCloseBtn);
   }
   std::weak_ptr<UIView> weak = weak_from_this();
   _skipHandle = QXArchitecture::Interface().RegisterEvent<System::ChapterSkipEvent>(

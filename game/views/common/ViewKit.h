@@ -1,11 +1,11 @@
 #pragma once
-// Small helpers the game's screens share: a button bound to a method of its
-// view (held weakly, so a tap never reaches a closed and destroyed view), a
-// screen opened by its type (a screen that this program does not register
-// answers with a toast), the shared click sounds and null-safe showing of an
-// element.
+// Small helpers the game's screens share: a screen opened by its type (a
+// screen that this program does not register answers with a toast), the
+// shared click sounds and null-safe showing of an element. Buttons bind
+// through OnClick (framework/ui/core/ViewBinding.h), which every screen
+// including this kit can name unqualified, for its views and its cells.
 //
-//   ViewKit::Bind(c->buttonClose, weak_from_this(), &RoleView::OnButtonCloseClick);
+//   OnClick(c->buttonClose, *this, &RoleView::OnButtonCloseClick);
 //   ViewKit::Open<AchievementMainView>();
 //
 // Main thread only.
@@ -18,7 +18,7 @@
 
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
-#include "framework/ui/widgets/ButtonHelper.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -27,52 +27,16 @@
 #include "platform/tasks/Task.h"
 #include "platform/ui/controls/Button.h"
 
+namespace App::Runtime::View {
+using ZEL::Core::UI::OnClick;
+}  // namespace App::Runtime::View
+
 namespace App::Runtime::View::ViewKit {
 
 // The toast of a screen that this build does not have.
 inline constexpr const char* kNotOpenYet = "该功能暂未开放";
 inline constexpr const char* kSound1 = "SFX/Interactive1.mp3";
 inline constexpr const char* kSound2 = "SFX/Interactive2.mp3";
-
-// Replaces the button's listeners with one that calls `press` on the view
-// while it exists.
-template <class V>
-void Bind(const Engine::Ref<Engine::Button>& button, std::weak_ptr<ZEL::Core::UI::UIView> weak, void (V::*press)()) {
-  if (!button) return;
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Delegate<void()>([weak, press] {
-    if (auto view = std::dynamic_pointer_cast<V>(weak.lock())) (view.get()->*press)();
-  }));
-}
-
-// The same with any action that gets the view.
-template <class V>
-void BindFn(const Engine::Ref<Engine::Button>& button, std::weak_ptr<ZEL::Core::UI::UIView> weak,
-            std::function<void(V&)> press) {
-  if (!button) return;
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Delegate<void()>([weak, press = std::move(press)] {
-    if (auto view = std::dynamic_pointer_cast<V>(weak.lock())) press(*view);
-  }));
-}
-
-// A repeat button (a ButtonHelper on the button's object: once per tap and
-// repeatedly while held) bound to a method of its view, held weakly; a
-// plain button without one gets the same action per tap.
-template <class V>
-void BindRepeat(const Engine::Ref<Engine::Button>& button, V& view, void (V::*press)()) {
-  if (!button) return;
-  std::weak_ptr<ZEL::Core::UI::UIView> weak = view.weak_from_this();
-  auto action = [weak, press] {
-    if (auto v = std::dynamic_pointer_cast<V>(weak.lock())) (v.get()->*press)();
-  };
-  if (auto* repeat = button->sceneObject()->template GetComponent<ZEL::Core::UI::Widgets::ButtonHelper>()) {
-    repeat->SetCallBack(action);
-    return;
-  }
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Delegate<void()>(action));
-}
 
 // The views by their type index, as the templates below call them.
 bool Open(std::type_index view, std::shared_ptr<ZEL::Core::UI::UIViewParam> param);

@@ -1,6 +1,7 @@
 #include "game/views/finish/FinishGoods.h"
 
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/views/tips/CommonItemTipView.h"
@@ -8,6 +9,7 @@
 
 namespace App::Runtime::View {
 
+using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
@@ -48,16 +50,12 @@ Engine::Task<void> GoodsItemHolder::LoadAsync(Engine::Ref<GoodsItemHolder> self,
   if (h == nullptr || cfg == nullptr) co_return;
   if (h->suiPianImage) h->suiPianImage->sceneObject()->SetActive(false);
   if (h->textNum) h->textNum->SetText(std::to_string(row.Num));
-  if (h->tipBtn) {
-    const std::int32_t id = row.ID;
-    h->tipBtn->onClick().RemoveAllListeners();
-    h->tipBtn->onClick().AddListener(Engine::Delegate<void()>([id] {
-      auto param = std::make_shared<CommonItemTipViewParam>();
-      param->ItemId = id;
-      param->pos = {0.0f, -357.0f, 0.0f};
-      if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<CommonItemTipView>(param).Forget();
-    }));
-  }
+  OnClick(h->tipBtn, *h, [id = row.ID](GoodsItemHolder&) {
+    auto param = std::make_shared<CommonItemTipViewParam>();
+    param->ItemId = id;
+    param->pos = {0.0f, -357.0f, 0.0f};
+    if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<CommonItemTipView>(param).Forget();
+  });
   const auto quality = cfg->Quality();
   const bool piece = cfg->Type() == 1 && cfg->BagType() == 1;
   const std::string atlas = cfg->AltasName();

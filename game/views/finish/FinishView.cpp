@@ -82,8 +82,8 @@ void FinishView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<FinishViewController>();
   if (FinishViewController* c = _controller.Get()) {
-    ViewKit::Bind(c->buttonOnce, weak_from_this(), &FinishView::OnButtonOnceClick);
-    ViewKit::Bind(c->buttonThreeTimes, weak_from_this(), &FinishView::OnButtonThreeTimesClick);
+    OnClick(c->buttonOnce, *this, &FinishView::OnButtonOnceClick);
+    OnClick(c->buttonThreeTimes, *this, &FinishView::OnButtonThreeTimesClick);
   }
 }
 

@@ -44,13 +44,12 @@ void TimeLapseView::OnCreate() {
   _controller = ControllerAs<TimeLapseViewController>();
   TimeLapseViewController* c = _controller.Get();
   if (c == nullptr) return;
-  auto weak = weak_from_this();
-  ViewKit::Bind(c->EndButton, weak, &TimeLapseView::OnEndClick);
-  ViewKit::Bind(c->TimeLapseButton, weak, &TimeLapseView::OnTimeLapseClick);
-  ViewKit::Bind(c->SingleButton, weak, &TimeLapseView::OnSingleClick);
-  ViewKit::Bind(c->DoubleButton, weak, &TimeLapseView::OnDoubleClick);
-  ViewKit::Bind(c->CloseRewardButton, weak, &TimeLapseView::OnCloseRewardClick);
-  ViewKit::Bind(c->MaskButton, weak, &TimeLapseView::OnCloseRewardClick);
+  OnClick(c->EndButton, *this, &TimeLapseView::OnEndClick);
+  OnClick(c->TimeLapseButton, *this, &TimeLapseView::OnTimeLapseClick);
+  OnClick(c->SingleButton, *this, &TimeLapseView::OnSingleClick);
+  OnClick(c->DoubleButton, *this, &TimeLapseView::OnDoubleClick);
+  OnClick(c->CloseRewardButton, *this, &TimeLapseView::OnCloseRewardClick);
+  OnClick(c->MaskButton, *this, &TimeLapseView::OnCloseRewardClick);
 }
 
 void TimeLapseView::OnShow() {

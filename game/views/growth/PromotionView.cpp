@@ -70,11 +70,7 @@ void ItemPromotionComponent::Bind() {
   if (Engine::Transform* t = root->Find("btnUpgrade")) btnUpgrade = t->sceneObject()->GetComponent<Engine::Button>();
   if (Engine::Transform* t = root->Find("Attrs")) objAttrParent = t;
   if (!btnUpgrade) return;
-  Engine::Ref<ItemPromotionComponent> self(this);
-  btnUpgrade->onClick().RemoveAllListeners();
-  btnUpgrade->onClick().AddListener(Engine::Delegate<void()>([self] {
-    if (ItemPromotionComponent* item = self.Get()) item->OnUpgrade();
-  }));
+  OnClick(btnUpgrade, *this, &ItemPromotionComponent::OnUpgrade);
 }
 
 Engine::Task<void> ItemPromotionComponent::ShowUI(const ::cfg::PeriodDefine* period) {
@@ -116,13 +112,7 @@ void PromotionView::OnCreate() {
     Engine::Debug::LogError("promotion: the template has no PromotionController");
     return;
   }
-  std::weak_ptr<UIView> weak = weak_from_this();
-  if (_c->btnClose) {
-    _c->btnClose->onClick().RemoveAllListeners();
-    _c->btnClose->onClick().AddListener(Engine::Delegate<void()>([weak] {
-      if (auto view = weak.lock()) view->Close();
-    }));
-  }
+  OnClick(_c->btnClose, *this, [](PromotionView& v) { v.Close(); });
 }
 
 void PromotionView::OnShow() {

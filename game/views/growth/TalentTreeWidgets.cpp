@@ -71,11 +71,7 @@ void ItemTalentNode::CollectViews() {
   _activeLinkObjs = ChildrenOf(root, "objPar/Active");
   _disableLinkObjs = ChildrenOf(root, "objPar/Disactive");
   if (btn) {
-    Engine::Ref<ItemTalentNode> self(this);
-    btn->onClick().RemoveAllListeners();
-    btn->onClick().AddListener(Engine::Delegate<void()>([self] {
-      if (ItemTalentNode* cell = self.Get()) cell->OnBtnClick();
-    }));
+    OnClick(btn, *this, &ItemTalentNode::OnBtnClick);
   }
 }
 
@@ -178,10 +174,7 @@ void TalentElixirButton::Bind() {
   if (_bound || !_button2) return;
   _bound = true;
   // The long press's own click: the release of a hold gives none.
-  Engine::Ref<TalentElixirButton> self(this);
-  _button2->onClick().AddListener(Engine::Delegate<void()>([self] {
-    if (TalentElixirButton* b = self.Get()) b->OnBtnClick();
-  }));
+  OnClick(_button2, *this, &TalentElixirButton::OnBtnClick);
 }
 
 void TalentElixirButton::OnUseItemClick() {
@@ -252,12 +245,7 @@ void TalentElixirScrollView::Hook() {
   if (_hooked) return;
   _hooked = true;
   Engine::Ref<TalentElixirScrollView> self(this);
-  if (exitButton) {
-    exitButton->onClick().RemoveAllListeners();
-    exitButton->onClick().AddListener(Engine::Delegate<void()>([self] {
-      if (TalentElixirScrollView* panel = self.Get()) panel->OnCloseScrollClick();
-    }));
-  }
+  OnClick(exitButton, *this, &TalentElixirScrollView::OnCloseScrollClick);
   if (!list) return;
   list->onCellCreated = [](Engine::ListCell& cell) {
     if (auto* holder = cell.root->GetComponent<TalentElixirHolder>()) holder->CollectViews();

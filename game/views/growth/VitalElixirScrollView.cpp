@@ -35,10 +35,7 @@ void ElixirButtonHelper::Bind() {
   if (longPress == nullptr) longPress = sceneObject()->GetComponent<ZEL::Core::UI::Widgets::ButtonLongPressUpSound>();
   if (_bound || !longPress) return;
   _bound = true;
-  Engine::Ref<ElixirButtonHelper> self(this);
-  longPress->onClick().AddListener(Engine::Delegate<void()>([self] {
-    if (ElixirButtonHelper* b = self.Get()) b->OnUseItemClick();
-  }));
+  OnClick(longPress, *this, &ElixirButtonHelper::OnUseItemClick);
 }
 
 void ElixirButtonHelper::OnUseItemClick() {

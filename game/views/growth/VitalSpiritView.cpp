@@ -84,29 +84,26 @@ void VitalSpiritView::OnCreate() {
   VitalSpiritViewController* c = _c.Get();
   if (c == nullptr) return;
   auto weak = weak_from_this();
-  ViewKit::Bind(c->CloseBtn, weak, &VitalSpiritView::OnCloseClick);
+  OnClick(c->CloseBtn, *this, &VitalSpiritView::OnCloseClick);
   const std::pair<Engine::Ref<VitalSpiritViewController::Repeat>, int> stats[] = {
       {c->buttonAttriZH, 0}, {c->buttonAttriJG, 1}, {c->buttonAttriZL, 2}, {c->buttonAttriML, 3}};
   for (const auto& [button, stat] : stats) {
     if (!button) continue;
-    button->SetCallBack([weak, stat = stat] {
-      auto view = std::dynamic_pointer_cast<VitalSpiritView>(weak.lock());
-      if (view == nullptr) return;
+    OnClick(button, *this, [stat = stat](VitalSpiritView& view) {
       StaticHelper::PlayClickSound();
-      view->Spend(stat);
+      view.Spend(stat);
     });
   }
-  ViewKit::Bind(c->buttonResetAttri, weak, &VitalSpiritView::OnResetClick);
-  ViewKit::Bind(c->elixirButton, weak, &VitalSpiritView::OnOpenElixirClick);
-  ViewKit::Bind(c->CloseElixirButton, weak, &VitalSpiritView::CloseElixirPanel);
-  ViewKit::Bind(c->ElixirAreaMask, weak, &VitalSpiritView::CloseElixirPanel);
+  OnClick(c->buttonResetAttri, *this, &VitalSpiritView::OnResetClick);
+  OnClick(c->elixirButton, *this, &VitalSpiritView::OnOpenElixirClick);
+  OnClick(c->CloseElixirButton, *this, &VitalSpiritView::CloseElixirPanel);
+  OnClick(c->ElixirAreaMask, *this, &VitalSpiritView::CloseElixirPanel);
   // The bag entry under the lock overlay opens the account bag.
   if (!c->LockButtons.empty() && c->LockButtons[0]) {
     Engine::Transform* parent = c->LockButtons[0]->transform()->parent();
     if (auto* entry = parent != nullptr ? parent->sceneObject()->GetComponent<Engine::Button>() : nullptr) {
-      entry->onClick().RemoveAllListeners();
-      entry->onClick().AddListener(
-          Engine::Delegate<void()>([] { ViewKit::Open<ItemBagView>(ItemBagViewParam::OutsideBag()); }));
+      OnClick(Engine::Ref<Engine::Button>(entry), *this,
+              [](VitalSpiritView&) { ViewKit::Open<ItemBagView>(ItemBagViewParam::OutsideBag()); });
     }
   }
   if (c->upEffectFigure) {
@@ -348,11 +345,12 @@ void VitalSpiritView::CheckIfUnlock() {
   }
   if (entry != nullptr) entry->SetInteractable(unlocked);
   overlay->sceneObject()->SetActive(!unlocked);
-  overlay->onClick().RemoveAllListeners();
-  if (!unlocked && row != nullptr) {
-    const std::string hint = row->HintText();
-    overlay->onClick().AddListener(Engine::Delegate<void()>([hint] { ViewKit::Toast(hint); }));
-  }
+  // An unlocked entry's overlay is hidden, and a tap on it does nothing.
+  const bool hints = !unlocked && row != nullptr;
+  OnClick(Engine::Ref<Engine::Button>(overlay), *this,
+          [hints, hint = hints ? std::string(row->HintText()) : std::string()](VitalSpiritView&) {
+            if (hints) ViewKit::Toast(hint);
+          });
 }
 
 void VitalSpiritView::OnCloseClick() {

@@ -103,7 +103,6 @@ void MainCityView::OnCreate() {
     return;
   }
   _controller = c;
-  auto weak = weak_from_this();
   using H = void (MainCityView::*)();
   const std::pair<int, H> handlers[] = {
       {1, &MainCityView::OnBtn1},   {2, &MainCityView::OnBtn2},   {3, &MainCityView::OnBtn3},
@@ -111,9 +110,9 @@ void MainCityView::OnCreate() {
       {8, &MainCityView::OnBtn8},   {9, &MainCityView::OnBtn9},   {10, &MainCityView::OnBtn10},
       {11, &MainCityView::OnBtn11}, {12, &MainCityView::OnBtn12},
   };
-  for (const auto& [n, h] : handlers) ViewKit::Bind(c->Btn[static_cast<std::size_t>(n - 1)], weak, h);
-  ViewKit::Bind(c->SettingBtn, weak, &MainCityView::OnSettingClick);
-  ViewKit::Bind(c->NoticeBtn, weak, &MainCityView::OnNoticeClick);
+  for (const auto& [n, h] : handlers) OnClick(c->Btn[static_cast<std::size_t>(n - 1)], *this, h);
+  OnClick(c->SettingBtn, *this, &MainCityView::OnSettingClick);
+  OnClick(c->NoticeBtn, *this, &MainCityView::OnNoticeClick);
 }
 
 void MainCityView::OnShow() {

@@ -82,12 +82,12 @@ void MysteryView::OnCreate() {
     return;
   }
   MysteryViewController* c = _controller.Get();
-  ViewKit::Bind(c->closeBtn, weak_from_this(), &MysteryView::OnCloseBtn);
-  ViewKit::Bind(c->ruleBtn, weak_from_this(), &MysteryView::OnClickRuleBtn);
-  ViewKit::Bind(c->enterBtn, weak_from_this(), &MysteryView::OnClickEnterBtn);
-  ViewKit::Bind(c->drawBtn, weak_from_this(), &MysteryView::OnClickDrawBtn);
-  ViewKit::Bind(c->AddBtn, weak_from_this(), &MysteryView::OnClickAddBtn);
-  ViewKit::Bind(c->quickClaimBtn, weak_from_this(), &MysteryView::OnClickQuickBtn);
+  OnClick(c->closeBtn, *this, &MysteryView::OnCloseBtn);
+  OnClick(c->ruleBtn, *this, &MysteryView::OnClickRuleBtn);
+  OnClick(c->enterBtn, *this, &MysteryView::OnClickEnterBtn);
+  OnClick(c->drawBtn, *this, &MysteryView::OnClickDrawBtn);
+  OnClick(c->AddBtn, *this, &MysteryView::OnClickAddBtn);
+  OnClick(c->quickClaimBtn, *this, &MysteryView::OnClickQuickBtn);
   auto& architecture = QXArchitecture::Interface();
   _mysterySystem = architecture.GetSystem<MysterySystem>();
   _mysteryModel = architecture.GetModel<MysteryModel>();
@@ -290,8 +290,8 @@ void WatchAdToTimeView::OnCreate() {
     return;
   }
   WatchAdToTimeViewController* c = _controller.Get();
-  ViewKit::BindFn<WatchAdToTimeView>(c->CloseBtn, weak_from_this(), [](WatchAdToTimeView& v) { v.Close(); });
-  ViewKit::Bind(c->WatchAdBtn, weak_from_this(), &WatchAdToTimeView::OnClickWatchAdBtn);
+  OnClick(c->CloseBtn, *this, [](WatchAdToTimeView& v) { v.Close(); });
+  OnClick(c->WatchAdBtn, *this, &WatchAdToTimeView::OnClickWatchAdBtn);
   if (c->WatchAdBtnText) _btnTextAt = c->WatchAdBtnText->rectTransform()->anchoredPosition();
   auto& architecture = QXArchitecture::Interface();
   _mysterySystem = architecture.GetSystem<MysterySystem>();

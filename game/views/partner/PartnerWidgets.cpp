@@ -42,12 +42,7 @@ std::string HeadSpriteOf(std::int32_t partnerID) {
 }
 
 void BindHeadTap(FemaleHead& head, std::function<void(std::int32_t)> pick) {
-  if (!head.btn) return;
-  Engine::Ref<FemaleHead> self(&head);
-  head.btn->onClick().RemoveAllListeners();
-  head.btn->onClick().AddListener(Engine::Delegate<void()>([self, pick = std::move(pick)] {
-    if (FemaleHead* h = self.Get()) pick(h->ID);
-  }));
+  OnClick(head.btn, head, [pick = std::move(pick)](FemaleHead& h) { pick(h.ID); });
 }
 
 }  // namespace
@@ -123,10 +118,7 @@ void GiftItemButtonHelper::Bind() {
   if (_bound || !_button2) return;
   _bound = true;
   // The long press's own click: the release of a hold gives none.
-  Engine::Ref<GiftItemButtonHelper> self(this);
-  _button2->onClick().AddListener(Engine::Delegate<void()>([self] {
-    if (GiftItemButtonHelper* b = self.Get()) b->OnUseItemClick();
-  }));
+  OnClick(_button2, *this, &GiftItemButtonHelper::OnUseItemClick);
 }
 
 void GiftItemButtonHelper::OnUseItemClick() {
@@ -301,14 +293,10 @@ void PartnerListScrollView::Hook() {
     auto* row = cell.root->GetComponent<PartnerItemHolder>();
     if (grid == nullptr || row == nullptr || cell.index < 0 || cell.index >= static_cast<int>(grid->_data.size())) return;
     row->Fill(grid->_data[static_cast<std::size_t>(cell.index)]);
-    if (!row->selfButton) return;
-    Engine::Ref<PartnerItemHolder> picked(row);
-    row->selfButton->onClick().RemoveAllListeners();
-    row->selfButton->onClick().AddListener(Engine::Delegate<void()>([self, picked] {
+    OnClick(row->selfButton, *row, [self](PartnerItemHolder& r) {
       PartnerListScrollView* g = self.Get();
-      PartnerItemHolder* r = picked.Get();
-      if (g != nullptr && r != nullptr && g->onPick) g->onPick(r->ID);
-    }));
+      if (g != nullptr && g->onPick) g->onPick(r.ID);
+    });
   };
 }
 

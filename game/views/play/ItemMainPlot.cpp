@@ -1,6 +1,7 @@
 #include "game/views/play/ItemMainPlot.h"
 
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "game/views/play/MainView.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
@@ -9,15 +10,14 @@
 namespace App::Runtime::View {
 
 using Engine::IsNull;
+using ZEL::Core::UI::OnClick;
 
 void ItemMainPlot::Awake() {
-  if (IsNull(buttonItem)) return;
-  buttonItem->onClick().RemoveAllListeners();
-  buttonItem->onClick().AddListener(Engine::Delegate<void()>([] {
+  OnClick(buttonItem, *this, [](ItemMainPlot&) {
     // The line may outlive the screen it was shown on: look the screen up.
     if (auto* ui = ZEL::Core::UI::UIManager::Instance())
       if (auto view = ui->GetSingletonView<MainView>()) view->OnButtonBGMaskClick();
-  }));
+  });
 }
 
 void ItemMainPlot::ShowUI(std::string_view param) { ShowLine(PlotShowing::DescribeLine(plotDefine, param)); }

@@ -23,22 +23,11 @@ namespace {
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-template <class C>
-void BindTap(const Engine::Ref<Engine::Button>& button, C* self, void (C::*method)()) {
-  Engine::Button* b = button.Get();
-  if (b == nullptr) return;
-  b->onClick().RemoveAllListeners();
-  Engine::Ref<C> ref(self);
-  b->onClick().AddListener(Engine::Delegate<void()>([ref, method] {
-    if (C* c = ref.Get()) (c->*method)();
-  }));
-}
-
 }  // namespace
 
 // ---- the soul widget ----
 
-void ItemMainSoul::Bind() { BindTap(buttonTreasue, this, &ItemMainSoul::OnButtonTreasureClick); }
+void ItemMainSoul::Bind() { OnClick(buttonTreasue, *this, &ItemMainSoul::OnButtonTreasureClick); }
 
 void ItemMainSoul::ShowUI() {
   if (Data == nullptr) return;
@@ -92,7 +81,7 @@ void ItemMainSoul::Register() {
 
 // ---- the soul place ----
 
-void ItemMainSoulPlace::Bind() { BindTap(buttonLock, this, &ItemMainSoulPlace::OnButtonLockClick); }
+void ItemMainSoulPlace::Bind() { OnClick(buttonLock, *this, &ItemMainSoulPlace::OnButtonLockClick); }
 
 void ItemMainSoulPlace::ShowPlaceUI() {
   const auto& tables = ConfigManager::Tables();

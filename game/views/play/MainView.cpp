@@ -73,10 +73,6 @@ Engine::SceneObject* MainView::RoutineOwner() const {
   return c != nullptr ? c->sceneObject() : nullptr;
 }
 
-void MainView::Hook(const Engine::Ref<Engine::Button>& button, std::function<void(MainView&)> press) {
-  ZEL::Core::UI::OnClick(button, *this, std::move(press));
-}
-
 // ---- life cycle ----
 
 Engine::Task<void> MainView::OnPreload() { co_return; }
@@ -100,34 +96,34 @@ void MainView::OnCreate() {
 void MainView::HookButtons() {
   MainViewController* c = _controller.Get();
   if (c == nullptr) return;
-  Hook(c->buttonListPlot, [](MainView& v) { v.OnButtonBGMaskClick(); });
-  Hook(c->buttonTalentDescMask, [](MainView& v) {
+  OnClick(c->buttonListPlot, *this, [](MainView& v) { v.OnButtonBGMaskClick(); });
+  OnClick(c->buttonTalentDescMask, *this, [](MainView& v) {
     if (MainViewController* c = v._controller.Get()) SetActive(c->goRootTalentDesc, false);
   });
   const std::array<Engine::Ref<Engine::Button>*, 8> attrs = {&c->buttonZH, &c->buttonQY, &c->buttonJJ, &c->buttonML,
                                                               &c->buttonXW, &c->buttonTZ, &c->buttonWK, &c->buttonFK};
-  for (int i = 0; i < 8; ++i) Hook(*attrs[i], [i](MainView& v) { v.OnButtonClick(i); });
-  Hook(c->buttonAchieve, [](MainView& v) { v.OnButtonAchieveClick(); });
-  Hook(c->RestartButton, [](MainView& v) { v.OnRestartButtonClick(); });
+  for (int i = 0; i < 8; ++i) OnClick(*attrs[i], *this, [i](MainView& v) { v.OnButtonClick(i); });
+  OnClick(c->buttonAchieve, *this, [](MainView& v) { v.OnButtonAchieveClick(); });
+  OnClick(c->RestartButton, *this, [](MainView& v) { v.OnRestartButtonClick(); });
   using ::cfg::FubenType;
   const std::array<std::pair<ItemFubenComponent*, FubenType>, 3> entries = {
       std::pair{c->GFFuben.Get(), FubenType::GF}, std::pair{c->ZFFuben.Get(), FubenType::ZF},
       std::pair{c->FLFuben.Get(), FubenType::FL}};
   for (auto [item, type] : entries)
-    if (item != nullptr) Hook(item->BtnFuben, [type](MainView& v) { v.EnterFuben(type, true); });
-  if (c->DJFuben) Hook(c->DJFuben->BtnFuben, [](MainView& v) { v.ShowEnterDJFubenUI(); });
-  Hook(c->btnPeriod, [](MainView& v) { v.ShowEnterDJFubenUI(); });
-  Hook(c->GFFubenLockBtn, [](MainView& v) { v.onclickFuBenBtn(FubenType::GF); });
-  Hook(c->ZFFubenLockBtn, [](MainView& v) { v.onclickFuBenBtn(FubenType::ZF); });
-  Hook(c->FLFubenLockBtn, [](MainView& v) { v.onclickFuBenBtn(FubenType::FL); });
-  Hook(c->DJLockBtn, [](MainView& v) { v.onclickFuBenBtn(FubenType::DJ); });
-  Hook(c->AutoBtn, [](MainView& v) { v.OnClickAutoBtn(); });
-  Hook(c->BtnGFGiveTalent, [](MainView& v) { v.OnBtnGFGiveTalentClick(); });
-  Hook(c->LuPinDouYin, [](MainView& v) { v.Ondouyin_LuPinClick(); });
+    if (item != nullptr) OnClick(item->BtnFuben, *this, [type](MainView& v) { v.EnterFuben(type, true); });
+  if (c->DJFuben) OnClick(c->DJFuben->BtnFuben, *this, [](MainView& v) { v.ShowEnterDJFubenUI(); });
+  OnClick(c->btnPeriod, *this, [](MainView& v) { v.ShowEnterDJFubenUI(); });
+  OnClick(c->GFFubenLockBtn, *this, [](MainView& v) { v.onclickFuBenBtn(FubenType::GF); });
+  OnClick(c->ZFFubenLockBtn, *this, [](MainView& v) { v.onclickFuBenBtn(FubenType::ZF); });
+  OnClick(c->FLFubenLockBtn, *this, [](MainView& v) { v.onclickFuBenBtn(FubenType::FL); });
+  OnClick(c->DJLockBtn, *this, [](MainView& v) { v.onclickFuBenBtn(FubenType::DJ); });
+  OnClick(c->AutoBtn, *this, [](MainView& v) { v.OnClickAutoBtn(); });
+  OnClick(c->BtnGFGiveTalent, *this, [](MainView& v) { v.OnBtnGFGiveTalentClick(); });
+  OnClick(c->LuPinDouYin, *this, [](MainView& v) { v.Ondouyin_LuPinClick(); });
   // Screens of other parts of the game, by their class names.
-  Hook(c->buttonRole, [](MainView&) { ViewKit::Open<RoleView>(); });
-  Hook(c->buttonFemaleLead, [](MainView&) { ViewKit::Open<HeroineInfoView>(); });
-  Hook(c->godButton, [](MainView&) { ViewKit::Open<ImmortalDetailView>(); });
+  OnClick(c->buttonRole, *this, [](MainView&) { ViewKit::Open<RoleView>(); });
+  OnClick(c->buttonFemaleLead, *this, [](MainView&) { ViewKit::Open<HeroineInfoView>(); });
+  OnClick(c->godButton, *this, [](MainView&) { ViewKit::Open<ImmortalDetailView>(); });
 }
 
 void MainView::OnShow() {

@@ -248,8 +248,6 @@ class MainView : public ZEL::Core::UI::UIView {
   };
 
   std::weak_ptr<MainView> Weak();
-  // Hooks a button to a method of this view (held weakly).
-  void Hook(const Engine::Ref<Engine::Button>& button, std::function<void(MainView&)> press);
   void HookButtons();
   void RegisterLife();
   void UnregisterLife();

@@ -240,12 +240,8 @@ Engine::SceneObject* MainView::MakeItemWidget(Engine::Transform* root, std::int3
   if (root == nullptr || c == nullptr || IsNull(c->itemTreasure)) return nullptr;
   auto made = Engine::Instantiate(*c->itemTreasure, root);
   made->SetActive(true);
-  if (auto* button = made->GetComponent<Engine::Button>()) {
-    button->onClick().RemoveAllListeners();
-    button->onClick().AddListener(Engine::Delegate<void()>([weak = Weak(), itemId] {
-      if (auto view = weak.lock()) view->onTipsTreasureClick(itemId);
-    }));
-  }
+  OnClick(Engine::Ref<Engine::Button>(made->GetComponent<Engine::Button>()), *this,
+          [itemId](MainView& view) { view.onTipsTreasureClick(itemId); });
   return made.get();
 }
 
@@ -521,11 +517,11 @@ void MainView::onClickBagBtn() { ViewKit::Open<ItemBagView>(ItemBagViewParam::In
 void MainView::HookSlots() {
   MainViewController* c = _controller.Get();
   if (c == nullptr) return;
-  Hook(c->BagBtn, [](MainView& v) { v.onClickBagBtn(); });
+  OnClick(c->BagBtn, *this, [](MainView& v) { v.onClickBagBtn(); });
   if (!IsNull(c->BagBtn))
     if (Engine::Transform* lock = c->BagBtn->transform()->Find("imgLock"))
       if (auto* button = lock->sceneObject()->GetComponent<Engine::Button>())
-        Hook(Engine::Ref<Engine::Button>(button), [](MainView& v) { v.onClickBagLockBtn(); });
+        OnClick(Engine::Ref<Engine::Button>(button), *this, [](MainView& v) { v.onClickBagLockBtn(); });
   for (auto* t : {&c->itemSoulPlace, &c->itemSoul, &c->itemTreasure}) PlayHelpers::SetActive(*t, false);
   if (!c->rectTransTreaEffs.empty() && !IsNull(c->rectTransTreaEffs[0]))
     v3InitPos = c->rectTransTreaEffs[0]->transform()->localPosition();

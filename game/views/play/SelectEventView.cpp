@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
 #include "game/core/plot/PlotLockManager.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/views/play/PlaySprites.h"
@@ -13,6 +14,7 @@
 namespace App::Runtime::View {
 
 using Engine::IsNull;
+using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIView;
@@ -22,8 +24,7 @@ using ZEL::Core::UI::UIView;
 void ItemSelectEvent::OnEnable() {
   if (_bound || IsNull(button)) return;
   _bound = true;
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Delegate<void()>(this, &ItemSelectEvent::OnButtonSelectClick));
+  OnClick(button, *this, &ItemSelectEvent::OnButtonSelectClick);
 }
 
 void ItemSelectEvent::ShowUI() {

@@ -86,11 +86,8 @@ void PaintCell(Engine::SceneObject* cell, const ::cfg::item::ItemCfg& item) {
       .Forget();
 }
 
-void BindButton(Engine::SceneObject* cell, std::string_view path, std::function<void()> action) {
-  auto* button = ChildComponent<Engine::Button>(cell, path);
-  if (button == nullptr) return;
-  button->onClick().RemoveAllListeners();
-  button->onClick().AddListener(Engine::Delegate<void()>(std::move(action)));
+Engine::Ref<Engine::Button> CellButton(Engine::SceneObject* cell, std::string_view path) {
+  return Engine::Ref<Engine::Button>(ChildComponent<Engine::Button>(cell, path));
 }
 
 }  // namespace
@@ -272,7 +269,7 @@ void BuyItemView::BuildPillCell(std::int32_t id) {
   Engine::SceneObject* cell = MakeCell(c->itemConsumable, id);
   if (cell == nullptr) return;
   PaintCell(cell, *row);
-  BindButton(cell, "Frame", [id] {
+  OnClick(CellButton(cell, "Frame"), *this, [id](BuyItemView&) {
     auto p = std::make_shared<TreasureDetailedViewParam>();
     p->ID = id;
     p->iType = 1;
@@ -280,10 +277,7 @@ void BuyItemView::BuildPillCell(std::int32_t id) {
   });
   if (auto* name = ChildComponent<Engine::Text>(cell, "TextName"))
     name->SetText(RichTextExtension::Color(row->Name(), GeneralSoulSystem::getTextColor(row->Quality())));
-  auto weak = std::weak_ptr<BuyItemView>(std::static_pointer_cast<BuyItemView>(shared_from_this()));
-  BindButton(cell, "RootSelected", [weak, id] {
-    if (auto v = weak.lock()) v->BuyPill(id);
-  });
+  OnClick(CellButton(cell, "RootSelected"), *this, [id](BuyItemView& v) { v.BuyPill(id); });
 }
 
 void BuyItemView::BuildSoulCell(std::int32_t id) {
@@ -294,7 +288,7 @@ void BuyItemView::BuildSoulCell(std::int32_t id) {
   if (row == nullptr || c == nullptr) return;
   Engine::SceneObject* cell = MakeCell(c->itemSoul, id);
   if (cell == nullptr) return;
-  BindButton(cell, "Frame", [id] {
+  OnClick(CellButton(cell, "Frame"), *this, [id](BuyItemView&) {
     auto p = std::make_shared<SoulDetailedViewParam>();
     p->ID = id;
     p->iType = 1;
@@ -310,10 +304,7 @@ void BuyItemView::BuildSoulCell(std::int32_t id) {
   if (Engine::Transform* mark = Child(cell, "Frame/jian1"))
     mark->sceneObject()->SetActive(souls->IsHasFetter(row->FettersID(), id));
   if (Engine::Transform* mark = Child(cell, "Frame/jian2")) mark->sceneObject()->SetActive(souls->IsHasUpStarSoul(id));
-  auto weak = std::weak_ptr<BuyItemView>(std::static_pointer_cast<BuyItemView>(shared_from_this()));
-  BindButton(cell, "RootSelected", [weak, id] {
-    if (auto v = weak.lock()) v->BuySoul(id);
-  });
+  OnClick(CellButton(cell, "RootSelected"), *this, [id](BuyItemView& v) { v.BuySoul(id); });
 }
 
 // ---- prices ----

@@ -74,9 +74,9 @@ void RoleView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<RoleViewController>();
   if (RoleViewController* c = _controller.Get()) {
-    ViewKit::Bind(c->buttonClose, weak_from_this(), &RoleView::OnButtonCloseClick);
-    ViewKit::Bind(c->buttonMask, weak_from_this(), &RoleView::OnButtonCloseClick);
-    ViewKit::Bind(c->buttonRebirth, weak_from_this(), &RoleView::OnButtonRebirthClick);
+    OnClick(c->buttonClose, *this, &RoleView::OnButtonCloseClick);
+    OnClick(c->buttonMask, *this, &RoleView::OnButtonCloseClick);
+    OnClick(c->buttonRebirth, *this, &RoleView::OnButtonRebirthClick);
   }
 }
 

@@ -48,14 +48,11 @@ void StrengthenViewScrollView::Hook() {
   list->onCellCreated = [](Engine::ListCell& cell) {
     auto item = std::make_shared<StrengthTipsItem>(*cell.root);
     item->CollectViews();
-    if (item->GoToBtn) {
-      item->GoToBtn->onClick().RemoveAllListeners();
-      std::weak_ptr<StrengthTipsItem> weak = item;
-      item->GoToBtn->onClick().AddListener(Engine::Delegate<void()>([weak] {
-        // The row's action may close the screen: it runs on a copy.
-        if (auto row = weak.lock()) StrengthTipsItem(*row).OnClickGoToBtn();
-      }));
-    }
+    // The row is a plain holder: the tap is bound to its cell's object.
+    OnClick(item->GoToBtn, *cell.root, [weak = std::weak_ptr<StrengthTipsItem>(item)](Engine::SceneObject&) {
+      // The row's action may close the screen: it runs on a copy.
+      if (auto row = weak.lock()) StrengthTipsItem(*row).OnClickGoToBtn();
+    });
     cell.holder = item;
   };
   list->onFillCell = [self](Engine::ListCell& cell) {

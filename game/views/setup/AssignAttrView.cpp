@@ -81,11 +81,10 @@ void AssignAttrView::OnCreate() {
   _viewController = ControllerAs<AssignAttrViewController>();
   AssignAttrViewController* c = _viewController.Get();
   if (c == nullptr) return;
-  auto weak = weak_from_this();
-  ViewKit::Bind(c->buttonRandomAssign, weak, &AssignAttrView::RandomAssign);
-  ViewKit::Bind(c->buttonEnter, weak, &AssignAttrView::OnEnter);
-  ViewKit::Bind(c->buttonSelectAchieve, weak, &AssignAttrView::OnSelectAchieve);
-  ViewKit::Bind(c->buttonWatchAdToAddInitAttr, weak, &AssignAttrView::OnWatchAdToAddInitAttr);
+  OnClick(c->buttonRandomAssign, *this, &AssignAttrView::RandomAssign);
+  OnClick(c->buttonEnter, *this, &AssignAttrView::OnEnter);
+  OnClick(c->buttonSelectAchieve, *this, &AssignAttrView::OnSelectAchieve);
+  OnClick(c->buttonWatchAdToAddInitAttr, *this, &AssignAttrView::OnWatchAdToAddInitAttr);
   const std::pair<Engine::Ref<AssignAttrViewController::Repeat>, std::pair<AttrType, bool>> repeats[] = {
       {c->buttonPlusZH, {AttrType::ZL, true}},  {c->buttonMinusZH, {AttrType::ZL, false}},
       {c->buttonPlusQY, {AttrType::XY, true}},  {c->buttonMinusQY, {AttrType::XY, false}},
@@ -95,14 +94,12 @@ void AssignAttrView::OnCreate() {
   for (const auto& [button, what] : repeats) {
     if (!button) continue;
     const auto [type, plus] = what;
-    button->SetCallBack([weak, type, plus] {
-      auto view = std::dynamic_pointer_cast<AssignAttrView>(weak.lock());
-      if (view == nullptr) return;
+    OnClick(button, *this, [type, plus](AssignAttrView& view) {
       StaticHelper::PlayClickSound();
       if (plus) {
-        view->PlusAttrValue(type);
+        view.PlusAttrValue(type);
       } else {
-        view->MinusAttrValue(type);
+        view.MinusAttrValue(type);
       }
     });
   }
@@ -308,13 +305,12 @@ void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
     ++shown;
     _offered.push_back(id);
     if (auto* frame = At<Engine::Button>(card, "Frame")) {
-      frame->onClick().RemoveAllListeners();
-      frame->onClick().AddListener(Engine::Delegate<void()>([id] {
+      OnClick(Engine::Ref<Engine::Button>(frame), *this, [id](AssignAttrView&) {
         auto p = std::make_shared<SoulDetailedViewParam>();
         p->ID = id;
         p->iType = 1;  // information only
         ViewKit::Open<SoulDetailedView>(p);
-      }));
+      });
       if (item != nullptr) {
         Engine::Ref<Engine::Image> image(frame->sceneObject()->GetComponent<Engine::Image>());
         auto quality = item->Quality();
@@ -333,13 +329,8 @@ void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
       level->SetText(std::to_string(soulModel != nullptr ? soulModel->getSoulLevel(id) : 0));
     if (Engine::Transform* anim = card->Find("Frame/SkeletonGraphic")) anim->sceneObject()->SetActive(false);
     if (auto* mark = At<Engine::Image>(card, "RootSelected")) Engine::UIMaterial::Set(mark, nullptr);
-    if (auto* own = card->sceneObject()->GetComponent<Engine::Button>()) {
-      std::weak_ptr<UIView> weak = weak_from_this();
-      own->onClick().RemoveAllListeners();
-      own->onClick().AddListener(Engine::Delegate<void()>([weak, id] {
-        if (auto view = std::dynamic_pointer_cast<AssignAttrView>(weak.lock())) view->SelectSoul(id);
-      }));
-    }
+    OnClick(Engine::Ref<Engine::Button>(card->sceneObject()->GetComponent<Engine::Button>()), *this,
+            [id](AssignAttrView& view) { view.SelectSoul(id); });
     card->sceneObject()->SetActive(true);
   }
 }

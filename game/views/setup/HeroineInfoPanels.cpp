@@ -229,20 +229,10 @@ void UIShowSelectFemaleInfo::Register() {
 
 void UIShowSelectFemaleInfo::Start() {
   // The panel hides through its close button and its mask.
-  Engine::Ref<UIShowSelectFemaleInfo> self(this);
-  auto hide = Engine::Delegate<void()>([self] {
-    if (auto* panel = self.Get()) panel->OnHideFemaleInfoAndMaskClick();
-  });
-  if (close) {
-    close->onClick().RemoveAllListeners();
-    close->onClick().AddListener(hide);
-  }
-  if (femaleMask) {
-    if (auto* b = femaleMask->GetComponent<Engine::Button>()) {
-      b->onClick().RemoveAllListeners();
-      b->onClick().AddListener(hide);
-    }
-  }
+  OnClick(close, *this, &UIShowSelectFemaleInfo::OnHideFemaleInfoAndMaskClick);
+  if (femaleMask)
+    OnClick(Engine::Ref<Engine::Button>(femaleMask->GetComponent<Engine::Button>()), *this,
+            &UIShowSelectFemaleInfo::OnHideFemaleInfoAndMaskClick);
 }
 
 void UIShowSelectFemaleInfo::SelectFemale(std::int32_t partnerID) {
@@ -303,13 +293,7 @@ void HeroineInfo::Register() {
 }
 
 void HeroineInfo::Start() {
-  Engine::Ref<HeroineInfo> self(this);
-  if (CloseBtn) {
-    CloseBtn->onClick().RemoveAllListeners();
-    CloseBtn->onClick().AddListener(Engine::Delegate<void()>([self] {
-      if (auto* panel = self.Get()) panel->OnClickCloseBtn();
-    }));
-  }
+  OnClick(CloseBtn, *this, &HeroineInfo::OnClickCloseBtn);
   const Engine::Vector3 p = transform()->localPosition();
   _vector2 = Engine::Vector2(p.x, p.y);
 }

@@ -63,15 +63,11 @@ void NvZhuHeadListAdapter::Hook() {
   Engine::Ref<NvZhuHeadListAdapter> self(this);
   list->onCellCreated = [self](Engine::ListCell& cell) {
     auto* head = cell.root->GetComponent<NvZhuHeadItem>();
-    Engine::Button* button = head != nullptr ? head->Button() : nullptr;
-    if (button == nullptr) return;
-    Engine::Ref<NvZhuHeadItem> target(head);
-    button->onClick().RemoveAllListeners();
-    button->onClick().AddListener(Engine::Delegate<void()>([self, target] {
+    if (head == nullptr) return;
+    OnClick(Engine::Ref<Engine::Button>(head->Button()), *head, [self](NvZhuHeadItem& h) {
       NvZhuHeadListAdapter* row = self.Get();
-      NvZhuHeadItem* h = target.Get();
-      if (row != nullptr && h != nullptr && row->onPick) row->onPick(h->PartnerID());
-    }));
+      if (row != nullptr && row->onPick) row->onPick(h.PartnerID());
+    });
   };
   list->onFillCell = [self](Engine::ListCell& cell) {
     NvZhuHeadListAdapter* row = self.Get();
@@ -134,10 +130,10 @@ void HeroineSelectView::OnCreate() {
   HeroineSelectViewController* c = _controller.Get();
   if (c == nullptr) return;
   auto weak = weak_from_this();
-  ViewKit::Bind(c->left, weak, &HeroineSelectView::OnLeftClick);
-  ViewKit::Bind(c->right, weak, &HeroineSelectView::OnRightClick);
-  ViewKit::Bind(c->wenhao, weak, &HeroineSelectView::OnShowSelectFemaleInfoClick);
-  ViewKit::Bind(c->gonextButtonn, weak, &HeroineSelectView::OnGotoNextScenceClick);
+  OnClick(c->left, *this, &HeroineSelectView::OnLeftClick);
+  OnClick(c->right, *this, &HeroineSelectView::OnRightClick);
+  OnClick(c->wenhao, *this, &HeroineSelectView::OnShowSelectFemaleInfoClick);
+  OnClick(c->gonextButtonn, *this, &HeroineSelectView::OnGotoNextScenceClick);
   if (c->adapter) {
     c->adapter->onPick = [weak](std::int32_t id) {
       auto view = std::dynamic_pointer_cast<HeroineSelectView>(weak.lock());

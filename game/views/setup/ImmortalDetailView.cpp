@@ -20,7 +20,7 @@ void ImmortalDetailViewController::Register() {
 
 void ImmortalDetailView::OnCreate() {
   UIView::OnCreate();
-  if (auto* c = ControllerAs<ImmortalDetailViewController>()) ViewKit::Bind(c->exitButton, weak_from_this(), &ImmortalDetailView::OnExit);
+  if (auto* c = ControllerAs<ImmortalDetailViewController>()) OnClick(c->exitButton, *this, &ImmortalDetailView::OnExit);
 }
 
 void ImmortalDetailView::OnShow() {

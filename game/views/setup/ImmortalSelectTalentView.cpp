@@ -34,8 +34,8 @@ void ImmortalSelectTalentView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<ImmortalSelectTalentViewController>();
   if (auto* c = _controller.Get()) {
-    ViewKit::Bind(c->refreshButton, weak_from_this(), &ImmortalSelectTalentView::OnAdvanceButtonClick);
-    ViewKit::Bind(c->selectTalentButton, weak_from_this(), &ImmortalSelectTalentView::OnSelectTalentClick);
+    OnClick(c->refreshButton, *this, &ImmortalSelectTalentView::OnAdvanceButtonClick);
+    OnClick(c->selectTalentButton, *this, &ImmortalSelectTalentView::OnSelectTalentClick);
   }
 }
 

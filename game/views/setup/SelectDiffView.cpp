@@ -38,11 +38,7 @@ void ItemDiffComponent::Collect() {
   if (auto* name = ChildOf(transform(), "TextSelect")) txtName = name->GetComponent<Engine::Text>();
   btnClick = sceneObject()->GetComponent<Engine::Button>();
   if (btnClick) {
-    Engine::Ref<ItemDiffComponent> self(this);
-    btnClick->onClick().RemoveAllListeners();
-    btnClick->onClick().AddListener(Engine::Delegate<void()>([self] {
-      if (auto* row = self.Get()) row->OnClick();
-    }));
+    OnClick(btnClick, *this, &ItemDiffComponent::OnRowClick);
   }
 }
 
@@ -73,7 +69,7 @@ void ItemDiffComponent::ShowUI(const ::cfg::LockCfg& row) {
   }
 }
 
-void ItemDiffComponent::OnClick() {
+void ItemDiffComponent::OnRowClick() {
   if (_lockCfg == nullptr) return;
   if (_isLock) {
     ViewKit::Toast(_lockCfg->LockDesc());

@@ -34,7 +34,7 @@ class ItemDiffComponent : public Engine::ComponentOf<ItemDiffComponent> {
   void ShowUI(const ::cfg::LockCfg& row);
   // Decides the lock again (a plot seen since).
   void Refresh();
-  void OnClick();
+  void OnRowClick();
   bool IsLock() const { return _isLock; }
 
  protected:

@@ -80,11 +80,8 @@ void LuckyItemElements::Fill(const ::cfg::Lucky::LuckyItemCfg& row, std::int32_t
         item->Name(), ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(quality)));
   const bool fragment = item->Type() == 1;
   ViewKit::SetActive(tagImage, fragment);
-  if (TipBtn) {
-    const std::int32_t id = item->ID();
-    TipBtn->onClick().RemoveAllListeners();
-    TipBtn->onClick().AddListener(Engine::Delegate<void()>([id] { OpenTip(id, {0, 150, 0}); }));
-  }
+  // The elements are a plain holder: the tap is bound to the button itself.
+  if (TipBtn) OnClick(TipBtn, *TipBtn, [id = item->ID()](Engine::Button&) { OpenTip(id, {0, 150, 0}); });
   [](Engine::Ref<Engine::Image> bg, Engine::Ref<Engine::Image> icon, Engine::Ref<Engine::Image> tag, int quality,
      bool fragment, std::string atlas, std::string name) -> Engine::Task<void> {
     if (fragment && tag) {

@@ -76,17 +76,6 @@ std::int32_t HeldByFlag(const char* flag) {
   return item == nullptr ? 0 : item->LeftNum();
 }
 
-template <class Cell>
-Engine::Button* BindCellButton(const Engine::Ref<Engine::Button>& button, std::weak_ptr<Cell> weak, void (Cell::*press)()) {
-  Engine::Button* b = button.Get();
-  if (b == nullptr) return nullptr;
-  b->onClick().RemoveAllListeners();
-  b->onClick().AddListener(Engine::Delegate<void()>([weak, press] {
-    if (auto cell = weak.lock()) (cell.get()->*press)();
-  }));
-  return b;
-}
-
 }  // namespace
 
 // ---- the store frame ----
@@ -274,9 +263,9 @@ void MallItem::UpdateViews(const MallItemData& model) {
     // Once per cell: the buttons and the two shop events (a recycled cell
     // keeps exactly one of each).
     _bound = true;
-    BindCellButton(BuyBtn, weak, &MallItem::onClickBuyBtn);
-    BindCellButton(BuyTipsBtn, weak, &MallItem::onClickBuyTipsBtn);
-    BindCellButton(BuyTipsBtn1, weak, &MallItem::onClickBuyTipsBtn);
+    OnClick(BuyBtn, *this, &MallItem::onClickBuyBtn);
+    OnClick(BuyTipsBtn, *this, &MallItem::onClickBuyTipsBtn);
+    OnClick(BuyTipsBtn1, *this, &MallItem::onClickBuyTipsBtn);
     auto& bus = ZEL::Event::TypeEventSystem::Global();
     _refresh = bus.Register<MallRefreshEvent>(Engine::Delegate<void(const MallRefreshEvent&)>([weak](const MallRefreshEvent&) {
       if (auto cell = weak.lock()) cell->OnRefreshUI();
@@ -684,7 +673,7 @@ LimitedItem::~LimitedItem() {
 void LimitedItem::UpdateViews(const MallItemData& model) {
   std::weak_ptr<LimitedItem> weak = weak_from_this();
   if (_refresh == nullptr) {
-    BindCellButton(BuyBtn, weak, &LimitedItem::onClickBuyBtn);
+    OnClick(BuyBtn, *this, &LimitedItem::onClickBuyBtn);
     _refresh = ZEL::Event::TypeEventSystem::Global().Register<MallRefreshEvent>(
         Engine::Delegate<void(const MallRefreshEvent&)>([weak](const MallRefreshEvent&) {
           if (auto row = weak.lock()) row->onRefreshUI();
@@ -734,11 +723,8 @@ void LimitedItem::CreateGiftItems() {
     made->SetActive(true);
     Engine::Transform* t = made->transform();
     if (auto* n = ShopKit::At<Engine::Text>(t, "num")) n->SetText(std::to_string(r.Num()));
-    if (auto* b = made->GetComponent<Engine::Button>()) {
-      const std::int32_t id = r.Id();
-      b->onClick().RemoveAllListeners();
-      b->onClick().AddListener(Engine::Delegate<void()>([id] { OpenTip(id); }));
-    }
+    OnClick(Engine::Ref<Engine::Button>(made->GetComponent<Engine::Button>()), *this,
+            [id = r.Id()](LimitedItem&) { OpenTip(id); });
     if (row == nullptr) continue;
     if (auto* mark = ShopKit::At<Engine::SceneObject>(t, "leftBottom")) mark->SetActive(row->Type() == 1);
     [](Engine::Ref<Engine::Image> frame, Engine::Ref<Engine::Image> icon, int quality, std::string atlas,

@@ -46,14 +46,8 @@ void RechargeItem::CollectViews(Engine::SceneObject& root) {
 void RechargeItem::UpdateViews(const RechargeItemData& model) {
   if (!_bound) {
     _bound = true;
-    std::weak_ptr<RechargeItem> weak = weak_from_this();
-    for (const auto& button : {bgBtn, consumableBtn}) {
-      if (!button) continue;
-      button->onClick().RemoveAllListeners();
-      button->onClick().AddListener(Engine::Delegate<void()>([weak] {
-        if (auto cell = weak.lock()) cell->onClickconsumableBtn();
-      }));
-    }
+    OnClick(bgBtn, *this, &RechargeItem::onClickconsumableBtn);
+    OnClick(consumableBtn, *this, &RechargeItem::onClickconsumableBtn);
   }
   _mdoel = model;
   RefreshUI();

@@ -51,11 +51,7 @@ void BoxAdCtrl::Init() {
 
 void BoxAdCtrl::BindButton() {
   if (Btn) {
-    Engine::Ref<BoxAdCtrl> self(this);
-    Btn->onClick().RemoveAllListeners();
-    Btn->onClick().AddListener(Engine::Delegate<void()>([self] {
-      if (BoxAdCtrl* box = self.Get()) box->OnBtnClick();
-    }));
+    OnClick(Btn, *this, &BoxAdCtrl::OnBtnClick);
   }
 }
 

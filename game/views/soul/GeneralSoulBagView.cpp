@@ -40,12 +40,11 @@ void GeneralSoulBagView::OnCreate() {
   _controller = ControllerAs<GeneralsoulBagViewController>();
   GeneralsoulBagViewController* c = _controller.Get();
   if (c == nullptr) return;
-  ViewKit::Bind(c->closeBtn, weak_from_this(), &GeneralSoulBagView::onCloseClick);
-  ViewKit::Bind(c->UpAllBtn, weak_from_this(), &GeneralSoulBagView::OnClickUpAllBtn);
+  OnClick(c->closeBtn, *this, &GeneralSoulBagView::onCloseClick);
+  OnClick(c->UpAllBtn, *this, &GeneralSoulBagView::OnClickUpAllBtn);
   for (std::size_t i = 0; i < c->TabContent.size(); ++i) {
     const int index = static_cast<int>(i);
-    ViewKit::BindFn<GeneralSoulBagView>(c->TabContent[i], weak_from_this(),
-                                        [index](GeneralSoulBagView& view) { view.onTabClick(index); });
+    OnClick(c->TabContent[i], *this, [index](GeneralSoulBagView& view) { view.onTabClick(index); });
   }
 }
 

@@ -276,13 +276,8 @@ void GhostChestView::SetSlotInfo(std::size_t slot, const SoulItemData& data) {
   if (row != nullptr)
     if (const Item* piece = ItemHelper::GetItem(row->PieceID())) held = piece->LeftNum();
   const std::int32_t needed = _system->getCurLevelNeedNum(data.Level);
-  if (button != nullptr) {
-    std::weak_ptr<UIView> weak = weak_from_this();
-    button->onClick().RemoveAllListeners();
-    button->onClick().AddListener(Engine::Delegate<void()>([weak, data, held, needed] {
-      if (auto v = std::dynamic_pointer_cast<GhostChestView>(weak.lock())) v->OnItemButtonClick(data, held, needed);
-    }));
-  }
+  OnClick(Engine::Ref<Engine::Button>(button), *this,
+          [data, held, needed](GhostChestView& v) { v.OnItemButtonClick(data, held, needed); });
   if (progressText != nullptr) progressText->SetText(std::to_string(held) + "/" + std::to_string(needed));
   if (data.Level < ConfigManager::Tables().Vertical().MaxSoulLevel()) {
     if (reminder != nullptr) reminder->SetActive(held >= needed);

@@ -102,8 +102,8 @@ void SoulConversionView::OnCreate() {
   if (c == nullptr) return;
   OnClick(c->CancleBtn, *this, &SoulConversionView::OnClickCancel);
   OnClick(c->SureBtn, *this, &SoulConversionView::OnClickSure);
-  ViewKit::BindRepeat(c->MinusBtn, *this, &SoulConversionView::OnClickMinus);
-  ViewKit::BindRepeat(c->PlusBtn, *this, &SoulConversionView::OnClickPlus);
+  OnClick(c->MinusBtn, *this, &SoulConversionView::OnClickMinus);
+  OnClick(c->PlusBtn, *this, &SoulConversionView::OnClickPlus);
 }
 
 void SoulConversionView::OnShow() {

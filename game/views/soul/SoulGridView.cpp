@@ -68,10 +68,6 @@ void SoulItem::RefreshUI() {
   auto* souls = QXArchitecture::Interface().GetSystem<GeneralSoulSystem>();
   if (souls == nullptr) return;
   const auto* row = souls->getSoulBaseCfg(_soulItemData.SoulID);
-  if (goHeroBtn) {
-    goHeroBtn->onClick().RemoveAllListeners();
-    goHeroBtn->onClick().AddListener(Engine::Delegate<void()>([this] { onGoHeroBtn(_soulItemData); }));
-  }
   if (name)
     name->SetText("<color=" + GeneralSoulSystem::getTextColor(_soulItemData.Quality) + ">" + _soulItemData.Name + "</color>");
   if (levelLabel) levelLabel->SetText(std::to_string(_soulItemData.Level));
@@ -90,6 +86,11 @@ void SoulItem::RefreshUI() {
   if (row != nullptr)
     if (const Item* piece = ItemHelper::GetItem(row->PieceID())) _curHasNum = piece->LeftNum();
   _needNum = souls->getCurLevelNeedNum(_soulItemData.Level);
+  // The cell is a plain holder: the tap is bound to its object, with what
+  // this fill shows.
+  OnClick(goHeroBtn, *root, [data = _soulItemData, held = _curHasNum, needed = _needNum](Engine::SceneObject&) {
+    OpenUpLevel(data, held, needed);
+  });
   if (progressLabel) progressLabel->SetText(std::to_string(_curHasNum) + "/" + std::to_string(_needNum));
   if (_soulItemData.Level < ConfigManager::Tables().Vertical().MaxSoulLevel()) {
     ViewKit::SetActive(upLevelCan, _curHasNum >= _needNum);
@@ -102,11 +103,13 @@ void SoulItem::RefreshUI() {
   }
 }
 
-void SoulItem::onGoHeroBtn(const SoulItemData& data) const {
+void SoulItem::onGoHeroBtn(const SoulItemData& data) const { OpenUpLevel(data, _curHasNum, _needNum); }
+
+void SoulItem::OpenUpLevel(const SoulItemData& data, std::int32_t held, std::int32_t needed) {
   auto param = std::make_shared<SoulUpLevelViewParam>();
   param->Data = data;
-  param->CurHasNum = _curHasNum;
-  param->NeedNum = _needNum;
+  param->CurHasNum = held;
+  param->NeedNum = needed;
   ViewKit::Open<SoulUpLevelView>(param);
 }
 

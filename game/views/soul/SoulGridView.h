@@ -40,6 +40,8 @@ class SoulItem {
   void UpdateViews(const std::shared_ptr<CellTreasureModel>& model);
   void RefreshUI();
   void onGoHeroBtn(const SoulItemData& data) const;
+  // Opens the level-up dialog of that soul with those counts.
+  static void OpenUpLevel(const SoulItemData& data, std::int32_t held, std::int32_t needed);
 
   Engine::SceneObject* root = nullptr;
   Engine::Ref<Engine::Text> name;

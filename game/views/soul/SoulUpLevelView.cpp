@@ -105,15 +105,15 @@ void SoulUpLevelView::OnCreate() {
   SoulUpLevelViewController* c = _controller.Get();
   if (c == nullptr) return;
   auto weak = weak_from_this();
-  ViewKit::Bind(c->closeBtn, weak, &SoulUpLevelView::OnClickClose);
-  ViewKit::Bind(c->upLevelBtn, weak, &SoulUpLevelView::OnClickUpLevel);
-  ViewKit::Bind(c->decomposeBtn, weak, &SoulUpLevelView::OnClickDecompose);
-  ViewKit::Bind(c->exchangeBtn, weak, &SoulUpLevelView::OnClickExchange);
-  ViewKit::Bind(c->IconTipsBtn, weak, &SoulUpLevelView::OnClickIconTips);
-  ViewKit::Bind(c->IconTipsBtn1, weak, &SoulUpLevelView::OnClickIconTips);
+  OnClick(c->closeBtn, *this, &SoulUpLevelView::OnClickClose);
+  OnClick(c->upLevelBtn, *this, &SoulUpLevelView::OnClickUpLevel);
+  OnClick(c->decomposeBtn, *this, &SoulUpLevelView::OnClickDecompose);
+  OnClick(c->exchangeBtn, *this, &SoulUpLevelView::OnClickExchange);
+  OnClick(c->IconTipsBtn, *this, &SoulUpLevelView::OnClickIconTips);
+  OnClick(c->IconTipsBtn1, *this, &SoulUpLevelView::OnClickIconTips);
   for (std::size_t i = 0; i < c->TabTalentList.size(); ++i) {
     const int tab = static_cast<int>(i);
-    ViewKit::BindFn<SoulUpLevelView>(c->TabTalentList[i], weak, [tab](SoulUpLevelView& v) { v.SelectTab(tab); });
+    OnClick(c->TabTalentList[i], *this, [tab](SoulUpLevelView& v) { v.SelectTab(tab); });
   }
   if (auto* bar = RectOf(c->levelImage.Get())) _barWidth = bar->sizeDelta().x;
   if (c->descSoulTalent) c->descSoulTalent->SetActive(false);
@@ -388,7 +388,7 @@ void SoulUpTipsViewController::Register() {
 void SoulUpTipsView::OnCreate() {
   UIView::OnCreate();
   _controller = ControllerAs<SoulUpTipsViewController>();
-  if (SoulUpTipsViewController* c = _controller.Get()) ViewKit::Bind(c->closeBtn, weak_from_this(), &SoulUpTipsView::onCloseBtnClick);
+  if (SoulUpTipsViewController* c = _controller.Get()) OnClick(c->closeBtn, *this, &SoulUpTipsView::onCloseBtnClick);
 }
 
 void SoulUpTipsView::OnShow() {

@@ -73,15 +73,12 @@ void WeaponsItem::UpdateViews(const std::shared_ptr<CellWeaponsModel>& model) {
   }
   ViewKit::SetActive(Mask, !_isUnLock);
   ViewKit::SetActive(UpTips, false);
-  if (GoBtn) {
-    const std::int32_t id = _weaponsId;
-    GoBtn->onClick().RemoveAllListeners();
-    GoBtn->onClick().AddListener(Engine::Delegate<void()>([id] {
-      auto p = std::make_shared<WeaponsUpLevelParam>();
-      p->Id = id;
-      if (UIManager* ui = UIManager::Instance()) ui->OpenView<WeaponsUpLevelView>(p).Forget();
-    }));
-  }
+  // The cell is a plain holder: the tap is bound to its object.
+  OnClick(GoBtn, *root, [id = _weaponsId](Engine::SceneObject&) {
+    auto p = std::make_shared<WeaponsUpLevelParam>();
+    p->Id = id;
+    if (UIManager* ui = UIManager::Instance()) ui->OpenView<WeaponsUpLevelView>(p).Forget();
+  });
 }
 
 // ---- the grid ----

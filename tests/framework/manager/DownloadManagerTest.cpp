@@ -184,7 +184,12 @@ TEST_F(DownloadManagerTest, EachRequestEndsInOneCallback) {
   d->Enqueue(bad);
   LogCapture log;
   RunUntil(d, 4);
-  for (int i = 0; i < 10; ++i) FrameDriver::Step(0.05f);
+  // The silent request has no callback to wait for: wait for the queue.
+  EXPECT_TRUE(ZelTest::WaitUntil("the silent download to end", [&] { return d->ExecutingCount() == 0 && d->QueuedCount() == 0; },
+                                 [] {
+                                   FrameDriver::Step(0.05f);
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                 }));
   std::sort(ended.begin(), ended.end());
   EXPECT_EQ(ended, (std::vector<std::string>{"file error", "img1.png error", "missing.png error", "notes.txt !"}));
   EXPECT_TRUE(log.Contains(LogType::Error, "not a PNG or JPEG image"));

@@ -42,16 +42,8 @@ class EffectsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
-    DisplayOptions options;
-    options.width = 540;
-    options.height = 1080;
-    options.title = "effects test";
-    std::string error;
-    if (!Display::Open(options, &error)) {
-      std::printf("no X server for a window (%s): drawing offscreen\n", error.c_str());
-      options.offscreen = true;
-      ASSERT_TRUE(Display::Open(options, &error)) << error;
-    }
+    WindowPixels::OpenDisplay(540, 1080, "effects test");
+    if (HasFatalFailure()) return;
     ContentLoader::Reset();
     SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 32, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     const Uint32 colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};

@@ -23,6 +23,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/UIMaterial.h"
 #include "platform/ui/UIText.h"
+#include "tests/game/app/WindowPixels.h"
 #include "tests/support/TempDir.h"
 
 using namespace Engine;
@@ -33,16 +34,8 @@ class PartialFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     FrameDriver::Reset();
-    DisplayOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.title = "partial frames test";
-    std::string error;
-    if (!Display::Open(options, &error)) {
-      std::printf("no X server for a window (%s): drawing offscreen\n", error.c_str());
-      options.offscreen = true;
-      ASSERT_TRUE(Display::Open(options, &error)) << error;
-    }
+    WindowPixels::OpenDisplay(kWidth, kHeight, "partial frames test");
+    if (HasFatalFailure()) return;
     ContentLoader::Reset();
     // A 16 x 16 sprite sheet: a gradient of colours and alphas, a solid
     // square and a disc that is clear outside (for the shaped mask).

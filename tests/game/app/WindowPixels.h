@@ -1,12 +1,31 @@
 #pragma once
-// Reading the pixels of the last drawn frame in the window tests.
+// Opening the window tests' display and reading the pixels of the last
+// drawn frame.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/render/Display.h"
 
 namespace WindowPixels {
+
+// Opens a window of that size, or draws offscreen (saying so) where no X
+// server is there; expects that one of the two opened.
+inline void OpenDisplay(int width, int height, const std::string& title) {
+  Engine::DisplayOptions options;
+  options.width = width;
+  options.height = height;
+  options.title = title;
+  std::string error;
+  if (!Engine::Display::Open(options, &error)) {
+    std::printf("no X server for a window (%s): drawing offscreen\n", error.c_str());
+    options.offscreen = true;
+    ASSERT_TRUE(Engine::Display::Open(options, &error)) << error;
+  }
+}
 
 struct Rgb {
   int r, g, b;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -22,16 +23,30 @@
 #include "game/guide/GuideRegistration.h"
 #include "game/guide/GuideTempSystem.h"
 #include "game/views/GameViews.h"
+#include "platform/content/TemplateInstances.h"
 
 namespace GuideTest {
 namespace {
 
 using nlohmann::json;
 
+// A template of the catalogue, as the game builds it: the templates it uses
+// resolved into it.
 json Template(const std::string& screen) {
+  static const json catalogue = json::parse(std::ifstream("content/catalogue.json"));
+  const auto file = [](const std::string& key) -> std::string {
+    for (const auto& e : catalogue["entries"])
+      if (e.value("key", "") == key && e.value("kind", "") == "template") return "content/" + e.value("file", "");
+    return {};
+  };
+  const Engine::TemplateInstances::Source source = [&](const std::string& key, std::string&) -> std::optional<json> {
+    std::ifstream in(file(key));
+    if (!in) return std::nullopt;
+    return json::parse(in);
+  };
   std::ifstream in("content/ui/" + screen + ".json");
   if (!in) return nullptr;
-  return json::parse(in);
+  return Engine::TemplateInstances::Expand(json::parse(in), screen, source);
 }
 
 bool HasComponent(const json& node, const std::string& type) {

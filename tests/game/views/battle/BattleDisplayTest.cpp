@@ -10,6 +10,7 @@
 #include "game/core/common/GameEvents.h"
 #include "game/core/plot/PlotEvents.h"
 #include "game/views/battle/BattleHud.h"
+#include "game/views/battle/BattleStepView.h"
 #include "game/views/battle/BattleView.h"
 #include "platform/content/SkeletalData.h"
 #include "platform/ui/SkeletalFigure.h"

@@ -1,0 +1,68 @@
+#include "game/views/battle/BattleStepView.h"
+
+#include "framework/ui/core/UIController.h"
+#include "game/core/helpers/StaticHelper.h"
+
+namespace App::Runtime::View {
+
+using namespace BattlePopupKit;
+using ZEL::Core::UI::UIController;
+using AttrType = ::cfg::Role::AttrType;
+
+void BattleStepViewController::Register() {
+  UIController::Define<BattleStepViewController>("BattleStepViewController")
+      .Reference("textWuHurt", &BattleStepViewController::textWuHurt)
+      .Reference("textFashuHurt", &BattleStepViewController::textFashuHurt)
+      .Reference("textSpeHurt", &BattleStepViewController::textSpeHurt)
+      .Reference("textTotalHurt", &BattleStepViewController::textTotalHurt)
+      .Reference("textTZBearHurt", &BattleStepViewController::textTZBearHurt)
+      .Reference("btnSure", &BattleStepViewController::btnSure)
+      .Reference("btnWuLiHurt", &BattleStepViewController::btnWuLiHurt)
+      .Reference("btnFashuHurt", &BattleStepViewController::btnFashuHurt)
+      .Reference("btnTeshuHurt", &BattleStepViewController::btnTeshuHurt)
+      .Reference("btnFinalHurt", &BattleStepViewController::btnFinalHurt)
+      .Reference("btnMask", &BattleStepViewController::btnMask)
+      .Reference("objParent", &BattleStepViewController::objParent)
+      .Reference("txtTitle", &BattleStepViewController::txtTitle)
+      .Reference("txtContent", &BattleStepViewController::txtContent)
+      .Reference("contentSizeFitter", &BattleStepViewController::contentSizeFitter);
+}
+
+void BattleStepView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<BattleStepViewController>();
+  BattleStepViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  BindButtons(*c, *this);
+}
+
+void BattleStepView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<BattleStepViewParam>();
+  BattleStepViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  const BattleData d = _param != nullptr ? _param->data : BattleData{};
+  SetText(c->textWuHurt, std::to_string(d.realWuliHurt));
+  SetText(c->textFashuHurt, std::to_string(d.realFashuHurt));
+  SetText(c->textTotalHurt, std::to_string(d.realFinalHurt));
+  SetText(c->textTZBearHurt, std::to_string(RoleData().tzDefence));
+  attrHurtDesc = StaticHelper::GetAttrKeyNameByType(static_cast<AttrType>(d.teshuType));
+  SetText(c->textSpeHurt, BattleTexts::SpecialLine(d, true));
+  SetShown(c->objParent, false);
+}
+
+void BattleStepView::ShowDetail(BattleTexts::Detail detail) {
+  BattleStepViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  static const char* const kTitles[] = {"受到的外伤", "受到的内伤", "受到的属性伤害", "受到的最终伤害"};
+  SetShown(c->objParent, true);
+  SetText(c->txtTitle, kTitles[static_cast<int>(detail)]);
+  SetText(c->txtContent, BattleTexts::RoundDetail(detail, _param != nullptr ? _param->data : BattleData{}));
+  Relayout(c->contentSizeFitter);
+}
+
+void BattleStepView::OnMaskClick() {
+  if (BattleStepViewController* c = _controller.Get()) SetShown(c->objParent, false);
+}
+
+}  // namespace App::Runtime::View
