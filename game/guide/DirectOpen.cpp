@@ -6,6 +6,7 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "game/core/userdata/UserDataManager.h"
+#include "game/views/growth/PromotionResultView.h"
 #include "game/views/growth/PromotionView.h"
 #include "game/views/partner/HeroineInfoView.h"
 #include "game/views/partner/PartnerListView.h"

@@ -1,6 +1,7 @@
 #include "game/views/growth/GrowthViews.h"
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
+#include "game/views/growth/PromotionResultView.h"
 #include "game/views/growth/PromotionView.h"
 #include "game/views/growth/TalentTreeView.h"
 #include "game/views/partner/PartnerView.h"

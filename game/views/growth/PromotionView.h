@@ -1,14 +1,11 @@
 #pragma once
-// The realm panels of a life. PromotionView: the current realm (icon and
-// attribute lines) and one entry per realm the hero can move on to, whose
-// upgrade button is enabled when that realm's break requirements are met;
-// pressing it moves the hero there and closes the screen.
-// PromotionResultView: "恭喜晋升为：" with the new realm's name and the four
-// soul-quality draw weights, at the old realm's values and at the new ones
-// after 2.2 s, a green floating rise beside each that rose; it closes itself
-// after 3.5 s.
+// The realm panel of a life: the current realm (icon and attribute lines)
+// and one entry per realm the hero can move on to, whose upgrade button is
+// enabled when that realm's break requirements are met; pressing it moves
+// the hero there and closes the screen (PromotionResultView then tells of
+// the new realm).
 //
-// Both open by type without a parameter. Main thread only.
+// Opens by type without a parameter. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -80,35 +77,6 @@ class PromotionView : public ZEL::Core::UI::UIView {
   Engine::Ref<PromotionController> _c;
   std::vector<Engine::Ref<ItemPromotionComponent>> itemPromotions;
   Engine::Task<void> _showing;
-};
-
-class PromotionResultController : public Engine::ComponentOf<PromotionResultController, ZEL::Core::UI::UIController> {
- public:
-  PromotionResultController() = default;
-  PromotionResultController(const PromotionResultController&) = default;
-
-  Engine::Ref<Engine::Text> txtDesc;
-  std::vector<Engine::Ref<Engine::RectTransform>> tipsTransforms;
-  static void Register();
-};
-
-class PromotionResultView : public ZEL::Core::UI::UIView {
- public:
-  static constexpr float kRiseSeconds = 2.2f;
-  static constexpr float kCloseSeconds = 3.5f;
-  void CloseSelf();
-
- protected:
-  void OnCreate() override;
-  void OnShow() override;
-  void OnClose() override;
-
- private:
-  static Engine::Task<void> ShowAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
-  static Engine::Task<void> CloseLater(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
-  Engine::Ref<PromotionResultController> _c;
-  // Counts showings: a routine of an earlier showing stops at its next step.
-  std::uint64_t _showing = 0;
 };
 
 }  // namespace App::Runtime::View

@@ -29,6 +29,7 @@
 #include "game/views/bag/ItemBagView.h"
 #include "game/views/shop/LuckyViews.h"
 #include "game/views/mystery/MysteryView.h"
+#include "game/views/mystery/WatchAdToTimeView.h"
 #include "game/views/partner/PartnerView.h"
 #include "game/views/shop/ShopView.h"
 #include "game/views/growth/TalentTreeView.h"

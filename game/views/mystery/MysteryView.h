@@ -10,9 +10,7 @@
 // accrued is lost when the clock restarts; every claim ends the claim in
 // progress. Leaving with at least one minute claims the pot.
 //
-// WatchAdToTimeView: the cap now and after one more ad, today's ad slots,
-// the countdown to the next local day and the ad ("广告点3") that adds
-// permanent minutes to the cap. Opened by type from the lab.
+// Its add-time button opens WatchAdToTimeView.
 //
 // Main thread only.
 #include <cstdint>
@@ -90,49 +88,5 @@ class MysteryView : public ZEL::Core::UI::UIView {
   bool _isGetRewarding = false;
   Engine::Task<void> _showTask;
 };
-
-class WatchAdToTimeViewController
-    : public Engine::ComponentOf<WatchAdToTimeViewController, ZEL::Core::UI::UIController> {
- public:
-  WatchAdToTimeViewController() = default;
-  WatchAdToTimeViewController(const WatchAdToTimeViewController&) = default;
-
-  Engine::Ref<Engine::Button> CloseBtn, WatchAdBtn;
-  std::vector<Engine::Ref<Engine::RectTransform>> WatchTransforms;
-  Engine::Ref<Engine::Text> LeftText, RightText, TimeText, WatchAdBtnText, CountText;
-  Engine::Ref<Engine::SceneObject> WatchAdObj;
-  static void Register();
-};
-
-class WatchAdToTimeView : public ZEL::Core::UI::UIView {
- public:
-  static constexpr int kDailyAds = 3;
-
-  void OnClickWatchAdBtn();
-  void RefreshUI();
-  // Starts the countdown to the next local day of the last reset.
-  void UpDateTime();
-  void GetReward();
-  bool CountdownRunning() const { return _timer.IsPending(); }
-
- protected:
-  void OnCreate() override;
-  void OnShow() override;
-  void OnClose() override;
-  void OnDestroy() override;
-
- private:
-  void Tick();
-  Engine::Ref<WatchAdToTimeViewController> _controller;
-  MysterySystem* _mysterySystem = nullptr;
-  MysteryModel* _mysteryModel = nullptr;
-  Engine::Timer _timer;
-  double _target = 0.0;
-  // Where the button's text sits beside the ad icon (restored on show).
-  Engine::Vector2 _btnTextAt{};
-  std::shared_ptr<ZEL::Event::IUnregister> _refreshHandle;
-};
-
-void RegisterMysteryScreens();
 
 }  // namespace App::Runtime::View

@@ -28,7 +28,7 @@
 #include "game/views/play/PlayScreenSeams.h"
 #include "game/views/play/PlaySprites.h"
 #include "game/views/plotshop/BuyItemView.h"
-#include "game/views/plotshop/PlotPopups.h"
+#include "game/views/plotshop/RobberyEventView.h"
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"

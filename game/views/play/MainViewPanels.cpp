@@ -22,7 +22,7 @@
 #include "game/systems/achieve/AchievementModel.h"
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/views/play/MainView.h"
-#include "game/views/plotshop/PlotPopups.h"
+#include "game/views/plotshop/RobSureView.h"
 #include "game/views/play/PlayHelpers.h"
 #include "game/views/play/PlaySprites.h"
 #include "platform/content/Content.h"

@@ -21,6 +21,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/mystery/MysteryView.h"
+#include "game/views/mystery/WatchAdToTimeView.h"
 #include "platform/core/FrameDriver.h"
 #include "tests/support/game/ScreenFixture.h"
 #include "game/views/shop/ShopView.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/common/GameKeys.h"
+#include "game/views/growth/PromotionResultView.h"
 #include "game/views/growth/PromotionView.h"
 #include "tests/support/game/ScreenFixture.h"
 

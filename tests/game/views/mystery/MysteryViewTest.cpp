@@ -13,6 +13,7 @@
 #include "game/systems/views/gains/GainsDialogView.h"
 #include "game/views/hub/MainCityView.h"
 #include "game/views/mystery/MysteryView.h"
+#include "game/views/mystery/WatchAdToTimeView.h"
 #include "game/views/setup/ImmortalSelectView.h"
 #include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"

@@ -15,7 +15,7 @@
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/views/plotshop/BuyItemView.h"
 #include "game/views/plotshop/GhostTipsView.h"
-#include "game/views/plotshop/PlotPopups.h"
+#include "game/views/plotshop/ConfirmGiveUpView.h"
 #include "tests/game/views/plotshop/LifeOnPlayScreen.h"
 #include "tests/support/game/StorageTestSupport.h"
 

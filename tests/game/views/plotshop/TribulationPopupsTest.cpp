@@ -3,7 +3,9 @@
 // tribulation dungeon, also at the top period.
 #include <gtest/gtest.h>
 
-#include "game/views/plotshop/PlotPopups.h"
+#include "game/views/plotshop/RobSureView.h"
+#include "game/views/plotshop/RobberyEventView.h"
+#include "game/views/plotshop/PlotShopViews.h"
 #include "platform/core/FrameDriver.h"
 #include "tests/game/views/plotshop/LifeOnPlayScreen.h"
 

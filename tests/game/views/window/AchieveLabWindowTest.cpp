@@ -21,6 +21,7 @@
 #include "game/views/activity/ActivityView.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/mystery/MysteryView.h"
+#include "game/views/mystery/WatchAdToTimeView.h"
 #include "platform/render/Display.h"
 #include "tests/support/game/ScreenFixture.h"
 #include "tests/support/TempDir.h"

@@ -1,0 +1,23 @@
+#pragma once
+// What the realm panel and the realm result share. Main thread only.
+#include <string>
+
+#include "game/core/userdata/UserDataManager.h"
+
+namespace App::Runtime::View::PromotionTexts {
+
+// The life under way, or none.
+inline GlobalUserData* Life() {
+  auto* manager = UserDataManager::Instance();
+  return manager == nullptr ? nullptr : manager->globalUserData.get();
+}
+
+// A value without trailing zeros: 1.50 reads "1.5", 2.0 reads "2".
+inline std::string Number(double v) {
+  std::string s = std::to_string(v);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace App::Runtime::View::PromotionTexts

@@ -1,0 +1,61 @@
+#include "game/views/plotshop/ConfirmGiveUpView.h"
+
+#include <utility>
+
+#include "framework/manager/RoutineManager.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/views/play/PlayHelpers.h"
+#include "game/views/play/PlaySprites.h"
+#include "platform/core/Log.h"
+
+#include "game/views/plotshop/BuyItemView.h"
+#include "game/views/plotshop/PlotPopupKit.h"
+
+namespace App::Runtime::View {
+
+using Engine::IsNull;
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIManager;
+
+using PlotPopupKit::OnClickThenSound;
+using PlotPopupKit::SetText;
+
+void ConfirmGiveUpViewController::Register() {
+  UIController::Define<ConfirmGiveUpViewController>("ConfirmGiveUpViewController")
+      .Reference("buttonClose", &ConfirmGiveUpViewController::buttonClose)
+      .Reference("buttonConfirm", &ConfirmGiveUpViewController::buttonConfirm)
+      .Reference("_dialogInfo", &ConfirmGiveUpViewController::_dialogInfo);
+}
+
+void ConfirmGiveUpView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<ConfirmGiveUpViewController>();
+  ConfirmGiveUpViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  OnClick(c->buttonClose, *this, [](ConfirmGiveUpView& v) {
+    v.Close();
+    StaticHelper::PlayClickSound();
+  });
+  OnClickThenSound(c->buttonConfirm, *this, &ConfirmGiveUpView::OnConfirm);
+}
+
+void ConfirmGiveUpView::OnShow() {
+  UIView::OnShow();
+  auto p = ParamAs<ConfirmGiveUpViewParam>();
+  idPlot = p != nullptr ? p->idPlot : 0;
+  if (p != nullptr)
+    if (ConfirmGiveUpViewController* c = _controller.Get()) SetText(c->_dialogInfo, p->text);
+}
+
+void ConfirmGiveUpView::OnConfirm() {
+  if (PlotManager* plots = PlotManager::Instance(); plots != nullptr && plots->CallBackDrawCardGiveupEvent)
+    plots->CallBackDrawCardGiveupEvent(idPlot);
+  Close();
+  if (UIManager* ui = UIManager::Instance()) ui->CloseView<BuyItemView>();
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,98 @@
+#include "game/views/plotshop/RobSureView.h"
+
+#include <utility>
+
+#include "framework/manager/RoutineManager.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/plot/PlotManager.h"
+#include "game/views/play/PlayHelpers.h"
+#include "game/views/play/PlaySprites.h"
+#include "platform/core/Log.h"
+
+#include "game/views/plotshop/PlotPopupKit.h"
+
+namespace App::Runtime::View {
+
+using Engine::IsNull;
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIManager;
+
+using PlotPopupKit::OnClickThenSound;
+using PlotPopupKit::SetText;
+
+void RobSureViewController::Register() {
+  UIController::Define<RobSureViewController>("RobSureViewController")
+      .Reference("textDesc", &RobSureViewController::textDesc)
+      .Reference("btnSure", &RobSureViewController::btnSure)
+      .Reference("btnCancel", &RobSureViewController::btnCancel)
+      .Reference("CurPeriod", &RobSureViewController::CurPeriod)
+      .Reference("NextPeriod", &RobSureViewController::NextPeriod)
+      .Reference("imgIcon", &RobSureViewController::imgIcon);
+}
+
+Engine::Task<void> RobSureView::OnPreload() {
+  co_await UIView::OnPreload();
+  _eventSprite.reset();
+  PlotManager* plots = PlotManager::Instance();
+  const auto* plot = plots != nullptr ? plots->CurPlotDefine() : nullptr;
+  if (plot == nullptr) co_return;
+  const std::string key = !plot->EventImageRes().empty() ? plot->EventImageRes()[0] : _res;
+  _eventSprite = co_await LoadPlaySprite(key);
+}
+
+void RobSureView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<RobSureViewController>();
+  RobSureViewController* c = _controller.Get();
+  if (c == nullptr) return;
+  OnClickThenSound(c->btnSure, *this, &RobSureView::OnButtonSureClick);
+  OnClickThenSound(c->btnCancel, *this, &RobSureView::OnButtonCancelClick);
+}
+
+void RobSureView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<RobSureViewParam>();
+  _isShowOK = false;
+  _atTop = false;
+  const GlobalUserData* life = PlayHelpers::Life();
+  const auto* current = life != nullptr ? life->PromotionCtrl().CurPeriodDefine() : nullptr;
+  const auto& next = life != nullptr ? life->PromotionCtrl().NextLvlPeriodDefines() : std::nullopt;
+  RobSureViewController* c = _controller.Get();
+  if (current == nullptr || c == nullptr) return;
+  SetText(c->textDesc, current->UpGradeDesc());
+  SetText(c->CurPeriod, current->LvlName());
+  if (!IsNull(c->imgIcon) && _eventSprite != nullptr) c->imgIcon->SetSprite(_eventSprite);
+  // At the top level the list names the top periods themselves.
+  if (life->PromotionCtrl().IsMaxLvl() || !next.has_value() || next->empty() || next->front() == nullptr) {
+    // The top period: nothing to enter, but the question can be closed.
+    SetText(c->NextPeriod, "");
+    _atTop = true;
+    return;
+  }
+  SetText(c->NextPeriod, next->front()->LvlName());
+  _isShowOK = true;
+}
+
+void RobSureView::OnClose() {
+  UIView::OnClose();
+  _param.reset();
+}
+
+void RobSureView::OnButtonSureClick() {
+  if (!_isShowOK) return;
+  auto param = _param;
+  if (param != nullptr && param->sureAction) param->sureAction();
+  if (UIManager* ui = UIManager::Instance()) ui->CloseView<RobSureView>();
+}
+
+void RobSureView::OnButtonCancelClick() {
+  if (!_isShowOK && !_atTop) return;
+  auto param = _param;
+  if (param != nullptr && param->cancelAction) param->cancelAction();
+  if (UIManager* ui = UIManager::Instance()) ui->CloseView<RobSureView>();
+}
+
+}  // namespace App::Runtime::View
