@@ -23,7 +23,8 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/LayoutGroup.h"
-#include "game/views/shop/RechargeViews.h"
+#include "game/views/shop/PayGenQRCodeView.h"
+#include "game/views/shop/RechargeView.h"
 
 namespace App::Runtime::View {
 

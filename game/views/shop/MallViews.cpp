@@ -25,7 +25,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Outline.h"
-#include "game/views/shop/RechargeViews.h"
+#include "game/views/shop/PayGenQRCodeView.h"
+#include "game/views/shop/RechargeView.h"
 
 namespace App::Runtime::View {
 

@@ -2,7 +2,8 @@
 
 #include "game/views/shop/LuckyViews.h"
 #include "game/views/shop/MallViews.h"
-#include "game/views/shop/RechargeViews.h"
+#include "game/views/shop/PayGenQRCodeView.h"
+#include "game/views/shop/RechargeView.h"
 #include "game/views/shop/RedeemCodeGetZhenyuanDialogView.h"
 #include "game/views/shop/ShopView.h"
 #include "game/views/shop/SkipAdConsumeView.h"

@@ -21,6 +21,7 @@
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
 
+#include "game/views/soul/SoulPieceKit.h"
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
@@ -32,47 +33,7 @@ using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Manager::ResManager;
 
-namespace {
-
-std::int32_t Held(std::int32_t id) {
-  const Item* item = ItemHelper::GetItem(id);
-  return item != nullptr ? item->LeftNum() : 0;
-}
-
-const ::cfg::item::ItemCfg* ExchangeItemOf(const ::cfg::item::ItemCfg* piece) {
-  return piece != nullptr ? ItemHelper::GetItemCfg(piece->ExChange().Id()) : nullptr;
-}
-
-void LoadIcon(const ::cfg::item::ItemCfg* row, const std::string& icon, const Engine::Ref<Engine::Image>& image,
-              const std::shared_ptr<std::uint64_t>& loads) {
-  if (row == nullptr || !NamesAtlas(row->AltasName())) return;
-  LoadSpriteFor(ResManager::LoadSpriteAsync(row->AltasName(), icon), image, loads, *loads).Forget();
-}
-
-void LoadFrame(::cfg::TypeQuality quality, const Engine::Ref<Engine::Image>& image, const std::shared_ptr<std::uint64_t>& loads) {
-  LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1), image, loads, *loads).Forget();
-}
-
-void SendSoulRefresh() { ZEL::Event::TypeEventSystem::Global().Send(SoulRefreshEvent{}); }
-
-}  // namespace
-
-std::int32_t PiecesForLevel(std::int32_t level) {
-  auto* souls = QXArchitecture::Interface().GetSystem<GeneralSoulSystem>();
-  return souls != nullptr ? souls->getCurLevelNeedNum(level) : -1;
-}
-
-std::int32_t PiecesForLevels(std::int32_t from, std::int32_t to) {
-  std::int64_t sum = 0;
-  for (std::int32_t level = from; level <= to; ++level) {
-    const std::int32_t need = PiecesForLevel(level);
-    if (need < 0) return -1;
-    sum += need;
-  }
-  return static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
-}
-
-// ---- conversion ----
+using namespace SoulPieceKit;
 
 void SoulConversionViewController::Register() {
   using C = SoulConversionViewController;
@@ -199,115 +160,6 @@ void SoulConversionView::OnClickSure() {
   Seams::Notices::Toast(kDone);
   SendSoulRefresh();
   ZEL::Event::TypeEventSystem::Global().Send(GhostChestEvent{});
-}
-
-// ---- decomposition and exchange ----
-
-void SoulExchangeViewController::Register() {
-  using C = SoulExchangeViewController;
-  UIController::Define<C>("SoulExchangeViewController")
-      .Reference("titleText", &C::titleText)
-      .Reference("leftBg", &C::leftBg)
-      .Reference("leftImage", &C::leftImage)
-      .Reference("leftNum", &C::leftNum)
-      .Reference("rightBg", &C::rightBg)
-      .Reference("rightImage", &C::rightImage)
-      .Reference("rightNum", &C::rightNum)
-      .Reference("exchangeLabel", &C::exchangeLabel)
-      .Reference("cancelBtn", &C::cancelBtn)
-      .Reference("SureBtn", &C::SureBtn);
-}
-
-void SoulExchangeView::OnCreate() {
-  UIView::OnCreate();
-  _controller = ControllerAs<SoulExchangeViewController>();
-  SoulExchangeViewController* c = _controller.Get();
-  if (c == nullptr) return;
-  OnClick(c->cancelBtn, *this, &SoulExchangeView::OnClickCancel);
-  OnClick(c->SureBtn, *this, &SoulExchangeView::OnClickSure);
-}
-
-void SoulExchangeView::OnShow() {
-  UIView::OnShow();
-  _param = ParamAs<SoulExchangeViewParam>();
-  if (_param == nullptr) _param = std::make_shared<SoulExchangeViewParam>();
-  iType = _param->iType;
-  ++*_loads;
-  SoulExchangeViewController* c = _controller.Get();
-  if (c == nullptr) return;
-  const auto* piece = _param->cfg != nullptr ? ItemHelper::GetItemCfg(_param->cfg->PieceID()) : nullptr;
-  const auto* exchange = ExchangeItemOf(piece);
-  LoadFrame(_param->data.Quality, c->rightBg, _loads);
-  LoadFrame(_param->data.Quality, c->leftBg, _loads);
-  const auto overlay = [](const Engine::Ref<Engine::Image>& bg) -> Engine::Ref<Engine::Image> {
-    return bg ? FindIn<Engine::Image>(*bg->sceneObject(), "Image") : Engine::Ref<Engine::Image>();
-  };
-  const Engine::Ref<Engine::Image> pieceSide = overlay(iType == 1 ? c->leftBg : c->rightBg);
-  ViewKit::SetActive(overlay(iType == 1 ? c->rightBg : c->leftBg), false);
-  ViewKit::SetActive(pieceSide, true);
-  if (piece != nullptr) LoadSpriteFor(LoadSpriteHelper::LoadItemSuiPianyQuality(piece->Quality()), pieceSide, _loads, *_loads).Forget();
-  const std::int32_t pieces = piece != nullptr ? Held(piece->ID()) : 0;
-  const Engine::Ref<Engine::Image>& pieceImage = iType == 1 ? c->leftImage : c->rightImage;
-  const Engine::Ref<Engine::Image>& exchangeImage = iType == 1 ? c->rightImage : c->leftImage;
-  LoadIcon(piece, _param->data.IconRes, pieceImage, _loads);
-  if (exchange != nullptr) LoadIcon(exchange, exchange->Icon(), exchangeImage, _loads);
-  if (iType == 1) {
-    if (c->titleText) c->titleText->SetText("分解碎片");
-    if (c->exchangeLabel) c->exchangeLabel->SetText("兑换比例:" + std::to_string(piece != nullptr ? piece->ExChangeRadio() : 0) + "/1");
-    if (c->leftNum) c->leftNum->SetText(std::to_string(pieces));
-    if (c->rightNum) c->rightNum->SetText(std::to_string(piece != nullptr ? ItemHelper::GetExChangeNum(piece->ID(), pieces) : 0));
-  } else {
-    if (c->titleText) c->titleText->SetText("兑换碎片");
-    if (c->exchangeLabel) c->exchangeLabel->SetText("兑换比例:1/1");
-    const std::int32_t need = PiecesForLevel(_param->data.Level);
-    const std::int32_t shortfall = std::max(need - pieces, 0);
-    const std::int32_t n = std::min(exchange != nullptr ? Held(exchange->ID()) : 0, shortfall);
-    if (c->leftNum) c->leftNum->SetText(std::to_string(n));
-    if (c->rightNum) c->rightNum->SetText(std::to_string(n));
-  }
-}
-
-void SoulExchangeView::OnClickCancel() {
-  if (UIManager* ui = UIManager::Instance()) ui->CloseView<SoulExchangeView>();
-}
-
-void SoulExchangeView::OnClickSure() {
-  OnClickCancel();
-  if (_param == nullptr) return;
-  const auto* piece = _param->cfg != nullptr ? ItemHelper::GetItemCfg(_param->cfg->PieceID()) : nullptr;
-  const std::int32_t pieces = piece != nullptr ? Held(piece->ID()) : 0;
-  if (iType == 1) {
-    const std::int32_t ratio = piece != nullptr ? piece->ExChangeRadio() : 0;
-    const std::int64_t gives = piece != nullptr ? ItemHelper::GetExChangeNum(piece->ID(), pieces) : 0;
-    // Whole batches of the ratio are what the exchange spends, whatever
-    // one batch gives.
-    const std::int32_t spent = ratio > 0 ? pieces / ratio * ratio : 0;
-    if (gives > 0 && spent > 0 && ItemHelper::ExChangeItem(piece->ID(), spent)) {
-      Seams::Notices::Toast(kDecomposed);
-      SendSoulRefresh();
-    } else {
-      Seams::Notices::Toast(kTooFewToDecompose);
-    }
-    return;
-  }
-  const auto* exchange = ExchangeItemOf(piece);
-  const std::int32_t held = exchange != nullptr ? Held(exchange->ID()) : 0;
-  if (held <= 0) {
-    Seams::Notices::Toast(SoulConversionView::kNoItems);
-    return;
-  }
-  const std::int32_t need = PiecesForLevel(_param->data.Level);
-  const std::int32_t shortfall = need - pieces;
-  if (need < 0 || shortfall <= 0) {
-    Seams::Notices::Toast(SoulConversionView::kNotNeeded);
-    return;
-  }
-  if (!GeneralSoulSystem::ConvertIntoPieces(exchange->ID(), piece->ID(), std::min(shortfall, held))) {
-    Seams::Notices::Toast(SoulConversionView::kNoItems);
-    return;
-  }
-  Seams::Notices::Toast(SoulConversionView::kDone);
-  SendSoulRefresh();
 }
 
 }  // namespace App::Runtime::View

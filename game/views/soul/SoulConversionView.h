@@ -1,18 +1,11 @@
 #pragma once
-// The two soul-piece dialogs of the level-up screen.
-//
-// SoulConversionView turns the soul's exchange item (the piece item's
-// ExChange) into pieces, enough for a chosen number of levels, or all
-// exchange items held when that many cannot be afforded. The plus button
-// asks for one level more (refused with a toast past what the exchange
-// items afford, and never past the top level or the last level the
-// level-up table defines); the minus button one fewer.
-//
-// SoulExchangeView mode 1 decomposes the pieces of a soul at the top level
-// into exchange items (whole batches of the piece item's ExChangeRadio);
-// mode 2 turns exchange items into the pieces missing for the next level.
-//
-// Every conversion spends first and adds only what the spend paid for.
+// The level-up screen's piece conversion: turns the soul's exchange item
+// (the piece item's ExChange) into pieces, enough for a chosen number of
+// levels, or all exchange items held when that many cannot be afforded. The
+// plus button asks for one level more (refused with a toast past what the
+// exchange items afford, and never past the top level or the last level the
+// level-up table defines); the minus button one fewer. It spends first and
+// adds only what the spend paid for. Main thread only.
 #include <cstdint>
 #include <memory>
 
@@ -93,58 +86,5 @@ class SoulConversionView : public ZEL::Core::UI::UIView {
   bool _isShowLevelUpTip = false;
   std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
 };
-
-class SoulExchangeViewParam : public ZEL::Core::UI::UIViewParam {
- public:
-  std::int32_t iType = 1;
-  SoulItemData data;
-  const ::cfg::GeneralSoul::SoulBaseCfg* cfg = nullptr;
-};
-
-class SoulExchangeViewController
-    : public Engine::ComponentOf<SoulExchangeViewController, ZEL::Core::UI::UIController> {
- public:
-  SoulExchangeViewController() = default;
-  SoulExchangeViewController(const SoulExchangeViewController&) = default;
-
-  Engine::Ref<Engine::Text> titleText;
-  Engine::Ref<Engine::Image> leftBg;
-  Engine::Ref<Engine::Image> leftImage;
-  Engine::Ref<Engine::Text> leftNum;
-  Engine::Ref<Engine::Image> rightBg;
-  Engine::Ref<Engine::Image> rightImage;
-  Engine::Ref<Engine::Text> rightNum;
-  Engine::Ref<Engine::Text> exchangeLabel;
-  Engine::Ref<Engine::Button> cancelBtn;
-  Engine::Ref<Engine::Button> SureBtn;
-
-  static void Register();
-};
-
-class SoulExchangeView : public ZEL::Core::UI::UIView {
- public:
-  static constexpr const char* kDecomposed = "成功分解";
-  static constexpr const char* kTooFewToDecompose = "碎片不足无法分解";
-
-  void OnClickSure();
-  void OnClickCancel();
-  int iType = 1;
-
- protected:
-  void OnCreate() override;
-  void OnShow() override;
-
- private:
-  Engine::Ref<SoulExchangeViewController> _controller;
-  std::shared_ptr<SoulExchangeViewParam> _param;
-  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
-};
-
-// The pieces one level-up from `level` needs, as the level-up table has
-// them; -1 when the table has no row for that level (cannot level up).
-std::int32_t PiecesForLevel(std::int32_t level);
-// The pieces to go from `from` through `to` inclusive; -1 when a level of
-// that range has no row (the range cannot be afforded).
-std::int32_t PiecesForLevels(std::int32_t from, std::int32_t to);
 
 }  // namespace App::Runtime::View

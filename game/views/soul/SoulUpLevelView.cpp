@@ -22,6 +22,8 @@
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/soul/SoulConversionView.h"
+#include "game/views/soul/SoulExchangeView.h"
+#include "game/views/soul/SoulPieceKit.h"
 #include "game/views/soul/SoulUpTipsView.h"
 #include "game/core/seams/ScreenSeams.h"
 

@@ -4,6 +4,8 @@
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "game/views/soul/GhostChestView.h"
 #include "game/views/soul/SoulConversionView.h"
+#include "game/views/soul/SoulExchangeView.h"
+#include "game/views/soul/SoulPieceKit.h"
 #include "game/views/soul/SoulDetailedView.h"
 #include "game/views/soul/SoulGridView.h"
 #include "game/views/soul/SoulUpLevelView.h"

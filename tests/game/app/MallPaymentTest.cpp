@@ -15,7 +15,8 @@
 #include "framework/ui/dialogs/AlertView.h"
 #include "game/systems/views/SystemViewsRegistration.h"
 #include "game/views/GameViews.h"
-#include "game/views/shop/RechargeViews.h"
+#include "game/views/shop/PayGenQRCodeView.h"
+#include "game/views/shop/RechargeView.h"
 #include "shell/services/PluginBridgeService.h"
 #include "tests/support/ViewTaps.h"
 #include <qrencode.h>

@@ -16,7 +16,8 @@
 #include "game/systems/mall/MallModel.h"
 #include "game/systems/mall/MallSystem.h"
 #include "game/views/shop/MallViews.h"
-#include "game/views/shop/RechargeViews.h"
+#include "game/views/shop/PayGenQRCodeView.h"
+#include "game/views/shop/RechargeView.h"
 #include "game/views/shop/ShopKit.h"
 #include "tests/game/views/shop/ShopScreensFixture.h"
 

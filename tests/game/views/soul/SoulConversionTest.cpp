@@ -2,6 +2,8 @@
 // what its buttons refuse, and that every conversion spends before it adds.
 #include "game/views/bag/ItemConsumablesView.h"
 #include "game/views/soul/SoulConversionView.h"
+#include "game/views/soul/SoulExchangeView.h"
+#include "game/views/soul/SoulPieceKit.h"
 #include "tests/game/views/treasure/DetailFixture.h"
 
 namespace SoulScreensTest {

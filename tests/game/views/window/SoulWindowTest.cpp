@@ -16,6 +16,8 @@
 #include "game/views/bag/ItemConsumablesView.h"
 #include "game/views/soul/GhostChestView.h"
 #include "game/views/soul/SoulConversionView.h"
+#include "game/views/soul/SoulExchangeView.h"
+#include "game/views/soul/SoulPieceKit.h"
 #include "game/views/soul/SoulDetailedView.h"
 #include "game/views/treasure/TreasureBagView.h"
 #include "game/views/treasure/TreasureDetailedView.h"

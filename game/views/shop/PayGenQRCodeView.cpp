@@ -1,0 +1,95 @@
+#include "game/views/shop/PayGenQRCodeView.h"
+
+#include "framework/event/TypeEventSystem.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "framework/ui/dialogs/AlertViewParam.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/resources/ResManager.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/seams/SystemSeams.h"
+#include "game/systems/mall/MallSystem.h"
+#include "game/views/common/ViewKit.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+using ZEL::Manager::ResManager;
+
+void PayGenQRCodeView::OnCreate() {
+  UIView::OnCreate();
+  _controller = ControllerAs<PayGenQRCodeViewController>();
+  if (PayGenQRCodeViewController* c = _controller.Get()) {
+    OnClick(c->closeBtn, *this, &PayGenQRCodeView::OnClickCloseBtn);
+    OnClick(c->saveBtn, *this, &PayGenQRCodeView::OnClickSaveBtn);
+  }
+}
+
+void PayGenQRCodeView::OnShow() {
+  UIView::OnShow();
+  _param = ParamAs<PayGenQRCodeViewParam>();
+  if (_param == nullptr || _param->URL.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  Seams::IPayQRCode* qr = Seams::PayQRCode::Get();
+  if (qr == nullptr) return;
+  _texture2D = qr->GenQRCode(_param->URL, kPixelsPerModule);
+  if (PayGenQRCodeViewController* c = _controller.Get(); c != nullptr && c->genQrCodeImage && _texture2D)
+    c->genQrCodeImage->SetTexture(_texture2D);
+}
+
+void PayGenQRCodeView::OnClose() {
+  _param.reset();
+  UIView::OnClose();
+}
+
+void PayGenQRCodeView::OnClickCloseBtn() {
+  auto p = std::make_shared<ZEL::App::Views::AlertViewParam>();
+  p->title = "提示";
+  p->content = kAsk;
+  p->btnConfirmText = "确定";
+  p->onlyOneButton = true;
+  std::weak_ptr<UIView> weak = weak_from_this();
+  p->btnConfirmCallback = [weak] {
+    if (auto v = std::dynamic_pointer_cast<PayGenQRCodeView>(weak.lock())) v->OnConfirmed();
+  };
+  ZEL::App::Views::UIManagerExtension::ShowAlert(ZEL::Core::UI::UIManager::Instance(), p).Forget();
+}
+
+void PayGenQRCodeView::OnConfirmed() {
+  if (_check.IsValid() && !_check.IsCompleted()) return;  // already asking
+  _check = Check(Showing(), _param != nullptr ? _param->TransactionId : std::string());
+  Engine::Task<void> running = _check;
+  running.Forget();
+}
+
+Engine::Task<void> PayGenQRCodeView::Check(ZEL::Core::UI::ShowingToken showing, std::string transactionId) {
+  Seams::IPayQRCode* qr = Seams::PayQRCode::Get();
+  bool paid = false;
+  if (qr != nullptr && !transactionId.empty()) paid = co_await qr->IsOrderPaid(transactionId);
+  auto view = showing.Lock<PayGenQRCodeView>();
+  if (view == nullptr) co_return;
+  if (!paid) {
+    ViewKit::Toast(kNotPaid);
+    co_return;
+  }
+  auto callBack = view->_param != nullptr ? view->_param->CallBack : nullptr;
+  view->Close();
+  if (callBack) callBack();
+}
+
+void PayGenQRCodeView::Register() {
+  using C = PayGenQRCodeViewController;
+  UIController::Define<C>("PayGenQRCodeViewController")
+      .Reference("genQrCodeImage", &C::genQrCodeImage)
+      .Reference("closeBtn", &C::closeBtn)
+      .Reference("saveBtn", &C::saveBtn);
+  ZEL::Core::UI::UIViewRegistry::Register<PayGenQRCodeView>();
+}
+
+}  // namespace App::Runtime::View

@@ -1,0 +1,75 @@
+#include "game/views/soul/SoulPieceKit.h"
+
+#include <algorithm>
+#include <string>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/event/TypeEventSystem.h"
+#include "framework/extensions/RichTextExtension.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "framework/ui/resources/ResManager.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/common/GameEvents.h"
+#include "game/core/items/Item.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/core/seams/Notices.h"
+#include "game/systems/common/SystemEvents.h"
+#include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/views/common/CategoryGrid.h"
+#include "game/views/common/ViewKit.h"
+
+namespace App::Runtime::View {
+
+using ZEL::App::Config::ConfigManager;
+using ZEL::Core::Extensions::RichTextExtension;
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIManager;
+using ZEL::Core::UI::UIView;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+using ZEL::Manager::ResManager;
+
+std::int32_t PiecesForLevel(std::int32_t level) {
+  auto* souls = QXArchitecture::Interface().GetSystem<GeneralSoulSystem>();
+  return souls != nullptr ? souls->getCurLevelNeedNum(level) : -1;
+}
+
+std::int32_t PiecesForLevels(std::int32_t from, std::int32_t to) {
+  std::int64_t sum = 0;
+  for (std::int32_t level = from; level <= to; ++level) {
+    const std::int32_t need = PiecesForLevel(level);
+    if (need < 0) return -1;
+    sum += need;
+  }
+  return static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
+}
+
+namespace SoulPieceKit {
+
+std::int32_t Held(std::int32_t id) {
+  const Item* item = ItemHelper::GetItem(id);
+  return item != nullptr ? item->LeftNum() : 0;
+}
+
+const ::cfg::item::ItemCfg* ExchangeItemOf(const ::cfg::item::ItemCfg* piece) {
+  return piece != nullptr ? ItemHelper::GetItemCfg(piece->ExChange().Id()) : nullptr;
+}
+
+void LoadIcon(const ::cfg::item::ItemCfg* row, const std::string& icon, const Engine::Ref<Engine::Image>& image,
+              const std::shared_ptr<std::uint64_t>& loads) {
+  if (row == nullptr || !NamesAtlas(row->AltasName())) return;
+  LoadSpriteFor(ResManager::LoadSpriteAsync(row->AltasName(), icon), image, loads, *loads).Forget();
+}
+
+void LoadFrame(::cfg::TypeQuality quality, const Engine::Ref<Engine::Image>& image, const std::shared_ptr<std::uint64_t>& loads) {
+  LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1), image, loads, *loads).Forget();
+}
+
+void SendSoulRefresh() { ZEL::Event::TypeEventSystem::Global().Send(SoulRefreshEvent{}); }
+
+}  // namespace SoulPieceKit
+
+}  // namespace App::Runtime::View
