@@ -112,10 +112,14 @@ struct Canvas {
     const float x0 = inset, y0 = inset, x1 = static_cast<float>(w) - inset, y1 = static_cast<float>(h) - inset;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const float cx = std::clamp(static_cast<float>(x) + 0.5f, x0 + radius, x1 - radius);
-        const float cy = std::clamp(static_cast<float>(y) + 0.5f, y0 + radius, y1 - radius);
-        const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
-        const float d = std::sqrt(dx * dx + dy * dy) - radius;
+        // Signed distance to the rounded box: negative inside, so a box
+        // with square corners (radius 0) is opaque all through and only its
+        // border pixels are blended.
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        const float qx = std::abs(px - (x0 + x1) * 0.5f) - ((x1 - x0) * 0.5f - radius);
+        const float qy = std::abs(py - (y0 + y1) * 0.5f) - ((y1 - y0) * 0.5f - radius);
+        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
         const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
         Blend(x, y, fill(y), cover);
       }

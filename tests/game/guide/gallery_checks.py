@@ -41,7 +41,6 @@ ROWS_UNREACHED = {
     "SkipAdConsumeView": "no screen of this build opens it",
     "PayGenQRCodeView": "the payment's QR code, shown only for a real purchase",
     "LimitedMallView": "the store's limited tab, off in this build",
-    "RechargeView": "opened by the draw screen's add button, shown only where payments are on",
     "RobberyEventView": "a tribulation's popup on the play screen, which the first lives' plots do not reach",
     "ConfirmGiveUpView": "the give-up confirmation of a plot popup, which the rows do not ask for",
     "BattleStepView": "opened by a hurt line of the play screen, which the rows do not tap",

@@ -1,7 +1,8 @@
 // The placeholder art read back as pictures, where its look matters to the
 // screens: a tab carries its caption as a text laid over its middle, so
 // nothing drawn there may cross it (a glyph's stroke through "全部" reads as
-// "至部").
+// "至部"); and the plain white that the templates tint for their opaque
+// panels and pages is opaque in every pixel.
 #include <gtest/gtest.h>
 
 #define SDL_MAIN_HANDLED
@@ -77,6 +78,36 @@ TEST(ArtLooks, TabsAreBlankWhereTheirCaptionsLie) {
     EXPECT_LE(worst, 8) << "something is drawn across the caption's place";
   }
   EXPECT_EQ(tabs, 2) << "TabSelected_1 and TabUnSelected_1";
+}
+
+
+TEST(ArtLooks, ThePlainWhiteIsOpaqueThroughout) {
+  // Pages tint it to their colour: a half-covered white let the screen
+  // under a full-screen page show through it.
+  const fs::path content = CONTENT_DIR;
+  std::ifstream in(content / "atlases" / "CommonAtlas.json");
+  ASSERT_TRUE(in) << "no CommonAtlas";
+  const Json atlas = Json::parse(in, nullptr, false);
+  ASSERT_TRUE(atlas.is_object());
+  Picture png;
+  png.surface = IMG_Load((content / atlas.value("image", "")).string().c_str());
+  ASSERT_NE(png.surface, nullptr) << IMG_GetError();
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(png.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_NE(argb, nullptr);
+  SDL_FreeSurface(png.surface);
+  png.surface = argb;
+  int found = 0;
+  for (const Json& s : atlas.value("sprites", Json::array())) {
+    if (s.value("name", "") != "White") continue;
+    ++found;
+    const int w = s.value("width", 0), h = s.value("height", 0);
+    const int left = s.value("x", 0), top = png.surface->h - s.value("y", 0) - h;  // rects count from the bottom-left
+    int off = 0;
+    for (int y = top; y < top + h; ++y)
+      for (int x = left; x < left + w; ++x) off += png.At(x, y) != 0xFFFFFFFFu ? 1 : 0;
+    EXPECT_EQ(off, 0) << "pixels of White that are not opaque white, of " << w * h;
+  }
+  EXPECT_EQ(found, 1) << "CommonAtlas/White";
 }
 
 }  // namespace
