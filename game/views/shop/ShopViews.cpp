@@ -1,7 +1,10 @@
 #include "game/views/shop/ShopViews.h"
 
 #include "game/views/shop/LuckyViews.h"
-#include "game/views/shop/MallViews.h"
+#include "game/views/shop/LimitedMallView.h"
+#include "game/views/shop/MallBuyTipsView.h"
+#include "game/views/shop/MallView.h"
+#include "game/views/shop/StoreMainView.h"
 #include "game/views/shop/PayGenQRCodeView.h"
 #include "game/views/shop/RechargeView.h"
 #include "game/views/shop/RedeemCodeGetZhenyuanDialogView.h"
