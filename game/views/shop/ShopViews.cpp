@@ -1,6 +1,9 @@
 #include "game/views/shop/ShopViews.h"
 
-#include "game/views/shop/LuckyViews.h"
+#include "game/views/shop/LuckyMuchResultView.h"
+#include "game/views/shop/LuckyPoolDetailView.h"
+#include "game/views/shop/LuckyResultView.h"
+#include "game/views/shop/LuckyView.h"
 #include "game/views/shop/LimitedMallView.h"
 #include "game/views/shop/MallBuyTipsView.h"
 #include "game/views/shop/MallView.h"

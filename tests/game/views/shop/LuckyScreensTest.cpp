@@ -10,7 +10,10 @@
 #include "game/core/helpers/StaticHelper.h"
 #include "framework/utils/TimeUtil.h"
 #include "game/systems/lucky/LuckySystem.h"
-#include "game/views/shop/LuckyViews.h"
+#include "game/views/shop/LuckyMuchResultView.h"
+#include "game/views/shop/LuckyPoolDetailView.h"
+#include "game/views/shop/LuckyResultView.h"
+#include "game/views/shop/LuckyView.h"
 #include "tests/game/views/shop/ShopScreensFixture.h"
 
 namespace LifeScreensTest {

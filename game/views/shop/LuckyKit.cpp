@@ -1,0 +1,65 @@
+#include "game/views/shop/LuckyKit.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
+#include "framework/extensions/RichTextExtension.h"
+#include "framework/ui/core/UIManager.h"
+#include "framework/utils/TimeUtil.h"
+#include "framework/ui/core/UIViewInfoAttribute.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "framework/ui/dialogs/MessagePopupView.h"
+#include "framework/ui/dialogs/UIManagerExtension.h"
+#include "framework/ui/widgets/ColorString.h"
+#include "framework/ui/widgets/LoadSpriteHelper.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/core/helpers/StaticHelper.h"
+#include "game/core/items/ItemHelper.h"
+#include "game/systems/lucky/LuckySystem.h"
+#include "game/systems/views/tips/CommonItemTipView.h"
+#include "game/views/common/ViewKit.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/LayoutGroup.h"
+#include "game/views/shop/PayGenQRCodeView.h"
+#include "game/views/shop/RechargeView.h"
+
+#include "game/views/shop/LuckyView.h"
+
+namespace App::Runtime::View {
+
+using ZEL::Core::UI::OnClick;
+using ZEL::Core::UI::UIController;
+using ZEL::Core::UI::UIManager;
+using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+
+namespace LuckyKit {
+
+UIManager* UI() { return UIManager::Instance(); }
+
+void OpenTip(std::int32_t itemId, Engine::Vector3 pos) {
+  auto p = std::make_shared<CommonItemTipViewParam>();
+  p->ItemId = itemId;
+  p->pos = pos;
+  if (auto* ui = UI()) ui->OpenView<CommonItemTipView>(p).Forget();
+}
+
+std::shared_ptr<LuckyView> OpenLuckyView() {
+  auto* ui = UI();
+  auto view = ui == nullptr ? nullptr : ui->GetSingletonView<LuckyView>();
+  return view != nullptr && !view->IsClosing() && view->ViewObject() != nullptr ? view : nullptr;
+}
+
+LuckySystem* Lucky() { return QXArchitecture::Interface().GetSystem<LuckySystem>(); }
+
+Engine::Task<void> LoadIcon(Engine::Ref<Engine::Image> image, std::string atlas, std::string icon) {
+  if (!image || icon.empty()) co_return;
+  co_await LoadSpriteHelper::LoadSpriteByRes(image.Get(), atlas, icon);
+}
+
+}  // namespace LuckyKit
+
+
+}  // namespace App::Runtime::View
