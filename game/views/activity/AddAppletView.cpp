@@ -6,12 +6,10 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/core/seams/SystemSeams.h"
 #include "game/systems/user/UserSystem.h"
-#include "platform/render/Material.h"
 #include "platform/ui/UIMaterial.h"
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::OnClick;
 
 namespace {
 

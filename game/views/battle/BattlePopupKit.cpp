@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/plot/PlotEvents.h"
 #include "game/systems/fulu/FuLuModel.h"

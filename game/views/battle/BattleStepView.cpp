@@ -1,12 +1,9 @@
 #include "game/views/battle/BattleStepView.h"
 
-#include "framework/ui/core/UIController.h"
-#include "game/core/helpers/StaticHelper.h"
 
 namespace App::Runtime::View {
 
 using namespace BattlePopupKit;
-using ZEL::Core::UI::UIController;
 using AttrType = ::cfg::Role::AttrType;
 
 void BattleStepViewController::Register() {

@@ -4,22 +4,13 @@
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "framework/utils/PositionConverter.h"
-#include "game/core/helpers/StaticHelper.h"
-#include "game/core/plot/PlotManager.h"
 #include "game/core/seams/Notices.h"
-#include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/growth/PromotionTexts.h"
-#include "platform/content/ComponentRegistry.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
 
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
-using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 using PromotionTexts::Life;
 using PromotionTexts::Number;

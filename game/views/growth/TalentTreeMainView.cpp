@@ -2,37 +2,17 @@
 
 #include <algorithm>
 
-#include "framework/event/TypeEventSystem.h"
 #include "framework/extensions/RichTextExtension.h"
-#include "framework/manager/UpdateManager.h"
-#include "framework/ui/core/UIManager.h"
-#include "framework/ui/core/UIViewInfoAttribute.h"
-#include "framework/ui/core/ViewBinding.h"
-#include "framework/ui/dialogs/AlertViewParam.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "framework/ui/resources/ResManager.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
-#include "game/core/architecture/QXArchitecture.h"
-#include "game/core/items/ItemHelper.h"
-#include "game/systems/growth/TalentNode.h"
-#include "game/systems/growth/TalentTreeSystem.h"
-#include "game/systems/reddot/RedDotEvents.h"
-#include "game/systems/reddot/RedDotSystem.h"
-#include "game/systems/views/tips/CommonItemTipView.h"
 #include "game/views/common/ViewKit.h"
-#include "platform/core/FrameDriver.h"
-#include "platform/core/SceneObject.h"
 
 #include "game/views/growth/TalentTreeView.h"
 
 namespace App::Runtime::View {
 
-using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
-using ZEL::Core::UI::Widgets::LoadSpriteHelper;
-using ZEL::Manager::ResManager;
 using TreeType = ::cfg::TalentTreeType;
 
 TreeType TalentTreeMainView::TypeOfButton(int idx) {

@@ -1,11 +1,9 @@
 #include "game/views/growth/TalentTreeViews.h"
 
-#include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/views/growth/TalentNodeView.h"
 #include "game/views/growth/TalentTreeMainView.h"
 #include "game/views/growth/TalentTreeView.h"
-#include "game/views/growth/TalentTreeWidgets.h"
 
 namespace App::Runtime::View {
 

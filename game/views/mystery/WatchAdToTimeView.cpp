@@ -3,36 +3,19 @@
 #include <cmath>
 
 #include "App/Config/ConfigManager.h"
-#include "framework/event/TypeEventSystem.h"
-#include "framework/ui/core/UIManager.h"
-#include "framework/ui/core/UIViewInfoAttribute.h"
-#include "framework/ui/dialogs/MessagePopupView.h"
-#include "framework/ui/dialogs/UIManagerExtension.h"
 #include "framework/utils/TimeUtil.h"
 #include "game/core/architecture/QXArchitecture.h"
-#include "game/core/common/GameEvents.h"
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/helpers/StaticHelper.h"
-#include "game/core/play/LifeRules.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/core/userdata/UserDataManager.h"
 #include "game/systems/mystery/MysteryModel.h"
 #include "game/systems/mystery/MysterySystem.h"
-#include "game/systems/soul/GeneralSoulModel.h"
-#include "game/systems/views/gains/ItemGainsScrollView.h"
 #include "game/views/common/ViewKit.h"
-#include "platform/core/FrameDriver.h"
-#include "platform/core/Log.h"
-#include "platform/tasks/Task.h"
 #include "platform/ui/UIMaterial.h"
 
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::ShowingToken;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 
 namespace {
 

@@ -2,22 +2,15 @@
 
 #include <utility>
 
-#include "framework/manager/RoutineManager.h"
 #include "framework/ui/core/UIManager.h"
-#include "framework/ui/core/ViewBinding.h"
-#include "game/core/helpers/StaticHelper.h"
 #include "game/core/plot/PlotManager.h"
 #include "game/views/play/PlayHelpers.h"
 #include "game/views/play/PlaySprites.h"
-#include "platform/core/Log.h"
 
 #include "game/views/plotshop/PlotPopupKit.h"
 
 namespace App::Runtime::View {
 
-using Engine::IsNull;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIManager;
 
 using PlotPopupKit::OnClickThenSound;

@@ -1,27 +1,14 @@
 #include "game/views/shop/PayGenQRCodeView.h"
 
-#include "framework/event/TypeEventSystem.h"
-#include "framework/ui/core/UIManager.h"
-#include "framework/ui/core/UIViewInfoAttribute.h"
-#include "framework/ui/core/ViewBinding.h"
-#include "framework/ui/dialogs/AlertViewParam.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "framework/ui/resources/ResManager.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
-#include "game/core/architecture/QXArchitecture.h"
 #include "game/core/seams/SystemSeams.h"
-#include "game/systems/mall/MallSystem.h"
 #include "game/views/common/ViewKit.h"
-#include "platform/content/ComponentRegistry.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::Widgets::LoadSpriteHelper;
-using ZEL::Manager::ResManager;
 
 void PayGenQRCodeView::OnCreate() {
   UIView::OnCreate();

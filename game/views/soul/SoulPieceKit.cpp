@@ -4,18 +4,11 @@
 #include <string>
 
 #include "App/Config/ConfigManager.h"
-#include "App/Config/Gen/Tables.h"
-#include "framework/event/TypeEventSystem.h"
 #include "framework/extensions/RichTextExtension.h"
-#include "framework/ui/core/UIManager.h"
-#include "framework/ui/core/ViewBinding.h"
 #include "framework/ui/resources/ResManager.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/architecture/QXArchitecture.h"
-#include "game/core/common/GameEvents.h"
-#include "game/core/items/Item.h"
 #include "game/core/items/ItemHelper.h"
-#include "game/core/seams/Notices.h"
 #include "game/systems/common/SystemEvents.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/views/common/CategoryGrid.h"
@@ -23,12 +16,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::App::Config::ConfigManager;
-using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Manager::ResManager;
 
