@@ -7,6 +7,7 @@
 #include "game/systems/achieve/AchievementModel.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -18,12 +19,6 @@ namespace {
 
 constexpr const char* kPrestige = "Prestige";
 constexpr const char* kLingYu = "LingYu";
-
-template <class C>
-Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return Engine::Ref<C>(t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>());
-}
 
 std::int32_t Held(std::string_view flag) {
   Item* item = ItemHelper::GetItemByFlag(flag);
@@ -50,12 +45,12 @@ void ClueItemViewsHolder::Bind() {
   if (_bound) return;
   _bound = true;
   Engine::Transform* root = transform();
-  LockText = At<Engine::Text>(root, "LockTextBg/LockText");
-  ClueText = At<Engine::Text>(root, "ClueTextBg/ClueText");
-  PointCost = At<Engine::Text>(root, "ButtonGroup/UnlockByPointButton/PointText");
-  LingYuCost = At<Engine::Text>(root, "ButtonGroup/UnlockByLingYuButton/LingYuText");
-  UnlockByPointButton = At<Engine::Button>(root, "ButtonGroup/UnlockByPointButton");
-  UnlockByLingYuButton = At<Engine::Button>(root, "ButtonGroup/UnlockByLingYuButton");
+  LockText = Engine::FindByPath<Engine::Text>(root, "LockTextBg/LockText");
+  ClueText = Engine::FindByPath<Engine::Text>(root, "ClueTextBg/ClueText");
+  PointCost = Engine::FindByPath<Engine::Text>(root, "ButtonGroup/UnlockByPointButton/PointText");
+  LingYuCost = Engine::FindByPath<Engine::Text>(root, "ButtonGroup/UnlockByLingYuButton/LingYuText");
+  UnlockByPointButton = Engine::FindByPath<Engine::Button>(root, "ButtonGroup/UnlockByPointButton");
+  UnlockByLingYuButton = Engine::FindByPath<Engine::Button>(root, "ButtonGroup/UnlockByLingYuButton");
 }
 
 void ClueItemViewsHolder::Unlisten() {

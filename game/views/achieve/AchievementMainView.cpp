@@ -21,6 +21,7 @@
 #include "game/views/achieve/AchievementClueView.h"
 #include "game/views/achieve/AchievementView.h"
 #include "game/views/common/ViewKit.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -36,12 +37,6 @@ using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::UIView;
 
 namespace {
-
-template <class C>
-Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return Engine::Ref<C>(t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>());
-}
 
 AchievementSystem* Achievements() { return QXArchitecture::Interface().GetSystem<AchievementSystem>(); }
 AchievementModel* AchieveModel() { return QXArchitecture::Interface().GetModel<AchievementModel>(); }
@@ -69,18 +64,18 @@ void AchievementViewItem::Bind() {
   if (_bound) return;
   _bound = true;
   Engine::Transform* root = transform();
-  Icon = At<Engine::Image>(root, "bg/Icon");
-  titleName = At<Engine::Text>(root, "bg/Image/titleName");
-  title = At<Engine::Text>(root, "bg/Image/title");
-  name = At<Engine::Text>(root, "bg/Image/name");
-  content = At<Engine::Text>(root, "bg/Image/content");
-  statusNum = At<Engine::Text>(root, "bg/statusContent/num");
-  statusTime = At<Engine::Text>(root, "bg/statusContent/timeLabel");
-  attrText = At<Engine::Text>(root, "bg/Image/attrText");
-  mask = Engine::Ref<Engine::Transform>(root->Find("mask"));
-  ClueButton = At<Engine::Button>(root, "bg/Image/ClueButton");
-  tipImage = At<Engine::Image>(root, "bg/statusContent/Image");
-  tipText = At<Engine::Text>(root, "bg/statusContent/Image/Text");
+  Icon = Engine::FindByPath<Engine::Image>(root, "bg/Icon");
+  titleName = Engine::FindByPath<Engine::Text>(root, "bg/Image/titleName");
+  title = Engine::FindByPath<Engine::Text>(root, "bg/Image/title");
+  name = Engine::FindByPath<Engine::Text>(root, "bg/Image/name");
+  content = Engine::FindByPath<Engine::Text>(root, "bg/Image/content");
+  statusNum = Engine::FindByPath<Engine::Text>(root, "bg/statusContent/num");
+  statusTime = Engine::FindByPath<Engine::Text>(root, "bg/statusContent/timeLabel");
+  attrText = Engine::FindByPath<Engine::Text>(root, "bg/Image/attrText");
+  mask = Engine::FindByPath<Engine::Transform>(root, "mask");
+  ClueButton = Engine::FindByPath<Engine::Button>(root, "bg/Image/ClueButton");
+  tipImage = Engine::FindByPath<Engine::Image>(root, "bg/statusContent/Image");
+  tipText = Engine::FindByPath<Engine::Text>(root, "bg/statusContent/Image/Text");
   if (Icon) _material = Engine::UIMaterial::Of(Icon.Get());
 }
 

@@ -13,6 +13,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -24,17 +25,6 @@ using ZEL::Core::UI::UIView;
 namespace {
 
 AchievementModel* AchieveModel() { return QXArchitecture::Interface().GetModel<AchievementModel>(); }
-
-Engine::SceneObject* Child(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return t == nullptr ? nullptr : t->sceneObject();
-}
-
-template <class C>
-Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
-  Engine::SceneObject* o = Child(root, path);
-  return Engine::Ref<C>(o == nullptr ? nullptr : o->GetComponent<C>());
-}
 
 }  // namespace
 
@@ -50,16 +40,16 @@ void ItemAchievement::Bind() {
   if (_bound) return;
   _bound = true;
   Engine::Transform* root = transform();
-  goActive = Engine::Ref<Engine::SceneObject>(Child(root, "GoActive"));
-  buttonSelect = At<Engine::Button>(root, "GoActive");
-  textActiveName = At<Engine::Text>(root, "GoActive/TextAchive");
-  textActiveCondition = At<Engine::Text>(root, "GoActive/TextCondition");
-  textActiveEffect = At<Engine::Text>(root, "GoActive/TextEffect");
-  goSelect = Engine::Ref<Engine::SceneObject>(Child(root, "GoActive/goSelect"));
-  goUnActive = Engine::Ref<Engine::SceneObject>(Child(root, "GoUnActive"));
-  textUnActiveName = At<Engine::Text>(root, "GoUnActive/TextAchive");
-  textUnActiveCondition = At<Engine::Text>(root, "GoUnActive/TextCondition");
-  textUnActiveEffect = At<Engine::Text>(root, "GoUnActive/TextEffect");
+  goActive = Engine::FindByPath(root, "GoActive");
+  buttonSelect = Engine::FindByPath<Engine::Button>(root, "GoActive");
+  textActiveName = Engine::FindByPath<Engine::Text>(root, "GoActive/TextAchive");
+  textActiveCondition = Engine::FindByPath<Engine::Text>(root, "GoActive/TextCondition");
+  textActiveEffect = Engine::FindByPath<Engine::Text>(root, "GoActive/TextEffect");
+  goSelect = Engine::FindByPath(root, "GoActive/goSelect");
+  goUnActive = Engine::FindByPath(root, "GoUnActive");
+  textUnActiveName = Engine::FindByPath<Engine::Text>(root, "GoUnActive/TextAchive");
+  textUnActiveCondition = Engine::FindByPath<Engine::Text>(root, "GoUnActive/TextCondition");
+  textUnActiveEffect = Engine::FindByPath<Engine::Text>(root, "GoUnActive/TextEffect");
 }
 
 void ItemAchievement::UpdateTitleByItemIndex(const AchieveData& data) {

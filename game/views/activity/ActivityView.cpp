@@ -14,6 +14,7 @@
 #include "game/views/activity/AddAppletView.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIMaterial.h"
 #include "game/views/shop/ShopView.h"
@@ -26,12 +27,6 @@ using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
-
-template <class C>
-Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return Engine::Ref<C>(t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>());
-}
 
 std::shared_ptr<ActivityView> OpenScreen(const std::weak_ptr<ActivityView>& weak) {
   auto view = weak.lock();
@@ -47,12 +42,12 @@ void ActivityItem::Bind() {
   if (_bound) return;
   _bound = true;
   Engine::Transform* root = transform();
-  if (!itemName) itemName = At<Engine::Text>(root, "itemName");
-  if (!itemCount) itemCount = At<Engine::Text>(root, "itemCount");
-  if (!selectEffect) selectEffect = At<Engine::Image>(root, "selectEffect");
-  if (!itemBG) itemBG = At<Engine::Image>(root, "itemBG");
-  if (!itemIcon) itemIcon = At<Engine::Image>(root, "itemBG/itemIcon");
-  if (!GetBtn) GetBtn = At<Engine::Button>(root, "GetBtn");
+  if (!itemName) itemName = Engine::FindByPath<Engine::Text>(root, "itemName");
+  if (!itemCount) itemCount = Engine::FindByPath<Engine::Text>(root, "itemCount");
+  if (!selectEffect) selectEffect = Engine::FindByPath<Engine::Image>(root, "selectEffect");
+  if (!itemBG) itemBG = Engine::FindByPath<Engine::Image>(root, "itemBG");
+  if (!itemIcon) itemIcon = Engine::FindByPath<Engine::Image>(root, "itemBG/itemIcon");
+  if (!GetBtn) GetBtn = Engine::FindByPath<Engine::Button>(root, "GetBtn");
   OnClick(GetBtn, *this, &ActivityItem::OnClickGetBtn);
 }
 

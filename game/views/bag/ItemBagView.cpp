@@ -9,6 +9,7 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/views/tips/CommonItemTipView.h"
 #include "game/views/common/ViewKit.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -162,7 +163,7 @@ void ItemBagView::refreshTab(int tab) {
   for (std::size_t i = 0; i < c->TabContent.size(); ++i) {
     if (!c->TabContent[i]) continue;
     c->TabContent[i]->sceneObject()->SetActive(true);
-    if (Engine::Transform* mark = c->TabContent[i]->transform()->Find("Image"))
+    if (Engine::Transform* mark = Engine::FindByPath<Engine::Transform>(c->TabContent[i]->transform(), "Image"))
       mark->sceneObject()->SetActive(static_cast<int>(i) == tab);
   }
   std::vector<std::string> captions;

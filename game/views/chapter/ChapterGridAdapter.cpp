@@ -12,6 +12,7 @@
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/play/LifeRules.h"
 #include "game/views/common/ViewKit.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -25,21 +26,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-
-namespace {
-
-template <class C>
-C* Find(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  if (t == nullptr) return nullptr;
-  if constexpr (std::is_same_v<C, Engine::Transform>) {
-    return t;
-  } else {
-    return t->sceneObject()->GetComponent<C>();
-  }
-}
-
-}  // namespace
 
 void MyGridItemViewsHolder::VisitReferences(Engine::ReferenceVisitor& v) {
   v(ChapterTitleImage);
@@ -56,16 +42,16 @@ void MyGridItemViewsHolder::VisitReferences(Engine::ReferenceVisitor& v) {
 
 void MyGridItemViewsHolder::CollectViews() {
   Engine::Transform* root = transform();
-  ChapterTitleImage = Find<Engine::Image>(root, "TitleBackground");
-  ChapterBrief = Find<Engine::Text>(root, "TextGroup/ChapterBrief");
-  SkipButton = Find<Engine::Button>(root, "ButtonGroup/SkipButton");
-  SkipCountText = Find<Engine::Text>(root, "ButtonGroup/SkipButton/CountText");
-  SkipLock = Find<Engine::Transform>(root, "ButtonGroup/SkipButton/LockIcon");
-  AdIcon = Find<Engine::Transform>(root, "ButtonGroup/SkipButton/AdIcon");
-  EntryButton = Find<Engine::Button>(root, "ButtonGroup/EntryButton");
-  LockMask = Find<Engine::Transform>(root, "LockMask");
-  HintText = Find<Engine::Text>(root, "LockMask/Frame/HintText");
-  MaterialContainer = Find<Engine::Image>(root, "MaterialContainer");
+  ChapterTitleImage = Engine::FindByPath<Engine::Image>(root, "TitleBackground");
+  ChapterBrief = Engine::FindByPath<Engine::Text>(root, "TextGroup/ChapterBrief");
+  SkipButton = Engine::FindByPath<Engine::Button>(root, "ButtonGroup/SkipButton");
+  SkipCountText = Engine::FindByPath<Engine::Text>(root, "ButtonGroup/SkipButton/CountText");
+  SkipLock = Engine::FindByPath<Engine::Transform>(root, "ButtonGroup/SkipButton/LockIcon");
+  AdIcon = Engine::FindByPath<Engine::Transform>(root, "ButtonGroup/SkipButton/AdIcon");
+  EntryButton = Engine::FindByPath<Engine::Button>(root, "ButtonGroup/EntryButton");
+  LockMask = Engine::FindByPath<Engine::Transform>(root, "LockMask");
+  HintText = Engine::FindByPath<Engine::Text>(root, "LockMask/Frame/HintText");
+  MaterialContainer = Engine::FindByPath<Engine::Image>(root, "MaterialContainer");
 }
 
 void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {

@@ -5,22 +5,13 @@
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/views/tips/CommonItemTipView.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/SceneObject.h"
 
 namespace App::Runtime::View {
 
 using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
-
-namespace {
-
-template <class C>
-C* At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>();
-}
-
-}  // namespace
 
 void GoodsItemHolder::VisitReferences(Engine::ReferenceVisitor& v) {
   v(imgIcon);
@@ -32,11 +23,11 @@ void GoodsItemHolder::VisitReferences(Engine::ReferenceVisitor& v) {
 
 void GoodsItemHolder::Bind() {
   Engine::Transform* root = transform();
-  imgIcon = At<Engine::Image>(root, "Icon");
-  imgBG = At<Engine::Image>(root, "BG");
-  textNum = At<Engine::Text>(root, "txtNum");
-  tipBtn = At<Engine::Button>(root, "Icon");
-  suiPianImage = At<Engine::Image>(root, "Image");
+  imgIcon = Engine::FindByPath<Engine::Image>(root, "Icon");
+  imgBG = Engine::FindByPath<Engine::Image>(root, "BG");
+  textNum = Engine::FindByPath<Engine::Text>(root, "txtNum");
+  tipBtn = Engine::FindByPath<Engine::Button>(root, "Icon");
+  suiPianImage = Engine::FindByPath<Engine::Image>(root, "Image");
 }
 
 void GoodsItemHolder::ShowUI(const SVec2& row) {

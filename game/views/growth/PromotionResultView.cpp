@@ -7,6 +7,7 @@
 #include "game/core/seams/Notices.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/growth/PromotionTexts.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -79,9 +80,9 @@ Engine::Task<void> PromotionResultView::ShowAsync(std::weak_ptr<UIView> weak, st
     Engine::RectTransform* row = c->tipsTransforms[i].Get();
     if (row == nullptr) continue;
     const double rise = HiddenValue(*now, kTypes[i]) - HiddenValue(*old, kTypes[i]);
-    if (Engine::Transform* label = row->Find("label"))
+    if (Engine::Transform* label = Engine::FindByPath<Engine::Transform>(row, "label"))
       if (auto* t = label->sceneObject()->GetComponent<Engine::Text>()) t->SetText(Number(HiddenValue(*old, kTypes[i])) + "%");
-    Engine::Transform* arrow = row->Find("jian2");
+    Engine::Transform* arrow = Engine::FindByPath<Engine::Transform>(row, "jian2");
     if (arrow != nullptr) arrow->sceneObject()->SetActive(rise > 0);
     if (rise > 0) {
       ZEL::Core::UI::UIToastParam p;
@@ -102,7 +103,7 @@ Engine::Task<void> PromotionResultView::ShowAsync(std::weak_ptr<UIView> weak, st
   if (view == nullptr || view->_showing != showing || !view->_c) co_return;
   for (std::size_t i = 0; i < view->_c->tipsTransforms.size() && i < 4; ++i)
     if (Engine::RectTransform* row = view->_c->tipsTransforms[i].Get())
-      if (Engine::Transform* label = row->Find("label"))
+      if (Engine::Transform* label = Engine::FindByPath<Engine::Transform>(row, "label"))
         if (auto* t = label->sceneObject()->GetComponent<Engine::Text>()) t->SetText(Number(HiddenValue(*now, kTypes[i])) + "%");
 }
 

@@ -11,6 +11,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/growth/PromotionTexts.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -51,9 +52,9 @@ void FillPeriodAttrLines(Engine::Transform* parent, const ::cfg::PeriodDefine& p
 
 void ItemPromotionComponent::Bind() {
   Engine::Transform* root = transform();
-  if (Engine::Transform* t = root->Find("Icon")) imgIcon = t->sceneObject()->GetComponent<Engine::Image>();
-  if (Engine::Transform* t = root->Find("btnUpgrade")) btnUpgrade = t->sceneObject()->GetComponent<Engine::Button>();
-  if (Engine::Transform* t = root->Find("Attrs")) objAttrParent = t;
+  if (Engine::Transform* t = Engine::FindByPath<Engine::Transform>(root, "Icon")) imgIcon = t->sceneObject()->GetComponent<Engine::Image>();
+  if (Engine::Transform* t = Engine::FindByPath<Engine::Transform>(root, "btnUpgrade")) btnUpgrade = t->sceneObject()->GetComponent<Engine::Button>();
+  if (Engine::Transform* t = Engine::FindByPath<Engine::Transform>(root, "Attrs")) objAttrParent = t;
   if (!btnUpgrade) return;
   OnClick(btnUpgrade, *this, &ItemPromotionComponent::OnUpgrade);
 }

@@ -12,6 +12,7 @@
 #include "game/views/growth/TalentNodeView.h"
 #include "game/views/growth/TalentTreeView.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
@@ -23,11 +24,9 @@ using ZEL::Manager::ResManager;
 
 namespace {
 
-using ViewKit::ChildAt;
-
 std::vector<Engine::Ref<Engine::SceneObject>> ChildrenOf(Engine::Transform* root, std::string_view path) {
   std::vector<Engine::Ref<Engine::SceneObject>> out;
-  Engine::Transform* parent = root->Find(path);
+  Engine::Transform* parent = Engine::FindByPath<Engine::Transform>(root, path);
   if (parent == nullptr) return out;
   for (int i = 0; i < parent->childCount(); ++i) out.emplace_back(parent->GetChild(i)->sceneObject());
   return out;
@@ -56,11 +55,11 @@ void ItemTalentNode::CollectViews() {
   if (_collected) return;
   _collected = true;
   Engine::Transform* root = transform();
-  name = ChildAt<Engine::Text>(root, "iconPar/nameBg/name");
-  icon = ChildAt<Engine::Image>(root, "iconPar/Icon");
-  num = ChildAt<Engine::Text>(root, "iconPar/LvlInfo/num");
-  objLvlInfo = ChildAt<Engine::SceneObject>(root, "iconPar/LvlInfo");
-  if (Engine::Transform* par = root->Find("iconPar")) {
+  name = Engine::FindByPath<Engine::Text>(root, "iconPar/nameBg/name");
+  icon = Engine::FindByPath<Engine::Image>(root, "iconPar/Icon");
+  num = Engine::FindByPath<Engine::Text>(root, "iconPar/LvlInfo/num");
+  objLvlInfo = Engine::FindByPath<Engine::SceneObject>(root, "iconPar/LvlInfo");
+  if (Engine::Transform* par = Engine::FindByPath<Engine::Transform>(root, "iconPar")) {
     RedPoint = par->sceneObject()->GetComponent<ZEL::Core::UI::Widgets::RedPointHelper>();
     for (int i = 0; i < par->childCount(); ++i)
       if (auto* figure = par->GetChild(i)->sceneObject()->GetComponent<Engine::SkeletalFigure>()) {
@@ -217,11 +216,11 @@ void TalentElixirButton::OnDestroy() {
 
 void TalentElixirHolder::CollectViews() {
   Engine::Transform* root = transform();
-  elixirName = ChildAt<Engine::Text>(root, "ElixirName");
-  elixirBG = ChildAt<Engine::Image>(root, "ElixirBG");
-  elixirIcon = ChildAt<Engine::Image>(root, "ElixirBG/Elixir");
-  elixirNum = ChildAt<Engine::Text>(root, "ElixirBG/ElixirNum");
-  elixirExp = ChildAt<Engine::Text>(root, "ExpValue");
+  elixirName = Engine::FindByPath<Engine::Text>(root, "ElixirName");
+  elixirBG = Engine::FindByPath<Engine::Image>(root, "ElixirBG");
+  elixirIcon = Engine::FindByPath<Engine::Image>(root, "ElixirBG/Elixir");
+  elixirNum = Engine::FindByPath<Engine::Text>(root, "ElixirBG/ElixirNum");
+  elixirExp = Engine::FindByPath<Engine::Text>(root, "ExpValue");
   elixirButton = sceneObject()->GetComponent<TalentElixirButton>();
   if (elixirButton) {
     if (!elixirButton->ItemCountText) elixirButton->ItemCountText = elixirNum;

@@ -11,6 +11,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/growth/VitalSpiritView.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/SceneObject.h"
 
@@ -21,7 +22,6 @@ using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
 
-using ViewKit::ChildAt;
 
 std::shared_ptr<VitalSpiritView> OpenScreen() {
   auto* ui = ZEL::Core::UI::UIManager::Instance();
@@ -77,11 +77,11 @@ void ElixirButtonHelper::OnDestroy() {
 
 void ElixirHolder::Bind() {
   Engine::Transform* root = transform();
-  elixirName = ChildAt<Engine::Text>(root, "ElixirName");
-  elixirBG = ChildAt<Engine::Image>(root, "ElixirBG");
-  elixirIcon = ChildAt<Engine::Image>(root, "ElixirBG/Elixir");
-  elixirNum = ChildAt<Engine::Text>(root, "ElixirBG/ElixirNum");
-  elixirExp = ChildAt<Engine::Text>(root, "ExpValue");
+  elixirName = Engine::FindByPath<Engine::Text>(root, "ElixirName");
+  elixirBG = Engine::FindByPath<Engine::Image>(root, "ElixirBG");
+  elixirIcon = Engine::FindByPath<Engine::Image>(root, "ElixirBG/Elixir");
+  elixirNum = Engine::FindByPath<Engine::Text>(root, "ElixirBG/ElixirNum");
+  elixirExp = Engine::FindByPath<Engine::Text>(root, "ExpValue");
   buttonHelper = sceneObject()->GetComponent<ElixirButtonHelper>();
   if (buttonHelper) {
     if (!buttonHelper->ItemCountText) buttonHelper->ItemCountText = elixirNum;

@@ -14,6 +14,7 @@
 #include "game/views/partner/PartnerView.h"
 #include "game/views/setup/HeroineSelectView.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/SceneObject.h"
 
@@ -22,7 +23,6 @@ namespace App::Runtime::View {
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::UIManager;
 using ZEL::Manager::ResManager;
-using ViewKit::ChildAt;
 
 namespace {
 
@@ -163,12 +163,12 @@ void GiftItemButtonHelper::OnDestroy() {
 
 void GiftItemHolder::CollectViews() {
   Engine::Transform* root = transform();
-  giftName = ChildAt<Engine::Text>(root, "GiftName");
-  giftBG = ChildAt<Engine::Image>(root, "GiftBG");
-  doubleTag = ChildAt<Engine::SceneObject>(root, "GiftBG/DoubleTag");
-  giftIcon = ChildAt<Engine::Image>(root, "GiftBG/Gift");
-  giftNum = ChildAt<Engine::Text>(root, "GiftBG/GiftNum");
-  giftFavorability = ChildAt<Engine::Text>(root, "FavorablityValue");
+  giftName = Engine::FindByPath<Engine::Text>(root, "GiftName");
+  giftBG = Engine::FindByPath<Engine::Image>(root, "GiftBG");
+  doubleTag = Engine::FindByPath<Engine::SceneObject>(root, "GiftBG/DoubleTag");
+  giftIcon = Engine::FindByPath<Engine::Image>(root, "GiftBG/Gift");
+  giftNum = Engine::FindByPath<Engine::Text>(root, "GiftBG/GiftNum");
+  giftFavorability = Engine::FindByPath<Engine::Text>(root, "FavorablityValue");
   buttonHelper = sceneObject()->GetComponent<GiftItemButtonHelper>();
   if (buttonHelper) {
     if (!buttonHelper->ItemCountText) buttonHelper->ItemCountText = giftNum;
@@ -239,12 +239,12 @@ std::vector<GiftItemHolder*> PartnerGiftsScrollView::Shown() const {
 
 void PartnerItemHolder::CollectViews() {
   Engine::Transform* root = transform();
-  Icon = ChildAt<Engine::Image>(root, "Icon");
-  name = ChildAt<Engine::Text>(root, "Name");
-  curStage = ChildAt<Engine::Text>(root, "CurStage/CurStageText");
-  nextStage = ChildAt<Engine::Text>(root, "NextStage/NextStageText");
-  favorabilitySlider = ChildAt<Engine::Slider>(root, "FavorabilitySlider");
-  favorability = ChildAt<Engine::Text>(root, "Favorability");
+  Icon = Engine::FindByPath<Engine::Image>(root, "Icon");
+  name = Engine::FindByPath<Engine::Text>(root, "Name");
+  curStage = Engine::FindByPath<Engine::Text>(root, "CurStage/CurStageText");
+  nextStage = Engine::FindByPath<Engine::Text>(root, "NextStage/NextStageText");
+  favorabilitySlider = Engine::FindByPath<Engine::Slider>(root, "FavorabilitySlider");
+  favorability = Engine::FindByPath<Engine::Text>(root, "Favorability");
   selfButton = sceneObject()->GetComponent<Engine::Button>();
 }
 

@@ -26,6 +26,7 @@
 #include "game/views/play/PlayHelpers.h"
 #include "game/views/play/PlaySprites.h"
 #include "platform/content/Content.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/content/SkeletalData.h"
 #include "platform/tasks/Task.h"
@@ -55,12 +56,6 @@ std::int32_t FinalValue(MainView::AttrType type) {
 
 void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
   if (!IsNull(text) && text->text() != value) text->SetText(value);
-}
-
-Engine::SceneObject* Child(const Engine::Ref<Engine::SceneObject>& parent, const char* name) {
-  if (IsNull(parent)) return nullptr;
-  Engine::Transform* t = parent->transform()->Find(name);
-  return t != nullptr ? t->sceneObject() : nullptr;
 }
 
 // "Atlas/Name" as its two parts; none without the slash.
@@ -450,7 +445,7 @@ Engine::Task<void> MainView::SetBGAsync(std::weak_ptr<MainView> self, std::uint6
 
 void MainView::SetBGTexture(const std::string& key) {
   MainViewController* c = _controller.Get();
-  Engine::SceneObject* far = c != nullptr ? Child(c->kFarObj, "Far1") : nullptr;
+  Engine::SceneObject* far = c != nullptr ? Engine::FindByPath(c->kFarObj.Get(), "Far1") : nullptr;
   if (far == nullptr || key.empty() || Engine::ContentLoader::FindEntry(key) == nullptr) return;
   auto* raw = far->GetComponent<Engine::RawImage>();
   if (raw == nullptr) return;
@@ -467,7 +462,7 @@ void MainView::SetBGNearTexture(const std::string& key) {
   std::string atlas, name;
   if (c == nullptr || !SplitSpriteKey(key, atlas, name)) return;
   for (const char* layer : {"Middle1", "Middle2"}) {
-    Engine::SceneObject* o = Child(c->kNearObj, layer);
+    Engine::SceneObject* o = Engine::FindByPath(c->kNearObj.Get(), layer);
     auto* image = o != nullptr ? o->GetComponent<Engine::Image>() : nullptr;
     if (image == nullptr) continue;
     Engine::Ref<Engine::Image> target = image;

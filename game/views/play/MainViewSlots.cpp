@@ -31,6 +31,7 @@
 #include "game/views/play/PlayHelpers.h"
 #include "game/views/bag/ItemBagView.h"
 #include "game/views/treasure/TreasureDetailedView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -52,7 +53,7 @@ T* Model() {
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 Engine::Transform* RootOf(const Engine::Ref<Engine::Transform>& slot) {
-  return IsNull(slot) ? nullptr : slot->Find("Root");
+  return IsNull(slot) ? nullptr : Engine::FindByPath<Engine::Transform>(slot.Get(), "Root");
 }
 
 bool RootEmpty(const Engine::Ref<Engine::Transform>& slot) {
@@ -281,7 +282,7 @@ void MainView::setTreaseItem(std::int32_t treasureId, int index, bool) {
     const auto& levels = model->LevelDict();
     if (auto it = levels.find(treasureId); it != levels.end()) level = it->second;
   }
-  if (Engine::Transform* stars = widget->transform()->Find("RootStar"))
+  if (Engine::Transform* stars = Engine::FindByPath<Engine::Transform>(widget->transform(), "RootStar"))
     for (int i = 0; i < stars->childCount(); ++i) stars->GetChild(i)->sceneObject()->SetActive(i < level);
   const auto* item = row->ItemID_Ref() != nullptr ? row->ItemID_Ref() : ItemHelper::GetItemCfg(treasureId);
   if (item == nullptr) return;
@@ -300,7 +301,7 @@ void MainView::setPropItem(std::int32_t Id, int index, bool) {
   EmptyChildren(root);
   Engine::SceneObject* widget = MakeItemWidget(root, Id);
   if (widget == nullptr) return;
-  if (Engine::Transform* stars = widget->transform()->Find("RootStar")) stars->sceneObject()->SetActive(false);
+  if (Engine::Transform* stars = Engine::FindByPath<Engine::Transform>(widget->transform(), "RootStar")) stars->sceneObject()->SetActive(false);
   PaintItemWidget(Engine::Ref<Engine::SceneObject>(widget), static_cast<int>(row->Quality()),
                   LoadSpriteHelper::Bgtype::Type2, row->AltasName(), row->Icon(), true)
       .Forget();
@@ -519,7 +520,7 @@ void MainView::HookSlots() {
   if (c == nullptr) return;
   OnClick(c->BagBtn, *this, [](MainView& v) { v.onClickBagBtn(); });
   if (!IsNull(c->BagBtn))
-    if (Engine::Transform* lock = c->BagBtn->transform()->Find("imgLock"))
+    if (Engine::Transform* lock = Engine::FindByPath<Engine::Transform>(c->BagBtn->transform(), "imgLock"))
       if (auto* button = lock->sceneObject()->GetComponent<Engine::Button>())
         OnClick(Engine::Ref<Engine::Button>(button), *this, [](MainView& v) { v.onClickBagLockBtn(); });
   for (auto* t : {&c->itemSoulPlace, &c->itemSoul, &c->itemTreasure}) PlayHelpers::SetActive(*t, false);

@@ -15,6 +15,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/setup/HeroineInfoPanels.h"
 #include "game/views/setup/AssignAttrView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -35,9 +36,9 @@ void NvZhuHeadItem::Fill(std::int32_t partnerID, bool picked) {
   const std::uint64_t fill = ++*_fill;
   auto* model = QXArchitecture::Interface().GetModel<PartnerModel>();
   const auto* row = model != nullptr ? model->GetCurPartnerDefineByPartnerID(partnerID) : nullptr;
-  if (Engine::Transform* name = transform()->Find("Name"))
+  if (Engine::Transform* name = Engine::FindByPath<Engine::Transform>(transform(), "Name"))
     if (auto* text = name->sceneObject()->GetComponent<Engine::Text>()) text->SetText(row != nullptr ? row->PartnerName() : "");
-  if (Engine::Transform* icon = transform()->Find("Icon"))
+  if (Engine::Transform* icon = Engine::FindByPath<Engine::Transform>(transform(), "Icon"))
     if (auto* image = icon->sceneObject()->GetComponent<Engine::Image>();
         image != nullptr && row != nullptr && !row->IconImageResources().empty()) {
       [](Engine::Ref<Engine::Image> image, std::weak_ptr<std::uint64_t> fills, std::uint64_t fill,
@@ -48,7 +49,7 @@ void NvZhuHeadItem::Fill(std::int32_t partnerID, bool picked) {
         image->SetSprite(sprite);
       }(image, _fill, fill, row->IconImageResources()).Forget();
     }
-  if (Engine::Transform* mark = transform()->Find("Selected")) mark->sceneObject()->SetActive(picked);
+  if (Engine::Transform* mark = Engine::FindByPath<Engine::Transform>(transform(), "Selected")) mark->sceneObject()->SetActive(picked);
 }
 
 void NvZhuHeadListAdapter::Register() {

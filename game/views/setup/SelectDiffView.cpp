@@ -11,6 +11,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/setup/ImmortalSelectView.h"
 #include "game/views/hub/MainCityView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -19,13 +20,6 @@ using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIView;
 
-namespace {
-Engine::SceneObject* ChildOf(Engine::Transform* t, const char* path) {
-  Engine::Transform* c = t->Find(path);
-  return c != nullptr ? c->sceneObject() : nullptr;
-}
-}  // namespace
-
 // ---- one row ----
 
 void ItemDiffComponent::Awake() { Collect(); }
@@ -33,9 +27,9 @@ void ItemDiffComponent::Awake() { Collect(); }
 void ItemDiffComponent::Collect() {
   if (_collected) return;
   _collected = true;
-  objMask = ChildOf(transform(), "Mask");
-  objLock = ChildOf(transform(), "Lock");
-  if (auto* name = ChildOf(transform(), "TextSelect")) txtName = name->GetComponent<Engine::Text>();
+  objMask = Engine::FindByPath(transform(), "Mask");
+  objLock = Engine::FindByPath(transform(), "Lock");
+  if (auto* name = Engine::FindByPath(transform(), "TextSelect")) txtName = name->GetComponent<Engine::Text>();
   btnClick = sceneObject()->GetComponent<Engine::Button>();
   if (btnClick) {
     OnClick(btnClick, *this, &ItemDiffComponent::OnRowClick);
@@ -63,7 +57,7 @@ void ItemDiffComponent::ShowUI(const ::cfg::LockCfg& row) {
   Difficult = row.DiffSet();
   ViewKit::SetActive(objMask, locked);
   if (objLock) {
-    if (Engine::Transform* helper = transform()->Find("TextSelect/LockHelper"))
+    if (Engine::Transform* helper = Engine::FindByPath<Engine::Transform>(transform(), "TextSelect/LockHelper"))
       objLock->transform()->SetPosition(helper->position());
     objLock->SetActive(locked);
   }
