@@ -49,7 +49,6 @@ class ItemBagTipView : public ZEL::Core::UI::UIView {
  private:
   Engine::Ref<ItemBagTipViewController> _controller;
   std::shared_ptr<ItemBagTipViewParam> _param;
-  std::shared_ptr<std::uint64_t> _fill = std::make_shared<std::uint64_t>(0);
   // The template's layout, put back at every showing (a cached tip keeps
   // the last one's otherwise).
   Engine::Vector2 _leftAt, _rightAt;

@@ -93,14 +93,11 @@ void ItemBagView::OnShow() {
   UIView::OnShow();
   _param = ParamAs<ItemBagViewParam>();
   if (_param == nullptr) _param = std::make_shared<ItemBagViewParam>();
-  Show(weak_from_this(), ++_showings).Forget();
+  Show(Showing()).Forget();
 }
 
-Engine::Task<void> ItemBagView::Show(std::weak_ptr<UIView> weak, std::uint64_t showing) {
-  const auto current = [weak, showing]() -> std::shared_ptr<ItemBagView> {
-    auto view = std::dynamic_pointer_cast<ItemBagView>(weak.lock());
-    return view != nullptr && view->_showings == showing ? view : nullptr;
-  };
+Engine::Task<void> ItemBagView::Show(ZEL::Core::UI::ShowingToken showing) {
+  const auto current = [showing] { return showing.Lock<ItemBagView>(); };
   auto view = current();
   if (view == nullptr || !view->_controller) co_return;
   const std::int32_t bag = view->_param->iType;
@@ -206,7 +203,6 @@ void ItemBagView::DropCurrencyListeners() {
 
 void ItemBagView::OnClose() {
   UIView::OnClose();
-  ++_showings;  // a showing still loading stops
   DropCurrencyListeners();
 }
 

@@ -39,14 +39,11 @@ class PromotionResultView : public ZEL::Core::UI::UIView {
  protected:
   void OnCreate() override;
   void OnShow() override;
-  void OnClose() override;
 
  private:
-  static Engine::Task<void> ShowAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
-  static Engine::Task<void> CloseLater(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
+  static Engine::Task<void> ShowAsync(ZEL::Core::UI::ShowingToken showing);
+  static Engine::Task<void> CloseLater(ZEL::Core::UI::ShowingToken showing);
   Engine::Ref<PromotionResultController> _c;
-  // Counts showings: a routine of an earlier showing stops at its next step.
-  std::uint64_t _showing = 0;
 };
 
 }  // namespace App::Runtime::View

@@ -103,13 +103,11 @@ void PromotionView::OnCreate() {
 
 void PromotionView::OnShow() {
   UIView::OnShow();
-  _showing = ShowAsync(weak_from_this());
-  Engine::Task<void> running = _showing;
-  running.Forget();
+  ShowAsync(Showing()).Forget();
 }
 
-Engine::Task<void> PromotionView::ShowAsync(std::weak_ptr<UIView> weak) {
-  auto view = std::dynamic_pointer_cast<PromotionView>(weak.lock());
+Engine::Task<void> PromotionView::ShowAsync(ZEL::Core::UI::ShowingToken showing) {
+  auto view = showing.Lock<PromotionView>();
   if (view == nullptr || !view->_c) co_return;
   GlobalUserData* life = Life();
   if (life == nullptr) co_return;
@@ -118,7 +116,7 @@ Engine::Task<void> PromotionView::ShowAsync(std::weak_ptr<UIView> weak) {
     Engine::Ref<Engine::Image> icon = view->_c->imgIcon;
     view.reset();
     if (icon && !current->IconName().empty()) co_await LoadSpriteHelper::LoadSpriteByRes(icon.Get(), kAtlas, current->IconName());
-    view = std::dynamic_pointer_cast<PromotionView>(weak.lock());
+    view = showing.Lock<PromotionView>();
     if (view == nullptr || !view->_c) co_return;
     FillPeriodAttrLines(view->_c->txtAttrParent.Get(), *current);
   }

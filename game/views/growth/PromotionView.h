@@ -66,17 +66,15 @@ class PromotionController : public Engine::ComponentOf<PromotionController, ZEL:
 class PromotionView : public ZEL::Core::UI::UIView {
  public:
   const std::vector<Engine::Ref<ItemPromotionComponent>>& Items() const { return itemPromotions; }
-  const Engine::Task<void>& Showing() const { return _showing; }
 
  protected:
   void OnCreate() override;
   void OnShow() override;
 
  private:
-  static Engine::Task<void> ShowAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak);
+  static Engine::Task<void> ShowAsync(ZEL::Core::UI::ShowingToken showing);
   Engine::Ref<PromotionController> _c;
   std::vector<Engine::Ref<ItemPromotionComponent>> itemPromotions;
-  Engine::Task<void> _showing;
 };
 
 }  // namespace App::Runtime::View

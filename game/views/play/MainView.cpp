@@ -128,7 +128,6 @@ void MainView::HookButtons() {
 
 void MainView::OnShow() {
   UIView::OnShow();
-  ++_showing;
   _param = ParamAs<MainViewParam>();
   IsCache = _param != nullptr && _param->IsCache;
   MainViewController* c = _controller.Get();
@@ -188,7 +187,6 @@ void MainView::OnBlur() {
 
 void MainView::OnClose() {
   UIView::OnClose();
-  ++_showing;
   RemoveUpdateListeners();
   // Only this screen's routines: those owned by its object (the list
   // refresh, the floating texts, the gold effect). Routines other screens

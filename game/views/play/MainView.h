@@ -256,12 +256,12 @@ class MainView : public ZEL::Core::UI::UIView {
   void RefreshPlotUI();
   static Engine::Routine RefreshPlotList(std::weak_ptr<MainView> self);
   static Engine::Routine FlutterLoop(std::weak_ptr<MainView> self);
-  static Engine::Task<void> SetBGAsync(std::weak_ptr<MainView> self, std::uint64_t showing);
+  static Engine::Task<void> SetBGAsync(ZEL::Core::UI::ShowingToken showing);
   static Engine::Task<void> LoadPetAsync(ZEL::Core::UI::ShowingToken showing, const ::cfg::Immortal::ImmortalCfg* stage,
                                          bool withBackdrop);
   static Engine::Task<void> SkinWhenLoaded(ZEL::Core::UI::ShowingToken showing, Engine::Ref<Engine::SkeletalFigure> figure);
   void ApplySkin(Engine::SkeletalFigure& figure);
-  static Engine::Task<void> PlotImagesAsync(std::weak_ptr<MainView> self, std::uint64_t showing, const PlotDefine* plot);
+  static Engine::Task<void> PlotImagesAsync(ZEL::Core::UI::ShowingToken showing, const PlotDefine* plot);
   static Engine::Task<void> AskAutoAd(std::weak_ptr<MainView> self);
   void DequeueShowInfo();
   void ShowFlutter(const ShowInfo& info);
@@ -297,8 +297,6 @@ class MainView : public ZEL::Core::UI::UIView {
   bool _petLoading = false;
   bool isDouYinLuPin = false;
   std::map<std::string, Engine::Timer> _timerDict;
-  // Counts showings: a task of an earlier showing stops at its next step.
-  std::uint64_t _showing = 0;
   bool _listening = false;
   std::vector<std::shared_ptr<ZEL::Event::IUnregister>> _lifeRegistrations;
   std::vector<Engine::Action> _updateListeners;

@@ -419,9 +419,9 @@ void MainView::OnButtonAchieveClick() {
 
 // ---- background ----
 
-void MainView::SetBG() { SetBGAsync(Weak(), _showing).Forget(); }
+void MainView::SetBG() { SetBGAsync(Showing()).Forget(); }
 
-Engine::Task<void> MainView::SetBGAsync(std::weak_ptr<MainView> self, std::uint64_t showing) {
+Engine::Task<void> MainView::SetBGAsync(ZEL::Core::UI::ShowingToken showing) {
   PlotManager* plots = PlotManager::Instance();
   GlobalUserData* life = Life();
   if (plots == nullptr || life == nullptr) co_return;
@@ -438,8 +438,8 @@ Engine::Task<void> MainView::SetBGAsync(std::weak_ptr<MainView> self, std::uint6
     }
   }
   if (StringExtension::IsNullOrEmptyOrWhiteSpace(key)) co_return;
-  auto view = self.lock();
-  if (view == nullptr || view->_showing != showing) co_return;
+  auto view = showing.Lock<MainView>();
+  if (view == nullptr) co_return;
   view->SetBGTexture(key);
 }
 
@@ -476,23 +476,23 @@ void MainView::SetBGNearTexture(const std::string& key) {
 
 // ---- plot images ----
 
-void MainView::PlotImagerEffect() { PlotImagesAsync(Weak(), _showing, CurrPlotDefine).Forget(); }
+void MainView::PlotImagerEffect() { PlotImagesAsync(Showing(), CurrPlotDefine).Forget(); }
 
-Engine::Task<void> MainView::PlotImagesAsync(std::weak_ptr<MainView> self, std::uint64_t showing, const PlotDefine* plot) {
+Engine::Task<void> MainView::PlotImagesAsync(ZEL::Core::UI::ShowingToken showing, const PlotDefine* plot) {
   if (plot == nullptr) co_return;
   std::vector<std::int32_t> places = plot->ArtworkPathPos();
   std::sort(places.begin(), places.end());
   std::size_t count = 0;
   {
-    auto view = self.lock();
+    auto view = showing.Lock<MainView>();
     MainViewController* c = view ? view->_controller.Get() : nullptr;
     if (c == nullptr) co_return;
     count = c->PlotImageList.size();
   }
   std::size_t k = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    auto view = self.lock();
-    if (view == nullptr || view->_showing != showing) co_return;
+    auto view = showing.Lock<MainView>();
+    if (view == nullptr) co_return;
     MainViewController* c = view->_controller.Get();
     if (c == nullptr || i >= c->PlotImageList.size()) co_return;
     Engine::Ref<Engine::Image> image = c->PlotImageList[i];
@@ -515,8 +515,8 @@ Engine::Task<void> MainView::PlotImagesAsync(std::weak_ptr<MainView> self, std::
     if (!shown) {
       view.reset();
       std::shared_ptr<Engine::Sprite> sprite = co_await LoadPlaySprite(key);
-      view = self.lock();
-      if (view == nullptr || view->_showing != showing || IsNull(image)) co_return;
+      view = showing.Lock<MainView>();
+      if (view == nullptr || IsNull(image)) co_return;
       if (sprite != nullptr) image->SetSprite(std::move(sprite));
     }
     image->sceneObject()->SetActive(true);

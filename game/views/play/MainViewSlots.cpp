@@ -180,9 +180,9 @@ void MainView::GetFuLuByPlotGains(std::int32_t FuLuId) {
 void MainView::FlyToSlot(std::vector<int> MainView::*pending, int index, Engine::Vector3 world,
                          std::function<void(MainView&)> build) {
   (this->*pending).push_back(index);
-  FlyAndSetToUI(world, [weak = Weak(), pending, index, showing = _showing, build = std::move(build)] {
-    auto view = weak.lock();
-    if (view == nullptr || view->_showing != showing) return;
+  FlyAndSetToUI(world, [showing = Showing(), pending, index, build = std::move(build)] {
+    auto view = showing.Lock<MainView>();
+    if (view == nullptr) return;
     Drop((*view).*pending, index);
     build(*view);
   });

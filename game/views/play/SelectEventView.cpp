@@ -88,7 +88,6 @@ void SelectEventView::OnCreate() {
 
 void SelectEventView::OnShow() {
   UIView::OnShow();
-  ++_showing;
   _param = ParamAs<SelectEventViewParam>();
   SelectEventViewController* c = _controller.Get();
   if (c == nullptr) return;
@@ -100,7 +99,7 @@ void SelectEventView::OnShow() {
   if (PlotManager* plots = PlotManager::Instance())
     if (const PlotDefine* current = plots->CurPlotDefine(); current != nullptr && !current->EventImageRes().empty())
       key = current->EventImageRes().front();
-  _picture = LoadPicture(std::static_pointer_cast<SelectEventView>(shared_from_this()), _showing, std::move(key));
+  _picture = LoadPicture(Showing(), std::move(key));
   Engine::Task<void> running = _picture;
   running.Forget();
   Layout();
@@ -108,10 +107,10 @@ void SelectEventView::OnShow() {
 
 void SelectEventView::OnFocus() { Layout(); }
 
-Engine::Task<void> SelectEventView::LoadPicture(std::weak_ptr<SelectEventView> self, std::uint64_t showing, std::string key) {
+Engine::Task<void> SelectEventView::LoadPicture(ZEL::Core::UI::ShowingToken showing, std::string key) {
   auto sprite = co_await LoadPlaySprite(std::move(key));
-  auto view = self.lock();
-  if (view == nullptr || view->_showing != showing) co_return;
+  auto view = showing.Lock<SelectEventView>();
+  if (view == nullptr) co_return;
   SelectEventViewController* c = view->_controller.Get();
   if (c != nullptr && !IsNull(c->Artwork) && sprite != nullptr) c->Artwork->SetSprite(std::move(sprite));
 }
