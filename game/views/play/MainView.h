@@ -45,6 +45,10 @@
 #include "platform/tasks/Task.h"
 #include "platform/tasks/Timer.h"
 
+namespace App::Runtime {
+struct PlotGain;
+}  // namespace App::Runtime
+
 namespace App::Runtime::View {
 
 class ItemMainPlot;
@@ -181,13 +185,11 @@ class MainView : public ZEL::Core::UI::UIView {
   bool IsBagLocked() const;
 
   // ---- gains and slots ----
-  // Places one gained item by its kind: 1 soul, 2 paranormal item, 3
-  // medium, 4 candle; any other kind nothing.
+  // Takes one gained item (PlotGains: 1 soul, 2 paranormal item, 3 medium,
+  // 4 candle; any other kind nothing) and shows where it went.
   void GetByPlotGains(std::int32_t ID);
+  // The same for a soul bought in the plot's shop.
   void createSoulItem(std::int32_t Id);
-  void onTreasureByPlotGains(std::int32_t id);
-  void GetZhenFaByPlotGains(std::int32_t ZhenFaId);
-  void GetFuLuByPlotGains(std::int32_t FuLuId);
   // The first free place or slot of a kind; -1 when none (a candle: 0).
   // A slot whose widget is still on its way counts as taken.
   int getSoulEmptyPlace() const;
@@ -311,6 +313,7 @@ class MainView : public ZEL::Core::UI::UIView {
   static Engine::Routine DelayToSetToUI(float delayTime, std::function<void()> callBack);
   void HookSlots();
   void ClearChildren(const std::vector<Engine::Ref<Engine::Transform>>& slots);
+  void ShowGain(std::int32_t id, const PlotGain& gain);
   void FlyToSlot(std::vector<int> MainView::*pending, int index, Engine::Vector3 world,
                  std::function<void(MainView&)> build);
   float FlyToUI(Engine::Vector3 vDestPos);
