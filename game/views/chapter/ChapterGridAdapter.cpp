@@ -12,7 +12,6 @@
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/play/LifeRules.h"
 #include "game/views/common/ViewKit.h"
-#include "platform/core/FindByPath.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -26,33 +25,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-
-void MyGridItemViewsHolder::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(ChapterTitleImage);
-  v(ChapterBrief);
-  v(SkipButton);
-  v(SkipCountText);
-  v(SkipLock);
-  v(AdIcon);
-  v(EntryButton);
-  v(LockMask);
-  v(HintText);
-  v(MaterialContainer);
-}
-
-void MyGridItemViewsHolder::CollectViews() {
-  Engine::Transform* root = transform();
-  ChapterTitleImage = Engine::FindByPath<Engine::Image>(root, "TitleBackground");
-  ChapterBrief = Engine::FindByPath<Engine::Text>(root, "TextGroup/ChapterBrief");
-  SkipButton = Engine::FindByPath<Engine::Button>(root, "ButtonGroup/SkipButton");
-  SkipCountText = Engine::FindByPath<Engine::Text>(root, "ButtonGroup/SkipButton/CountText");
-  SkipLock = Engine::FindByPath<Engine::Transform>(root, "ButtonGroup/SkipButton/LockIcon");
-  AdIcon = Engine::FindByPath<Engine::Transform>(root, "ButtonGroup/SkipButton/AdIcon");
-  EntryButton = Engine::FindByPath<Engine::Button>(root, "ButtonGroup/EntryButton");
-  LockMask = Engine::FindByPath<Engine::Transform>(root, "LockMask");
-  HintText = Engine::FindByPath<Engine::Text>(root, "LockMask/Frame/HintText");
-  MaterialContainer = Engine::FindByPath<Engine::Image>(root, "MaterialContainer");
-}
 
 void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
   auto& tables = ConfigManager::Tables();
@@ -159,9 +131,6 @@ void ChapterGridAdapter::Hook() {
   if (_hooked || !list) return;
   _hooked = true;
   Engine::Ref<ChapterGridAdapter> self(this);
-  list->onCellCreated = [](Engine::ListCell& cell) {
-    if (auto* holder = cell.root->GetComponent<MyGridItemViewsHolder>()) holder->CollectViews();
-  };
   list->onFillCell = [self](Engine::ListCell& cell) {
     ChapterGridAdapter* grid = self.Get();
     auto* holder = cell.root->GetComponent<MyGridItemViewsHolder>();
@@ -199,7 +168,18 @@ void ChapterGridAdapter::SmoothScrollTo(int item, float duration) {
 }
 
 void ChapterGridAdapter::Register() {
-  Engine::ComponentRegistry::Define<MyGridItemViewsHolder>("MyGridItemViewsHolder");
+  using H = MyGridItemViewsHolder;
+  Engine::ComponentRegistry::Define<H>("MyGridItemViewsHolder")
+      .Reference("ChapterTitleImage", &H::ChapterTitleImage)
+      .Reference("ChapterBrief", &H::ChapterBrief)
+      .Reference("SkipButton", &H::SkipButton)
+      .Reference("SkipCountText", &H::SkipCountText)
+      .Reference("SkipLock", &H::SkipLock)
+      .Reference("AdIcon", &H::AdIcon)
+      .Reference("EntryButton", &H::EntryButton)
+      .Reference("LockMask", &H::LockMask)
+      .Reference("HintText", &H::HintText)
+      .Reference("MaterialContainer", &H::MaterialContainer);
   Engine::ComponentRegistry::Define<ChapterGridAdapter>("ChapterGridAdapter").Reference("list", &ChapterGridAdapter::list);
 }
 

@@ -11,7 +11,6 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/growth/PromotionTexts.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -51,10 +50,6 @@ void FillPeriodAttrLines(Engine::Transform* parent, const ::cfg::PeriodDefine& p
 }
 
 void ItemPromotionComponent::Bind() {
-  Engine::Transform* root = transform();
-  if (Engine::Transform* t = Engine::FindByPath<Engine::Transform>(root, "Icon")) imgIcon = t->sceneObject()->GetComponent<Engine::Image>();
-  if (Engine::Transform* t = Engine::FindByPath<Engine::Transform>(root, "btnUpgrade")) btnUpgrade = t->sceneObject()->GetComponent<Engine::Button>();
-  if (Engine::Transform* t = Engine::FindByPath<Engine::Transform>(root, "Attrs")) objAttrParent = t;
   if (!btnUpgrade) return;
   OnClick(btnUpgrade, *this, &ItemPromotionComponent::OnUpgrade);
 }
@@ -80,7 +75,10 @@ void ItemPromotionComponent::OnUpgrade() {
 
 void PromotionController::Register() {
   using C = PromotionController;
-  Engine::ComponentRegistry::Define<ItemPromotionComponent>("ItemPromotionComponent");
+  Engine::ComponentRegistry::Define<ItemPromotionComponent>("ItemPromotionComponent")
+      .Reference("imgIcon", &ItemPromotionComponent::imgIcon)
+      .Reference("btnUpgrade", &ItemPromotionComponent::btnUpgrade)
+      .Reference("objAttrParent", &ItemPromotionComponent::objAttrParent);
   UIController::Define<C>("PromotionController")
       .Reference("btnClose", &C::btnClose)
       .Reference("imgIcon", &C::imgIcon)

@@ -36,16 +36,11 @@ class ItemPromotionComponent : public Engine::ComponentOf<ItemPromotionComponent
   Engine::Ref<Engine::Transform> objAttrParent;
   std::int32_t id = 0;
 
-  // Finds Icon, btnUpgrade and Attrs under the entry and binds the button.
+  // Its elements are declared references (Icon, btnUpgrade, Attrs); binds
+  // the button.
   void Bind();
   Engine::Task<void> ShowUI(const ::cfg::PeriodDefine* period);
   void OnUpgrade();
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    v(imgIcon);
-    v(btnUpgrade);
-    v(objAttrParent);
-  }
 };
 
 class PromotionController : public Engine::ComponentOf<PromotionController, ZEL::Core::UI::UIController> {
