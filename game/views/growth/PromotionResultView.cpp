@@ -36,7 +36,6 @@ void PromotionResultController::Register() {
 
 void PromotionResultView::OnCreate() {
   UIView::OnCreate();
-  _c = ControllerAs<PromotionResultController>();
 }
 
 void PromotionResultView::OnShow() {
@@ -56,7 +55,7 @@ Engine::Task<void> PromotionResultView::ShowAsync(ZEL::Core::UI::ShowingToken sh
   static constexpr AttrType kTypes[] = {AttrType::WgtLow, AttrType::WgtNor, AttrType::WgtHigh, AttrType::WgtSuper};
   auto view = showing.Lock<PromotionResultView>();
   GlobalUserData* life = Life();
-  if (view == nullptr || !view->_c || life == nullptr) co_return;
+  if (view == nullptr || view->Elements() == nullptr || life == nullptr) co_return;
   const auto* now = life->PromotionCtrl().CurPeriodDefine();
   if (now == nullptr) co_return;
   const ::cfg::PeriodDefine* old = nullptr;
@@ -65,7 +64,7 @@ Engine::Task<void> PromotionResultView::ShowAsync(ZEL::Core::UI::ShowingToken sh
       old = r.get();
       break;
     }
-  PromotionResultController* c = view->_c.Get();
+  PromotionResultController* c = view->Elements();
   if (c->txtDesc) c->txtDesc->SetText("恭喜晋升为：" + now->Name());
   if (old == nullptr) co_return;
   auto* ui = ZEL::Core::UI::UIManager::Instance();
@@ -92,9 +91,9 @@ Engine::Task<void> PromotionResultView::ShowAsync(ZEL::Core::UI::ShowingToken sh
   view.reset();
   co_await Engine::Tasks::Delay(kRiseSeconds);
   view = showing.Lock<PromotionResultView>();
-  if (view == nullptr || !view->_c) co_return;
-  for (std::size_t i = 0; i < view->_c->tipsTransforms.size() && i < 4; ++i)
-    if (Engine::RectTransform* row = view->_c->tipsTransforms[i].Get())
+  if (view == nullptr || view->Elements() == nullptr) co_return;
+  for (std::size_t i = 0; i < view->Elements()->tipsTransforms.size() && i < 4; ++i)
+    if (Engine::RectTransform* row = view->Elements()->tipsTransforms[i].Get())
       if (auto* t = Engine::FindByPath<Engine::Text>(row, "label")) t->SetText(Number(HiddenValue(*now, kTypes[i])) + "%");
 }
 

@@ -11,7 +11,7 @@
 
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -30,7 +30,7 @@ class PromotionResultController : public Engine::ComponentOf<PromotionResultCont
   static void Register();
 };
 
-class PromotionResultView : public ZEL::Core::UI::UIView {
+class PromotionResultView : public ZEL::Core::UI::ViewOf<PromotionResultController> {
  public:
   static constexpr float kRiseSeconds = 2.2f;
   static constexpr float kCloseSeconds = 3.5f;
@@ -43,7 +43,6 @@ class PromotionResultView : public ZEL::Core::UI::UIView {
  private:
   static Engine::Task<void> ShowAsync(ZEL::Core::UI::ShowingToken showing);
   static Engine::Task<void> CloseLater(ZEL::Core::UI::ShowingToken showing);
-  Engine::Ref<PromotionResultController> _c;
 };
 
 }  // namespace App::Runtime::View

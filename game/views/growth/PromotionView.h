@@ -12,7 +12,7 @@
 
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -58,7 +58,7 @@ class PromotionController : public Engine::ComponentOf<PromotionController, ZEL:
   static void Register();
 };
 
-class PromotionView : public ZEL::Core::UI::UIView {
+class PromotionView : public ZEL::Core::UI::ViewOf<PromotionController> {
  public:
   const std::vector<Engine::Ref<ItemPromotionComponent>>& Items() const { return itemPromotions; }
 
@@ -68,7 +68,6 @@ class PromotionView : public ZEL::Core::UI::UIView {
 
  private:
   static Engine::Task<void> ShowAsync(ZEL::Core::UI::ShowingToken showing);
-  Engine::Ref<PromotionController> _c;
   std::vector<Engine::Ref<ItemPromotionComponent>> itemPromotions;
 };
 

@@ -98,7 +98,7 @@ void MainView::createSoulItem(std::int32_t Id) { ShowGain(Id, PlotGains::TakeSou
 
 // The gain is taken already; the screen flies it to its place.
 void MainView::ShowGain(std::int32_t id, const PlotGain& gain) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   const int index = gain.slot;
   switch (gain.place) {
     case PlotGain::Place::SoulRaised:
@@ -160,12 +160,12 @@ int MainView::getSoulEmptyPlace() const {
 }
 
 int MainView::GetTreasureEmptyPlace() const {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   return c == nullptr ? -1 : FirstFree(c->TreasurePlace, _pendingTreasure);
 }
 
 int MainView::GetEmptyPlace(std::int32_t iType) const {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return -1;
   if (iType == 3) return FirstFree(c->ZhenFaPlace, _pendingZhenFa);
   if (iType == 4) {
@@ -178,7 +178,7 @@ int MainView::GetEmptyPlace(std::int32_t iType) const {
 // ---- widgets ----
 
 void MainView::setSoulItem(const ::cfg::GeneralSoul::SoulBaseCfg* data, int emptyPlace, bool) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (data == nullptr || c == nullptr || IsNull(c->itemSoul)) return;
   if (emptyPlace < 0 || emptyPlace >= static_cast<int>(listItemSoulPlace.size())) return;
   ItemMainSoulPlace* place = listItemSoulPlace[emptyPlace].Get();
@@ -197,7 +197,7 @@ void MainView::setSoulItem(const ::cfg::GeneralSoul::SoulBaseCfg* data, int empt
 // The item widget: its quality frame on its own image, the icon on its
 // first child, the tap opening the detail popup.
 Engine::SceneObject* MainView::MakeItemWidget(Engine::Transform* root, std::int32_t itemId) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (root == nullptr || c == nullptr || IsNull(c->itemTreasure)) return nullptr;
   auto made = Engine::Instantiate(*c->itemTreasure, root);
   made->SetActive(true);
@@ -231,7 +231,7 @@ Engine::Task<void> PaintItemWidget(Engine::Ref<Engine::SceneObject> widget, int 
 
 void MainView::setTreaseItem(std::int32_t treasureId, int index, bool) {
   auto* items = System<TreasureSystem>();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (items == nullptr || c == nullptr) return;
   const auto* row = items->getTreasCfgById(treasureId);
   if (row == nullptr || index < 0 || index >= static_cast<int>(c->TreasurePlace.size())) return;
@@ -253,7 +253,7 @@ void MainView::setTreaseItem(std::int32_t treasureId, int index, bool) {
 
 void MainView::setPropItem(std::int32_t Id, int index, bool) {
   const auto* row = ItemHelper::GetItemCfg(Id);
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (row == nullptr || c == nullptr) return;
   const auto& slots = row->Type() == 3 ? c->ZhenFaPlace : c->FuLuPlace;
   if ((row->Type() != 3 && row->Type() != 4) || index < 0 || index >= static_cast<int>(slots.size())) return;
@@ -282,7 +282,7 @@ void MainView::removeSoulItem(std::int32_t soulId) {
 
 void MainView::removeTreasureItem(std::int32_t Id, int index) {
   auto* items = System<TreasureSystem>();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (items == nullptr || !items->checkHasTreasure(Id)) return;
   if (c == nullptr || index < 0 || index >= static_cast<int>(c->TreasurePlace.size())) return;
   EmptyChildren(RootOf(c->TreasurePlace[index]));
@@ -290,7 +290,7 @@ void MainView::removeTreasureItem(std::int32_t Id, int index) {
 }
 
 void MainView::removeItem(std::int32_t Id, int index, std::int32_t itemType) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   const auto& slots = itemType == 4 ? c->FuLuPlace : c->ZhenFaPlace;
   const bool inRange = index >= 0 && index < static_cast<int>(slots.size());
@@ -334,7 +334,7 @@ void MainView::CheckFuLuStatus() {
 // ---- set-up at each showing ----
 
 void MainView::initSoulUI() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   listItemSoulPlace.clear();
   _pendingSoulPlaces.clear();
   if (c == nullptr || IsNull(c->transContentSoulPlace) || IsNull(c->itemSoulPlace)) return;
@@ -378,7 +378,7 @@ void MainView::ClearChildren(const std::vector<Engine::Ref<Engine::Transform>>& 
 }
 
 void MainView::initZhenFaAndFuLuUI() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   _pendingZhenFa.clear();
   ClearChildren(c->ZhenFaPlace);
@@ -394,7 +394,7 @@ void MainView::initZhenFaAndFuLuUI() {
 }
 
 void MainView::initTreasureUI() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   _pendingTreasure.clear();
   ClearChildren(c->TreasurePlace);
@@ -421,7 +421,7 @@ float MainView::FlyAndSetToUI(Engine::Vector3 vDestPos, std::function<void()> ca
 }
 
 float MainView::FlyToUI(Engine::Vector3 vDestPos) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   Engine::Vector3 local = vDestPos;
   if (c != nullptr && !c->rectTransTreaEffs.empty() && !IsNull(c->rectTransTreaEffs[0])) {
     Engine::Transform* parent = c->rectTransTreaEffs[0]->transform()->parent();
@@ -440,7 +440,7 @@ float MainView::FlyToUI(Engine::Vector3 vDestPos) {
 }
 
 Engine::RectTransform* MainView::GetCanUseTreaEff() const {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return nullptr;
   for (const auto& eff : c->rectTransTreaEffs)
     if (!IsNull(eff) && !eff->sceneObject()->activeSelf()) return eff.Get();
@@ -476,7 +476,7 @@ void MainView::onTipsTreasureClick(std::int32_t treasureId) {
 void MainView::onClickBagBtn() { ViewKit::Open<ItemBagView>(ItemBagViewParam::InsideBag()); }
 
 void MainView::HookSlots() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->BagBtn, *this, [](MainView& v) { v.onClickBagBtn(); });
   if (!IsNull(c->BagBtn))

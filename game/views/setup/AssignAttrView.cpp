@@ -32,8 +32,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 void AssignAttrViewController::Register() {
@@ -69,8 +67,7 @@ void AssignAttrViewController::Register() {
 
 void AssignAttrView::OnCreate() {
   UIView::OnCreate();
-  _viewController = ControllerAs<AssignAttrViewController>();
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->buttonRandomAssign, *this, &AssignAttrView::RandomAssign);
   OnClick(c->buttonEnter, *this, &AssignAttrView::OnEnter);
@@ -98,7 +95,7 @@ void AssignAttrView::OnCreate() {
 
 void AssignAttrView::OnShow() {
   UIView::OnShow();
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   if (c == nullptr) return;
   InitAssignAttrView();
   const auto& vertical = ConfigManager::Tables().Vertical();
@@ -112,7 +109,7 @@ void AssignAttrView::OnShow() {
 }
 
 void AssignAttrView::InitAssignAttrView() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   _bindAttrTypeDict.clear();
   for (std::size_t i = 0; i < kBindAttrTypes.size() && i < c->textAttrs.size(); ++i) {
     _bindAttrTypeDict[kBindAttrTypes[i]] = 0;
@@ -157,7 +154,7 @@ void AssignAttrView::StopTextRefresh() {
 }
 
 void AssignAttrView::UpdateText() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   if (c == nullptr) return;
   const std::pair<Engine::Ref<Engine::Text>, AttrType> texts[] = {
       {c->textZH, AttrType::ZL}, {c->textQY, AttrType::XY}, {c->textJJ, AttrType::JJ}, {c->textML, AttrType::ML}};
@@ -203,7 +200,7 @@ void AssignAttrView::RandomAssign() {
 }
 
 void AssignAttrView::AddInitAttr() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   const std::int32_t extra = ConfigManager::Tables().Vertical().ExtraAttr();
   currCanUseAttr += extra;
   totalAttrAssign += extra;
@@ -220,7 +217,7 @@ void AssignAttrView::AddInitAttr() {
 }
 
 void AssignAttrView::DisableExtraButton() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   if (c == nullptr || !c->buttonWatchAdToAddInitAttr) return;
   c->buttonWatchAdToAddInitAttr->SetInteractable(false);
   if (auto* image = c->buttonWatchAdToAddInitAttr->sceneObject()->GetComponent<Engine::Image>())
@@ -228,7 +225,7 @@ void AssignAttrView::DisableExtraButton() {
 }
 
 std::shared_ptr<Engine::Material> AssignAttrView::Grey() const {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   auto grey = c != nullptr && c->GrayMaterial ? Engine::UIMaterial::Of(c->GrayMaterial.Get()) : nullptr;
   return grey != nullptr ? grey : Engine::Material::Grey();
 }
@@ -244,7 +241,7 @@ void AssignAttrView::OnWatchAdToAddInitAttr() {
 }
 
 void AssignAttrView::GetReward() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   auto* achievements = QXArchitecture::Interface().GetSystem<AchievementSystem>();
   if (achievements != nullptr && achievements->isUseAdd10Ad) return;  // taken once per life
   AddInitAttr();
@@ -271,7 +268,7 @@ void AssignAttrView::AdvanceRefresh() {
 }
 
 void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   currSelectSoulID = -1;
   _offered.clear();
   if (c == nullptr || !c->ItemSoul) return;
@@ -340,7 +337,7 @@ void AssignAttrView::SelectSoul(std::int32_t soulId) {
 }
 
 void AssignAttrView::RefreshAchieve() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   auto* model = QXArchitecture::Interface().GetModel<AchievementModel>();
   if (c == nullptr || model == nullptr || !c->textAchieve) return;
   const auto* row = ConfigManager::Tables().Achievement().GetOrDefault(model->preSelect);

@@ -16,9 +16,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 // ---- one row ----
 
@@ -89,8 +86,7 @@ void SelectDiffViewController::Register() {
 
 void SelectDiffView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<SelectDiffViewController>();
-  SelectDiffViewController* c = _controller.Get();
+  SelectDiffViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->CloseBtn, *this, [](SelectDiffView& v) { v.Close(); });
   if (!c->itemDiff) return;
