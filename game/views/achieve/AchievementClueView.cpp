@@ -7,7 +7,6 @@
 #include "game/systems/achieve/AchievementModel.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -34,22 +33,6 @@ void ShowParent(const Engine::Ref<Engine::Text>& text, bool shown) {
 
 // ---- a cell ----
 
-void ClueItemViewsHolder::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(LockText), v(ClueText), v(PointCost), v(LingYuCost), v(UnlockByPointButton), v(UnlockByLingYuButton);
-}
-
-void ClueItemViewsHolder::Bind() {
-  if (_bound) return;
-  _bound = true;
-  Engine::Transform* root = transform();
-  LockText = Engine::FindByPath<Engine::Text>(root, "LockTextBg/LockText");
-  ClueText = Engine::FindByPath<Engine::Text>(root, "ClueTextBg/ClueText");
-  PointCost = Engine::FindByPath<Engine::Text>(root, "ButtonGroup/UnlockByPointButton/PointText");
-  LingYuCost = Engine::FindByPath<Engine::Text>(root, "ButtonGroup/UnlockByLingYuButton/LingYuText");
-  UnlockByPointButton = Engine::FindByPath<Engine::Button>(root, "ButtonGroup/UnlockByPointButton");
-  UnlockByLingYuButton = Engine::FindByPath<Engine::Button>(root, "ButtonGroup/UnlockByLingYuButton");
-}
-
 void ClueItemViewsHolder::Unlisten() {
   if (!_listening) return;
   _listening = false;
@@ -60,7 +43,6 @@ void ClueItemViewsHolder::Unlisten() {
 void ClueItemViewsHolder::OnDestroy() { Unlisten(); }
 
 void ClueItemViewsHolder::UpdateViews(const ClueGridItem& item) {
-  Bind();
   if (LockText) LockText->SetText(item.LockText);
   if (ClueText) ClueText->SetText(item.ClueText);
   _model = item;
@@ -168,7 +150,13 @@ std::vector<ClueItemViewsHolder*> AchievementClueGridAdapter::Shown() const {
 
 void AchievementClueViewController::Register() {
   using C = AchievementClueViewController;
-  Engine::ComponentRegistry::Define<ClueItemViewsHolder>("ClueItemViewsHolder");
+  Engine::ComponentRegistry::Define<ClueItemViewsHolder>("ClueItemViewsHolder")
+      .Reference("LockText", &ClueItemViewsHolder::LockText)
+      .Reference("ClueText", &ClueItemViewsHolder::ClueText)
+      .Reference("PointCost", &ClueItemViewsHolder::PointCost)
+      .Reference("LingYuCost", &ClueItemViewsHolder::LingYuCost)
+      .Reference("UnlockByPointButton", &ClueItemViewsHolder::UnlockByPointButton)
+      .Reference("UnlockByLingYuButton", &ClueItemViewsHolder::UnlockByLingYuButton);
   Engine::ComponentRegistry::Define<AchievementClueGridAdapter>("AchievementClueGridAdapter")
       .Reference("list", &AchievementClueGridAdapter::list);
   UIController::Define<C>("AchievementClueViewController")

@@ -21,7 +21,6 @@
 #include "game/views/achieve/AchievementClueView.h"
 #include "game/views/achieve/AchievementView.h"
 #include "game/views/common/ViewKit.h"
-#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -52,27 +51,9 @@ std::string LocalDate(double unixSeconds) {
 
 // ---- a row ----
 
-void AchievementViewItem::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(Icon), v(tipImage), v(titleName), v(title), v(name), v(content), v(statusNum), v(statusTime), v(attrText), v(tipText);
-  v(mask), v(ClueButton);
-}
-
 void AchievementViewItem::Bind() {
   if (_bound) return;
   _bound = true;
-  Engine::Transform* root = transform();
-  Icon = Engine::FindByPath<Engine::Image>(root, "bg/Icon");
-  titleName = Engine::FindByPath<Engine::Text>(root, "bg/Image/titleName");
-  title = Engine::FindByPath<Engine::Text>(root, "bg/Image/title");
-  name = Engine::FindByPath<Engine::Text>(root, "bg/Image/name");
-  content = Engine::FindByPath<Engine::Text>(root, "bg/Image/content");
-  statusNum = Engine::FindByPath<Engine::Text>(root, "bg/statusContent/num");
-  statusTime = Engine::FindByPath<Engine::Text>(root, "bg/statusContent/timeLabel");
-  attrText = Engine::FindByPath<Engine::Text>(root, "bg/Image/attrText");
-  mask = Engine::FindByPath<Engine::Transform>(root, "mask");
-  ClueButton = Engine::FindByPath<Engine::Button>(root, "bg/Image/ClueButton");
-  tipImage = Engine::FindByPath<Engine::Image>(root, "bg/statusContent/Image");
-  tipText = Engine::FindByPath<Engine::Text>(root, "bg/statusContent/Image/Text");
   if (Icon) _material = Engine::UIMaterial::Of(Icon.Get());
 }
 
@@ -178,7 +159,19 @@ std::vector<AchievementViewItem*> AchieveScrollview::Shown() const {
 
 void AchievementMainViewController::Register() {
   using C = AchievementMainViewController;
-  Engine::ComponentRegistry::Define<AchievementViewItem>("AchievementViewItem");
+  Engine::ComponentRegistry::Define<AchievementViewItem>("AchievementViewItem")
+      .Reference("Icon", &AchievementViewItem::Icon)
+      .Reference("titleName", &AchievementViewItem::titleName)
+      .Reference("title", &AchievementViewItem::title)
+      .Reference("name", &AchievementViewItem::name)
+      .Reference("content", &AchievementViewItem::content)
+      .Reference("statusNum", &AchievementViewItem::statusNum)
+      .Reference("statusTime", &AchievementViewItem::statusTime)
+      .Reference("attrText", &AchievementViewItem::attrText)
+      .Reference("mask", &AchievementViewItem::mask)
+      .Reference("ClueButton", &AchievementViewItem::ClueButton)
+      .Reference("tipImage", &AchievementViewItem::tipImage)
+      .Reference("tipText", &AchievementViewItem::tipText);
   Engine::ComponentRegistry::Define<AchieveScrollview>("AchieveScrollview").Reference("list", &AchieveScrollview::list);
   UIController::Define<C>("AchievementMainViewController")
       .Reference("closeBtn", &C::closeBtn)

@@ -13,7 +13,6 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/setup/AssignAttrView.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -28,30 +27,7 @@ AchievementModel* AchieveModel() { return QXArchitecture::Interface().GetModel<A
 
 // ---- a title row ----
 
-void ItemAchievement::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(goActive), v(goUnActive), v(goSelect), v(buttonSelect);
-  v(textActiveName), v(textActiveCondition), v(textActiveEffect);
-  v(textUnActiveName), v(textUnActiveCondition), v(textUnActiveEffect);
-}
-
-void ItemAchievement::Bind() {
-  if (_bound) return;
-  _bound = true;
-  Engine::Transform* root = transform();
-  goActive = Engine::FindByPath(root, "GoActive");
-  buttonSelect = Engine::FindByPath<Engine::Button>(root, "GoActive");
-  textActiveName = Engine::FindByPath<Engine::Text>(root, "GoActive/TextAchive");
-  textActiveCondition = Engine::FindByPath<Engine::Text>(root, "GoActive/TextCondition");
-  textActiveEffect = Engine::FindByPath<Engine::Text>(root, "GoActive/TextEffect");
-  goSelect = Engine::FindByPath(root, "GoActive/goSelect");
-  goUnActive = Engine::FindByPath(root, "GoUnActive");
-  textUnActiveName = Engine::FindByPath<Engine::Text>(root, "GoUnActive/TextAchive");
-  textUnActiveCondition = Engine::FindByPath<Engine::Text>(root, "GoUnActive/TextCondition");
-  textUnActiveEffect = Engine::FindByPath<Engine::Text>(root, "GoUnActive/TextEffect");
-}
-
 void ItemAchievement::UpdateTitleByItemIndex(const AchieveData& data) {
-  Bind();
   if (data.achievementCfg == nullptr) return;
   const auto& row = *data.achievementCfg;
   _id = row.ID();
@@ -88,9 +64,6 @@ void DesignationScrollview::Hook() {
   if (_hooked || !list) return;
   _hooked = true;
   Engine::Ref<DesignationScrollview> self(this);
-  list->onCellCreated = [](Engine::ListCell& cell) {
-    if (auto* item = cell.root->GetComponent<ItemAchievement>()) item->Bind();
-  };
   list->onFillCell = [self](Engine::ListCell& cell) {
     DesignationScrollview* s = self.Get();
     auto* item = cell.root->GetComponent<ItemAchievement>();
@@ -120,7 +93,17 @@ std::vector<ItemAchievement*> DesignationScrollview::Shown() const {
 
 void AchievementViewController::Register() {
   using C = AchievementViewController;
-  Engine::ComponentRegistry::Define<ItemAchievement>("ItemAchievement");
+  Engine::ComponentRegistry::Define<ItemAchievement>("ItemAchievement")
+      .Reference("goActive", &ItemAchievement::goActive)
+      .Reference("buttonSelect", &ItemAchievement::buttonSelect)
+      .Reference("textActiveName", &ItemAchievement::textActiveName)
+      .Reference("textActiveCondition", &ItemAchievement::textActiveCondition)
+      .Reference("textActiveEffect", &ItemAchievement::textActiveEffect)
+      .Reference("goSelect", &ItemAchievement::goSelect)
+      .Reference("goUnActive", &ItemAchievement::goUnActive)
+      .Reference("textUnActiveName", &ItemAchievement::textUnActiveName)
+      .Reference("textUnActiveCondition", &ItemAchievement::textUnActiveCondition)
+      .Reference("textUnActiveEffect", &ItemAchievement::textUnActiveEffect);
   Engine::ComponentRegistry::Define<DesignationScrollview>("DesignationScrollview")
       .Reference("list", &DesignationScrollview::list);
   UIController::Define<C>("AchievementViewController")

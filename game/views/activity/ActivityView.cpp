@@ -14,7 +14,6 @@
 #include "game/views/activity/AddAppletView.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIMaterial.h"
 #include "game/views/shop/ShopView.h"
@@ -39,13 +38,6 @@ std::shared_ptr<ActivityView> OpenScreen(const std::weak_ptr<ActivityView>& weak
 void ActivityItem::Bind() {
   if (_bound) return;
   _bound = true;
-  Engine::Transform* root = transform();
-  if (!itemName) itemName = Engine::FindByPath<Engine::Text>(root, "itemName");
-  if (!itemCount) itemCount = Engine::FindByPath<Engine::Text>(root, "itemCount");
-  if (!selectEffect) selectEffect = Engine::FindByPath<Engine::Image>(root, "selectEffect");
-  if (!itemBG) itemBG = Engine::FindByPath<Engine::Image>(root, "itemBG");
-  if (!itemIcon) itemIcon = Engine::FindByPath<Engine::Image>(root, "itemBG/itemIcon");
-  if (!GetBtn) GetBtn = Engine::FindByPath<Engine::Button>(root, "GetBtn");
   OnClick(GetBtn, *this, &ActivityItem::OnClickGetBtn);
 }
 

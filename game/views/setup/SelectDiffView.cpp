@@ -11,7 +11,6 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/setup/ImmortalSelectView.h"
 #include "game/views/hub/MainCityView.h"
-#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -24,9 +23,6 @@ void ItemDiffComponent::Awake() { Collect(); }
 void ItemDiffComponent::Collect() {
   if (_collected) return;
   _collected = true;
-  objMask = Engine::FindByPath(transform(), "Mask");
-  objLock = Engine::FindByPath(transform(), "Lock");
-  if (auto* name = Engine::FindByPath(transform(), "TextSelect")) txtName = name->GetComponent<Engine::Text>();
   btnClick = sceneObject()->GetComponent<Engine::Button>();
   if (btnClick) {
     OnClick(btnClick, *this, &ItemDiffComponent::OnRowClick);
@@ -54,8 +50,7 @@ void ItemDiffComponent::ShowUI(const ::cfg::LockCfg& row) {
   Difficult = row.DiffSet();
   ViewKit::SetActive(objMask, locked);
   if (objLock) {
-    if (Engine::Transform* helper = Engine::FindByPath<Engine::Transform>(transform(), "TextSelect/LockHelper"))
-      objLock->transform()->SetPosition(helper->position());
+    if (Engine::Transform* helper = lockHelper.Get()) objLock->transform()->SetPosition(helper->position());
     objLock->SetActive(locked);
   }
 }
@@ -75,7 +70,11 @@ void ItemDiffComponent::OnRowClick() {
 // ---- the screen ----
 
 void SelectDiffViewController::Register() {
-  Engine::ComponentRegistry::Define<ItemDiffComponent>("ItemDiffComponent");
+  Engine::ComponentRegistry::Define<ItemDiffComponent>("ItemDiffComponent")
+      .Reference("objMask", &ItemDiffComponent::objMask)
+      .Reference("objLock", &ItemDiffComponent::objLock)
+      .Reference("txtName", &ItemDiffComponent::txtName)
+      .Reference("lockHelper", &ItemDiffComponent::lockHelper);
   using C = SelectDiffViewController;
   UIController::Define<C>("SelectDiffViewController")
       .Reference("itemDiff", &C::itemDiff)
