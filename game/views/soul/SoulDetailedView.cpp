@@ -27,7 +27,8 @@
 #include "game/systems/views/tips/IconTipsView.h"
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
-#include "game/views/treasure/DetailKit.h"
+#include "game/views/common/DetailKit.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -76,7 +77,7 @@ void SoulDetailedView::OnCreate() {
   OnClick(c->TipsBtn1, *this, &SoulDetailedView::OnClickTips);
   ViewKit::SetActive(c->TalenTextRoot, false);
   if (c->EquipBtn)
-    if (auto* label = DetailKit::TextUnder(c->EquipBtn.Get(), "Text")) _equipLabel = label->text();
+    if (auto* label = Engine::FindByPath<Engine::Text>(c->EquipBtn.Get(), "Text")) _equipLabel = label->text();
 }
 
 void SoulDetailedView::OnShow() {
@@ -115,9 +116,9 @@ void SoulDetailedView::RefreshHeader() {
     if (buttons != nullptr) buttons->SetActive(true);
     ViewKit::SetActive(c->EquipBtn, true);
     if (mode == 2 && c->EquipBtn)
-      if (auto* label = DetailKit::TextUnder(c->EquipBtn.Get(), "Text")) label->SetText(kUnequip);
+      if (auto* label = Engine::FindByPath<Engine::Text>(c->EquipBtn.Get(), "Text")) label->SetText(kUnequip);
     if (mode == 3 && c->EquipBtn)
-      if (auto* label = DetailKit::TextUnder(c->EquipBtn.Get(), "Text")) label->SetText(_equipLabel);
+      if (auto* label = Engine::FindByPath<Engine::Text>(c->EquipBtn.Get(), "Text")) label->SetText(_equipLabel);
     _height += kButtonsHeight;
     std::int32_t price = 0;
     if (row != nullptr) {

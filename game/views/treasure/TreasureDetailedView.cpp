@@ -31,7 +31,7 @@
 #include "game/systems/zhenfa/ZhenFaSystem.h"
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
-#include "game/views/treasure/DetailKit.h"
+#include "game/views/common/DetailKit.h"
 
 namespace App::Runtime::View {
 
