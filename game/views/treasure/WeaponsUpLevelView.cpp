@@ -16,7 +16,7 @@
 #include "game/systems/treasure/TreasureSystem.h"
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
-#include "game/views/treasure/DetailKit.h"
+#include "game/views/common/DetailKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIMaterial.h"
 
