@@ -12,6 +12,7 @@
 #include "game/systems/fetter/FetterSystem.h"
 #include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/widgets/ColorString.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -33,11 +34,7 @@ Engine::SceneObject* HolderOf(const Engine::Ref<T>& element) {
   return parent != nullptr ? parent->sceneObject() : nullptr;
 }
 
-inline Engine::Text* TextUnder(Engine::Component* c, std::string_view path) {
-  if (c == nullptr) return nullptr;
-  Engine::Transform* t = c->transform()->Find(path);
-  return t != nullptr ? t->sceneObject()->GetComponent<Engine::Text>() : nullptr;
-}
+inline Engine::Text* TextUnder(Engine::Component* c, std::string_view path) { return Engine::FindByPath<Engine::Text>(c, path); }
 
 struct Sets {
   std::string text;
