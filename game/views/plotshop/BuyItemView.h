@@ -100,6 +100,8 @@ class BuyItemView : public ZEL::Core::UI::ViewOf<BuyItemViewController, BuyItemV
 
   std::int32_t IdPlotSucc() const { return _idPlotSucc; }
   std::int32_t IdPlotFail() const { return _idPlotFail; }
+  // The question asked when the player gives up the shop.
+  const std::string& GiveupDialogInfo() const { return _giveupDialogInfo; }
   const std::string& ItemType() const { return _itemType; }
   bool CanWatch() const { return bCanWatch; }
   // The ad allowance of this life (GoldByAD) and the ads watched in it.
