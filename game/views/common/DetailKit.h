@@ -1,7 +1,7 @@
 #pragma once
 // What the detail and collection screens of souls and equipment share: the
-// rect of an element, the holder of a button row, a text under an element,
-// and the text of the sets a piece belongs to.
+// rect of an element, the holder of a button row and the text of the sets a
+// piece belongs to.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +12,6 @@
 #include "game/systems/fetter/FetterSystem.h"
 #include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/widgets/ColorString.h"
-#include "platform/core/FindByPath.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -33,8 +32,6 @@ Engine::SceneObject* HolderOf(const Engine::Ref<T>& element) {
   Engine::Transform* parent = element->transform()->parent();
   return parent != nullptr ? parent->sceneObject() : nullptr;
 }
-
-inline Engine::Text* TextUnder(Engine::Component* c, std::string_view path) { return Engine::FindByPath<Engine::Text>(c, path); }
 
 struct Sets {
   std::string text;

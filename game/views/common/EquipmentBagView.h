@@ -9,10 +9,11 @@
 // first showing; a kind that releases it at the close has it back at the
 // next showing.
 //
-// A kind gives its controller (an EquipmentBagController with its grid),
-// its atlas and its refresh event, and fills its grid for a tab:
+// A kind is an EquipmentBagView<its controller> (an EquipmentBagController
+// with its grid); it gives its atlas and its refresh event, and fills its
+// grid for a tab:
 //
-//   class WeaponsBagView : public EquipmentBagView {
+//   class WeaponsBagView : public EquipmentBagView<WeaponsBagViewController> {
 //    public:
 //     WeaponsBagView() : EquipmentBagView("GongFaAtlas", true) {}
 //    protected:
@@ -21,7 +22,9 @@
 //   };
 //
 // Main thread only.
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +34,8 @@
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewBinding.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/UIText.h"
@@ -56,14 +61,33 @@ class EquipmentBagController : public ZEL::Core::UI::UIController {
   }
 };
 
-class EquipmentBagView : public ZEL::Core::UI::UIView {
- public:
-  static constexpr const char* kTabOn = "Di_16_2";
-  static constexpr const char* kTabOff = "Di_16_1";
-  inline static const std::array<std::string, 5> _tabStr{"全部", "神话", "传说", "史诗", "普通"};
+namespace EquipmentBag {
 
-  void onTabClick(int index);
-  void onCloseClick() { Close(); }
+// The kind's atlas loaded (false, logged, when it cannot be); later:
+// asked for without waiting; released.
+Engine::Task<bool> LoadAtlas(std::string atlas);
+bool LoadAtlasLater(const std::string& atlas);
+void ReleaseAtlas(const std::string& atlas);
+
+inline const std::array<std::string, 5> kTabs{"全部", "神话", "传说", "史诗", "普通"};
+
+// The tabs' sprites one after the other ("Di_16_2" for the tab shown,
+// "Di_16_1" for the others), then `done`; stops as soon as `current` gives
+// no controller (the refresh was overtaken or the screen closed).
+Engine::Task<void> ShowTabs(std::function<EquipmentBagController*()> current, int shown, std::function<void()> done);
+
+}  // namespace EquipmentBag
+
+template <class C>
+class EquipmentBagView : public ZEL::Core::UI::ViewOf<C> {
+ public:
+  inline static const std::array<std::string, 5>& _tabStr = EquipmentBag::kTabs;
+
+  void onTabClick(int index) {
+    iType = index;
+    Refresh();
+  }
+  void onCloseClick() { this->Close(); }
 
   // The tab shown (0 "全部").
   int iType = 0;
@@ -74,29 +98,69 @@ class EquipmentBagView : public ZEL::Core::UI::UIView {
  protected:
   EquipmentBagView(const char* atlas, bool releasesAtlas) : _atlas(atlas), _releasesAtlas(releasesAtlas) {}
 
-  Engine::Task<void> OnPreload() override;
-  void OnCreate() override;
-  void OnShow() override;
-  void OnClose() override;
+  Engine::Task<void> OnPreload() override {
+    co_await ZEL::Core::UI::UIView::OnPreload();
+    _atlasHeld = co_await EquipmentBag::LoadAtlas(_atlas);
+  }
+  void OnCreate() override {
+    ZEL::Core::UI::UIView::OnCreate();
+    C* c = this->Elements();
+    if (c == nullptr) return;
+    ZEL::Core::UI::OnClick(c->closeBtn, *this, &EquipmentBagView::onCloseClick);
+    for (std::size_t i = 0; i < c->TabContent.size(); ++i) {
+      const int index = static_cast<int>(i);
+      ZEL::Core::UI::OnClick(c->TabContent[i], *this, [index](EquipmentBagView& view) { view.onTabClick(index); });
+    }
+  }
+  void OnShow() override {
+    ZEL::Core::UI::UIView::OnShow();
+    // Shown again from the cache: the atlas released at the close comes back.
+    if (_releasesAtlas && !_atlasHeld) _atlasHeld = EquipmentBag::LoadAtlasLater(_atlas);
+    iType = 0;
+    if (C* c = this->Elements(); c != nullptr && c->prestigeText) c->prestigeText->sceneObject()->SetActive(false);
+    Refresh();
+  }
+  void OnClose() override {
+    ZEL::Core::UI::UIView::OnClose();
+    if (_refreshHandle) _refreshHandle->Unregister();
+    _refreshHandle.reset();
+    ++_refreshes;  // a refresh still loading stops
+    if (_releasesAtlas && _atlasHeld) EquipmentBag::ReleaseAtlas(_atlas);
+    if (_releasesAtlas) _atlasHeld = false;
+  }
 
   // Redraws the tab on each E until the screen closes (from OnShow).
   template <class E>
   void RedrawOn() {
     if (_refreshHandle) _refreshHandle->Unregister();
-    std::weak_ptr<ZEL::Core::UI::UIView> weak = weak_from_this();
+    std::weak_ptr<ZEL::Core::UI::UIView> weak = this->weak_from_this();
     _refreshHandle = ZEL::Event::TypeEventSystem::Global().Register<E>([weak](const E&) {
       if (auto view = std::dynamic_pointer_cast<EquipmentBagView>(weak.lock())) view->Refresh();
     });
   }
   // Starts a refresh of the tab shown: the tabs' sprites, then the grid.
-  void Refresh();
+  void Refresh() {
+    std::weak_ptr<ZEL::Core::UI::UIView> weak = this->weak_from_this();
+    const std::uint64_t number = ++_refreshes;
+    const auto current = [weak, number]() -> std::shared_ptr<EquipmentBagView> {
+      auto view = std::dynamic_pointer_cast<EquipmentBagView>(weak.lock());
+      return view != nullptr && view->_refreshes == number ? view : nullptr;
+    };
+    EquipmentBag::ShowTabs(
+        [current]() -> EquipmentBagController* {
+          auto view = current();
+          return view != nullptr ? view->Elements() : nullptr;
+        },
+        iType,
+        [current] {
+          if (auto view = current()) view->FillGrid(std::clamp(view->iType, 0, 4));
+        })
+        .Forget();
+  }
   // Fills the kind's grid for the tab (0 "全部", else one quality).
   virtual void FillGrid(int tab) = 0;
-  EquipmentBagController* Parts() const { return ControllerAs<EquipmentBagController>(); }
 
  private:
-  static Engine::Task<void> RefreshTab(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t number);
-
   const char* _atlas;
   bool _releasesAtlas;
   bool _atlasHeld = false;

@@ -24,7 +24,7 @@ void GeneralsoulBagViewController::Register() {
 
 void GeneralSoulBagView::OnCreate() {
   EquipmentBagView::OnCreate();
-  if (auto* c = ControllerAs<GeneralsoulBagViewController>()) OnClick(c->UpAllBtn, *this, &GeneralSoulBagView::OnClickUpAllBtn);
+  if (auto* c = Elements()) OnClick(c->UpAllBtn, *this, &GeneralSoulBagView::OnClickUpAllBtn);
 }
 
 void GeneralSoulBagView::OnShow() {
@@ -33,7 +33,7 @@ void GeneralSoulBagView::OnShow() {
 }
 
 void GeneralSoulBagView::FillGrid(int tab) {
-  auto* c = ControllerAs<GeneralsoulBagViewController>();
+  auto* c = Elements();
   auto* souls = QXArchitecture::Interface().GetSystem<GeneralSoulSystem>();
   if (c == nullptr || !c->GridView || souls == nullptr) return;
   using Q = ::cfg::TypeQuality;

@@ -21,7 +21,7 @@ class GeneralsoulBagViewController
   static void Register();
 };
 
-class GeneralSoulBagView : public EquipmentBagView {
+class GeneralSoulBagView : public EquipmentBagView<GeneralsoulBagViewController> {
  public:
   static constexpr const char* kAtlas = "BaowuAtlas";
   static constexpr const char* kUpAllTitle = "提示";

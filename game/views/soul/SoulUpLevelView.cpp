@@ -141,7 +141,7 @@ void SoulUpLevelView::RefreshHeader() {
     if (c->levelImage) c->levelImage->SetColor(kBarColour);
     share = need > 0 ? std::min(static_cast<float>(has) / static_cast<float>(need), 1.0f) : 1.0f;
   } else {
-    if (auto* num = c->decomposeBtn ? DetailKit::TextUnder(c->decomposeBtn.Get(), "num") : nullptr) num->SetText("碎片:" + std::to_string(has));
+    if (auto* num = c->decomposeBtn ? Engine::FindByPath<Engine::Text>(c->decomposeBtn.Get(), "num") : nullptr) num->SetText("碎片:" + std::to_string(has));
     if (c->progressText) c->progressText->SetText(kTop);
     if (c->levelImage) c->levelImage->SetColor(kFullBarColour);
   }

@@ -114,7 +114,7 @@ void WeaponsBagView::OnShow() {
 }
 
 void WeaponsBagView::FillGrid(int tab) {
-  auto* c = ControllerAs<WeaponsBagViewController>();
+  auto* c = Elements();
   auto* system = QXArchitecture::Interface().GetSystem<TreasureSystem>();
   if (c == nullptr || !c->GridView || system == nullptr) return;
   using Q = ::cfg::TypeQuality;

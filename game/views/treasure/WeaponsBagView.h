@@ -77,7 +77,7 @@ class WeaponsBagViewController : public Engine::ComponentOf<WeaponsBagViewContro
   static void Register();
 };
 
-class WeaponsBagView : public EquipmentBagView {
+class WeaponsBagView : public EquipmentBagView<WeaponsBagViewController> {
  public:
   static constexpr const char* kAtlas = "GongFaAtlas";
 

@@ -17,6 +17,7 @@
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/common/DetailKit.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UIMaterial.h"
 
@@ -77,7 +78,7 @@ void WeaponsUpLevelView::RefreshHeader() {
   _isUnLock = model->IsUnLockById(id);
   _isMaxStar = model->IsMaxLevelById(id);
   EquipmentLevel::Clear(c->MaterialsContent.Get());
-  Engine::Text* label = c->UpBtn ? DetailKit::TextUnder(c->UpBtn.Get(), "label") : nullptr;
+  Engine::Text* label = c->UpBtn ? Engine::FindByPath<Engine::Text>(c->UpBtn.Get(), "label") : nullptr;
   Engine::Image* image = c->UpBtn ? c->UpBtn->sceneObject()->GetComponent<Engine::Image>() : nullptr;
   const bool shortPanel = !_isUnLock || _isMaxStar;
   // The screen is shown again for other items: every state writes its label.
