@@ -60,9 +60,8 @@ inline Engine::Task<void> LoadSpriteFor(Engine::Task<std::shared_ptr<Engine::Spr
   if (Engine::Image* target = image.Get(); target != nullptr && sprite != nullptr) target->SetSprite(sprite);
 }
 
-// Puts the loaded sprite on a view's image while the showing that asked
-// for it lasts (not once the view closed or showed again) and the load did
-// not fail.
+// The same while the view's showing `showing` lasts: a sprite arriving
+// after the view closed or was shown again is dropped.
 inline Engine::Task<void> LoadSpriteFor(Engine::Task<std::shared_ptr<Engine::Sprite>> load, Engine::Ref<Engine::Image> image,
                                         ZEL::Core::UI::ShowingToken showing) {
   std::shared_ptr<Engine::Sprite> sprite;
