@@ -19,7 +19,6 @@
 #include "platform/core/FindByPath.h"
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 using namespace SoulPieceKit;
