@@ -35,6 +35,7 @@
 #include "game/views/setup/SelectDiffView.h"
 #include "game/views/setup/SelectPlaceView.h"
 #include "game/views/shop/LimitedMallView.h"
+#include "game/views/shop/MallBuyTipsView.h"
 #include "game/views/shop/PayGenQRCodeView.h"
 #include "game/views/shop/SkipAdConsumeView.h"
 #include "game/views/soul/GeneralSoulBagView.h"
@@ -174,6 +175,21 @@ std::shared_ptr<UIViewParam> Payment() {
   return p;
 }
 
+// The contents of the first offer of several rewards in the two currency
+// shops, as a tap on its gift opens them.
+std::shared_ptr<UIViewParam> OfferContents() {
+  auto* mall = System<MallSystem>();
+  if (mall == nullptr) return nullptr;
+  for (const MallType type : {MallType::CollectMall, MallType::LingYuMall})
+    for (const auto& offer : mall->GetMallDataList(type))
+      if (offer.RewardList.size() >= 2) {
+        auto p = std::make_shared<View::MallBuyTipsViewParam>();
+        p->ItemData = offer;
+        return p;
+      }
+  return nullptr;
+}
+
 // On the open level-up screen: the decomposition of its soul, as the
 // decompose button opens it at the top level.
 Opener Decomposition() {
@@ -224,6 +240,7 @@ const std::map<std::string, Opener, std::less<>>& Openers() {
       {"ImmortalDetailView", Plain<ImmortalDetailView>()},
       {"ItemConsumablesView", With<ItemConsumablesView>(Conversion)},
       {"LimitedMallView", With<LimitedMallView>([] { return std::make_shared<LimitedMallViewParam>(); })},
+      {"MallBuyTipsView", With<MallBuyTipsView>(OfferContents)},
       {"MapSelectView", Plain<MapSelectView>()},
       {"PartnerListView", Plain<PartnerListView>()},
       {"PayGenQRCodeView", With<PayGenQRCodeView>(Payment)},
