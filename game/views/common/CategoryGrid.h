@@ -35,12 +35,6 @@
 
 namespace App::Runtime::View {
 
-// The component C (or the object) at a path under root; none when absent.
-// Kept for the screens that still call it: new code calls Engine::FindByPath.
-template <class C>
-Engine::Ref<C> FindIn(Engine::SceneObject& root, std::string_view path) {
-  return Engine::Ref<C>(Engine::FindByPath<C>(&root, path));
-}
 // An item row's atlas name that is neither empty nor blank.
 inline bool NamesAtlas(const std::string& atlas) {
   return std::any_of(atlas.begin(), atlas.end(), [](unsigned char c) { return !std::isspace(c); });

@@ -20,14 +20,12 @@
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "game/views/soul/SoulUpLevelViewParam.h"
 #include "game/views/soul/SoulUpLevelView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Manager::ResManager;
 using Q = ::cfg::TypeQuality;
 
@@ -36,13 +34,6 @@ namespace {
 const Engine::Color kFillColour{228.0f, 0.79607844f, 0.43529412f, 1.0f};
 const Engine::Color kFullColour{1.0f, 0.4745098f, 0.23529412f, 1.0f};
 
-Engine::Transform* ChildOf(Engine::Transform* t, int i) {
-  return t != nullptr && i < t->childCount() ? t->GetChild(i) : nullptr;
-}
-template <class C>
-C* At(Engine::Transform* t) {
-  return t != nullptr ? t->sceneObject()->GetComponent<C>() : nullptr;
-}
 
 }  // namespace
 
@@ -69,8 +60,7 @@ void GhostChestView::OnCreate() {
   auto& a = QXArchitecture::Interface();
   _model = a.GetModel<GeneralSoulModel>();
   _system = a.GetSystem<GeneralSoulSystem>();
-  _controller = ControllerAs<GhostChestViewController>();
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->BackButton, *this, &GhostChestView::OnBackButtonClick);
   OnClick(c->UpgradeButton, *this, &GhostChestView::OnUpgradeButtonClick);
@@ -96,7 +86,7 @@ void GhostChestView::OnCreate() {
     c->SKBG->onComplete = [weak](Engine::SkeletalFigure::TrackEntry&) {
       auto v = std::dynamic_pointer_cast<GhostChestView>(weak.lock());
       if (v == nullptr) return;
-      if (GhostChestViewController* ctrl = v->_controller.Get()) {
+      if (GhostChestViewController* ctrl = v->Elements()) {
         ViewKit::SetActive(ctrl->bg, true);
         ViewKit::SetActive(ctrl->SKBG, false);
       }
@@ -109,16 +99,16 @@ void GhostChestView::GetItemSlotList() {
   _slotList.clear();
   _upgradeReminders.clear();
   _reminderStarts.clear();
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr || !c->Chest) return;
   for (int r = 0; r < c->Chest->childCount(); ++r) {
     Engine::Transform* row = c->Chest->GetChild(r);
     for (int i = 0; i < row->childCount(); ++i) {
       Engine::Transform* slot = row->GetChild(i);
       _slotList.emplace_back(slot->sceneObject());
-      Engine::Transform* reminder = ChildOf(slot, 4);
-      _upgradeReminders.emplace_back(reminder != nullptr ? reminder->sceneObject() : nullptr);
-      _reminderStarts.push_back(reminder != nullptr ? reminder->localPosition() : Engine::Vector3{});
+      Engine::SceneObject* reminder = Engine::FindByPath(slot, "Reminder");
+      _upgradeReminders.emplace_back(reminder);
+      _reminderStarts.push_back(reminder != nullptr ? reminder->transform()->localPosition() : Engine::Vector3{});
     }
   }
 }
@@ -149,7 +139,7 @@ void GhostChestView::OnClose() {
       if (const auto& t = ToggleAt(i); t && t->isOn()) position = i;
     ActivateToggles(position);
   }
-  if (GhostChestViewController* c = _controller.Get()) {
+  if (GhostChestViewController* c = Elements()) {
     ViewKit::SetActive(c->bg, true);
     ViewKit::SetActive(c->SKBG, false);
   }
@@ -180,7 +170,7 @@ void GhostChestView::SetUpgradeRemindersAnimation() {
 }
 
 void GhostChestView::SetGhostChestInfo() {
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr || _system == nullptr) return;
   ++*_fills;
   ViewKit::SetActive(c->PreviousPageButton, _index != 0);
@@ -205,7 +195,7 @@ void GhostChestView::SetItemQualityBg(std::size_t slot, Q quality) {
     case Q::SS: path = _qualitySSSkeletonPath; break;
     default: return;
   }
-  auto* figure = At<Engine::SkeletalFigure>(ChildOf(_slotList[slot]->transform(), 0));
+  auto* figure = Engine::FindByPath<Engine::SkeletalFigure>(_slotList[slot].Get(), "QualityBg");
   if (figure == nullptr) return;
   [](Engine::Ref<Engine::SkeletalFigure> target, std::string key, float speed, std::shared_ptr<std::uint64_t> fills,
      std::uint64_t fill) -> Engine::Task<void> {
@@ -228,13 +218,12 @@ void GhostChestView::SetItemQualityBg(std::size_t slot, Q quality) {
 void GhostChestView::SetSlotInfo(std::size_t slot, const SoulItemData& data) {
   Engine::Transform* root = _slotList[slot]->transform();
   SetItemQualityBg(slot, data.Quality);
-  if (auto* name = At<Engine::Text>(ChildOf(ChildOf(root, 1), 0)))
+  if (auto* name = Engine::FindByPath<Engine::Text>(root, "NameHolder/name"))
     name->SetText("<color=" + GeneralSoulSystem::getTextColor(data.Quality) + ">" + data.Name + "</color>");
-  Engine::Transform* progress = ChildOf(ChildOf(root, 2), 0);
-  auto* fill = At<Engine::Image>(ChildOf(progress, 0));
-  auto* progressText = At<Engine::Text>(ChildOf(progress, 1));
-  auto* levelText = At<Engine::Text>(ChildOf(ChildOf(ChildOf(root, 2), 1), 0));
-  auto* button = At<Engine::Button>(ChildOf(root, 3));
+  auto* fill = Engine::FindByPath<Engine::Image>(root, "Progress/Group/Fill");
+  auto* progressText = Engine::FindByPath<Engine::Text>(root, "Progress/Group/progress");
+  auto* levelText = Engine::FindByPath<Engine::Text>(root, "Progress/LevelHolder/level");
+  auto* button = Engine::FindByPath<Engine::Button>(root, "IconButton");
   Engine::SceneObject* reminder = _upgradeReminders[slot].Get();
 
   const auto* item = ItemHelper::GetItemCfg(data.SoulID);
@@ -297,7 +286,7 @@ void GhostChestView::SetSlotInfo(std::size_t slot, const SoulItemData& data) {
 
 const Engine::Ref<Engine::Toggle>& GhostChestView::ToggleAt(int position) const {
   static const Engine::Ref<Engine::Toggle> none;
-  const GhostChestViewController* c = _controller.Get();
+  const GhostChestViewController* c = Elements();
   if (c == nullptr) return none;
   switch (position) {
     case 0: return c->AllToggle;
@@ -310,13 +299,13 @@ const Engine::Ref<Engine::Toggle>& GhostChestView::ToggleAt(int position) const 
 }
 
 void GhostChestView::DeactivateToggles() {
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr || !c->ToggleGroup) return;
   for (auto* t : c->ToggleGroup->sceneObject()->GetComponentsInChildren<Engine::Toggle>()) t->SetInteractable(false);
 }
 
 void GhostChestView::ActivateToggles(int position) {
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr || !c->ToggleGroup) return;
   const Engine::Toggle* chosen = ToggleAt(position).Get();
   for (auto* t : c->ToggleGroup->sceneObject()->GetComponentsInChildren<Engine::Toggle>()) t->SetInteractable(t != chosen);
@@ -335,7 +324,7 @@ void GhostChestView::SwitchToggleImage(const Engine::Ref<Engine::Toggle>& toggle
 }
 
 void GhostChestView::PlayAnimation() {
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->bg, false);
   if (c->SKBG) {
