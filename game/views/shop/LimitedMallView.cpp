@@ -164,7 +164,6 @@ void LimitedMallView::RefreshUI() {
   MallModel* mall = Mall();
   MallSystem* rules = Rules();
   if (mall == nullptr || rules == nullptr) return;
-  _endTime = static_cast<std::int64_t>(std::trunc(mall->LimitedMallRefreshTime));
   std::weak_ptr<UIView> weak = weak_from_this();
   _callBack = [weak] {
     MallSystem* r = Rules();
@@ -180,29 +179,18 @@ void LimitedMallView::RefreshGridList(std::vector<MallItemData> list) {
   MallModel* mall = Mall();
   LimitedMallViewController* c = _controller.Get();
   if (mall == nullptr || c == nullptr) return;
-  _endTime = static_cast<std::int64_t>(std::trunc(mall->LimitedMallRefreshTime));
-  UpDateTime(Now(), _endTime, _callBack);
-  if (c->ScrollView) c->ScrollView->SetItems(std::move(list));
-}
-
-void LimitedMallView::UpDateTime(std::int64_t ts, std::int64_t endTime, std::function<void()> callBack) {
-  Engine::Ref<Engine::Text> text = _controller ? _controller->TimeText : Engine::Ref<Engine::Text>();
-  _timer.Start(
-      static_cast<double>(static_cast<float>(endTime - ts)),
-      [text](std::int64_t left) {
-        if (text) text->SetText(StaticHelper::SecondsToCD(left, "后刷新"));
-      },
-      std::move(callBack), ViewObject());
+  _page.CountDown(c->TimeText, mall->GetRefreshTime(MallType::LimitedMall), _callBack, ViewObject());
+  ShopPage::Fill(c->ScrollView, std::move(list), false);
 }
 
 void LimitedMallView::OnClose() {
-  _timer.Cancel();
+  _page.Stop();
   UIView::OnClose();
 }
 
 void LimitedMallView::OnDestroy() {
   UIView::OnDestroy();
-  _timer.Cancel();
+  _page.Stop();
 }
 
 void LimitedMallView::Register() {

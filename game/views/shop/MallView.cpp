@@ -228,7 +228,7 @@ void MallView::OnTabClick(int i) {
   _iTabType = i;
   _param->mallType = i == 1 ? MallType::CollectMall : MallType::LingYuMall;
   std::weak_ptr<UIView> weak = weak_from_this();
-  _currency.Watch(Flag(), [weak](std::int32_t n) {
+  _page.WatchCurrency(Flag(), [weak](std::int32_t n) {
     if (auto v = Locked<MallView>(weak)) v->ChangeValue(n);
   });
   RefreshUI();
@@ -246,7 +246,6 @@ void MallView::RefreshUI() {
   ChangeValue(HeldByFlag(Flag()));
   LoadCurrencyIcon(c->RefreshImage, Flag()).Forget();
   LoadCurrencyIcon(c->ConsumablesImage, Flag()).Forget();
-  _endTime = static_cast<std::int64_t>(std::trunc(collect ? mall->CollectMallRefreshTime : mall->GetRefreshTime(MallType::LingYuMall)));
   std::weak_ptr<UIView> weak = weak_from_this();
   const MallType type = Type();
   _callBack = [weak, type] {
@@ -267,24 +266,8 @@ void MallView::RefreshGridList(std::vector<MallItemData> list) {
   MallViewController* c = _controller.Get();
   MallModel* mall = Mall();
   if (c == nullptr || mall == nullptr) return;
-  const std::int64_t now = Now();
-  _endTime = static_cast<std::int64_t>(
-      std::trunc(Type() == MallType::CollectMall ? mall->CollectMallRefreshTime : mall->LingYuMallRefreshTime));
-  UpDateTime(now, _endTime, _callBack);
-  if (c->GridView) {
-    c->GridView->SetItems(std::move(list));
-    c->GridView->ScrollToTop();
-  }
-}
-
-void MallView::UpDateTime(std::int64_t ts, std::int64_t endTime, std::function<void()> callBack) {
-  Engine::Ref<Engine::Text> text = _controller ? _controller->TimeText : Engine::Ref<Engine::Text>();
-  _timer.Start(
-      static_cast<double>(static_cast<float>(endTime - ts)),
-      [text](std::int64_t left) {
-        if (text) text->SetText(StaticHelper::SecondsToCD(left, "后刷新"));
-      },
-      std::move(callBack), ViewObject());
+  _page.CountDown(c->TimeText, mall->GetRefreshTime(Type()), _callBack, ViewObject());
+  ShopPage::Fill(c->GridView, std::move(list), true);
 }
 
 void MallView::ChangeValue(std::int32_t value) {
@@ -315,15 +298,13 @@ void MallView::onClickConsumablesAddBtn() {
 
 void MallView::OnClose() {
   // Shown again, the page starts its countdown anew; closed, it keeps none.
-  _timer.Cancel();
-  _currency.Stop();
+  _page.Stop();
   UIView::OnClose();
 }
 
 void MallView::OnDestroy() {
   UIView::OnDestroy();
-  _timer.Cancel();
-  _currency.Stop();
+  _page.Stop();
 }
 
 void MallView::Register() {

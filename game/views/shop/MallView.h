@@ -2,7 +2,7 @@
 // The page of one currency shop in the store: the grid of offers
 // (MallGridView of MallItem cells, virtualised), the countdown to the
 // shop's refresh on unscaled time (at its end the shop regenerates) and the
-// paid refresh. It sets up at each showing and stops its countdown and
+// paid refresh, on the shops' ShopPage. It sets up at each showing and stops its countdown and
 // currency listening when closed. Main thread only.
 #include <cstdint>
 #include <functional>
@@ -19,6 +19,7 @@
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
+#include "game/views/shop/ShopPage.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
@@ -117,14 +118,13 @@ class MallView : public ZEL::Core::UI::UIView {
   void OnTabClick(int i);
   void RefreshUI();
   void RefreshGridList(std::vector<MallItemData> list);
-  void UpDateTime(std::int64_t ts, std::int64_t endTime, std::function<void()> callBack);
   void ChangeValue(std::int32_t value);
   void onClickRefreshBtn();
   void onClickConsumablesAddBtn();
   void onClickCloseBtn() { Close(); }
 
   MallType Type() const;
-  const ShopKit::Countdown& Timer() const { return _timer; }
+  const ShopKit::Countdown& Timer() const { return _page.Timer(); }
   std::int32_t RefreshPrice() const;
 
   static void Register();
@@ -140,11 +140,10 @@ class MallView : public ZEL::Core::UI::UIView {
 
   Engine::Ref<MallViewController> _controller;
   std::shared_ptr<MallViewParam> _param;
-  ShopKit::Countdown _timer;
-  std::int64_t _endTime = 0;
+  ShopPage _page;
+  // Regenerates the shop when its countdown ends.
   std::function<void()> _callBack;
   int _iTabType = 0;
-  ShopKit::CurrencyWatch _currency;
 };
 
 }  // namespace App::Runtime::View

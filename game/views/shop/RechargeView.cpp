@@ -95,13 +95,10 @@ void RechargeView::OnShow() {
     _atlasHeld = true;
     ResManager::LoadSpriteAtlasAsync(kBindResKey).Forget();
   }
-  if (_refresh == nullptr) {
-    std::weak_ptr<UIView> weak = weak_from_this();
-    _refresh = ZEL::Event::TypeEventSystem::Global().Register<MallRefreshEvent>(
-        Engine::Delegate<void(const MallRefreshEvent&)>([weak](const MallRefreshEvent&) {
-          if (auto v = std::dynamic_pointer_cast<RechargeView>(weak.lock())) v->OnRefreshUI();
-        }));
-  }
+  std::weak_ptr<UIView> weak = weak_from_this();
+  _page.OnMallRefresh([weak] {
+    if (auto v = std::dynamic_pointer_cast<RechargeView>(weak.lock())) v->OnRefreshUI();
+  });
   RefreshUI();
 }
 
@@ -110,7 +107,7 @@ void RechargeView::RefreshUI() {
   RechargeViewController* c = _controller.Get();
   if (rules == nullptr || c == nullptr || !c->GridView) return;
   auto packs = rules->GetRechageItemDatas();
-  if (!packs.empty()) c->GridView->SetItems(std::move(packs));
+  if (!packs.empty()) ShopPage::Fill(c->GridView, std::move(packs), false);
 }
 
 void RechargeView::OnRefreshUI() { RefreshUI(); }
@@ -119,14 +116,12 @@ void RechargeView::OnClose() {
   if (_atlasHeld) ResManager::Unload(kBindResKey);
   _atlasHeld = false;
   UIView::OnClose();
-  if (_refresh) _refresh->Unregister();
-  _refresh.reset();
+  _page.Stop();
 }
 
 void RechargeView::OnDestroy() {
   UIView::OnDestroy();
-  if (_refresh) _refresh->Unregister();
-  _refresh.reset();
+  _page.Stop();
 }
 
 void RechargeView::Register() {

@@ -1,7 +1,8 @@
 #pragma once
 // Real money: the top-up list (a virtualised grid of the "LingYu" packs; a
 // tap on a cell starts that pack's purchase through the mall, whose payment
-// flow credits it once the game server has it paid). Main thread only.
+// flow credits it once the game server has it paid), on the shops'
+// ShopPage. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
+#include "game/views/shop/ShopPage.h"
 #include "platform/content/Assets.h"
 #include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
@@ -77,7 +79,7 @@ class RechargeView : public ZEL::Core::UI::UIView {
 
  private:
   Engine::Ref<RechargeViewController> _controller;
-  std::shared_ptr<ZEL::Event::IUnregister> _refresh;
+  ShopPage _page;
   bool _atlasHeld = false;
 };
 

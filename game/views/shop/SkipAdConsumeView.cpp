@@ -27,15 +27,8 @@ void SkipAdConsumeView::OnCreate() {
   });
   OnClick(c->CancelButton, *this, [](SkipAdConsumeView& v) { v.Close(); });
   OnClick(c->ConfirmButton, *this, &SkipAdConsumeView::ConfirmConsumption);
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const auto bind = [weak](const Engine::Ref<ZEL::Core::UI::Widgets::ButtonHelper>& button, void (SkipAdConsumeView::*press)()) {
-    if (!button) return;
-    button->SetCallBack([weak, press] {
-      if (auto v = std::dynamic_pointer_cast<SkipAdConsumeView>(weak.lock())) (v.get()->*press)();
-    });
-  };
-  bind(c->MinusButton, &SkipAdConsumeView::MinusBtnClick);
-  bind(c->PlusButton, &SkipAdConsumeView::PlusBtnClick);
+  OnClick(c->MinusButton, *this, &SkipAdConsumeView::MinusBtnClick);
+  OnClick(c->PlusButton, *this, &SkipAdConsumeView::PlusBtnClick);
 }
 
 void SkipAdConsumeView::OnShow() {
