@@ -165,22 +165,23 @@ void LuckyView::UpdateOneDrawInfo() {
   const std::int64_t left = static_cast<std::int64_t>(_bindSystem->GetLastFreeTime(_selectPollId)) +
                             cfg.FreeRecoverTime() - static_cast<std::int64_t>(std::trunc(ZEL::Core::Utils::TimeUtil::CurrentUnixTime()));
   if (c->txtTime) c->txtTime->SetText(StaticHelper::SecondsToCD(left, "后免费"));
-  SetDrawInfo(LuckySystem::CheckIsItemEnough(cfg.OneCost()) ? cfg.OneCost() : cfg.OneCost2(), c->oneInfoIcon, c->oneText);
+  ShowPrice(cfg.OneCost(), cfg.OneCost2(), c->oneInfoIcon, c->oneText);
 }
 
 void LuckyView::UpdateTenDrawInfo() {
-  LuckyViewController* c = _controller.Get();
-  if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr) return;
-  const auto& cfg = *_curLuckyPoolData->Cfg;
-  SetDrawInfo(LuckySystem::CheckIsItemEnough(cfg.TenCost()) ? cfg.TenCost() : cfg.TenCost2(), c->tenInfoIcon, c->tenText);
+  if (LuckyViewController* c = _controller.Get(); c != nullptr && _curLuckyPoolData != nullptr && _curLuckyPoolData->Cfg)
+    ShowPrice(_curLuckyPoolData->Cfg->TenCost(), _curLuckyPoolData->Cfg->TenCost2(), c->tenInfoIcon, c->tenText);
 }
 
 void LuckyView::UpdateHundredDrawInfo() {
-  LuckyViewController* c = _controller.Get();
-  if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr) return;
-  const auto& cfg = *_curLuckyPoolData->Cfg;
-  SetDrawInfo(LuckySystem::CheckIsItemEnough(cfg.HundredCost()) ? cfg.HundredCost() : cfg.HundredCost2(),
-              c->hundredInfoIcon, c->hundredText);
+  if (LuckyViewController* c = _controller.Get(); c != nullptr && _curLuckyPoolData != nullptr && _curLuckyPoolData->Cfg)
+    ShowPrice(_curLuckyPoolData->Cfg->HundredCost(), _curLuckyPoolData->Cfg->HundredCost2(), c->hundredInfoIcon,
+              c->hundredText);
+}
+
+void LuckyView::ShowPrice(const ::cfg::item::Simple& cost, const ::cfg::item::Simple& otherwise,
+                          const Engine::Ref<Engine::Image>& icon, const Engine::Ref<Engine::Text>& text) {
+  SetDrawInfo(LuckySystem::CheckIsItemEnough(cost) ? cost : otherwise, icon, text);
 }
 
 void LuckyView::SetDrawInfo(const ::cfg::item::Simple& cost, const Engine::Ref<Engine::Image>& icon,
@@ -215,10 +216,8 @@ void LuckyView::OnClickBeginBtn() {
 void LuckyView::PlayBg(const std::string& name) {
   LuckyViewController* c = _controller.Get();
   if (c == nullptr) return;
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const std::uint64_t showing = ShowingNumber();
-  ShopKit::PlayOnce(c->BgSk.Get(), name, [weak, name, showing] {
-    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnBgAnimationEnd(name);
+  ShopKit::PlayOnce(c->BgSk.Get(), name, [showing = Showing(), name] {
+    if (auto v = showing.Lock<LuckyView>()) v->OnBgAnimationEnd(name);
   });
 }
 
@@ -296,53 +295,32 @@ void LuckyView::OnFlashEnd(Engine::Ref<Engine::SkeletalFigure> flash, bool isMuc
 }
 
 void LuckyView::PlayOneDrawEff() {
-  LuckyViewController* c = _controller.Get();
-  if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
-  _curPlayEffCount = 0;
-  _effectPlaying = true;
-  ViewKit::SetActive(c->topParent, false);
-  ViewKit::SetActive(c->bottomParent, false);
-  ViewKit::SetActive(c->oneFlashSkeleton, true);
-  ViewKit::SetActive(c->BgSk, false);
-  const auto& first = _bindSystem->TempRewardInfo().front();
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const std::uint64_t showing = ShowingNumber();
-  Engine::Ref<Engine::SkeletalFigure> flash = c->oneFlashSkeleton;
-  ShopKit::PlayOnce(flash.Get(), GetBoxAnimName(first ? LuckyModel::QualityOf(*first) : 0), [weak, showing, flash] {
-    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnFlashEnd(flash, false);
-  });
+  if (LuckyViewController* c = _controller.Get(); c != nullptr && _bindSystem != nullptr && !_bindSystem->TempRewardInfo().empty()) {
+    const auto& first = _bindSystem->TempRewardInfo().front();
+    PlayDrawEff(c->oneFlashSkeleton, GetBoxAnimName(first ? LuckyModel::QualityOf(*first) : 0), false);
+  }
 }
 
 void LuckyView::PlayTenDrawEff() {
-  LuckyViewController* c = _controller.Get();
-  if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
-  _curPlayEffCount = 0;
-  _effectPlaying = true;
-  ViewKit::SetActive(c->topParent, false);
-  ViewKit::SetActive(c->bottomParent, false);
-  ViewKit::SetActive(c->tenFlashSkeleton, true);
-  ViewKit::SetActive(c->BgSk, false);
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const std::uint64_t showing = ShowingNumber();
-  Engine::Ref<Engine::SkeletalFigure> flash = c->tenFlashSkeleton;
-  ShopKit::PlayOnce(flash.Get(), "10", [weak, showing, flash] {
-    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnFlashEnd(flash, false);
-  });
+  if (LuckyViewController* c = _controller.Get()) PlayDrawEff(c->tenFlashSkeleton, "10", false);
 }
 
 void LuckyView::PlayHundredDrawEff() {
+  // At the end of "flash2": the controls back, then the merged results.
+  if (LuckyViewController* c = _controller.Get()) PlayDrawEff(c->hundredFlashSkeleton, "flash2", true);
+}
+
+void LuckyView::PlayDrawEff(Engine::Ref<Engine::SkeletalFigure> flash, const std::string& animation, bool isMuch) {
   LuckyViewController* c = _controller.Get();
   if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
+  if (!isMuch) _curPlayEffCount = 0;
   _effectPlaying = true;
   ViewKit::SetActive(c->topParent, false);
   ViewKit::SetActive(c->bottomParent, false);
-  ViewKit::SetActive(c->hundredFlashSkeleton, true);
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const std::uint64_t showing = ShowingNumber();
-  Engine::Ref<Engine::SkeletalFigure> flash = c->hundredFlashSkeleton;
-  // At the end of "flash2": the controls back, then the merged results.
-  ShopKit::PlayOnce(flash.Get(), "flash2", [weak, showing, flash] {
-    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnFlashEnd(flash, true);
+  ViewKit::SetActive(flash, true);
+  if (!isMuch) ViewKit::SetActive(c->BgSk, false);
+  ShopKit::PlayOnce(flash.Get(), animation, [showing = Showing(), flash, isMuch] {
+    if (auto v = showing.Lock<LuckyView>()) v->OnFlashEnd(flash, isMuch);
   });
 }
 

@@ -79,6 +79,9 @@ class LuckyView : public ZEL::Core::UI::UIView {
   // when fewer are held; nothing for an item without a row or no icon.
   void SetDrawInfo(const ::cfg::item::Simple& cost, const Engine::Ref<Engine::Image>& icon,
                    const Engine::Ref<Engine::Text>& text);
+  // A draw's price row: its cost while enough of it is held, else the other.
+  void ShowPrice(const ::cfg::item::Simple& cost, const ::cfg::item::Simple& otherwise,
+                 const Engine::Ref<Engine::Image>& icon, const Engine::Ref<Engine::Text>& text);
   void PlayOneDrawEff();
   void PlayTenDrawEff();
   void PlayHundredDrawEff();
@@ -105,6 +108,9 @@ class LuckyView : public ZEL::Core::UI::UIView {
  private:
   void OnBgAnimationEnd(const std::string& name);
   void OnFlashEnd(Engine::Ref<Engine::SkeletalFigure> flash, bool isMuch);
+  // The draw's flash: the controls hidden while `animation` plays once, then
+  // OnFlashEnd (in this showing only).
+  void PlayDrawEff(Engine::Ref<Engine::SkeletalFigure> flash, const std::string& animation, bool isMuch);
   void PlayBg(const std::string& name);
   void OpenItemTip(std::int32_t itemId);
   void ShowMarks();
