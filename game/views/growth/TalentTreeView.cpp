@@ -87,7 +87,7 @@ void TalentTreeView::OnCreate() {
     std::weak_ptr<UIView> weak = weak_from_this();
     c->elixirScrollView->onFilled = [weak](TalentElixirHolder& holder) {
       auto view = std::dynamic_pointer_cast<TalentTreeView>(weak.lock());
-      if (view != nullptr && holder.elixirButton) view->Register(holder.elixirButton.Get());
+      if (view != nullptr && holder.buttonHelper) view->Register(holder.buttonHelper.Get());
     };
   }
 }
@@ -255,30 +255,16 @@ void TalentTreeView::CloseGoodsContent() {
 
 void TalentTreeView::Register(TalentElixirButton* button) {
   if (button == nullptr) return;
-  for (const auto& b : _talentElixirButtons)
-    if (b.Get() == button) return;
   button->screen = std::static_pointer_cast<TalentTreeView>(shared_from_this());
-  _talentElixirButtons.emplace_back(button);
-}
-
-void TalentTreeView::Unregister(TalentElixirButton* button) {
-  std::erase_if(_talentElixirButtons, [button](const auto& b) { return !b || b.Get() == button; });
+  _presses->Add(button);
 }
 
 void TalentTreeView::ClearTalentElixirButton() {
   // A hold cut short here still gets its save.
-  for (const auto& b : _talentElixirButtons)
-    if (TalentElixirButton* button = b.Get()) button->StopHold();
-  _talentElixirButtons.clear();
+  _presses->StopAll();
 }
 
-void TalentTreeView::Tick() {
-  // Over a snapshot: a button whose item runs out leaves the list and
-  // rebuilds the panel from inside its own check.
-  const auto buttons = _talentElixirButtons;
-  for (const auto& b : buttons)
-    if (TalentElixirButton* button = b.Get()) button->UpdatePress();
-}
+void TalentTreeView::Tick() { _presses->Tick(); }
 
 void TalentTreeView::OnCloseClick() {
   Close();
@@ -309,7 +295,7 @@ void TalentTreeView::OnClose() {
 
 void TalentTreeView::OnDestroy() {
   StopListening();
-  _talentElixirButtons.clear();
+  _presses->Clear();
   UIView::OnDestroy();
 }
 

@@ -99,8 +99,7 @@ class TalentTreeView : public ZEL::Core::UI::UIView {
   // The tree shown (none before a tree was chosen).
   const TalentTreeInfo* CurrentTree() const { return _curTalentTreeInfo; }
   int CurrentPlace() const { return _curIndex; }
-  const std::vector<Engine::Ref<TalentElixirButton>>& TalentElixirButtons() const { return _talentElixirButtons; }
-  void Unregister(TalentElixirButton* button);
+  const std::vector<Engine::Ref<HeldItemButton>>& TalentElixirButtons() const { return _presses->Buttons(); }
   // The goods list last built.
   const std::vector<std::int32_t>& GoodsList() const { return _templList; }
 
@@ -123,7 +122,7 @@ class TalentTreeView : public ZEL::Core::UI::UIView {
   int _curIndex = 0;
   std::string _lastItemFlag;
   std::vector<std::int32_t> _templList;
-  std::vector<Engine::Ref<TalentElixirButton>> _talentElixirButtons;
+  std::shared_ptr<HeldItemPresses> _presses = std::make_shared<HeldItemPresses>();
   bool _listening = false;
   bool _ticking = false;
 };

@@ -236,7 +236,7 @@ void VitalSpiritView::OnOpenElixirClick() {
   });
   if (c->elixirScrollView) {
     if (rows.empty()) {
-      onElixirButtonHelpers.clear();
+      _presses->Clear();
       c->elixirScrollView->Clear();
     } else {
       c->elixirScrollView->SetItems(std::move(rows));
@@ -260,14 +260,8 @@ void VitalSpiritView::CloseElixirPanel() {
 
 void VitalSpiritView::Register(ElixirButtonHelper* button) {
   if (button == nullptr) return;
-  for (const auto& b : onElixirButtonHelpers)
-    if (b.Get() == button) return;
   button->screen = std::static_pointer_cast<VitalSpiritView>(shared_from_this());
-  onElixirButtonHelpers.emplace_back(button);
-}
-
-void VitalSpiritView::Unregister(ElixirButtonHelper* button) {
-  std::erase_if(onElixirButtonHelpers, [button](const auto& b) { return !b || b.Get() == button; });
+  _presses->Add(button);
 }
 
 void VitalSpiritView::StartTick() {
@@ -285,13 +279,7 @@ void VitalSpiritView::StopTick() {
     updates->RemoveUpdateListener(Engine::Action(this, &VitalSpiritView::Tick));
 }
 
-void VitalSpiritView::Tick() {
-  // Over a snapshot: a button whose elixir runs out leaves the list and
-  // rebuilds the panel from inside its own check.
-  const auto buttons = onElixirButtonHelpers;
-  for (const auto& b : buttons)
-    if (ElixirButtonHelper* button = b.Get()) button->UpdatePress();
-}
+void VitalSpiritView::Tick() { _presses->Tick(); }
 
 void VitalSpiritView::showspiritcurve(Engine::Vector3 start) {
   VitalSpiritViewController* c = _c.Get();
@@ -362,15 +350,14 @@ void VitalSpiritView::OnCloseClick() {
 void VitalSpiritView::OnClose() {
   UIView::OnClose();
   StopTick();
-  for (const auto& b : onElixirButtonHelpers)
-    if (ElixirButtonHelper* button = b.Get()) button->StopHold();
+  _presses->StopHolds();
   for (const auto& e : _emitters)
     if (Engine::UIParticles* emitter = e.Get()) emitter->Clear();
 }
 
 void VitalSpiritView::OnDestroy() {
   StopTick();
-  onElixirButtonHelpers.clear();
+  _presses->Clear();
   if (_levelChange) _levelChange->Unregister();
   if (_expChange) _expChange->Unregister();
   _levelChange.reset();

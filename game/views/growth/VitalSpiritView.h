@@ -89,8 +89,7 @@ class VitalSpiritView : public ZEL::Core::UI::UIView {
   void RefreshTexts();
 
   // The elixir buttons registered with the per-frame check.
-  const std::vector<Engine::Ref<ElixirButtonHelper>>& ElixirButtons() const { return onElixirButtonHelpers; }
-  void Unregister(ElixirButtonHelper* button);
+  const std::vector<Engine::Ref<HeldItemButton>>& ElixirButtons() const { return _presses->Buttons(); }
   // The emitters of the particles (one per start position), for tests.
   const std::vector<Engine::Ref<Engine::UIParticles>>& Emitters() const { return _emitters; }
 
@@ -113,7 +112,7 @@ class VitalSpiritView : public ZEL::Core::UI::UIView {
   Engine::Ref<VitalSpiritViewController> _c;
   VitalSpiritSystem* _system = nullptr;
   VitalSpiritModel* _model = nullptr;
-  std::vector<Engine::Ref<ElixirButtonHelper>> onElixirButtonHelpers;
+  std::shared_ptr<HeldItemPresses> _presses = std::make_shared<HeldItemPresses>();
   std::vector<Engine::Ref<Engine::UIParticles>> _emitters;
   std::vector<Engine::Vector2> _emitterStarts;
   std::shared_ptr<ZEL::Event::IUnregister> _levelChange, _expChange;

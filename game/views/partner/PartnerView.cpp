@@ -335,7 +335,7 @@ void PartnerView::OnOpenGiftPanelClick() {
   ViewKit::SetActive(c->GiftsScrollView, true);
   std::vector<GiftData> gifts = _partnerSystem->GetCurPartnerGifts();
   if (gifts.empty()) {
-    c->GiftsScrollView->ClearVisibleItems();
+    c->GiftsScrollView->Clear();
   } else {
     c->GiftsScrollView->SetItems(std::move(gifts));
   }
@@ -343,14 +343,8 @@ void PartnerView::OnOpenGiftPanelClick() {
 
 void PartnerView::Register(GiftItemButtonHelper* button) {
   if (button == nullptr) return;
-  for (const auto& b : onGiftItemButtonHelper)
-    if (b.Get() == button) return;
   button->screen = std::static_pointer_cast<PartnerView>(shared_from_this());
-  onGiftItemButtonHelper.emplace_back(button);
-}
-
-void PartnerView::Unregister(GiftItemButtonHelper* button) {
-  std::erase_if(onGiftItemButtonHelper, [button](const auto& b) { return !b || b.Get() == button; });
+  _presses->Add(button);
 }
 
 void PartnerView::Tick() {
@@ -359,9 +353,7 @@ void PartnerView::Tick() {
     c->FemaleInfoButton->transform()->GetChild(0)->sceneObject()->SetActive(ViewKit::IsActive(c->FemaleInfoPanel));
   // Over a snapshot: a gift that runs out takes its button off the list
   // and rebuilds the gift list from inside its own check.
-  const auto buttons = onGiftItemButtonHelper;
-  for (const auto& b : buttons)
-    if (GiftItemButtonHelper* button = b.Get()) button->UpdatePress();
+  _presses->Tick();
 }
 
 const std::string* PartnerView::DrawConversation(const std::vector<std::string>& lines) {
@@ -457,8 +449,8 @@ void PartnerView::OnClose() {
   UIView::OnClose();
   StopListening();
   RestoreMusic();
-  for (const auto& b : onGiftItemButtonHelper)
-    if (GiftItemButtonHelper* button = b.Get()) button->time = 0.0f;
+  for (const auto& b : _presses->Buttons())
+    if (auto* button = dynamic_cast<GiftItemButtonHelper*>(b.Get())) button->time = 0.0f;
 }
 
 void PartnerView::OnDestroy() {
@@ -466,7 +458,7 @@ void PartnerView::OnDestroy() {
   RestoreMusic();
   if (!_figureKey.empty() && (ResManager::IsLoaded(_figureKey) || ResManager::IsLoading(_figureKey)))
     ResManager::Unload(_figureKey);
-  onGiftItemButtonHelper.clear();
+  _presses->Clear();
   if (ResManager::IsLoaded(kAtlas)) ResManager::Unload(kAtlas);
   UIView::OnDestroy();
 }

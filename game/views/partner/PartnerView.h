@@ -100,9 +100,8 @@ class PartnerView : public ZEL::Core::UI::UIView {
 
   int CurSelectedIndex() const { return curSelectedIndex; }
   const std::vector<std::string>& ConversationList() const { return conversationList; }
-  const std::vector<Engine::Ref<GiftItemButtonHelper>>& GiftButtons() const { return onGiftItemButtonHelper; }
+  const std::vector<Engine::Ref<HeldItemButton>>& GiftButtons() const { return _presses->Buttons(); }
   void Register(GiftItemButtonHelper* button);
-  void Unregister(GiftItemButtonHelper* button);
   // The small love effect and the two hold effects, for the gift buttons.
   void ShowLoveEffect();
   void ShowHoldEffects(float heldTime);
@@ -133,7 +132,7 @@ class PartnerView : public ZEL::Core::UI::UIView {
   std::int32_t _partnerID = 0;
   std::vector<std::string> conversationList;
   float _needTotalFavorability = 0.0f;
-  std::vector<Engine::Ref<GiftItemButtonHelper>> onGiftItemButtonHelper;
+  std::shared_ptr<HeldItemPresses> _presses = std::make_shared<HeldItemPresses>();
   std::vector<std::int32_t> partNerIDs;
   std::string _figureKey;
   // The player's music volume when the screen lowered it; < 0 when not lowered.
