@@ -16,7 +16,7 @@
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/views/battle/BattleHud.h"
 #include "game/views/battle/BattleStepView.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/PlaySprites.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ui/SkeletalFigure.h"
 

@@ -1,5 +1,4 @@
 #include "game/views/play/MainView.h"
-#include "game/views/play/PlayHelpers.h"
 
 #include <algorithm>
 #include <exception>
@@ -26,7 +25,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/play/ItemMainPlot.h"
 #include "game/views/play/PlayScreenSeams.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/PlaySprites.h"
 #include "game/views/plotshop/BuyItemView.h"
 #include "game/views/plotshop/RobberyEventView.h"
 #include "platform/content/Content.h"
@@ -40,9 +39,8 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using PlayHelpers::Life;
-using PlayHelpers::SetActive;
-using PlayHelpers::SetActiveOf;
+using ViewKit::Life;
+using ViewKit::SetActive;
 
 using Engine::IsNull;
 using ZEL::Event::TypeEventSystem;
@@ -382,7 +380,7 @@ void MainView::RefreshPlotUI() {
   Engine::Transform* petFrame = nullptr;
   if (!IsNull(c->Pet) && c->Pet->transform()->parent() != nullptr) petFrame = c->Pet->transform()->parent()->parent();
   if (petFrame != nullptr) petFrame->sceneObject()->SetActive(!battle);
-  SetActiveOf(c->kSkeletonRect, !battle);
+  SetActive(c->kSkeletonRect, !battle);
   if (!battle) SetActive(c->kNewSkeletonHurt, false);
   const auto& special = ConfigManager::Tables().Vertical().SpecialPlotList();
   if (std::find(special.begin(), special.end(), CurrPlotDefine->ID()) == special.end()) PlotImagerEffect();
@@ -432,7 +430,7 @@ Engine::Routine MainView::RefreshPlotList(std::weak_ptr<MainView> self) {
 }
 
 void MainView::SetMask(bool isActive) {
-  if (MainViewController* c = Elements()) SetActiveOf(c->BtnMask, isActive);
+  if (MainViewController* c = Elements()) SetActive(c->BtnMask, isActive);
 }
 
 void MainView::AddNeedShowInfo(const std::string& label, std::int32_t change, bool lower) {

@@ -13,17 +13,16 @@
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/play/MainView.h"
-#include "game/views/play/PlaySprites.h"
-#include "game/views/play/PlayHelpers.h"
+#include "game/views/common/PlaySprites.h"
+#include "game/views/common/ViewKit.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using PlayHelpers::Life;
-using PlayHelpers::SetActive;
-using PlayHelpers::SetActiveOf;
+using ViewKit::Life;
+using ViewKit::SetActive;
 
 using Engine::IsNull;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;

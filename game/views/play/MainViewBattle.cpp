@@ -16,15 +16,15 @@
 #include "game/core/seams/Notices.h"
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/views/play/MainView.h"
-#include "game/views/play/PlayHelpers.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/common/PlaySprites.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "platform/ui/SkeletalFigure.h"
 
 namespace App::Runtime::View {
 
 using Engine::IsNull;
-using PlayHelpers::SetActive;
+using ViewKit::SetActive;
 using ZEL::App::Config::ConfigManager;
 
 namespace {

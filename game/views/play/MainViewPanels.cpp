@@ -23,8 +23,8 @@
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/views/play/MainView.h"
 #include "game/views/plotshop/RobSureView.h"
-#include "game/views/play/PlayHelpers.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/common/PlaySprites.h"
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/content/SkeletalData.h"
@@ -35,9 +35,8 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using PlayHelpers::Life;
-using PlayHelpers::SetActive;
-using PlayHelpers::SetActiveOf;
+using ViewKit::Life;
+using ViewKit::SetActive;
 
 using ::cfg::FubenType;
 using Engine::IsNull;

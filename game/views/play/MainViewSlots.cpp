@@ -28,7 +28,6 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/play/ItemMainSoul.h"
 #include "game/views/play/MainView.h"
-#include "game/views/play/PlayHelpers.h"
 #include "game/views/bag/ItemBagView.h"
 #include "game/views/treasure/TreasureDetailedView.h"
 
@@ -522,7 +521,7 @@ void MainView::HookSlots() {
     if (Engine::Transform* lock = c->BagBtn->transform()->Find("imgLock"))
       if (auto* button = lock->sceneObject()->GetComponent<Engine::Button>())
         OnClick(Engine::Ref<Engine::Button>(button), *this, [](MainView& v) { v.onClickBagLockBtn(); });
-  for (auto* t : {&c->itemSoulPlace, &c->itemSoul, &c->itemTreasure}) PlayHelpers::SetActive(*t, false);
+  for (auto* t : {&c->itemSoulPlace, &c->itemSoul, &c->itemTreasure}) ViewKit::SetActive(*t, false);
   if (!c->rectTransTreaEffs.empty() && !IsNull(c->rectTransTreaEffs[0]))
     v3InitPos = c->rectTransTreaEffs[0]->transform()->localPosition();
   for (const auto& eff : c->rectTransTreaEffs)

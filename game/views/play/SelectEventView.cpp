@@ -7,7 +7,7 @@
 #include "framework/ui/core/ViewBinding.h"
 #include "game/core/plot/PlotLockManager.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/PlaySprites.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 

@@ -12,6 +12,7 @@
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameEvents.h"
+#include "game/core/userdata/GlobalUserData.h"
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
@@ -25,7 +26,6 @@
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
-#include "game/views/play/PlayHelpers.h"
 #include "game/views/plotshop/GhostTipsView.h"
 #include "game/views/soul/SoulDetailedView.h"
 #include "game/views/treasure/TreasureDetailedView.h"
@@ -52,7 +52,7 @@ T* Model() {
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 std::int32_t Gold() {
-  const GlobalUserData* life = PlayHelpers::Life();
+  const GlobalUserData* life = ViewKit::Life();
   return life != nullptr ? life->stone() : 0;
 }
 
@@ -132,7 +132,7 @@ void BuyItemView::OnCreate() {
   OnClick(c->Btn, *this, [](BuyItemView&) {
     if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<GhostTipsView>().Forget();
   });
-  for (auto* t : {&c->itemConsumable, &c->itemTreasure, &c->itemSoul}) PlayHelpers::SetActive(*t, false);
+  for (auto* t : {&c->itemConsumable, &c->itemTreasure, &c->itemSoul}) ViewKit::SetActive(*t, false);
 }
 
 // The shop is cached across lives: the hooks on the run's gold and period
@@ -143,7 +143,7 @@ void BuyItemView::OnShow() {
   _finished = false;
   Unhook();
   auto weak = std::weak_ptr<BuyItemView>(std::static_pointer_cast<BuyItemView>(shared_from_this()));
-  if (GlobalUserData* life = PlayHelpers::Life()) {
+  if (GlobalUserData* life = ViewKit::Life()) {
     _hooks.push_back(life->RefreshStone.Register([weak] {
       if (auto v = weak.lock()) v->RefreshSelfStone();
     }));
@@ -212,11 +212,11 @@ void BuyItemView::SetItemType(const std::string& type) {
 void BuyItemView::DrawOffer() {
   BuyItemViewController* c = Elements();
   if (_itemType == "Soul") {
-    if (c != nullptr) PlayHelpers::SetActiveOf(c->btnDanyaoDiscount, false);
+    if (c != nullptr) ViewKit::SetActive(c->btnDanyaoDiscount, false);
     _itemsShowList.clear();
     if (auto* souls = System<GeneralSoulSystem>()) _itemsShowList = souls->getRandomSoulList();
   } else if (_itemType == "Consumable") {
-    if (c != nullptr) PlayHelpers::SetActiveOf(c->btnDanyaoDiscount, _talentTreeUpgradeCfg != nullptr);
+    if (c != nullptr) ViewKit::SetActive(c->btnDanyaoDiscount, _talentTreeUpgradeCfg != nullptr);
     _itemsShowList.clear();
     if (auto* pills = System<ConsumableSystem>()) _itemsShowList = pills->getRandomItemList();
   }
@@ -373,12 +373,12 @@ void BuyItemView::RefreshWatchBtnUI() {
   if (c == nullptr) return;
   const std::int32_t allowance = AdAllowance();
   if (allowance == 0) {
-    PlayHelpers::SetActiveOf(c->watchAdBtn, false);
+    ViewKit::SetActive(c->watchAdBtn, false);
     if (!IsNull(c->_buttonRefreshGeneral))
       c->_buttonRefreshGeneral->transform()->SetLocalPosition(Engine::Vector3(0.0f, -284.0f, 0.0f));
     return;
   }
-  PlayHelpers::SetActiveOf(c->watchAdBtn, true);
+  ViewKit::SetActive(c->watchAdBtn, true);
   auto* model = Model<GeneralSoulModel>();
   const std::int32_t watched = model != nullptr ? model->WatchADNum : 0;
   bCanWatch = allowance - watched > 0;

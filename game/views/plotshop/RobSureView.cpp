@@ -4,8 +4,9 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/views/play/PlayHelpers.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/core/userdata/GlobalUserData.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/common/PlaySprites.h"
 
 #include "game/views/plotshop/PlotPopupKit.h"
 
@@ -46,7 +47,7 @@ void RobSureView::OnShow() {
   UIView::OnShow();
   _isShowOK = false;
   _atTop = false;
-  const GlobalUserData* life = PlayHelpers::Life();
+  const GlobalUserData* life = ViewKit::Life();
   const auto* current = life != nullptr ? life->PromotionCtrl().CurPeriodDefine() : nullptr;
   const auto& next = life != nullptr ? life->PromotionCtrl().NextLvlPeriodDefines() : std::nullopt;
   RobSureViewController* c = Elements();

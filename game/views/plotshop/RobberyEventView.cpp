@@ -4,7 +4,7 @@
 
 #include "framework/manager/RoutineManager.h"
 #include "framework/ui/core/UIManager.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/PlaySprites.h"
 
 #include "game/views/plotshop/PlotPopupKit.h"
 
