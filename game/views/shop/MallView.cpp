@@ -1,12 +1,10 @@
 #include "game/views/shop/MallView.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/widgets/ColorString.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
-#include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/mall/MallSystem.h"
 #include "game/views/common/ViewKit.h"

@@ -1,6 +1,5 @@
 #include "game/views/shop/RechargeView.h"
 
-#include "framework/event/TypeEventSystem.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "framework/ui/core/ViewBinding.h"
