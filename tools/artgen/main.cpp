@@ -724,6 +724,8 @@ int main(int argc, char** argv) {
   // The talent tree screens: the four title backgrounds and the upgrade effect.
   for (int i = 1; i <= 4; ++i) need("CommonAtlas", "Changqiang_Frame_2_" + std::to_string(i), styled(Style::Banner));
   figure("FX_TianFu_SkeletonData", "FX_TianFu_Up", 4);
+  // The soul level-up's effect, played by name before the level tips open.
+  figure("JiangHun_Lvup_SkeletonData", "jianghun_Lvup", 4);
   // The shop screens' effects, played by name.
   for (const char* a : {"idle", "start", "shake", "idle2"}) figure("LuckyBox_SkeletonData", a, 3);
   for (const char* a : {"idle", "1.Bule", "2.Violet", "3.Orange", "4.Red", "10", "flash2"}) figure("LuckyFlash_SkeletonData", a, 4);
@@ -747,6 +749,8 @@ int main(int argc, char** argv) {
   need("CommonAtlas", "Di_16_2", styled(Style::Tab));
   need("CommonAtlas", "Di_16_1", styled(Style::Tab, "off"));
   atlases["BaowuAtlas"];
+  // The weapons bag's atlas, loaded before its first showing.
+  atlases["GongFaAtlas"];
   // The bag's banners (outside a life and inside one) and the ornaments of
   // its banner, one set per bag.
   for (const char* banner : {"Bag_Frame_1_1", "Bag_Frame_1_2"}) need("ItemBagViewAtlas", banner, styled(Style::Banner));

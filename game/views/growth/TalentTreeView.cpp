@@ -26,9 +26,6 @@
 namespace App::Runtime::View {
 
 using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Manager::ResManager;
 using TreeType = ::cfg::TalentTreeType;
@@ -74,9 +71,8 @@ Engine::Task<void> TalentTreeView::OnPreload() { co_await ResManager::LoadSprite
 void TalentTreeView::OnCreate() {
   UIView::OnCreate();
   _system = Trees();
-  auto* c = ControllerAs<TalentTreeViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->closeBtn, *this, &TalentTreeView::OnCloseClick);
   OnClick(c->resetBtn, *this, &TalentTreeView::OnResetClick);
   OnClick(c->goodsBtn, *this, &TalentTreeView::OnGoodsClick);
@@ -94,10 +90,9 @@ void TalentTreeView::OnCreate() {
 
 void TalentTreeView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<TalentTreeViewParam>();
   // The user record's jump gives no tree: the one shown last (the first
   // tree the first time) rather than an empty screen.
-  _curIndex = _param != nullptr ? PlaceOf(_param->type) : LastPlace();
+  _curIndex = Param() != nullptr ? PlaceOf(Param()->type) : LastPlace();
   UpdateTalentTreeInfo();
   CloseGoodsContent();
   if (_system != nullptr && !_listening) {
@@ -121,7 +116,7 @@ void TalentTreeView::UpdateTalentTreeInfo() {
     auto loaded = co_await ResManager::LoadSpriteAsync("CommonAtlas", sprite);
     auto view = showing.Lock<TalentTreeView>();
     if (view == nullptr || loaded == nullptr) co_return;
-    if (TalentTreeViewController* c = view->_controller.Get(); c != nullptr && c->TopBg) c->TopBg->SetSprite(loaded);
+    if (TalentTreeViewController* c = view->Elements(); c != nullptr && c->TopBg) c->TopBg->SetSprite(loaded);
   }(Showing(), _curTalentTreeInfo->titleBgRes)
       .Forget();
   const Engine::Delegate<void(std::int32_t)> listener(this, &TalentTreeView::OnConsumValueChange);
@@ -132,14 +127,14 @@ void TalentTreeView::UpdateTalentTreeInfo() {
 }
 
 void TalentTreeView::ChangeRedPoint() {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c == nullptr || _curTalentTreeInfo == nullptr || !c->GoodRedPoint) return;
   const std::string path = RedDotSystem::GetPathByType(static_cast<std::int32_t>(_curTalentTreeInfo->type));
   if (!path.empty()) c->GoodRedPoint->HandAddRegister(path + "/物品");
 }
 
 void TalentTreeView::RefreshUI() {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c == nullptr || _curTalentTreeInfo == nullptr) return;
   if (Item* currency = ItemHelper::GetItemByFlag(_curTalentTreeInfo->itemFalgName)) {
     const std::int32_t id = currency->ID();
@@ -150,7 +145,7 @@ void TalentTreeView::RefreshUI() {
         auto loaded = co_await ResManager::LoadSpriteAsync(atlas, icon);
         auto view = showing.Lock<TalentTreeView>();
         if (view == nullptr || loaded == nullptr) co_return;
-        if (TalentTreeViewController* cc = view->_controller.Get(); cc != nullptr && cc->consumIcon)
+        if (TalentTreeViewController* cc = view->Elements(); cc != nullptr && cc->consumIcon)
           cc->consumIcon->SetSprite(loaded);
       }(Showing(), row->AltasName(), row->Icon())
           .Forget();
@@ -161,13 +156,13 @@ void TalentTreeView::RefreshUI() {
 }
 
 void TalentTreeView::SetGridViewData() {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c == nullptr || _curTalentTreeInfo == nullptr || _system == nullptr || !c->GridView) return;
   c->GridView->SetItems(_system->GetTalentNodeShowListByType(_curTalentTreeInfo->type));
 }
 
 void TalentTreeView::OnConsumValueChange(std::int32_t count) {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c != nullptr && c->consumText) c->consumText->SetText(std::to_string(count));
 }
 
@@ -176,7 +171,7 @@ void TalentTreeView::OnClickLeftBtn() {
   _curIndex = (_curIndex + n - 1) % n;
   UpdateTalentTreeInfo();
   RefreshUI();
-  if (TalentTreeViewController* c = _controller.Get(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
+  if (TalentTreeViewController* c = Elements(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
     OnGoodsClick();
 }
 
@@ -185,12 +180,12 @@ void TalentTreeView::OnClickRightBtn() {
   _curIndex = (_curIndex + 1) % n;
   UpdateTalentTreeInfo();
   RefreshUI();
-  if (TalentTreeViewController* c = _controller.Get(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
+  if (TalentTreeViewController* c = Elements(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
     OnGoodsClick();
 }
 
 void TalentTreeView::OnGoodsClick() {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c == nullptr || _curTalentTreeInfo == nullptr) return;
   _templList.clear();
   const ItemHelper::ItemList goods =
@@ -250,7 +245,7 @@ void TalentTreeView::OnResetClick() {
 }
 
 void TalentTreeView::CloseGoodsContent() {
-  if (TalentTreeViewController* c = _controller.Get()) ViewKit::SetActive(c->elixirScrollView, false);
+  if (TalentTreeViewController* c = Elements()) ViewKit::SetActive(c->elixirScrollView, false);
 }
 
 void TalentTreeView::Register(TalentElixirButton* button) {

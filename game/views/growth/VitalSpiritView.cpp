@@ -23,8 +23,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 namespace {
 
@@ -77,11 +75,10 @@ Engine::Task<void> VitalSpiritView::OnPreload() {
 
 void VitalSpiritView::OnCreate() {
   UIView::OnCreate();
-  _c = ControllerAs<VitalSpiritViewController>();
   auto& architecture = QXArchitecture::Interface();
   _system = architecture.GetSystem<VitalSpiritSystem>();
   _model = architecture.GetModel<VitalSpiritModel>();
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr) return;
   auto weak = weak_from_this();
   OnClick(c->CloseBtn, *this, &VitalSpiritView::OnCloseClick);
@@ -132,7 +129,7 @@ void VitalSpiritView::OnCreate() {
 void VitalSpiritView::OnShow() {
   UIView::OnShow();
   if (_model != nullptr) _model->UpdateRefreshStatus();
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr) return;
   UpdateLevelInfo();
   CloseElixirPanel();
@@ -148,7 +145,7 @@ void VitalSpiritView::OnFocus() {
 }
 
 void VitalSpiritView::RefreshTexts() {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr || _model == nullptr) return;
   const std::pair<Engine::Ref<Engine::Text>, std::int32_t> values[] = {
       {c->textZHValue, _model->ZL}, {c->textJGValue, _model->XY}, {c->textZLValue, _model->JJ}, {c->textMLValue, _model->ML}};
@@ -160,7 +157,7 @@ void VitalSpiritView::RefreshTexts() {
 }
 
 void VitalSpiritView::UpdateLevelInfo() {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr || _model == nullptr) return;
   if (c->textTotalLevel) c->textTotalLevel->SetText(Fmt("等级: ", _model->Level));
   // One denominator throughout: the next level's RequiredExp; without a
@@ -189,7 +186,7 @@ void VitalSpiritView::Spend(int stat) {
     default: spent = _system->AddML(1); break;
   }
   RefreshTexts();
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (!spent || c == nullptr) return;
   const Engine::Ref<Engine::SkeletalFigure> figures[] = {c->AttriZnH, c->AttriJG, c->AttriZL, c->AttriML};
   Engine::SkeletalFigure* figure = figures[std::clamp(stat, 0, 3)].Get();
@@ -219,7 +216,7 @@ void VitalSpiritView::OnResetClick() {
 
 void VitalSpiritView::OnOpenElixirClick() {
   ViewKit::PlaySound(kPanelSound);
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr) return;
   std::vector<ElixirData> rows;
   if (auto items = ItemHelper::GetItemListByJumpType(static_cast<std::int32_t>(::cfg::item::JumpType::JumpToZhenYuan),
@@ -250,7 +247,7 @@ void VitalSpiritView::OnOpenElixirClick() {
 }
 
 void VitalSpiritView::CloseElixirPanel() {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->elixirScrollView, false);
   ViewKit::SetActive(c->CloseElixirButton, false);
@@ -282,7 +279,7 @@ void VitalSpiritView::StopTick() {
 void VitalSpiritView::Tick() { _presses->Tick(); }
 
 void VitalSpiritView::showspiritcurve(Engine::Vector3 start) {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr || !c->Spiritroot || c->pointTrans.size() < 6) return;
   Engine::RectTransform* root = c->Spiritroot.Get();
   auto local = [root](const Engine::Ref<Engine::RectTransform>& t) {
@@ -315,7 +312,7 @@ void VitalSpiritView::showspiritcurve(Engine::Vector3 start) {
 }
 
 void VitalSpiritView::CheckIfUnlock() {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr || c->LockButtons.empty() || !c->LockButtons[0] || _model == nullptr) return;
   const auto* row = [] {
     for (const auto& r : ConfigManager::Tables().ContentUnlock().DataList())

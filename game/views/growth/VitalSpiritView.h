@@ -18,7 +18,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/widgets/ButtonHelper.h"
 #include "game/views/growth/VitalElixirScrollView.h"
 #include "platform/core/Delegate.h"
@@ -69,7 +69,7 @@ class VitalSpiritViewController
   static void Register();
 };
 
-class VitalSpiritView : public ZEL::Core::UI::UIView {
+class VitalSpiritView : public ZEL::Core::UI::ViewOf<VitalSpiritViewController> {
  public:
   static constexpr const char* kResetAd = "广告点4";
   static constexpr const char* kNoReset = "重置次数已用完";
@@ -109,7 +109,6 @@ class VitalSpiritView : public ZEL::Core::UI::UIView {
   void OnCloseClick();
   void Register(ElixirButtonHelper* button);
 
-  Engine::Ref<VitalSpiritViewController> _c;
   VitalSpiritSystem* _system = nullptr;
   VitalSpiritModel* _model = nullptr;
   std::shared_ptr<HeldItemPresses> _presses = std::make_shared<HeldItemPresses>();

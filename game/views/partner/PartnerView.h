@@ -19,7 +19,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/views/partner/PartnerWidgets.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -65,7 +65,7 @@ class PartnerViewController : public Engine::ComponentOf<PartnerViewController, 
   Engine::Ref<PartnerGiftsScrollView> GiftsScrollView;
 };
 
-class PartnerView : public ZEL::Core::UI::UIView {
+class PartnerView : public ZEL::Core::UI::ViewOf<PartnerViewController> {
  public:
   static constexpr const char* kAtlas = "PartnerIconAtlas";
   static constexpr const char* kFull = "当前已达到最大好感";
@@ -123,7 +123,6 @@ class PartnerView : public ZEL::Core::UI::UIView {
   void RestoreMusic();
   void ShowBubble(const std::vector<std::string>& lines);
 
-  Engine::Ref<PartnerViewController> _controller;
   PartnerModel* _partnerModel = nullptr;
   PartnerSystem* _partnerSystem = nullptr;
   int partnerCount = 0;

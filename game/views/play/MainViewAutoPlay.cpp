@@ -26,11 +26,9 @@ using PlayHelpers::SetActive;
 using PlayHelpers::SetActiveOf;
 
 using Engine::IsNull;
-using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
-
 
 void Toast(const std::string& text) {
   Seams::Notices::Toast(text);
@@ -56,7 +54,7 @@ void MainView::SetPlotPlayStatus(bool isAuto, bool isQuick, bool showTips) {
     tip = "自动播放已关闭";
   }
   if (sprite != nullptr) {
-    MainViewController* c = _controller.Get();
+    MainViewController* c = Elements();
     // The label follows the sprite's load.
     Engine::Ref<Engine::Text> text = c != nullptr ? c->AutoText : Engine::Ref<Engine::Text>();
     Engine::Ref<Engine::Image> image = c != nullptr ? c->AutoImage : Engine::Ref<Engine::Image>();
@@ -72,7 +70,7 @@ void MainView::SetPlotPlayStatus(bool isAuto, bool isQuick, bool showTips) {
   }
   if (_isAuto) {
     _idleTime = 0.0f;
-    if (MainViewController* c = _controller.Get(); c != nullptr && !IsNull(c->GuideObj)) c->GuideObj->SetActive(false);
+    if (MainViewController* c = Elements(); c != nullptr && !IsNull(c->GuideObj)) c->GuideObj->SetActive(false);
   }
 }
 
@@ -145,7 +143,7 @@ void MainView::UpdateGide() {
   }
   if (_isAuto || !_isFocus) return;
   _idleTime += Engine::Time::deltaTime();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (_idleTime > _guideInterval && c != nullptr && !IsNull(c->GuideObj) && !c->GuideObj->activeSelf()) {
     c->GuideObj->SetActive(true);
     ++_guideNum;

@@ -10,25 +10,20 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIManager;
-
-
 void RobberyEventViewController::Register() {
   UIController::Define<RobberyEventViewController>("RobberyEventViewController");
 }
 
 void RobberyEventView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<RobberyEventViewController>();
 }
 
 void RobberyEventView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<RobberyEventViewParam>();
   if (isPlaying) return;
   isPlaying = true;
   ++_sounds;
-  if (_param != nullptr && !_param->soundName.empty()) PlayPlaySound("SFX/" + _param->soundName + ".mp3");
+  if (Param() != nullptr && !Param()->soundName.empty()) PlayPlaySound("SFX/" + Param()->soundName + ".mp3");
   auto* runner = ZEL::Manager::RoutineManager::Instance();
   if (runner == nullptr) {
     Engine::Debug::LogWarning("plot shop: RobberyEventView has no routine runner; it closes now");

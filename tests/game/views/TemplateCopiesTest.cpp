@@ -39,8 +39,6 @@ constexpr int kMinObjects = 8;
 // Each entry is one group of places, as the test names them.
 const std::set<std::string>& StillCopied() {
   static const std::set<std::string> groups = {
-      // The soul and weapon bags' tab rows.
-      "GeneralSoulBagView:Tabs | WeaponsBagView:Tabs",
       // The heroine's effect list.
       "HeroineInfoView:Content/Panel/EffectList/Viewport | HeroineSelectView:EffectList/Viewport | "
       "PartnerView:Content/FemaleInfoPanel/Panel/EffectList/Viewport",
