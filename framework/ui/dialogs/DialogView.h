@@ -1,16 +1,16 @@
 #pragma once
 // The base of the dialogs: the alert, the message popup and drawer and the
 // game's two-button question. Each opening is a dialog of its own (not a
-// singleton unless set so); the controller is found once, when the view is
-// made; the parameter is taken at each showing and forgotten at the close,
-// with its callbacks; the dialog moves in and out the way its motion says.
+// singleton unless set so); the controller and the parameter are ViewOf's;
+// the parameter is forgotten at the close, with its callbacks; the dialog
+// moves in and out the way its motion says.
 //
 //   class MessagePopupView : public DialogView<MessagePopupViewController, MessagePopupViewParam> {
 //    public:
 //     MessagePopupView() : DialogView(DialogMotion::Pop, {"MessagePopupViewController", "MessagePopupViewParam"}) {}
 //    protected:
 //     void OnCreateDialog(MessagePopupViewController& c) override;   // bind the buttons
-//     void OnShowDialog(MessagePopupViewController& c, MessagePopupViewParam& p) override;
+//     void OnShowDialog(MessagePopupViewController& c, MessagePopupViewParam& p) override;   // fill it
 //   };
 //
 // With the names given, a template without the controller and an opening
@@ -20,10 +20,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/dialogs/DialogAnimations.h"
 #include "framework/ui/dialogs/NullReferenceError.h"
-#include "platform/core/Ref.h"
 
 namespace ZEL::App::Views {
 
@@ -40,56 +39,54 @@ struct DialogNames {
 };
 
 template <class ControllerT, class ParamT>
-class DialogView : public ZEL::Core::UI::UIView {
+class DialogView : public ZEL::Core::UI::ViewOf<ControllerT, ParamT> {
+  using Base = ZEL::Core::UI::ViewOf<ControllerT, ParamT>;
+
  public:
   explicit DialogView(DialogMotion motion, DialogNames names = {}) : _motion(motion), _names(names) {
-    SetIsSingleton(false);
+    this->SetIsSingleton(false);
   }
 
  protected:
   // Once, with the template's controller: bind the buttons here.
   virtual void OnCreateDialog(ControllerT&) {}
-  // At each showing, with its parameter (also kept as _param until the close).
+  // At each showing, with its parameter.
   virtual void OnShowDialog(ControllerT& c, ParamT& p) = 0;
 
   void OnCreate() override {
-    UIView::OnCreate();
-    _controller = ControllerAs<ControllerT>();
-    if (ControllerT* c = Found(_controller.Get(), _names.controller)) OnCreateDialog(*c);
+    Base::OnCreate();
+    if (ControllerT* c = Found(this->Elements(), _names.controller)) OnCreateDialog(*c);
   }
 
   void OnShow() override {
-    UIView::OnShow();
-    _param = ParamAs<ParamT>();
-    if (Found(_param.get(), _names.param) == nullptr) return;
-    if (ControllerT* c = Found(_controller.Get(), _names.controller)) OnShowDialog(*c, *_param);
+    Base::OnShow();
+    const std::shared_ptr<ParamT> param = this->Param();
+    if (Found(param.get(), _names.param) == nullptr) return;
+    if (ControllerT* c = Found(this->Elements(), _names.controller)) OnShowDialog(*c, *param);
   }
 
   void OnClose() override {
-    _param.reset();
-    UIView::OnClose();
+    this->ForgetParam();
+    Base::OnClose();
   }
 
   float OnShowAnimation() override {
     switch (_motion) {
-      case DialogMotion::Pop: return DialogAnimations::PopIn(Controller());
-      case DialogMotion::Slide: return DialogAnimations::SlideUp(Controller());
+      case DialogMotion::Pop: return DialogAnimations::PopIn(this->Controller());
+      case DialogMotion::Slide: return DialogAnimations::SlideUp(this->Controller());
       case DialogMotion::None: break;
     }
-    return UIView::OnShowAnimation();
+    return Base::OnShowAnimation();
   }
 
   float OnCloseAnimation() override {
     switch (_motion) {
-      case DialogMotion::Pop: return DialogAnimations::PopOut(Controller());
-      case DialogMotion::Slide: return DialogAnimations::SlideDown(Controller());
+      case DialogMotion::Pop: return DialogAnimations::PopOut(this->Controller());
+      case DialogMotion::Slide: return DialogAnimations::SlideDown(this->Controller());
       case DialogMotion::None: break;
     }
-    return UIView::OnCloseAnimation();
+    return Base::OnCloseAnimation();
   }
-
-  Engine::Ref<ControllerT> _controller;
-  std::shared_ptr<ParamT> _param;
 
  private:
   // `found`, or none; none with a name given is the dialog's error.

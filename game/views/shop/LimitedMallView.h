@@ -14,7 +14,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
@@ -92,7 +92,7 @@ class LimitedMallViewController
   Engine::Ref<Engine::Text> TimeText;
 };
 
-class LimitedMallView : public ZEL::Core::UI::UIView {
+class LimitedMallView : public ZEL::Core::UI::ViewOf<LimitedMallViewController, LimitedMallViewParam> {
  public:
   void RefreshUI();
   void RefreshGridList(std::vector<MallItemData> list);
@@ -108,8 +108,6 @@ class LimitedMallView : public ZEL::Core::UI::UIView {
   void OnDestroy() override;
 
  private:
-  Engine::Ref<LimitedMallViewController> _controller;
-  std::shared_ptr<LimitedMallViewParam> _param;
   ShopPage _page;
   // Regenerates the packs when the countdown ends.
   std::function<void()> _callBack;

@@ -11,6 +11,7 @@
 #include "game/views/common/ViewKit.h"
 
 #include "game/views/shop/LuckyKit.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -82,19 +83,19 @@ namespace {
 
 void Collect(LuckyItemElements& e, Engine::Transform* root, const char* title, const char* bg, const char* icon,
              const char* tip, const char* num, const char* tag) {
-  e.itemTitle = ShopKit::At<Engine::Text>(root, title);
-  e.itemBG = ShopKit::At<Engine::Image>(root, bg);
-  e.itemIcon = ShopKit::At<Engine::Image>(root, icon);
-  e.TipBtn = ShopKit::At<Engine::Button>(root, tip);
-  e.itemNum = ShopKit::At<Engine::Text>(root, num);
-  e.tagImage = ShopKit::At<Engine::Image>(root, tag);
+  e.itemTitle = Engine::FindByPath<Engine::Text>(root, title);
+  e.itemBG = Engine::FindByPath<Engine::Image>(root, bg);
+  e.itemIcon = Engine::FindByPath<Engine::Image>(root, icon);
+  e.TipBtn = Engine::FindByPath<Engine::Button>(root, tip);
+  e.itemNum = Engine::FindByPath<Engine::Text>(root, num);
+  e.tagImage = Engine::FindByPath<Engine::Image>(root, tag);
 }
 
 }  // namespace
 
 void LuckyItemDetailHolder::CollectViews(Engine::SceneObject& root) {
   Collect(e, root.transform(), "name", "goods", "goods/goodsIcon", "goods", "num", "XTag");
-  chanceNum = ShopKit::At<Engine::Text>(root.transform(), "chanceNum");
+  chanceNum = Engine::FindByPath<Engine::Text>(root.transform(), "chanceNum");
 }
 
 std::string LuckyItemDetailHolder::ChanceText(float chance) {

@@ -45,9 +45,8 @@ using namespace LuckyKit;
 
 void LuckyView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<LuckyViewController>();
   _bindSystem = Lucky();
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->itemDetailBtn, *this, [](LuckyView& v) {
     auto p = std::make_shared<LuckyPoolDetailViewParam>();
@@ -71,7 +70,7 @@ void LuckyView::OnCreate() {
 
 void LuckyView::OnShow() {
   UIView::OnShow();
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
   // A kept screen closed during an effect starts clean.
   _effectPlaying = false;
@@ -125,14 +124,14 @@ void LuckyView::OnClose() {
 }
 
 void LuckyView::OnCostChange(std::int32_t count) {
-  if (LuckyViewController* c = _controller.Get(); c != nullptr && c->costNum)
+  if (LuckyViewController* c = Elements(); c != nullptr && c->costNum)
     c->costNum->SetText(StaticHelper::ToShowNumber(count));
   RefreshUI();
 }
 
 void LuckyView::RefreshUI() {
   if (auto* model = QXArchitecture::Interface().GetModel<LuckyModel>()) _curLuckyPoolData = model->GetLuckyPoolData(_selectPollId);
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr) return;
   if (c->toolNum) c->toolNum->SetText(std::to_string(ShopKit::Held(_curLuckyPoolData->Cfg->OneCost().Id())));
   UpdateOneDrawInfo();
@@ -142,14 +141,14 @@ void LuckyView::RefreshUI() {
 }
 
 void LuckyView::ShowMarks() {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->SkOneObj, _iType == 0);
   ViewKit::SetActive(c->SkTenObj, _iType == 1);
 }
 
 void LuckyView::UpdateOneDrawInfo() {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr || _bindSystem == nullptr) return;
   const auto& cfg = *_curLuckyPoolData->Cfg;
   if (_bindSystem->IsHaveFreeTime(_selectPollId)) {
@@ -169,12 +168,12 @@ void LuckyView::UpdateOneDrawInfo() {
 }
 
 void LuckyView::UpdateTenDrawInfo() {
-  if (LuckyViewController* c = _controller.Get(); c != nullptr && _curLuckyPoolData != nullptr && _curLuckyPoolData->Cfg)
+  if (LuckyViewController* c = Elements(); c != nullptr && _curLuckyPoolData != nullptr && _curLuckyPoolData->Cfg)
     ShowPrice(_curLuckyPoolData->Cfg->TenCost(), _curLuckyPoolData->Cfg->TenCost2(), c->tenInfoIcon, c->tenText);
 }
 
 void LuckyView::UpdateHundredDrawInfo() {
-  if (LuckyViewController* c = _controller.Get(); c != nullptr && _curLuckyPoolData != nullptr && _curLuckyPoolData->Cfg)
+  if (LuckyViewController* c = Elements(); c != nullptr && _curLuckyPoolData != nullptr && _curLuckyPoolData->Cfg)
     ShowPrice(_curLuckyPoolData->Cfg->HundredCost(), _curLuckyPoolData->Cfg->HundredCost2(), c->hundredInfoIcon,
               c->hundredText);
 }
@@ -214,7 +213,7 @@ void LuckyView::OnClickBeginBtn() {
 }
 
 void LuckyView::PlayBg(const std::string& name) {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
   ShopKit::PlayOnce(c->BgSk.Get(), name, [showing = Showing(), name] {
     if (auto v = showing.Lock<LuckyView>()) v->OnBgAnimationEnd(name);
@@ -222,7 +221,7 @@ void LuckyView::PlayBg(const std::string& name) {
 }
 
 void LuckyView::OnBgAnimationEnd(const std::string& name) {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
   if (name == "start") {
     ViewKit::SetActive(c->MainPlaneObj, true);
@@ -234,7 +233,7 @@ void LuckyView::OnBgAnimationEnd(const std::string& name) {
 
 void LuckyView::SetIdleStatus(int t) {
   _iType = t;
-  if (LuckyViewController* c = _controller.Get()) ShopKit::PlayLoop(c->BgSk.Get(), t == 1 ? "idle2" : "idle");
+  if (LuckyViewController* c = Elements()) ShopKit::PlayLoop(c->BgSk.Get(), t == 1 ? "idle2" : "idle");
   ShowMarks();
 }
 
@@ -285,7 +284,7 @@ std::string LuckyView::GetFlashName() const {
 }
 
 void LuckyView::OnFlashEnd(Engine::Ref<Engine::SkeletalFigure> flash, bool isMuch) {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   PlayEndAction(isMuch);
   ViewKit::SetActive(flash, false);
   if (c != nullptr) ViewKit::SetActive(c->BgSk, true);
@@ -295,23 +294,23 @@ void LuckyView::OnFlashEnd(Engine::Ref<Engine::SkeletalFigure> flash, bool isMuc
 }
 
 void LuckyView::PlayOneDrawEff() {
-  if (LuckyViewController* c = _controller.Get(); c != nullptr && _bindSystem != nullptr && !_bindSystem->TempRewardInfo().empty()) {
+  if (LuckyViewController* c = Elements(); c != nullptr && _bindSystem != nullptr && !_bindSystem->TempRewardInfo().empty()) {
     const auto& first = _bindSystem->TempRewardInfo().front();
     PlayDrawEff(c->oneFlashSkeleton, GetBoxAnimName(first ? LuckyModel::QualityOf(*first) : 0), false);
   }
 }
 
 void LuckyView::PlayTenDrawEff() {
-  if (LuckyViewController* c = _controller.Get()) PlayDrawEff(c->tenFlashSkeleton, "10", false);
+  if (LuckyViewController* c = Elements()) PlayDrawEff(c->tenFlashSkeleton, "10", false);
 }
 
 void LuckyView::PlayHundredDrawEff() {
   // At the end of "flash2": the controls back, then the merged results.
-  if (LuckyViewController* c = _controller.Get()) PlayDrawEff(c->hundredFlashSkeleton, "flash2", true);
+  if (LuckyViewController* c = Elements()) PlayDrawEff(c->hundredFlashSkeleton, "flash2", true);
 }
 
 void LuckyView::PlayDrawEff(Engine::Ref<Engine::SkeletalFigure> flash, const std::string& animation, bool isMuch) {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
   if (!isMuch) _curPlayEffCount = 0;
   _effectPlaying = true;
@@ -326,7 +325,7 @@ void LuckyView::PlayDrawEff(Engine::Ref<Engine::SkeletalFigure> flash, const std
 
 void LuckyView::PlayEndAction(bool isMuch) {
   _effectPlaying = false;
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c != nullptr) {
     ViewKit::SetActive(c->topParent, true);
     ViewKit::SetActive(c->bottomParent, true);

@@ -13,7 +13,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/lucky/LuckyModel.h"
 #include "game/views/shop/ShopKit.h"
@@ -59,7 +59,7 @@ class LuckyViewController : public Engine::ComponentOf<LuckyViewController, ZEL:
   Engine::Ref<Engine::Button> BeginBtn;
 };
 
-class LuckyView : public ZEL::Core::UI::UIView {
+class LuckyView : public ZEL::Core::UI::ViewOf<LuckyViewController> {
  public:
   static constexpr std::int32_t kPoolId = 1001;
   static constexpr const char* kNotEnough = "黄金不足";
@@ -115,8 +115,6 @@ class LuckyView : public ZEL::Core::UI::UIView {
   void OpenItemTip(std::int32_t itemId);
   void ShowMarks();
   bool Draw(LuckyDrawResult result);
-
-  Engine::Ref<LuckyViewController> _controller;
   const std::int32_t _selectPollId = kPoolId;
   LuckyPoolData* _curLuckyPoolData = nullptr;
   LuckySystem* _bindSystem = nullptr;

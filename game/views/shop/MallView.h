@@ -15,7 +15,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
@@ -109,7 +109,7 @@ class MallViewController : public Engine::ComponentOf<MallViewController, ZEL::C
   Engine::Ref<Engine::Button> AddBtn, CloseBtn;
 };
 
-class MallView : public ZEL::Core::UI::UIView {
+class MallView : public ZEL::Core::UI::ViewOf<MallViewController, MallViewParam> {
  public:
   static constexpr const char* kCannotRefresh = "道具不足，无法刷新";
 
@@ -137,9 +137,6 @@ class MallView : public ZEL::Core::UI::UIView {
 
  private:
   const char* Flag() const;
-
-  Engine::Ref<MallViewController> _controller;
-  std::shared_ptr<MallViewParam> _param;
   ShopPage _page;
   // Regenerates the shop when its countdown ends.
   std::function<void()> _callBack;

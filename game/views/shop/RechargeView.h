@@ -10,7 +10,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
@@ -24,7 +24,6 @@
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View {
-
 
 // One top-up cell.
 class RechargeItem : public std::enable_shared_from_this<RechargeItem> {
@@ -61,7 +60,7 @@ class RechargeViewController : public Engine::ComponentOf<RechargeViewController
   Engine::Ref<RechargeGridView> GridView;
 };
 
-class RechargeView : public ZEL::Core::UI::UIView {
+class RechargeView : public ZEL::Core::UI::ViewOf<RechargeViewController> {
  public:
   static constexpr const char* kBindResKey = "RechargeAtlas";
 
@@ -78,7 +77,6 @@ class RechargeView : public ZEL::Core::UI::UIView {
   void OnDestroy() override;
 
  private:
-  Engine::Ref<RechargeViewController> _controller;
   ShopPage _page;
   bool _atlasHeld = false;
 };

@@ -17,8 +17,7 @@ using ZEL::Core::UI::UIController;
 
 void SkipAdConsumeView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<SkipAdConsumeViewController>();
-  SkipAdConsumeViewController* c = _controller.Get();
+  SkipAdConsumeViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->ItemInfoButton, *this, [](SkipAdConsumeView&) {
     auto p = std::make_shared<CommonItemTipViewParam>();
@@ -35,17 +34,16 @@ void SkipAdConsumeView::OnShow() {
   UIView::OnShow();
   // Everything from the parameter is read at each showing (a cached picker
   // opened again gets its new counts and action).
-  _param = ParamAs<SkipAdConsumeViewParam>();
   _cost = 1;
-  _maxCount = _param != nullptr ? _param->MaxConsumeAmount : 0;
-  SkipAdConsumeViewController* c = _controller.Get();
-  if (c != nullptr && c->IntroText) c->IntroText->SetText(_param != nullptr ? _param->IntroContent : std::string());
+  _maxCount = Param() != nullptr ? Param()->MaxConsumeAmount : 0;
+  SkipAdConsumeViewController* c = Elements();
+  if (c != nullptr && c->IntroText) c->IntroText->SetText(Param() != nullptr ? Param()->IntroContent : std::string());
   _holdsCard = ItemHelper::GetItem(kSkipAdCardId) != nullptr;
   ShowAmount();
 }
 
 void SkipAdConsumeView::OnClose() {
-  _param.reset();
+  ForgetParam();
   UIView::OnClose();
 }
 
@@ -54,12 +52,12 @@ std::int32_t SkipAdConsumeView::HeldCount() const { return ShopKit::Held(kSkipAd
 std::int32_t SkipAdConsumeView::MaxCount() const { return std::min(HeldCount(), _maxCount); }
 
 void SkipAdConsumeView::ShowCost() {
-  if (SkipAdConsumeViewController* c = _controller.Get(); c != nullptr && c->CostText)
+  if (SkipAdConsumeViewController* c = Elements(); c != nullptr && c->CostText)
     c->CostText->SetText(std::to_string(_cost));
 }
 
 void SkipAdConsumeView::ShowAmount() {
-  if (SkipAdConsumeViewController* c = _controller.Get(); c != nullptr && c->AmountText)
+  if (SkipAdConsumeViewController* c = Elements(); c != nullptr && c->AmountText)
     c->AmountText->SetText("拥有: " + std::to_string(HeldCount()));
 }
 
@@ -97,7 +95,7 @@ void SkipAdConsumeView::ConfirmConsumption() {
     ViewKit::Toast(kTooFew);
     return;
   }
-  auto onConfirm = _param != nullptr ? _param->OnConfirm : nullptr;
+  auto onConfirm = Param() != nullptr ? Param()->OnConfirm : nullptr;
   const std::int32_t cost = _cost;
   Close();
   if (onConfirm) onConfirm(cost);

@@ -28,9 +28,15 @@ void TipsSelectView::OnShowDialog(TipsSelectViewController& c, TipsSelectViewPar
   if (!IsNull(c.SureText)) c.SureText->SetText(label(param.sureText, _templateSureText));
 }
 
-void TipsSelectView::onClickSureBtn() { Run(_param != nullptr ? _param->sureCallBack : nullptr); }
+void TipsSelectView::onClickSureBtn() {
+  const auto param = Param();
+  Run(param != nullptr ? param->sureCallBack : nullptr);
+}
 
-void TipsSelectView::onClickCancelBtn() { Run(_param != nullptr ? _param->cancelCallBack : nullptr); }
+void TipsSelectView::onClickCancelBtn() {
+  const auto param = Param();
+  Run(param != nullptr ? param->cancelCallBack : nullptr);
+}
 
 void TipsSelectView::Run(const std::function<void()>& action) {
   // The dialogs close after the action, which may still read this one.
