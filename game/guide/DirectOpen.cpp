@@ -18,7 +18,11 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/common/SystemEvents.h"
 #include "game/systems/mall/MallSystem.h"
+#include "game/systems/achieve/AchievementModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/systems/views/dialogs/UseItemView.h"
+#include "game/core/helpers/SDKHelper.h"
+#include "game/views/achieve/ActiveAchieveView.h"
 #include "game/views/bag/ItemConsumablesView.h"
 #include "game/views/battle/BattleStepView.h"
 #include "game/views/growth/PromotionResultView.h"
@@ -35,6 +39,7 @@
 #include "game/views/setup/SelectDiffView.h"
 #include "game/views/setup/SelectPlaceView.h"
 #include "game/views/shop/LimitedMallView.h"
+#include "game/views/shop/MallBuyTipsView.h"
 #include "game/views/shop/PayGenQRCodeView.h"
 #include "game/views/shop/SkipAdConsumeView.h"
 #include "game/views/soul/GeneralSoulBagView.h"
@@ -174,6 +179,52 @@ std::shared_ptr<UIViewParam> Payment() {
   return p;
 }
 
+// The contents of the first offer of several rewards in the two currency
+// shops, as a tap on its gift opens them.
+std::shared_ptr<UIViewParam> OfferContents() {
+  auto* mall = System<MallSystem>();
+  if (mall == nullptr) return nullptr;
+  for (const MallType type : {MallType::CollectMall, MallType::LingYuMall})
+    for (const auto& offer : mall->GetMallDataList(type))
+      if (offer.RewardList.size() >= 2) {
+        auto p = std::make_shared<View::MallBuyTipsViewParam>();
+        p->ItemData = offer;
+        return p;
+      }
+  return nullptr;
+}
+
+// The ad gate's question whether to spend a skip-ad card instead of an ad,
+// as a box's ad asks it; one card is given first when none is held. Its
+// answers spend nothing here: no ad stands behind it.
+std::shared_ptr<UIViewParam> SkipAdQuestion() {
+  const std::int32_t id = View::SkipAdConsumeView::kSkipAdCardId;
+  Item* card = ItemHelper::GetItem(id);
+  if (card == nullptr || card->LeftNum() <= 0) card = ItemHelper::AddItem(id, 1, true);
+  if (card == nullptr) return nullptr;
+  auto p = std::make_shared<View::UseItemViewParam>();
+  p->Title = std::string(SDKHelper::kUseCardTitle);
+  p->Content = std::string(SDKHelper::kUseCardContent);
+  p->item = card;
+  return p;
+}
+
+// The congratulation of an achievement the player holds (the first row
+// when none is held yet).
+std::shared_ptr<UIViewParam> Congratulation() {
+  const auto& rows = ConfigManager::Tables().Achievement().DataList();
+  if (rows.empty() || rows.front() == nullptr) return nullptr;
+  auto p = std::make_shared<View::ActiveAchieveParam>();
+  p->achieveID = rows.front()->ID();
+  if (auto* model = QXArchitecture::Interface().GetModel<AchievementModel>())
+    for (const auto& row : rows)
+      if (row != nullptr && model->IsUnlocked(row->ID())) {
+        p->achieveID = row->ID();
+        break;
+      }
+  return p;
+}
+
 // On the open level-up screen: the decomposition of its soul, as the
 // decompose button opens it at the top level.
 Opener Decomposition() {
@@ -216,6 +267,7 @@ Opener LevelUp() {
 const std::map<std::string, Opener, std::less<>>& Openers() {
   using namespace View;
   static const std::map<std::string, Opener, std::less<>> openers{
+      {"ActiveAchieveView", With<ActiveAchieveView>(Congratulation)},
       {"BattleStepView", With<BattleStepView>(LastFight)},
       {"CharacterSelectView", Plain<CharacterSelectView>()},
       {"ConfirmGiveUpView", GiveUp()},
@@ -224,6 +276,7 @@ const std::map<std::string, Opener, std::less<>>& Openers() {
       {"ImmortalDetailView", Plain<ImmortalDetailView>()},
       {"ItemConsumablesView", With<ItemConsumablesView>(Conversion)},
       {"LimitedMallView", With<LimitedMallView>([] { return std::make_shared<LimitedMallViewParam>(); })},
+      {"MallBuyTipsView", With<MallBuyTipsView>(OfferContents)},
       {"MapSelectView", Plain<MapSelectView>()},
       {"PartnerListView", Plain<PartnerListView>()},
       {"PayGenQRCodeView", With<PayGenQRCodeView>(Payment)},
@@ -242,6 +295,7 @@ const std::map<std::string, Opener, std::less<>>& Openers() {
          return p;
        })},
       {"TreasureBagView", Plain<TreasureBagView>()},
+      {"UseItemView", With<UseItemView>(SkipAdQuestion)},
       {"WeaponsBagView", Plain<WeaponsBagView>()},
   };
   return openers;

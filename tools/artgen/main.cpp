@@ -128,6 +128,17 @@ struct Canvas {
     RoundRect(inset, radius, [c](int) { return c; });
   }
   // A triangle over the top-right corner (the fragment mark).
+  // Clears a rounded rectangle inset by `inset` (corner radius `radius`),
+  // antialiased: what was drawn there becomes see-through.
+  void Punch(float inset, float radius) {
+    Canvas hole(w, h);
+    hole.RoundRect(inset, radius, Rgb{255, 255, 255});
+    for (std::size_t i = 0; i < px.size(); ++i) {
+      const float keep = 1.0f - static_cast<float>(hole.px[i] >> 24) / 255.0f;
+      const Uint32 a = static_cast<Uint32>(static_cast<float>(px[i] >> 24) * keep + 0.5f);
+      px[i] = a == 0 ? 0u : (a << 24) | (px[i] & 0xFFFFFFu);
+    }
+  }
   void Corner(int size, Rgb c) {
     for (int y = 0; y < size; ++y)
       for (int x = w - size + y; x < w; ++x) Blend(x, y, c, 1.0f);
@@ -530,8 +541,11 @@ void CommonSprites(std::vector<Sprite>& out) {
       c.RoundRect(6, 12, Mix(colour, kWhite, 0.45f));
       c.RoundRect(12, 8, inside);
     });
+    // A piece's mark, laid over the soul's icon: the quality's ring, open
+    // inside, and its folded corner.
     add("Piece_1_" + std::to_string(q), 128, 128, 0, [&](Canvas& c) {
-      frame(c);
+      c.RoundRect(0, 16, colour);
+      c.Punch(8, 10);
       c.Corner(40, colour);
     });
     // Numbered in reverse: Ty_Frame_1_1 is the highest quality.
