@@ -67,6 +67,11 @@ long CeilMilliseconds(double seconds);
 
 CurlReply PerformCurl(const CurlCall& call);
 
+// Starts loading libcurl on a thread of its own and returns at once: a
+// program that will send requests calls it first thing, so the loading is
+// done by the time the first request needs it (which otherwise loads it).
+void PreloadCurl();
+
 // libcurl's one-time start (PerformCurl makes it too). A transport calls it
 // from the main thread when it is made: the TLS library's start-up keeps a
 // per-thread state that is given back at the program's end only for the
