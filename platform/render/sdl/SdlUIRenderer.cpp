@@ -145,9 +145,10 @@ SDL_FPoint UIRenderer::Projector::operator()(Vector3 world) const {
 }
 
 UIRenderer::UIRenderer(SDL_Renderer* renderer, FontFace* face) : _renderer(renderer), _face(face) {
-  if (_face != nullptr) _glyphs = std::make_unique<GlyphCache>(renderer, *_face);
   SDL_RendererInfo info;
   _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The software renderer draws glyphs from the pages in memory (SourceOf).
+  if (_face != nullptr) _glyphs = std::make_unique<GlyphCache>(renderer, *_face, _software);
 }
 
 UIRenderer::~UIRenderer() {
@@ -170,6 +171,11 @@ std::size_t UIRenderer::BakeHash::operator()(const BakeKey& k) const {
 }
 
 const UIRenderer::Source* UIRenderer::SourceOf(SDL_Texture* texture) {
+  // A glyph page grew: its pixels are a new surface.
+  if (_glyphs && _glyphs->generation() != _glyphGeneration) {
+    _glyphGeneration = _glyphs->generation();
+    for (auto at = _sources.begin(); at != _sources.end();) at = at->second.owned ? std::next(at) : _sources.erase(at);
+  }
   auto it = _sources.find(texture);
   if (it != _sources.end()) return it->second.plain != nullptr ? &it->second : nullptr;
   // A glyph page: its mirror in memory.
@@ -182,7 +188,13 @@ const UIRenderer::Source* UIRenderer::SourceOf(SDL_Texture* texture) {
 SDL_Texture* UIRenderer::Real(SDL_Texture* texture) {
   if (texture == nullptr) return nullptr;
   auto it = _sources.find(texture);
-  if (it == _sources.end() || !it->second.owned) return texture;
+  if (it == _sources.end() || !it->second.owned) {
+    // A glyph page: SDL's texture of it, up to date.
+    if (_glyphs)
+      for (int i = 0; i < _glyphs->pageCount(); ++i)
+        if (_glyphs->Page(i) == texture) return _glyphs->RealPage(i);
+    return texture;
+  }
   const Source& source = it->second;
   if (source.real == nullptr && (source.real = SDL_CreateTextureFromSurface(_renderer, source.plain)) != nullptr)
     SDL_SetTextureBlendMode(source.real, SDL_BLENDMODE_BLEND);
@@ -190,9 +202,17 @@ SDL_Texture* UIRenderer::Real(SDL_Texture* texture) {
 }
 
 bool UIRenderer::SizeOf(SDL_Texture* texture, int& w, int& h) {
-  auto it = _sources.find(texture);
-  if (it != _sources.end() && it->second.owned && it->second.plain != nullptr) {
-    w = it->second.plain->w, h = it->second.plain->h;
+  if (texture == nullptr) return false;
+  // A glyph page is a whole page, whatever rows its pixels hold so far.
+  if (_glyphs)
+    for (int i = 0; i < _glyphs->pageCount(); ++i)
+      if (_glyphs->Page(i) == texture) {
+        w = h = GlyphCache::kPageSize;
+        return true;
+      }
+  // A loaded image's stand-in: its pixels' size.
+  if (const Source* source = SourceOf(texture)) {
+    w = source->plain->w, h = source->plain->h;
     return true;
   }
   return texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0;

@@ -267,6 +267,7 @@ class UIRenderer {
   SDL_Surface* Encoded(const Source& source);
   void Blit(SDL_Surface* surface, const SDL_Rect* src, SDL_Rect dst);
   std::unordered_map<SDL_Texture*, Source> _sources;
+  std::uint64_t _glyphGeneration = 0;  // of the glyph pages' pixels in _sources
   SDL_Surface* _target = nullptr;  // direct drawing (software renderer), this frame
   void TrimBaked();
   bool _software = false;
