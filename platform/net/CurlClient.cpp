@@ -113,8 +113,10 @@ struct Handle {
 long CeilMilliseconds(double seconds) { return seconds > 0 ? static_cast<long>(std::ceil(seconds * 1000.0)) : 0L; }
 
 void PreloadCurl() {
-  // Joined at the program's end, when the load has long been done.
-  static const std::future<void> loading = std::async(std::launch::async, [] { (void)Curl(); });
+  // Its start too (the TLS library's): the thread ends once it is done, and
+  // gives back what the start kept for it. Joined at the program's end, when
+  // the load has long been done.
+  static const std::future<void> loading = std::async(std::launch::async, [] { (void)GlobalInit(); });
 }
 
 void InitCurl() { GlobalInit(); }
