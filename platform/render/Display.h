@@ -69,6 +69,7 @@ struct DisplayStats {
   std::uint64_t framesUnchanged = 0;    // frames the hook left alone: nothing would have changed
   int regionsDrawn = 0;                 // in the last drawn frame (a whole frame: 1)
   std::int64_t pixelsDrawn = 0;         // in the last drawn frame: the regions' area
+  std::int64_t pixelsCovered = 0;       // in the last drawn frame: the graphics' pixels within the regions
   std::string renderer;                 // the drawing back end's name
 };
 

@@ -535,6 +535,7 @@ DisplayStats Display::stats() {
     out.bakes = s.ui->bakes();
     out.regionsDrawn = static_cast<int>(s.ui->regionsDrawn().size());
     out.pixelsDrawn = s.ui->pixelsDrawn();
+    out.pixelsCovered = s.ui->pixelsCovered();
   }
   return out;
 }

@@ -253,10 +253,10 @@ SDL_Surface* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, i
   SDL_Surface* baked = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (baked == nullptr) return nullptr;
   ++_bakes;
+  // A new surface is clear (SDL zeroes its pixels).
   if (from == nullptr) {
     SDL_FillRect(baked, nullptr, packed);
   } else {
-    SDL_FillRect(baked, nullptr, 0);
     SDL_Surface* plain = from->plain;
     SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
     SDL_SetSurfaceColorMod(plain, color.r, color.g, color.b);
@@ -626,6 +626,7 @@ bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfCha
   if (all) _dirty.assign(1, whole);
   _regionsDrawn = _dirty;
   _pixelsDrawn = 0;
+  _pixelsCovered = 0;
   SDL_RenderSetClipRect(_renderer, nullptr);
   _clipOn = false;
   for (const SDL_Rect& region : _dirty) {
@@ -998,7 +999,7 @@ void UIRenderer::DrawPieces() {
     composite = it->second.surface;
   } else if ((composite = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
     ++_bakes;
-    SDL_FillRect(composite, nullptr, 0);
+    // A new surface is clear (SDL zeroes its pixels).
     // Pieces do not overlap (slices, glyph boxes): each is copied as it is,
     // its alpha included, so edges keep their colour.
     for (const Piece& p : _pieces) {
@@ -1269,6 +1270,8 @@ void UIRenderer::BuildText(Prepared& prepared, Text& text, const Entry& e) {
 void UIRenderer::DrawGraphic(const Entry& e) {
   Prepared* p = e.prepared;
   if (p == nullptr || !p->hasMesh) return;
+  const SDL_Rect covered = _regionOn ? Intersect(e.bounds, _region) : e.bounds;
+  if (covered.w > 0 && covered.h > 0) _pixelsCovered += static_cast<std::int64_t>(covered.w) * covered.h;
   SetClip(e);
   _overlapping = e.overlapping;
   ++_graphicsDrawn;

@@ -64,6 +64,9 @@ class UIRenderer {
   // region of the target's size).
   const std::vector<SDL_Rect>& regionsDrawn() const { return _regionsDrawn; }
   std::int64_t pixelsDrawn() const { return _pixelsDrawn; }
+  // The pixels the last frame's graphics covered within its regions (each
+  // graphic's clipped bounds, overlaps counted each time): what it blended.
+  std::int64_t pixelsCovered() const { return _pixelsCovered; }
 
  private:
   // World points to target pixels (origin top-left) for one root canvas.
@@ -300,6 +303,7 @@ class UIRenderer {
   SDL_Rect _region{};
   std::vector<SDL_Rect> _regionsDrawn;
   std::int64_t _pixelsDrawn = 0;
+  std::int64_t _pixelsCovered = 0;
   void NoteBake(const BakeKey& key);
   void KeepBakesOfShown();
   int _graphicsDrawn = 0;
