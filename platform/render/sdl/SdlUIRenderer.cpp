@@ -921,6 +921,27 @@ SDL_Rect Whole(const SDL_FRect& r) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+// The part of the surface (32-bit pixels) is one colour; false for a large
+// part (not worth the look) or one reaching outside it.
+bool OneColour(SDL_Surface* surface, const SDL_Rect& part) {
+  if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > surface->w ||
+      part.y + part.h > surface->h || part.w * part.h > 64 * 64 || surface->format->BytesPerPixel != 4)
+    return false;
+  const bool lock = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+  const auto row = [&](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch) + part.x;
+  };
+  const Uint32 first = row(part.y)[0];
+  bool same = true;
+  for (int y = part.y; y < part.y + part.h && same; ++y)
+    for (int x = 0; x < part.w; ++x)
+      if (row(y)[x] != first) {
+        same = false;
+        break;
+      }
+  if (lock) SDL_UnlockSurface(surface);
+  return same;
+}
 }  // namespace
 
 void UIRenderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& fdst, SDL_Color color, int flip) {
@@ -941,9 +962,20 @@ void UIRenderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_
       if (from != nullptr && Plain(color) && src.w == dst.w && src.h == dst.h) encoded = Encoded(*from);
       if (encoded != nullptr) {
         Blit(encoded, &src, dst);
-      } else if (SDL_Surface* baked = Bake(texture, src, dst.w, dst.h, color)) {
-        Blit(baked, nullptr, dst);
+        return;
       }
+      // A stretch of one colour reaching past what shows (a dimming frame
+      // around a hole, thousands of pixels wide): every part of its copy is
+      // alike, so only the part that shows is made.
+      SDL_Rect at = dst;
+      const SDL_Rect target{0, 0, _target->w, _target->h};
+      const SDL_Rect shown = _clipOn ? Intersect(_clip, target) : target;
+      if (const SDL_Rect part = Intersect(dst, shown); !SDL_RectEquals(&part, &dst) && from != nullptr &&
+                                                      OneColour(from->plain, src)) {
+        if (part.w <= 0 || part.h <= 0) return;
+        at = part;
+      }
+      if (SDL_Surface* baked = Bake(texture, src, at.w, at.h, color)) Blit(baked, nullptr, at);
       return;
     }
   }

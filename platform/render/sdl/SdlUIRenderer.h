@@ -60,6 +60,7 @@ class UIRenderer {
   int glyphPages() const { return _glyphs ? _glyphs->pageCount() : 0; }
   // Copies made at their size and tint (software renderer), since the start.
   std::uint64_t bakes() const { return _bakes; }
+  std::uint64_t bakedBytes() const { return _bakedBytes; }
   // The regions the last frame drew and their pixels (a whole frame: one
   // region of the target's size).
   const std::vector<SDL_Rect>& regionsDrawn() const { return _regionsDrawn; }

@@ -245,6 +245,40 @@ TEST_F(OffscreenDrawing, TextIsDrawnFromCachedGlyphs) {
   EXPECT_EQ(Display::stats().glyphsRasterised, first + 2);
 }
 
+// A sprite of one colour stretched far past the screen (a dimming frame
+// around a hole) is copied only where it shows, and blends as a small one.
+TEST_F(OffscreenDrawing, AOneColourStretchFarPastTheScreenIsCopiedOnlyWhereItShows) {
+  ZelTest::TempDir dir("one-colour");
+  SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(px, nullptr, 0xFFFFFFFFu);
+  const std::string file = dir / "white.png";
+  ASSERT_EQ(IMG_SavePNG(px, file.c_str()), 0);
+  SDL_FreeSurface(px);
+  auto texture = std::make_shared<Texture2D>("white", 8, 8);
+  texture->SetSourceFile(file);
+  Box("Under", canvas->sceneObject(), {0, 0}, {540, 1080}, Color{0.8f, 0.2f, 0.1f, 1});
+  const auto dim = [&](const char* name, Vector2 size) {
+    auto o = SceneObject::Create(name);
+    auto* rt = o->AddComponent<RectTransform>();
+    o->SetParent(canvas->sceneObject(), false);
+    rt->SetSizeDelta(size);
+    auto* image = o->AddComponent<RawImage>();
+    image->SetTexture(texture);
+    image->SetColor(Color{0.1f, 0.1f, 0.3f, 0.6f});
+    return o;
+  };
+  auto huge = dim("Huge", {6000, 6000});
+  FrameDriver::Step(1.0f / 60.0f);
+  const Rgb stretched = Pixel({0, 0});
+  EXPECT_LT(Display::stats().bakedBytes, 540u * 1080u * 4u * 2u);  // not 6000 x 6000 pixels
+  huge->SetActive(false);
+  dim("Small", {100, 100});
+  FrameDriver::Step(1.0f / 60.0f);
+  const Rgb small = Pixel({0, 0});
+  EXPECT_EQ(Show(stretched), Show(small));
+  EXPECT_FALSE(Near(small, {204, 51, 25}, 20)) << "the dimming did not draw";
+}
+
 // The glyph pages start small and grow as glyphs fill them, then a new page
 // begins: texts placed before draw the same from the grown pages, upright
 // (copied from the pages in memory) and turned (drawn through SDL's texture
