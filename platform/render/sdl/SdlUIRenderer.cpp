@@ -246,6 +246,7 @@ SDL_Surface* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, i
   auto it = _baked.find(key);
   if (it != _baked.end()) {
     it->second.lastUsed = _frame;
+    ++it->second.uses;
     return it->second.surface;
   }
   const Source* from = nullptr;
@@ -275,11 +276,16 @@ SDL_Surface* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, i
 }
 
 void UIRenderer::TrimBaked() {
-  constexpr std::size_t kBudget = 128u << 20;
+  constexpr std::size_t kBudget = 64u << 20;
   constexpr std::uint64_t kIdleFrames = 120;
+  // A copy used once (a step of a fade or a pop-in) that no graphic shows
+  // with any more goes soon.
+  constexpr std::uint64_t kOnceIdleFrames = 15;
   if (_bakedBytes <= kBudget && _frame % 30 != 0) return;
+  KeepBakesOfShown();  // the last frame's: the copies what shows draws from stay
   for (auto it = _baked.begin(); it != _baked.end();) {
-    const bool idle = _frame - it->second.lastUsed > kIdleFrames;
+    const std::uint64_t idleFor = _frame - it->second.lastUsed;
+    const bool idle = idleFor > kIdleFrames || (it->second.uses == 1 && idleFor > kOnceIdleFrames);
     const bool over = _bakedBytes > kBudget && it->second.lastUsed != _frame;
     if (idle || over) {
       SDL_FreeSurface(it->second.surface);
@@ -1028,6 +1034,7 @@ void UIRenderer::DrawPieces() {
   SDL_Surface* composite = nullptr;
   if (auto it = _baked.find(key); it != _baked.end()) {
     it->second.lastUsed = _frame;
+    ++it->second.uses;
     composite = it->second.surface;
   } else if ((composite = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
     ++_bakes;

@@ -250,6 +250,7 @@ class UIRenderer {
     SDL_Surface* surface = nullptr;
     std::uint64_t lastUsed = 0;
     std::size_t bytes = 0;
+    std::uint32_t uses = 1;  // the times it was drawn from
   };
   SDL_Surface* Bake(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color color);
   // The pixels of a texture in memory: as loaded, and encoded for copies.
