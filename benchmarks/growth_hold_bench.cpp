@@ -157,7 +157,7 @@ void BM_HoldGiftCard(benchmark::State& state) {
     return;
   }
   const std::int32_t before = ItemHelper::GetItem(kLamp)->LeftNum();
-  auto* press = card->buttonHelper->_button2.Get();
+  auto* press = card->buttonHelper->longPress.Get();
   Hold(press, true);
   // A heroine who fills up takes no more: she starts again from nothing so
   // that every repeat gives.

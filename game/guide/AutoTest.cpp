@@ -38,7 +38,7 @@ const std::set<std::string, std::less<>>& Kinds() {
       "ClickUIItemExpression",  "RandomClickUIItemExpression", "RandomClickUIChildItemExpression",
       "RandomClickUICompChildItemExpression", "CheckIsCanEnterDJFuben", "CheckIsCanEnterFLFuben",
       "CheckIsCanEnterGFFuben", "CheckIsCanEnterZFFuben", "DelayExpression", "RandomDoNextExpression",
-      "ClickUIPanelExpression", "OpenUIViewExpression", "ToStrongExpression", "RandomAchieveExpression",
+      "ClickUIPanelExpression", "OpenUIViewExpression", "CloseUIViewExpression", "ToStrongExpression", "RandomAchieveExpression",
       "RepetitionExpression", "SequenceExpression"};
   return kinds;
 }
@@ -232,6 +232,14 @@ void AutoTest::RunAction(const cfg::Auto::ExpressionDefine& action) {
     // One of the named views, drawn like a random click's names; an opening
     // counts as a click that took.
     if (!names.empty() && _surface->Open(Pick(action.ID(), names))) {
+      ++_clicks;
+      _quiet = 0;
+    }
+  } else if (kind == "CloseUIViewExpression") {
+    // The state's own screen, closed by type: for a screen whose buttons
+    // would set up a life or never close it. A closing counts as a click
+    // that took.
+    if (_surface->Close(screen)) {
       ++_clicks;
       _quiet = 0;
     }
@@ -465,6 +473,8 @@ std::string SceneSurface::TopScreen() {
 bool SceneSurface::AtRest() { return TopScreenAtRest(); }
 
 bool SceneSurface::Open(const std::string& view) { return OpenDirectly(view); }
+
+bool SceneSurface::Close(const std::string& view) { return CloseDirectly(view); }
 
 bool TopScreenAtRest() {
   auto* ui = ZEL::Core::UI::UIManager::Instance();

@@ -77,6 +77,9 @@ class AutoTest {
     // Opens the view of that class name directly, as a debug panel would
     // (game/guide/DirectOpen.h); false when the surface has no way to it.
     virtual bool Open(const std::string& /*view*/) { return false; }
+    // Closes the open views of that class name directly, as a debug panel
+    // would; false when the surface has no way to or none is open.
+    virtual bool Close(const std::string& /*view*/) { return false; }
   };
 
   AutoTest(std::shared_ptr<Surface> surface, std::uint32_t seed);
@@ -173,6 +176,7 @@ class SceneSurface : public AutoTest::Surface {
   bool Has(const std::string& screen, const std::string& path) override;
   bool AtRest() override;
   bool Open(const std::string& view) override;
+  bool Close(const std::string& view) override;
 
   // Seconds spent handing the taps to the event system (the game's handling
   // of them included), since the surface was made: the rest of the tester's

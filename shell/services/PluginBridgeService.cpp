@@ -39,7 +39,7 @@ void Record(std::string call) {
 }  // namespace
 
 QRCodeTexture::QRCodeTexture(std::string name, int modules, int pixelsPerModule, std::vector<bool> dark)
-    : Engine::Texture2D(std::move(name), (modules + 2 * kQuietZone) * pixelsPerModule,
+    : Engine::PixelTexture(std::move(name), (modules + 2 * kQuietZone) * pixelsPerModule,
                         (modules + 2 * kQuietZone) * pixelsPerModule),
       _modules(modules),
       _pixelsPerModule(pixelsPerModule),

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/content/Assets.h"
+#include "platform/content/PixelTexture.h"
 #include "protocol/ZEL.pb.h"
 #include "shell/settings/AppPreferences.h"
 
@@ -34,7 +35,7 @@ enum class QRErrorLevel { L = 0, M = 1, Q = 2, H = 3 };
 
 // A QR code drawn as square modules of `pixelsPerModule` pixels each, with a
 // quiet zone of four modules around it.
-class QRCodeTexture : public Engine::Texture2D {
+class QRCodeTexture : public Engine::PixelTexture {
  public:
   QRCodeTexture(std::string name, int modules, int pixelsPerModule, std::vector<bool> dark);
   // Modules per side, without the quiet zone.
@@ -43,6 +44,8 @@ class QRCodeTexture : public Engine::Texture2D {
   bool IsDarkModule(int x, int y) const;
   // The pixel at (x, y) from the top left, quiet zone included.
   bool IsDarkPixel(int x, int y) const;
+  // Dark modules black, the rest (the quiet zone too) white, all opaque.
+  std::uint32_t PixelAt(int x, int y) const override { return IsDarkPixel(x, y) ? 0xFF000000u : 0xFFFFFFFFu; }
 
  private:
   int _modules;

@@ -128,6 +128,17 @@ struct Canvas {
     RoundRect(inset, radius, [c](int) { return c; });
   }
   // A triangle over the top-right corner (the fragment mark).
+  // Clears a rounded rectangle inset by `inset` (corner radius `radius`),
+  // antialiased: what was drawn there becomes see-through.
+  void Punch(float inset, float radius) {
+    Canvas hole(w, h);
+    hole.RoundRect(inset, radius, Rgb{255, 255, 255});
+    for (std::size_t i = 0; i < px.size(); ++i) {
+      const float keep = 1.0f - static_cast<float>(hole.px[i] >> 24) / 255.0f;
+      const Uint32 a = static_cast<Uint32>(static_cast<float>(px[i] >> 24) * keep + 0.5f);
+      px[i] = a == 0 ? 0u : (a << 24) | (px[i] & 0xFFFFFFu);
+    }
+  }
   void Corner(int size, Rgb c) {
     for (int y = 0; y < size; ++y)
       for (int x = w - size + y; x < w; ++x) Blend(x, y, c, 1.0f);
@@ -530,8 +541,11 @@ void CommonSprites(std::vector<Sprite>& out) {
       c.RoundRect(6, 12, Mix(colour, kWhite, 0.45f));
       c.RoundRect(12, 8, inside);
     });
+    // A piece's mark, laid over the soul's icon: the quality's ring, open
+    // inside, and its folded corner.
     add("Piece_1_" + std::to_string(q), 128, 128, 0, [&](Canvas& c) {
-      frame(c);
+      c.RoundRect(0, 16, colour);
+      c.Punch(8, 10);
       c.Corner(40, colour);
     });
     // Numbered in reverse: Ty_Frame_1_1 is the highest quality.
@@ -724,6 +738,8 @@ int main(int argc, char** argv) {
   // The talent tree screens: the four title backgrounds and the upgrade effect.
   for (int i = 1; i <= 4; ++i) need("CommonAtlas", "Changqiang_Frame_2_" + std::to_string(i), styled(Style::Banner));
   figure("FX_TianFu_SkeletonData", "FX_TianFu_Up", 4);
+  // The soul level-up's effect, played by name before the level tips open.
+  figure("JiangHun_Lvup_SkeletonData", "jianghun_Lvup", 4);
   // The shop screens' effects, played by name.
   for (const char* a : {"idle", "start", "shake", "idle2"}) figure("LuckyBox_SkeletonData", a, 3);
   for (const char* a : {"idle", "1.Bule", "2.Violet", "3.Orange", "4.Red", "10", "flash2"}) figure("LuckyFlash_SkeletonData", a, 4);
@@ -747,6 +763,8 @@ int main(int argc, char** argv) {
   need("CommonAtlas", "Di_16_2", styled(Style::Tab));
   need("CommonAtlas", "Di_16_1", styled(Style::Tab, "off"));
   atlases["BaowuAtlas"];
+  // The weapons bag's atlas, loaded before its first showing.
+  atlases["GongFaAtlas"];
   // The bag's banners (outside a life and inside one) and the ornaments of
   // its banner, one set per bag.
   for (const char* banner : {"Bag_Frame_1_1", "Bag_Frame_1_2"}) need("ItemBagViewAtlas", banner, styled(Style::Banner));

@@ -11,6 +11,12 @@ Reads the sources under game/views/ and fails on a screen that
               ReferenceList declaration already names;
   by-name     opens, closes or asks for a view by its name instead of its type;
   one-view    keeps several views in one header;
+  skeleton    repeats the skeleton ViewOf gives (framework/ui/core/ViewOf.h):
+              a view derived from UIView itself, or a ControllerAs/ParamAs
+              cast of its own controller or parameter;
+  play-helpers
+              outside play/, includes a header of play/ that holds no view
+              (the play screen's own helpers; shared ones live in common/);
 and on a registered view (UIViewRegistry::Register<V>) that has
   tested      no behaviour test (no test under tests/ names it), or
   tester      no state of the automatic tester (no row of
@@ -33,12 +39,18 @@ VIEWS = "game/views"
 TESTS = "tests"
 TESTER_STATES = "content/config/auto_gamerunstate.json"
 ALLOWED = "tools/viewcheck/allowed.txt"
-RULES = ("bind", "references", "by-name", "one-view", "tested", "tester")
+RULES = ("bind", "references", "by-name", "one-view", "skeleton", "play-helpers", "tested", "tester")
 
 # Buttons bound outside OnClick: a listener added to a button's own event, or
 # a helper of the former ways.
 BIND = re.compile(r"onClick\(\)\s*\.\s*AddListener|\bViewKit::Bind\w*\s*\(|\bBindCellButton\s*\(|\bBindFn\s*<"
                   r"|\bHook\s*\(\s*[\w.>-]+\s*,")
+# The skeleton ViewOf gives, written again: a view on UIView itself, or a
+# cast of the controller or the parameter.
+ON_UIVIEW = re.compile(r"^\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*public\s+(?:ZEL::Core::UI::)?UIView\s*(?:\{|$)")
+SKELETON_CAST = re.compile(r"\b(?:ControllerAs|ParamAs)\s*<")
+PLAY = "game/views/play/"
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # Views reached by their name.
 BY_NAME = re.compile(r"\b(?:OpenByName|CloseByName|IsOpenByName)\s*\(")
 # A declaration of a reference: .Reference("name", &Class::member) or .ReferenceList(...).
@@ -138,7 +150,7 @@ def view_classes(sources):
     while changed:
         changed = False
         for cls, names in bases.items():
-            if cls not in views and ("UIView" in names or names & views):
+            if cls not in views and ("UIView" in names or "ViewOf" in names or names & views):
                 views.add(cls)
                 changed = True
     return views
@@ -195,6 +207,9 @@ def check(root):
     views = view_classes(sources)
     found = []  # (rule, place, line)
 
+    # The headers that hold a view (a screen is included to be opened by type).
+    view_headers = {p for p in paths if p.endswith(".h") and any(
+        (m := CLASS.match(line)) and m.group(1) in views for line in code_lines(sources[p]))}
     registered = []
     for path in paths:
         lines = code_lines(sources[path])
@@ -205,6 +220,18 @@ def check(root):
                 found.append(("by-name", path, "%s:%d: by-name: a view reached by its name, not its type" % (path, number)))
             for m in REGISTERED.finditer(line):
                 registered.append((m.group(1), path, number))
+            m = ON_UIVIEW.match(line)
+            if m:
+                found.append(("skeleton", path, "%s:%d: skeleton: %s derives from UIView itself; stand it on ViewOf" %
+                              (path, number, m.group(1))))
+            if SKELETON_CAST.search(line):
+                found.append(("skeleton", path, "%s:%d: skeleton: a ControllerAs/ParamAs cast; ViewOf gives Elements() "
+                                                "and Param()" % (path, number)))
+            m = INCLUDE.match(line)
+            if m and m.group(1).startswith(PLAY) and not path.startswith(PLAY) and path.count("/") > 2 \
+                    and m.group(1) not in view_headers:
+                found.append(("play-helpers", path, "%s:%d: play-helpers: includes %s, a helper of play/; shared "
+                                                    "helpers live in common/" % (path, number, m.group(1))))
         for number, cls, member in visited(lines):
             if (cls, member) in declared:
                 found.append(("references", path,

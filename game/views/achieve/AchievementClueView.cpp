@@ -11,9 +11,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
-
 namespace {
 
 constexpr const char* kPrestige = "Prestige";
@@ -188,23 +185,21 @@ void AchievementClueViewController::Register() {
 
 void AchievementClueView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<AchievementClueViewController>();
-  if (!_controller) {
+  if (Elements() == nullptr) {
     Engine::Debug::LogError("achievements: the template has no AchievementClueViewController");
     return;
   }
-  OnClick(_controller->CloseBtn, *this, [](AchievementClueView& v) { v.Close(); });
+  OnClick(Elements()->CloseBtn, *this, [](AchievementClueView& v) { v.Close(); });
 }
 
 void AchievementClueView::OnShow() {
   UIView::OnShow();
-  AchievementClueViewController* c = _controller.Get();
-  _param = ParamAs<AchievementClueViewParam>();
+  AchievementClueViewController* c = Elements();
   auto& architecture = QXArchitecture::Interface();
   auto* model = architecture.GetModel<AchievementModel>();
   auto* system = architecture.GetSystem<AchievementSystem>();
-  if (c == nullptr || model == nullptr || system == nullptr || _param == nullptr || _param->achievementCfg == nullptr) return;
-  const auto& row = *_param->achievementCfg;
+  if (c == nullptr || model == nullptr || system == nullptr || Param() == nullptr || Param()->achievementCfg == nullptr) return;
+  const auto& row = *Param()->achievementCfg;
   const auto& clues = model->GetAchievementClueDict();
   auto entry = clues.find(row.ID());
   if (entry == clues.end()) return;
@@ -221,7 +216,7 @@ void AchievementClueView::OnShow() {
 }
 
 void AchievementClueView::ShowLingYu(std::int32_t count) {
-  if (AchievementClueViewController* c = _controller.Get(); c != nullptr && c->LingYuText)
+  if (AchievementClueViewController* c = Elements(); c != nullptr && c->LingYuText)
     c->LingYuText->SetText(StaticHelper::ToShowNumber(count));
 }
 
@@ -229,7 +224,7 @@ void AchievementClueView::OnClose() {
   UIView::OnClose();
   if (_listening) ItemHelper::UnRegisterOnValueChanged(kLingYu, ItemHasEvent::Callback(this, &AchievementClueView::ShowLingYu));
   _listening = false;
-  _param.reset();
+  ForgetParam();
 }
 
 }  // namespace App::Runtime::View

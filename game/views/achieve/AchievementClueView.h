@@ -13,7 +13,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/achieve/AchievementSystem.h"
 #include "platform/core/Ref.h"
@@ -98,7 +98,7 @@ class AchievementClueViewController
   static void Register();
 };
 
-class AchievementClueView : public ZEL::Core::UI::UIView {
+class AchievementClueView : public ZEL::Core::UI::ViewOf<AchievementClueViewController, AchievementClueViewParam> {
  public:
   // The panel's height for one, two and three clues.
   static constexpr std::array<float, 3> kPanelHeights = {532.0f, 908.0f, 1278.0f};
@@ -111,8 +111,6 @@ class AchievementClueView : public ZEL::Core::UI::UIView {
   void OnClose() override;
 
  private:
-  Engine::Ref<AchievementClueViewController> _controller;
-  std::shared_ptr<AchievementClueViewParam> _param;
   bool _listening = false;
 };
 

@@ -31,9 +31,6 @@ namespace App::Runtime::View {
 using AchieveText::Wrap;
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::ShowingToken;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 
 namespace {
 
@@ -202,12 +199,11 @@ void AchievementMainViewController::Register() {
 
 void AchievementMainView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<AchievementMainViewController>();
-  if (!_controller) {
+  if (Elements() == nullptr) {
     Engine::Debug::LogError("achievements: the template has no AchievementMainViewController");
     return;
   }
-  AchievementMainViewController* c = _controller.Get();
+  AchievementMainViewController* c = Elements();
   if (c->canvas) c->canvas->SetEnabled(false);
   OnClick(c->closeBtn, *this, &AchievementMainView::onCloseClick);
   OnClick(c->watchBtn, *this, &AchievementMainView::onClickWatchBtn);
@@ -227,7 +223,7 @@ void AchievementMainView::OnShow() {
   UIView::OnShow();
   _achievementCountDict.clear();
   iType = 1;
-  if (AchievementMainViewController* c = _controller.Get(); c != nullptr && c->canvas) c->canvas->SetEnabled(false);
+  if (AchievementMainViewController* c = Elements(); c != nullptr && c->canvas) c->canvas->SetEnabled(false);
   if (!TabList.empty()) refreshUI();
   OnPrestigeValueChange(0);
   EnableCanvasLater(Showing()).Forget();
@@ -236,8 +232,8 @@ void AchievementMainView::OnShow() {
 Engine::Task<void> AchievementMainView::EnableCanvasLater(ShowingToken showing) {
   for (int i = 0; i < kCanvasFrames; ++i) co_await Engine::Tasks::NextFrame();
   auto view = showing.Lock<AchievementMainView>();
-  if (view == nullptr || !view->_controller) co_return;
-  if (view->_controller->canvas) view->_controller->canvas->SetEnabled(true);
+  if (view == nullptr || view->Elements() == nullptr) co_return;
+  if (view->Elements()->canvas) view->Elements()->canvas->SetEnabled(true);
 }
 
 void AchievementMainView::refreshUI() {
@@ -254,7 +250,7 @@ void AchievementMainView::refreshUI() {
 
 void AchievementMainView::refreshTab(std::int32_t t) {
   AchievementSystem* system = Achievements();
-  AchievementMainViewController* c = _controller.Get();
+  AchievementMainViewController* c = Elements();
   if (system == nullptr || c == nullptr) return;
   AchievementList = system->getListByType(t);
   for (std::size_t k = 0; k < TabList.size(); ++k) {
@@ -308,7 +304,7 @@ void AchievementMainView::OnHintClick() {
 
 // The label shows the count held now at each showing.
 void AchievementMainView::OnPrestigeValueChange(std::int32_t /*value*/) {
-  AchievementMainViewController* c = _controller.Get();
+  AchievementMainViewController* c = Elements();
   if (c == nullptr || !c->prestigeNum) return;
   Item* prestige = ItemHelper::GetItemByFlag("Prestige");
   c->prestigeNum->SetText(std::to_string(prestige == nullptr ? 0 : prestige->LeftNum()));

@@ -17,7 +17,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/tasks/Task.h"
@@ -93,7 +93,7 @@ class AchievementMainViewController
   static void Register();
 };
 
-class AchievementMainView : public ZEL::Core::UI::UIView {
+class AchievementMainView : public ZEL::Core::UI::ViewOf<AchievementMainViewController> {
  public:
   static constexpr int kCanvasFrames = 3;
   static constexpr const char* kHelpTitle = "成就系统说明";
@@ -121,7 +121,6 @@ class AchievementMainView : public ZEL::Core::UI::UIView {
 
  private:
   static Engine::Task<void> EnableCanvasLater(ZEL::Core::UI::ShowingToken showing);
-  Engine::Ref<AchievementMainViewController> _controller;
   std::map<std::int32_t, std::string> _achievementCountDict;
 };
 

@@ -18,8 +18,6 @@
 namespace App::Runtime::View {
 
 using AchieveText::Wrap;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 namespace {
 
@@ -143,19 +141,18 @@ void AchievementViewController::Register() {
 
 void AchievementView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<AchievementViewController>();
-  if (!_controller) {
+  if (Elements() == nullptr) {
     Engine::Debug::LogError("achievements: the template has no AchievementViewController");
     return;
   }
-  OnClick(_controller->buttonClose, *this, &AchievementView::OnButtonCloseClick);
+  OnClick(Elements()->buttonClose, *this, &AchievementView::OnButtonCloseClick);
 }
 
 void AchievementView::OnShow() {
   UIView::OnShow();
   AchievementSystem* system = QXArchitecture::Interface().GetSystem<AchievementSystem>();
   AchievementModel* model = AchieveModel();
-  AchievementViewController* c = _controller.Get();
+  AchievementViewController* c = Elements();
   if (system == nullptr || model == nullptr || c == nullptr) return;
   // The picks of this showing's rows (the registration ends with the showing).
   if (_selectHandle == nullptr) {
@@ -170,16 +167,15 @@ void AchievementView::OnShow() {
   const auto unlocked = std::count_if(AchievementList.begin(), AchievementList.end(), [](const auto* r) { return r->IsUnlock(); });
   if (c->textActiveNum) c->textActiveNum->SetText(std::to_string(unlocked) + "/" + std::to_string(AchievementList.size()));
   tempSelectId = model->preSelect;
-  _param = ParamAs<AchievementViewParam>();
   // Each opening says what it is for; without a parameter it chooses.
-  _iType = _param != nullptr ? _param->iType : 1;
+  _iType = Param() != nullptr ? Param()->iType : 1;
   std::vector<AchieveData> rows;
   for (const auto* row : AchievementList) rows.push_back({row, _iType});
   if (c->scrollview) c->scrollview->SetItems(std::move(rows));
 }
 
 void AchievementView::SetSelect(const AchieveEvent& e) {
-  if (AchievementViewController* c = _controller.Get(); c != nullptr && c->scrollview)
+  if (AchievementViewController* c = Elements(); c != nullptr && c->scrollview)
     for (ItemAchievement* row : c->scrollview->Shown()) ViewKit::SetActive(row->goSelect, false);
   tempSelectId = e.ID;
 }
@@ -199,7 +195,7 @@ void AchievementView::OnButtonCloseClick() {
 
 void AchievementView::OnClose() {
   UIView::OnClose();
-  _param.reset();
+  ForgetParam();
   if (_selectHandle) _selectHandle->Unregister();
   _selectHandle.reset();
 }

@@ -17,7 +17,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -96,7 +96,7 @@ class AchievementViewController : public Engine::ComponentOf<AchievementViewCont
   static void Register();
 };
 
-class AchievementView : public ZEL::Core::UI::UIView {
+class AchievementView : public ZEL::Core::UI::ViewOf<AchievementViewController, AchievementViewParam> {
  public:
   std::vector<const ::cfg::achievement::AchievementCfg*> AchievementList;
   std::int32_t tempSelectId = 0;
@@ -112,8 +112,6 @@ class AchievementView : public ZEL::Core::UI::UIView {
   void OnDestroy() override;
 
  private:
-  Engine::Ref<AchievementViewController> _controller;
-  std::shared_ptr<AchievementViewParam> _param;
   std::int32_t _iType = 1;
   std::shared_ptr<ZEL::Event::IUnregister> _selectHandle;
 };

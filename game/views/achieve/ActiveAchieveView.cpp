@@ -13,7 +13,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
 
 void ActiveAchieveViewController::Register() {
   using C = ActiveAchieveViewController;
@@ -24,9 +23,8 @@ void ActiveAchieveViewController::Register() {
 
 void ActiveAchieveView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<ActiveAchieveViewController>();
-  if (!_controller) return;
-  OnClick(_controller->buttonConfirm, *this, [](ActiveAchieveView& v) {
+  if (Elements() == nullptr) return;
+  OnClick(Elements()->buttonConfirm, *this, [](ActiveAchieveView& v) {
     StaticHelper::PlayClickSound();
     v.Close();
   });
@@ -34,8 +32,8 @@ void ActiveAchieveView::OnCreate() {
 
 void ActiveAchieveView::OnShow() {
   UIView::OnShow();
-  auto param = ParamAs<ActiveAchieveParam>();
-  ActiveAchieveViewController* c = _controller.Get();
+  auto param = Param();
+  ActiveAchieveViewController* c = Elements();
   if (param == nullptr || c == nullptr || !c->textContent) return;
   if (const auto* row = ConfigManager::Tables().Achievement().GetOrDefault(param->achieveID))
     c->textContent->SetText(AchievementSystem::AlertContent(*row));

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UIText.h"
@@ -31,7 +31,7 @@ class ActiveAchieveViewController
   static void Register();
 };
 
-class ActiveAchieveView : public ZEL::Core::UI::UIView {
+class ActiveAchieveView : public ZEL::Core::UI::ViewOf<ActiveAchieveViewController, ActiveAchieveParam> {
  public:
   bool IsSingleton() const override { return _isSingleton; }
   void SetIsSingleton(bool value) override { _isSingleton = value; }
@@ -41,7 +41,6 @@ class ActiveAchieveView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  Engine::Ref<ActiveAchieveViewController> _controller;
   bool _isSingleton = false;
 };
 

@@ -21,8 +21,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
@@ -154,29 +152,27 @@ void ActivityViewController::Register() {
 
 void ActivityView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<ActivityViewController>();
-  if (!_controller) {
+  if (Elements() == nullptr) {
     Engine::Debug::LogError("activity: the template has no ActivityViewController");
     return;
   }
-  OnClick(_controller->exitButton, *this, [](ActivityView& v) { v.Close(); });
-  OnClick(_controller->sureButton, *this, &ActivityView::OnSureClick);
-  ViewKit::SetActive(_controller->item, false);
+  OnClick(Elements()->exitButton, *this, [](ActivityView& v) { v.Close(); });
+  OnClick(Elements()->sureButton, *this, &ActivityView::OnSureClick);
+  ViewKit::SetActive(Elements()->item, false);
   auto& architecture = QXArchitecture::Interface();
   _activitySystem = architecture.GetSystem<ActivitySystem>();
   _activityModel = architecture.GetModel<ActivityModel>();
 }
 
 std::int32_t ActivityView::ActivityId() const {
-  return _param != nullptr ? _param->activityID : ActivityParam::kShopActivity;
+  return Param() != nullptr ? Param()->activityID : ActivityParam::kShopActivity;
 }
 
 void ActivityView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<ActivityParam>();
   _isGetReward = false;
   curSelectItem = nullptr;
-  if (_activitySystem == nullptr || _activityModel == nullptr || !_controller) return;
+  if (_activitySystem == nullptr || _activityModel == nullptr || Elements() == nullptr) return;
   InitReward();
   // An activity that is not running has no stage to show.
   if (_activitySystem->curReward == nullptr || _activitySystem->CurActivityID() != ActivityId()) {
@@ -196,7 +192,7 @@ void ActivityView::ReleasePicture() {
 }
 
 void ActivityView::InitUIShow() {
-  ActivityViewController* c = _controller.Get();
+  ActivityViewController* c = Elements();
   if (const auto* row = ConfigManager::Tables().Activity().GetOrDefault(ActivityId()); row != nullptr && c->title)
     c->title->SetText(row->Name());
   ReleasePicture();
@@ -210,7 +206,7 @@ void ActivityView::InitUIShow() {
 }
 
 void ActivityView::CreateItems() {
-  ActivityViewController* c = _controller.Get();
+  ActivityViewController* c = Elements();
   for (const auto& row : _items)
     if (row) Engine::Object::Destroy(row->sceneObject());
   _items.clear();
@@ -239,7 +235,7 @@ std::vector<ActivityItem*> ActivityView::Items() const {
 }
 
 void ActivityView::RefreshBottomOnShow() {
-  ActivityViewController* c = _controller.Get();
+  ActivityViewController* c = Elements();
   for (auto* o : {&c->NotSelected, &c->GetReward, &c->Received}) ViewKit::SetActive(*o, false);
   ViewKit::SetActive(c->NotQualified, true);
   const auto* stage = _activityModel->GetCurActivityRewardCfgByActivityID(ActivityId());
@@ -254,7 +250,7 @@ void ActivityView::RefreshBottomOnShow() {
 }
 
 void ActivityView::RefreshBottomOnGetReward() {
-  ActivityViewController* c = _controller.Get();
+  ActivityViewController* c = Elements();
   // The claim just made: the stage's flag is set (the activity has already
   // moved on when a later stage remains).
   _isGetReward = true;
@@ -263,7 +259,7 @@ void ActivityView::RefreshBottomOnGetReward() {
 }
 
 void ActivityView::RefreshBottomOnSelectItem() {
-  ActivityViewController* c = _controller.Get();
+  ActivityViewController* c = Elements();
   const auto* stage = _activityModel->GetCurActivityRewardCfgByActivityID(ActivityId());
   if (stage == nullptr || _activityModel->TotalADTimes() < stage->TimesCondition()) return;
   if (_isGetReward) {
@@ -277,14 +273,14 @@ void ActivityView::RefreshBottomOnSelectItem() {
 
 void ActivityView::OnClose() {
   UIView::OnClose();
-  if (_param != nullptr && _param->SetShowText && ViewKit::IsOpen<ShopView>()) _param->SetShowText();
+  if (Param() != nullptr && Param()->SetShowText && ViewKit::IsOpen<ShopView>()) Param()->SetShowText();
   // The rows and the stage's picture are released with the showing.
   for (const auto& row : _items)
     if (row) Engine::Object::Destroy(row->sceneObject());
   _items.clear();
   curSelectItem = nullptr;
   ReleasePicture();
-  _param.reset();
+  ForgetParam();
 }
 
 void ActivityView::OnDestroy() {

@@ -19,7 +19,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -96,7 +96,7 @@ class ActivityViewController : public Engine::ComponentOf<ActivityViewController
   static void Register();
 };
 
-class ActivityView : public ZEL::Core::UI::UIView {
+class ActivityView : public ZEL::Core::UI::ViewOf<ActivityViewController, ActivityParam> {
  public:
   void InitReward();
   void InitUIShow();
@@ -111,7 +111,6 @@ class ActivityView : public ZEL::Core::UI::UIView {
   ActivityItem* curSelectItem = nullptr;
   bool IsGetReward() const { return _isGetReward; }
   std::int32_t ActivityId() const;
-  const std::shared_ptr<ActivityParam>& Param() const { return _param; }
   ActivitySystem* System() const { return _activitySystem; }
   ActivityModel* Model() const { return _activityModel; }
 
@@ -123,8 +122,6 @@ class ActivityView : public ZEL::Core::UI::UIView {
 
  private:
   void ReleasePicture();
-  Engine::Ref<ActivityViewController> _controller;
-  std::shared_ptr<ActivityParam> _param;
   bool _isGetReward = false;
   ActivitySystem* _activitySystem = nullptr;
   ActivityModel* _activityModel = nullptr;

@@ -10,7 +10,6 @@
 
 namespace App::Runtime::View {
 
-
 namespace {
 
 UserModel* Model() { return QXArchitecture::Interface().GetModel<UserModel>(); }
@@ -37,9 +36,8 @@ std::string RewardLines(const UserSystem& system) {
 
 void AddAppletView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<AddAppletViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->CloseBtn, *this, [](AddAppletView& v) { v.Close(); });
   OnClick(c->GetBtn, *this, &AddAppletView::OnClickGetBtn);
 }
@@ -58,7 +56,7 @@ void AddAppletView::OnShow() {
 }
 
 void AddAppletView::RefreshUI() {
-  AddAppletViewController* c = _controller.Get();
+  AddAppletViewController* c = Elements();
   if (c == nullptr) return;
   const UserModel* model = Model();
   const UserSystem* system = System();

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -40,7 +40,7 @@ class AddAppletViewController : public Engine::ComponentOf<AddAppletViewControll
   Engine::Ref<Engine::Text> RewardText;
 };
 
-class AddAppletView : public ZEL::Core::UI::UIView {
+class AddAppletView : public ZEL::Core::UI::ViewOf<AddAppletViewController> {
  public:
   static constexpr const char* kTakeText = "领取奖励";
   static constexpr const char* kTakenText = "已领取";
@@ -53,8 +53,6 @@ class AddAppletView : public ZEL::Core::UI::UIView {
   void OnCreate() override;
   void OnShow() override;
 
- private:
-  Engine::Ref<AddAppletViewController> _controller;
 };
 
 // Defines the controller and registers the screen (RegisterActivityScreens;

@@ -16,8 +16,6 @@ namespace App::Runtime::View {
 
 using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 namespace {
 
@@ -46,8 +44,7 @@ void ItemBagTipViewController::Register() {
 
 void ItemBagTipView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<ItemBagTipViewController>();
-  if (ItemBagTipViewController* c = _controller.Get()) {
+  if (ItemBagTipViewController* c = Elements()) {
     OnClick(c->leftBtn, *this, &ItemBagTipView::OnClickExchange);
     OnClick(c->rightBtn, *this, &ItemBagTipView::OnClickGoTo);
     if (auto* rt = RectOf(c->leftBtn.Get())) _leftAt = rt->anchoredPosition();
@@ -58,9 +55,8 @@ void ItemBagTipView::OnCreate() {
 
 void ItemBagTipView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<ItemBagTipViewParam>();
-  ItemBagTipViewController* c = _controller.Get();
-  const auto* row = _param != nullptr && _param->Item != nullptr ? _param->Item->Cfg() : nullptr;
+  ItemBagTipViewController* c = Elements();
+  const auto* row = Param() != nullptr && Param()->Item != nullptr ? Param()->Item->Cfg() : nullptr;
   if (c == nullptr || row == nullptr) return;
   const std::uint64_t fill = ++*_fill;
   if (auto* rt = RectOf(c->leftBtn.Get())) rt->SetAnchoredPosition(_leftAt);
@@ -99,17 +95,17 @@ void ItemBagTipView::OnShow() {
 }
 
 void ItemBagTipView::OnClickExchange() {
-  const auto* row = _param != nullptr && _param->Item != nullptr ? _param->Item->Cfg() : nullptr;
+  const auto* row = Param() != nullptr && Param()->Item != nullptr ? Param()->Item->Cfg() : nullptr;
   if (row == nullptr) return;
   auto p = std::make_shared<ItemConsumablesViewParam>();
-  p->leftItem = _param->Item;
+  p->leftItem = Param()->Item;
   p->rightItemCfg = ItemHelper::GetItemCfg(row->ExChange2().Id());
   if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<ItemConsumablesView>(p).Forget();
   Close();
 }
 
 void ItemBagTipView::OnClickGoTo() {
-  const auto* row = _param != nullptr && _param->Item != nullptr ? _param->Item->Cfg() : nullptr;
+  const auto* row = Param() != nullptr && Param()->Item != nullptr ? Param()->Item->Cfg() : nullptr;
   auto* system = QXArchitecture::Interface().GetSystem<ItemBagSystem>();
   if (row == nullptr || system == nullptr) return;
   system->GoToViewByJumpType(row->JumpType());

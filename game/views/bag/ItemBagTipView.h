@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/views/bag/BagViewParams.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
@@ -31,7 +31,7 @@ class ItemBagTipViewController : public Engine::ComponentOf<ItemBagTipViewContro
   static void Register();
 };
 
-class ItemBagTipView : public ZEL::Core::UI::UIView {
+class ItemBagTipView : public ZEL::Core::UI::ViewOf<ItemBagTipViewController, ItemBagTipViewParam> {
  public:
   static constexpr float kButtonsPanelHeight = 222.0f;
   static constexpr const char* _qualitySSBgPath = "Ty_Frame_1_1";
@@ -47,8 +47,6 @@ class ItemBagTipView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  Engine::Ref<ItemBagTipViewController> _controller;
-  std::shared_ptr<ItemBagTipViewParam> _param;
   std::shared_ptr<std::uint64_t> _fill = std::make_shared<std::uint64_t>(0);
   // The template's layout, put back at every showing (a cached tip keeps
   // the last one's otherwise).

@@ -13,9 +13,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Manager::ResManager;
 using Bag = ItemBagSystem::ItemBagType;
 
@@ -63,8 +60,7 @@ Engine::Task<void> ItemBagView::OnPreload() {
 
 void ItemBagView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<ItemBagViewController>();
-  if (ItemBagViewController* c = _controller.Get()) {
+  if (ItemBagViewController* c = Elements()) {
     OnClick(c->CloseBtn, *this, &ItemBagView::OnClickClose);
     OnClick(c->ConsumablesBtn, *this, &ItemBagView::OnClickConsumables);
     for (std::size_t i = 0; i < c->TabContent.size(); ++i) {
@@ -79,7 +75,7 @@ void ItemBagView::OnCreate() {
   RefreshConsumbles = [weak](std::int32_t count) {
     auto view = std::dynamic_pointer_cast<ItemBagView>(weak.lock());
     if (view == nullptr) return;
-    if (ItemBagViewController* c = view->_controller.Get(); c != nullptr && c->ConsumablesText)
+    if (ItemBagViewController* c = view->Elements(); c != nullptr && c->ConsumablesText)
       c->ConsumablesText->SetText(std::to_string(count));
   };
   _pointsListener = ItemHasEvent::Callback([weak](std::int32_t count) {
@@ -90,8 +86,7 @@ void ItemBagView::OnCreate() {
 
 void ItemBagView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<ItemBagViewParam>();
-  if (_param == nullptr) _param = std::make_shared<ItemBagViewParam>();
+  if (Param() == nullptr) SetParam(std::make_shared<ItemBagViewParam>());
   Show(weak_from_this(), ++_showings).Forget();
 }
 
@@ -101,8 +96,8 @@ Engine::Task<void> ItemBagView::Show(std::weak_ptr<UIView> weak, std::uint64_t s
     return view != nullptr && view->_showings == showing ? view : nullptr;
   };
   auto view = current();
-  if (view == nullptr || !view->_controller) co_return;
-  const std::int32_t bag = view->_param->iType;
+  if (view == nullptr || view->Elements() == nullptr) co_return;
+  const std::int32_t bag = view->Param()->iType;
   const Item* currency = nullptr;
   std::string banner;
   const std::array<std::string, 4>* tabSprites = nullptr;
@@ -110,14 +105,14 @@ Engine::Task<void> ItemBagView::Show(std::weak_ptr<UIView> weak, std::uint64_t s
     currency = ItemHelper::GetItemByFlag(kPoints);
     ItemHelper::RegisterOnValueChanged(kPoints, view->_pointsListener);
     view->_listeningPoints = true;
-    if (view->_controller->ConsumablesText)
-      view->_controller->ConsumablesText->SetText(std::to_string(currency != nullptr ? currency->LeftNum() : 0));
+    if (view->Elements()->ConsumablesText)
+      view->Elements()->ConsumablesText->SetText(std::to_string(currency != nullptr ? currency->LeftNum() : 0));
     banner = "Bag_Frame_1_1";
     tabSprites = &_outResList;
   } else if (bag == static_cast<int>(Bag::InsideBag)) {
     currency = ItemHelper::GetItemByFlag(kGold);
     if (GlobalUserData* life = Life()) {
-      if (view->_controller->ConsumablesText) view->_controller->ConsumablesText->SetText(std::to_string(life->stone()));
+      if (view->Elements()->ConsumablesText) view->Elements()->ConsumablesText->SetText(std::to_string(life->stone()));
       std::weak_ptr<UIView> w = view;
       view->_goldHandle = life->RefreshStone.Register([w] {
         auto v = std::dynamic_pointer_cast<ItemBagView>(w.lock());
@@ -129,8 +124,8 @@ Engine::Task<void> ItemBagView::Show(std::weak_ptr<UIView> weak, std::uint64_t s
     tabSprites = &_inResList;
   }
   if (tabSprites != nullptr && view->_atlasReady) {
-    for (std::size_t i = 0; i < view->_controller->AnneImageList.size() && i < tabSprites->size(); ++i) {
-      Engine::Ref<Engine::Image> image = view->_controller->AnneImageList[i];
+    for (std::size_t i = 0; i < view->Elements()->AnneImageList.size() && i < tabSprites->size(); ++i) {
+      Engine::Ref<Engine::Image> image = view->Elements()->AnneImageList[i];
       auto sprite = co_await TryLoad(kAtlas, (*tabSprites)[i]);
       view = current();
       if (view == nullptr) co_return;
@@ -138,14 +133,14 @@ Engine::Task<void> ItemBagView::Show(std::weak_ptr<UIView> weak, std::uint64_t s
     }
   }
   if (currency != nullptr && currency->Cfg() != nullptr && NamesAtlas(currency->Cfg()->AltasName())) {
-    Engine::Ref<Engine::Image> icon = view->_controller->ConsumablesImage;
+    Engine::Ref<Engine::Image> icon = view->Elements()->ConsumablesImage;
     auto sprite = co_await TryLoad(currency->Cfg()->AltasName(), currency->Cfg()->Icon());
     view = current();
     if (view == nullptr) co_return;
     if (icon && sprite) icon->SetSprite(sprite);
   }
   if (!banner.empty() && view->_atlasReady) {
-    Engine::Ref<Engine::Image> image = view->_controller->BannerBg;
+    Engine::Ref<Engine::Image> image = view->Elements()->BannerBg;
     auto sprite = co_await TryLoad(kAtlas, banner);
     view = current();
     if (view == nullptr) co_return;
@@ -157,8 +152,8 @@ Engine::Task<void> ItemBagView::Show(std::weak_ptr<UIView> weak, std::uint64_t s
 }
 
 void ItemBagView::refreshTab(int tab) {
-  ItemBagViewController* c = _controller.Get();
-  if (c == nullptr || _param == nullptr) return;
+  ItemBagViewController* c = Elements();
+  if (c == nullptr || Param() == nullptr) return;
   for (std::size_t i = 0; i < c->TabContent.size(); ++i) {
     if (!c->TabContent[i]) continue;
     c->TabContent[i]->sceneObject()->SetActive(true);
@@ -166,7 +161,7 @@ void ItemBagView::refreshTab(int tab) {
       mark->sceneObject()->SetActive(static_cast<int>(i) == tab);
   }
   std::vector<std::string> captions;
-  const auto& texts = _param->TabTexts;
+  const auto& texts = Param()->TabTexts;
   if (tab != 0) {
     if (static_cast<std::size_t>(tab) < texts.size()) captions.push_back(texts[static_cast<std::size_t>(tab)]);
   } else if (!texts.empty()) {
@@ -174,7 +169,7 @@ void ItemBagView::refreshTab(int tab) {
   }
   auto* system = QXArchitecture::Interface().GetSystem<ItemBagSystem>();
   if (system == nullptr || !c->GridView) return;
-  auto categories = system->GetBagItemCategories(tab, _param->iType, captions);
+  auto categories = system->GetBagItemCategories(tab, Param()->iType, captions);
   if (!categories.empty()) c->GridView->ResetData(std::move(categories));
 }
 

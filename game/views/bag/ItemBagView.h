@@ -13,7 +13,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/core/items/Item.h"
 #include "game/systems/common/SystemEvents.h"
 #include "game/views/bag/BagViewParams.h"
@@ -41,7 +41,7 @@ class ItemBagViewController : public Engine::ComponentOf<ItemBagViewController, 
   static void Register();
 };
 
-class ItemBagView : public ZEL::Core::UI::UIView {
+class ItemBagView : public ZEL::Core::UI::ViewOf<ItemBagViewController, ItemBagViewParam> {
  public:
   static constexpr const char* kAtlas = "ItemBagViewAtlas";
   static constexpr const char* kTabSound = "SFX/Interactive4.mp3";
@@ -69,8 +69,6 @@ class ItemBagView : public ZEL::Core::UI::UIView {
   static Engine::Task<void> Show(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
   void DropCurrencyListeners();
 
-  Engine::Ref<ItemBagViewController> _controller;
-  std::shared_ptr<ItemBagViewParam> _param;
   std::shared_ptr<ZEL::Event::IUnregister> _bagHandle;
   std::shared_ptr<ZEL::Event::IUnregister> _goldHandle;
   ItemHasEvent::Callback _pointsListener;

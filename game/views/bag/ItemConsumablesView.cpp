@@ -18,10 +18,6 @@
 namespace App::Runtime::View {
 
 using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Manager::ResManager;
 
@@ -55,8 +51,7 @@ void ItemConsumablesViewController::Register() {
 
 void ItemConsumablesView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<ItemConsumablesViewController>();
-  ItemConsumablesViewController* c = _controller.Get();
+  ItemConsumablesViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->leftBtn, *this, &ItemConsumablesView::OnClickCancel);
   OnClick(c->rightBtn, *this, &ItemConsumablesView::OnClickConvert);
@@ -73,12 +68,12 @@ void ItemConsumablesView::OnCreate() {
 
 void ItemConsumablesView::OnShow() {
   UIView::OnShow();
-  auto p = ParamAs<ItemConsumablesViewParam>();
+  auto p = Param();
   curNum = 0;
   _leftId = p != nullptr && p->leftItem != nullptr ? p->leftItem->ID() : 0;
   _rightCfg = p != nullptr ? p->rightItemCfg : nullptr;
   const std::uint64_t load = ++*_loads;
-  ItemConsumablesViewController* c = _controller.Get();
+  ItemConsumablesViewController* c = Elements();
   if (c == nullptr) return;
   const auto* left = ItemHelper::GetItemCfg(_leftId);
   const auto side = [&](const ::cfg::item::ItemCfg* row, const Engine::Ref<Engine::Image>& tag, const Engine::Ref<Engine::Image>& bg,
@@ -99,7 +94,7 @@ void ItemConsumablesView::OnShow() {
 std::int32_t ItemConsumablesView::LeftHeld() const { return HeldOf(_leftId); }
 
 void ItemConsumablesView::UpdateTexts() {
-  ItemConsumablesViewController* c = _controller.Get();
+  ItemConsumablesViewController* c = Elements();
   if (c == nullptr) return;
   if (c->numText) c->numText->SetText(std::to_string(curNum));
   std::string left = "拥有:" + std::to_string(LeftHeld());
@@ -113,7 +108,7 @@ void ItemConsumablesView::UpdateTexts() {
 }
 
 void ItemConsumablesView::SyncSlider() {
-  ItemConsumablesViewController* c = _controller.Get();
+  ItemConsumablesViewController* c = Elements();
   if (c == nullptr || !c->consumableSlider) return;
   const std::int32_t held = LeftHeld();
   c->consumableSlider->SetValueWithoutNotify(held > 0 ? static_cast<float>(curNum) / static_cast<float>(held) : 0.0f);

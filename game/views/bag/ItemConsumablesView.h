@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/views/bag/BagViewParams.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
@@ -44,7 +44,7 @@ class ItemConsumablesViewController
   static void Register();
 };
 
-class ItemConsumablesView : public ZEL::Core::UI::UIView {
+class ItemConsumablesView : public ZEL::Core::UI::ViewOf<ItemConsumablesViewController, ItemConsumablesViewParam> {
  public:
   static constexpr const char* kAtMost = "已经达到最大兑换数量";
   static constexpr const char* kNoneHeld = "数量不够无法兑换";
@@ -69,7 +69,6 @@ class ItemConsumablesView : public ZEL::Core::UI::UIView {
   void UpdateTexts();
   void SyncSlider();
 
-  Engine::Ref<ItemConsumablesViewController> _controller;
   std::int32_t _leftId = 0;
   const ::cfg::item::ItemCfg* _rightCfg = nullptr;
   std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);

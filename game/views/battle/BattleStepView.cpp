@@ -1,6 +1,5 @@
 #include "game/views/battle/BattleStepView.h"
 
-
 namespace App::Runtime::View {
 
 using namespace BattlePopupKit;
@@ -27,18 +26,16 @@ void BattleStepViewController::Register() {
 
 void BattleStepView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<BattleStepViewController>();
-  BattleStepViewController* c = _controller.Get();
+  BattleStepViewController* c = Elements();
   if (c == nullptr) return;
   BindButtons(*c, *this);
 }
 
 void BattleStepView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<BattleStepViewParam>();
-  BattleStepViewController* c = _controller.Get();
+  BattleStepViewController* c = Elements();
   if (c == nullptr) return;
-  const BattleData d = _param != nullptr ? _param->data : BattleData{};
+  const BattleData d = Param() != nullptr ? Param()->data : BattleData{};
   SetText(c->textWuHurt, std::to_string(d.realWuliHurt));
   SetText(c->textFashuHurt, std::to_string(d.realFashuHurt));
   SetText(c->textTotalHurt, std::to_string(d.realFinalHurt));
@@ -49,17 +46,17 @@ void BattleStepView::OnShow() {
 }
 
 void BattleStepView::ShowDetail(BattleTexts::Detail detail) {
-  BattleStepViewController* c = _controller.Get();
+  BattleStepViewController* c = Elements();
   if (c == nullptr) return;
   static const char* const kTitles[] = {"受到的外伤", "受到的内伤", "受到的属性伤害", "受到的最终伤害"};
   SetShown(c->objParent, true);
   SetText(c->txtTitle, kTitles[static_cast<int>(detail)]);
-  SetText(c->txtContent, BattleTexts::RoundDetail(detail, _param != nullptr ? _param->data : BattleData{}));
+  SetText(c->txtContent, BattleTexts::RoundDetail(detail, Param() != nullptr ? Param()->data : BattleData{}));
   Relayout(c->contentSizeFitter);
 }
 
 void BattleStepView::OnMaskClick() {
-  if (BattleStepViewController* c = _controller.Get()) SetShown(c->objParent, false);
+  if (BattleStepViewController* c = Elements()) SetShown(c->objParent, false);
 }
 
 }  // namespace App::Runtime::View

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/core/battle/BattleData.h"
 #include "game/views/battle/BattlePopupKit.h"
@@ -42,7 +42,7 @@ class BattleStepViewController
   static void Register();
 };
 
-class BattleStepView : public ZEL::Core::UI::UIView {
+class BattleStepView : public ZEL::Core::UI::ViewOf<BattleStepViewController, BattleStepViewParam> {
  public:
   static int Float2IntPer(float per) { return BattleTexts::Float2IntPer(per); }
 
@@ -53,8 +53,6 @@ class BattleStepView : public ZEL::Core::UI::UIView {
   void OnButtonFinalHurtClick() { ShowDetail(BattleTexts::Detail::Final); }
   void OnMaskClick();
 
-  BattleStepViewController* Elements() const { return _controller.Get(); }
-
  protected:
   void OnCreate() override;
   void OnShow() override;
@@ -62,8 +60,6 @@ class BattleStepView : public ZEL::Core::UI::UIView {
  private:
   void ShowDetail(BattleTexts::Detail detail);
 
-  Engine::Ref<BattleStepViewController> _controller;
-  std::shared_ptr<BattleStepViewParam> _param;
   std::string attrHurtDesc;
 };
 

@@ -16,7 +16,7 @@
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/views/battle/BattleHud.h"
 #include "game/views/battle/BattleStepView.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/PlaySprites.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ui/SkeletalFigure.h"
 
@@ -24,8 +24,6 @@ namespace App::Runtime::View {
 
 using Engine::IsNull;
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
 using AttrType = ::cfg::Role::AttrType;
 
 using namespace BattlePopupKit;
@@ -91,8 +89,7 @@ void BattleViewController::Register() {
 
 void BattleView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<BattleViewController>();
-  BattleViewController* c = _controller.Get();
+  BattleViewController* c = Elements();
   if (c == nullptr) return;
   BindButtons(*c, *this);
   SetShown(c->TabObj, false);
@@ -101,7 +98,7 @@ void BattleView::OnCreate() {
 // The tabs and the icons belong to the battle being shown: the view is
 // cached, so they are set again at every showing.
 void BattleView::BuildTabs() {
-  BattleViewController* c = _controller.Get();
+  BattleViewController* c = Elements();
   BattleSystem* battle = Battle();
   _rounds = battle != nullptr ? battle->battleDatas : std::vector<BattleData>{};
   resultIcons = {"Event_03", "Event_02", "Event_04"};
@@ -136,20 +133,19 @@ void BattleView::BuildTabs() {
 }
 
 int BattleView::TabCount() const {
-  BattleViewController* c = _controller.Get();
+  BattleViewController* c = Elements();
   if (c == nullptr || IsNull(c->TabConent)) return 0;
   return c->TabConent->childCount();
 }
 
 void BattleView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<BattleViewParam>();
   _isShowOK = false;
   BuildTabs();
-  const std::int32_t result = _param != nullptr ? _param->result : -1;
+  const std::int32_t result = Param() != nullptr ? Param()->result : -1;
   PlayPlaySound(result == 1 ? "SFX/Win.mp3" : "SFX/Fail.mp3");
   ChangeTab(0);
-  BattleViewController* c = _controller.Get();
+  BattleViewController* c = Elements();
   if (c != nullptr) {
     SetShown(c->WinSK, false);
     if (result >= 0 && result < static_cast<std::int32_t>(resultStrs.size())) {
@@ -169,15 +165,15 @@ void BattleView::OnShow() {
 void BattleView::OnClose() {
   UIView::OnClose();
   _isShowOK = false;
-  _param.reset();
+  ForgetParam();
 }
 
 void BattleView::ChangeTab(int iTab) {
   _iTab = iTab;
-  BattleViewController* c = _controller.Get();
+  BattleViewController* c = Elements();
   if (c != nullptr) SetShown(c->objParent, false);
   if (iTab == 0) {
-    _curTabBattleData = _param != nullptr ? _param->ultimatelyBattleData : BattleData{};
+    _curTabBattleData = Param() != nullptr ? Param()->ultimatelyBattleData : BattleData{};
   } else if (iTab > 0 && iTab <= static_cast<int>(_rounds.size())) {
     _curTabBattleData = _rounds[iTab - 1];
   }
@@ -190,7 +186,7 @@ void BattleView::ChangeTab(int iTab) {
 Engine::Task<void> BattleView::PaintTabs(ZEL::Core::UI::ShowingToken showing, int iTab) {
   auto view = showing.Lock<BattleView>();
   if (view == nullptr) co_return;
-  BattleViewController* c = view->_controller.Get();
+  BattleViewController* c = view->Elements();
   if (c == nullptr || IsNull(c->TabConent)) co_return;
   std::vector<Engine::Ref<Engine::Image>> images;
   for (int k = 0; k < c->TabConent->childCount(); ++k)
@@ -208,7 +204,7 @@ Engine::Task<void> BattleView::PaintTabs(ZEL::Core::UI::ShowingToken showing, in
 }
 
 void BattleView::RefreshContent() {
-  BattleViewController* c = _controller.Get();
+  BattleViewController* c = Elements();
   if (c == nullptr) return;
   const bool total = _iTab == 0;
   const BattleData& d = _curTabBattleData;
@@ -221,7 +217,7 @@ void BattleView::RefreshContent() {
 }
 
 void BattleView::ShowDetail(BattleTexts::Detail detail) {
-  BattleViewController* c = _controller.Get();
+  BattleViewController* c = Elements();
   if (c == nullptr) return;
   static const char* const kTotalTitles[] = {"受到的总武力伤害", "受到的总灵力伤害", "受到的总灵域伤害", "受到的总伤害"};
   static const char* const kRoundTitles[] = {"受到的武力伤害", "受到的灵力伤害", "受到的灵域伤害", "受到的伤害"};
@@ -238,7 +234,7 @@ void BattleView::ShowDetail(BattleTexts::Detail detail) {
 }
 
 void BattleView::OnMaskClick() {
-  if (BattleViewController* c = _controller.Get()) SetShown(c->objParent, false);
+  if (BattleViewController* c = Elements()) SetShown(c->objParent, false);
 }
 
 void BattleView::OnButtonSureClick() {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/core/battle/BattleData.h"
 #include "game/core/seams/BattleSeams.h"
@@ -58,7 +58,7 @@ class BattleViewController : public Engine::ComponentOf<BattleViewController, ZE
   static void Register();
 };
 
-class BattleView : public ZEL::Core::UI::UIView {
+class BattleView : public ZEL::Core::UI::ViewOf<BattleViewController, BattleViewParam> {
  public:
   static constexpr const char* kTabSelected = "CommonAtlas/TabSelected_1";
   static constexpr const char* kTabUnSelected = "CommonAtlas/TabUnSelected_1";
@@ -80,7 +80,6 @@ class BattleView : public ZEL::Core::UI::UIView {
   int TabCount() const;
   bool IsShowOK() const { return _isShowOK; }
   const std::vector<std::string>& ResultIcons() const { return resultIcons; }
-  BattleViewController* Elements() const { return _controller.Get(); }
 
   std::vector<std::string> resultStrs = {"战斗惜败", "战斗胜利", "战斗失败"};
 
@@ -94,8 +93,6 @@ class BattleView : public ZEL::Core::UI::UIView {
   void ShowDetail(BattleTexts::Detail detail);
   static Engine::Task<void> PaintTabs(ZEL::Core::UI::ShowingToken showing, int iTab);
 
-  Engine::Ref<BattleViewController> _controller;
-  std::shared_ptr<BattleViewParam> _param;
   std::vector<std::string> resultIcons;
   std::string attrHurtDesc;
   bool _isShowOK = false;

@@ -11,10 +11,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
-
 void ChapterSelectViewController::Register() {
   UIController::Define<ChapterSelectViewController>("ChapterSelectViewController")
       .Reference("Adapter", &ChapterSelectViewController::Adapter)
@@ -24,8 +20,7 @@ void ChapterSelectViewController::Register() {
 
 void ChapterSelectView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<ChapterSelectViewController>();
-  if (ChapterSelectViewController* c = _controller.Get()) {
+  if (ChapterSelectViewController* c = Elements()) {
     OnClick(c->RuleBtn, *this, &ChapterSelectView::OnClickRuleBtn);
     OnClick(c->CloseBtn, *this, &ChapterSelectView::OnClickCloseBtn);
   }
@@ -48,7 +43,7 @@ void ChapterSelectView::OnDestroy() {
 }
 
 void ChapterSelectView::SetChapterInfo() {
-  ChapterSelectViewController* c = _controller.Get();
+  ChapterSelectViewController* c = Elements();
   if (c == nullptr || !c->Adapter) return;
   auto& architecture = QXArchitecture::Interface();
   auto* system = architecture.GetSystem<ChapterManagerSystem>();

@@ -10,7 +10,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/core/common/GameEvents.h"
 #include "game/views/chapter/ChapterGridAdapter.h"
 #include "platform/ui/controls/Button.h"
@@ -28,7 +28,7 @@ class ChapterSelectViewController : public Engine::ComponentOf<ChapterSelectView
   static void Register();
 };
 
-class ChapterSelectView : public ZEL::Core::UI::UIView {
+class ChapterSelectView : public ZEL::Core::UI::ViewOf<ChapterSelectViewController> {
  public:
   static constexpr float kScrollSeconds = 1.0f;
 
@@ -43,7 +43,6 @@ class ChapterSelectView : public ZEL::Core::UI::UIView {
   void OnDestroy() override;
 
  private:
-  Engine::Ref<ChapterSelectViewController> _controller;
   std::shared_ptr<ZEL::Event::IUnregister> _skipHandle;
 };
 

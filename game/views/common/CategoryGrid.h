@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/core/UIView.h"
 #include "framework/ui/widgets/GridWithCategoriesUtil.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -61,6 +62,20 @@ inline Engine::Task<void> LoadSpriteFor(Engine::Task<std::shared_ptr<Engine::Spr
     co_return;
   }
   if (*fill != expected) co_return;
+  if (Engine::Image* target = image.Get(); target != nullptr && sprite != nullptr) target->SetSprite(sprite);
+}
+
+// The same while the view's showing `showing` lasts: a sprite arriving
+// after the view closed or was shown again is dropped.
+inline Engine::Task<void> LoadSpriteFor(Engine::Task<std::shared_ptr<Engine::Sprite>> load, Engine::Ref<Engine::Image> image,
+                                        ZEL::Core::UI::ShowingToken showing) {
+  std::shared_ptr<Engine::Sprite> sprite;
+  try {
+    sprite = co_await std::move(load);
+  } catch (const std::exception&) {
+    co_return;
+  }
+  if (!showing.IsCurrent()) co_return;
   if (Engine::Image* target = image.Get(); target != nullptr && sprite != nullptr) target->SetSprite(sprite);
 }
 

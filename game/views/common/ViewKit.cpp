@@ -9,6 +9,7 @@
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/seams/Notices.h"
 #include "game/core/seams/ScreenSeams.h"
+#include "game/core/userdata/UserDataManager.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View::ViewKit {
@@ -74,5 +75,10 @@ void LoadItemFrameAndIcon(Engine::Ref<Engine::Image> frame, Engine::Ref<Engine::
 }
 
 void Toast(const std::string& text) { Seams::Notices::Toast(text); }
+
+GlobalUserData* Life() {
+  UserDataManager* m = UserDataManager::Instance();
+  return m != nullptr ? m->globalUserData.get() : nullptr;
+}
 
 }  // namespace App::Runtime::View::ViewKit

@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers the game's screens share: a screen opened by its type (a
 // screen that this program does not register answers with a toast), the
-// shared click sounds and null-safe showing of an element. Buttons bind
+// shared click sounds, the life being played and null-safe showing of an
+// element. Buttons bind
 // through OnClick (framework/ui/core/ViewBinding.h), which every screen
 // including this kit can name unqualified, for its views and its cells.
 //
@@ -26,6 +27,10 @@
 #include "platform/ui/Image.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/controls/Button.h"
+
+namespace App::Runtime {
+class GlobalUserData;
+}  // namespace App::Runtime
 
 namespace App::Runtime::View {
 using ZEL::Core::UI::OnClick;
@@ -74,6 +79,9 @@ void PlayButtonSound();
 
 // A toast over every screen.
 void Toast(const std::string& text);
+
+// The life being played, or none.
+GlobalUserData* Life();
 
 template <class T>
 void SetActive(const Engine::Ref<T>& element, bool active) {

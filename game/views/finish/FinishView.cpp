@@ -19,8 +19,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 void FinishViewController::Register() {
   using C = FinishViewController;
@@ -80,8 +78,7 @@ Engine::Task<void> FinishView::OnPreload() {
 
 void FinishView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<FinishViewController>();
-  if (FinishViewController* c = _controller.Get()) {
+  if (FinishViewController* c = Elements()) {
     OnClick(c->buttonOnce, *this, &FinishView::OnButtonOnceClick);
     OnClick(c->buttonThreeTimes, *this, &FinishView::OnButtonThreeTimesClick);
   }
@@ -97,8 +94,8 @@ void FinishView::OnShow() {
 
   isDeadNatual = false;
   _firstClear = false;
-  auto param = ParamAs<FinishViewParam>();
-  FinishViewController* c = _controller.Get();
+  auto param = Param();
+  FinishViewController* c = Elements();
   if (param == nullptr || c == nullptr) return;
   isSucc = param->IsSucc;
   // The ending is recorded; a lab run's first clear is decided before the

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/widgets/Radar.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/views/finish/FinishGoods.h"
@@ -47,7 +47,7 @@ class FinishViewController : public Engine::ComponentOf<FinishViewController, ZE
   static void Register();
 };
 
-class FinishView : public ZEL::Core::UI::UIView {
+class FinishView : public ZEL::Core::UI::ViewOf<FinishViewController, FinishViewParam> {
  public:
   static constexpr const char* kBindResKey = "Event_05";
   static constexpr const char* kSuccessEventPath = "Event_Success";
@@ -74,7 +74,6 @@ class FinishView : public ZEL::Core::UI::UIView {
   // A mystery run that succeeded at a difficulty not passed before.
   bool PaysMystery() const;
 
-  Engine::Ref<FinishViewController> _controller;
   std::shared_ptr<Engine::Sprite> _eventSprite;
   std::shared_ptr<Engine::Sprite> _successSprite;
   // The keys of the pictures loaded for it, given back when it closes.

@@ -17,8 +17,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 void TimeLapseViewController::Register() {
   using C = TimeLapseViewController;
@@ -41,8 +39,7 @@ void TimeLapseViewController::Register() {
 
 void TimeLapseView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<TimeLapseViewController>();
-  TimeLapseViewController* c = _controller.Get();
+  TimeLapseViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->EndButton, *this, &TimeLapseView::OnEndClick);
   OnClick(c->TimeLapseButton, *this, &TimeLapseView::OnTimeLapseClick);
@@ -54,12 +51,11 @@ void TimeLapseView::OnCreate() {
 
 void TimeLapseView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<TimeLapseViewParam>();
   _isGetReward = false;
   _returned = false;
   PlotManager* plots = PlotManager::Instance();
   LifeRules::MakeLifeGoods(true);
-  TimeLapseViewController* c = _controller.Get();
+  TimeLapseViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->RewardParent, false);
   const auto ratios = LifeEnd::RateHero(c->AttrTextGroup, false);
@@ -84,14 +80,14 @@ void TimeLapseView::OnShow() {
 }
 
 void TimeLapseView::OnEndClick() {
-  TimeLapseViewController* c = _controller.Get();
+  TimeLapseViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->RewardParent, true);
   if (c->FinishGoodsScrollView) c->FinishGoodsScrollView->SetItems(LifeEnd::GoodsRows(false));
 }
 
 void TimeLapseView::OnCloseRewardClick() {
-  if (TimeLapseViewController* c = _controller.Get()) ViewKit::SetActive(c->RewardParent, false);
+  if (TimeLapseViewController* c = Elements()) ViewKit::SetActive(c->RewardParent, false);
 }
 
 void TimeLapseView::OnTimeLapseClick() {
@@ -100,8 +96,8 @@ void TimeLapseView::OnTimeLapseClick() {
       [weak](bool ok) {
         if (!ok) return;
         auto view = std::dynamic_pointer_cast<TimeLapseView>(weak.lock());
-        if (view == nullptr || view->_param == nullptr || view->_param->PlotDefine == nullptr) return;
-        const auto& next = view->_param->PlotDefine->ListEvent();
+        if (view == nullptr || view->Param() == nullptr || view->Param()->PlotDefine == nullptr) return;
+        const auto& next = view->Param()->PlotDefine->ListEvent();
         if (next.empty()) return;
         view->Close();
         PlotManager::Instance()->GetPlotDefineByID(next[0]);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/widgets/Radar.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/views/finish/FinishGoods.h"
@@ -41,7 +41,7 @@ class TimeLapseViewController : public Engine::ComponentOf<TimeLapseViewControll
   static void Register();
 };
 
-class TimeLapseView : public ZEL::Core::UI::UIView {
+class TimeLapseView : public ZEL::Core::UI::ViewOf<TimeLapseViewController, TimeLapseViewParam> {
  public:
   static constexpr const char* kLapseAd = "广告点5";
   static constexpr const char* kDoubleAd = "广告点6";
@@ -63,8 +63,6 @@ class TimeLapseView : public ZEL::Core::UI::UIView {
  private:
   void Finish(bool fromOnce);
 
-  Engine::Ref<TimeLapseViewController> _controller;
-  std::shared_ptr<TimeLapseViewParam> _param;
   bool _isGetReward = false;
   bool _returned = false;
 };

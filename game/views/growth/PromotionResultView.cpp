@@ -35,7 +35,6 @@ void PromotionResultController::Register() {
 
 void PromotionResultView::OnCreate() {
   UIView::OnCreate();
-  _c = ControllerAs<PromotionResultController>();
 }
 
 void PromotionResultView::OnShow() {
@@ -62,7 +61,7 @@ Engine::Task<void> PromotionResultView::ShowAsync(std::weak_ptr<UIView> weak, st
   static constexpr AttrType kTypes[] = {AttrType::WgtLow, AttrType::WgtNor, AttrType::WgtHigh, AttrType::WgtSuper};
   auto view = std::dynamic_pointer_cast<PromotionResultView>(weak.lock());
   GlobalUserData* life = Life();
-  if (view == nullptr || !view->_c || life == nullptr) co_return;
+  if (view == nullptr || view->Elements() == nullptr || life == nullptr) co_return;
   const auto* now = life->PromotionCtrl().CurPeriodDefine();
   if (now == nullptr) co_return;
   const ::cfg::PeriodDefine* old = nullptr;
@@ -71,7 +70,7 @@ Engine::Task<void> PromotionResultView::ShowAsync(std::weak_ptr<UIView> weak, st
       old = r.get();
       break;
     }
-  PromotionResultController* c = view->_c.Get();
+  PromotionResultController* c = view->Elements();
   if (c->txtDesc) c->txtDesc->SetText("恭喜晋升为：" + now->Name());
   if (old == nullptr) co_return;
   auto* ui = ZEL::Core::UI::UIManager::Instance();
@@ -99,9 +98,9 @@ Engine::Task<void> PromotionResultView::ShowAsync(std::weak_ptr<UIView> weak, st
   view.reset();
   co_await Engine::Tasks::Delay(kRiseSeconds);
   view = std::dynamic_pointer_cast<PromotionResultView>(weak.lock());
-  if (view == nullptr || view->_showing != showing || !view->_c) co_return;
-  for (std::size_t i = 0; i < view->_c->tipsTransforms.size() && i < 4; ++i)
-    if (Engine::RectTransform* row = view->_c->tipsTransforms[i].Get())
+  if (view == nullptr || view->_showing != showing || view->Elements() == nullptr) co_return;
+  for (std::size_t i = 0; i < view->Elements()->tipsTransforms.size() && i < 4; ++i)
+    if (Engine::RectTransform* row = view->Elements()->tipsTransforms[i].Get())
       if (Engine::Transform* label = row->Find("label"))
         if (auto* t = label->sceneObject()->GetComponent<Engine::Text>()) t->SetText(Number(HiddenValue(*now, kTypes[i])) + "%");
 }

@@ -11,7 +11,7 @@
 
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -30,7 +30,7 @@ class PromotionResultController : public Engine::ComponentOf<PromotionResultCont
   static void Register();
 };
 
-class PromotionResultView : public ZEL::Core::UI::UIView {
+class PromotionResultView : public ZEL::Core::UI::ViewOf<PromotionResultController> {
  public:
   static constexpr float kRiseSeconds = 2.2f;
   static constexpr float kCloseSeconds = 3.5f;
@@ -44,7 +44,6 @@ class PromotionResultView : public ZEL::Core::UI::UIView {
  private:
   static Engine::Task<void> ShowAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
   static Engine::Task<void> CloseLater(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
-  Engine::Ref<PromotionResultController> _c;
   // Counts showings: a routine of an earlier showing stops at its next step.
   std::uint64_t _showing = 0;
 };

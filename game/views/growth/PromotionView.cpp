@@ -17,8 +17,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 using PromotionTexts::Life;
@@ -92,12 +90,11 @@ void PromotionController::Register() {
 
 void PromotionView::OnCreate() {
   UIView::OnCreate();
-  _c = ControllerAs<PromotionController>();
-  if (!_c) {
+  if (Elements() == nullptr) {
     Engine::Debug::LogError("promotion: the template has no PromotionController");
     return;
   }
-  OnClick(_c->btnClose, *this, [](PromotionView& v) { v.Close(); });
+  OnClick(Elements()->btnClose, *this, [](PromotionView& v) { v.Close(); });
 }
 
 void PromotionView::OnShow() {
@@ -109,19 +106,19 @@ void PromotionView::OnShow() {
 
 Engine::Task<void> PromotionView::ShowAsync(std::weak_ptr<UIView> weak) {
   auto view = std::dynamic_pointer_cast<PromotionView>(weak.lock());
-  if (view == nullptr || !view->_c) co_return;
+  if (view == nullptr || view->Elements() == nullptr) co_return;
   GlobalUserData* life = Life();
   if (life == nullptr) co_return;
   const auto& promotion = life->PromotionCtrl();
   if (const auto* current = promotion.CurPeriodDefine()) {
-    Engine::Ref<Engine::Image> icon = view->_c->imgIcon;
+    Engine::Ref<Engine::Image> icon = view->Elements()->imgIcon;
     view.reset();
     if (icon && !current->IconName().empty()) co_await LoadSpriteHelper::LoadSpriteByRes(icon.Get(), kAtlas, current->IconName());
     view = std::dynamic_pointer_cast<PromotionView>(weak.lock());
-    if (view == nullptr || !view->_c) co_return;
-    FillPeriodAttrLines(view->_c->txtAttrParent.Get(), *current);
+    if (view == nullptr || view->Elements() == nullptr) co_return;
+    FillPeriodAttrLines(view->Elements()->txtAttrParent.Get(), *current);
   }
-  PromotionController* c = view->_c.Get();
+  PromotionController* c = view->Elements();
   const auto& next = promotion.NextLvlPeriodDefines();
   if (!next || promotion.IsMaxLvl()) {
     ViewKit::SetActive(c->objNextParent, false);

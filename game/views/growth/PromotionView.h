@@ -12,7 +12,7 @@
 
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -63,7 +63,7 @@ class PromotionController : public Engine::ComponentOf<PromotionController, ZEL:
   static void Register();
 };
 
-class PromotionView : public ZEL::Core::UI::UIView {
+class PromotionView : public ZEL::Core::UI::ViewOf<PromotionController> {
  public:
   const std::vector<Engine::Ref<ItemPromotionComponent>>& Items() const { return itemPromotions; }
   const Engine::Task<void>& Showing() const { return _showing; }
@@ -74,7 +74,6 @@ class PromotionView : public ZEL::Core::UI::UIView {
 
  private:
   static Engine::Task<void> ShowAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak);
-  Engine::Ref<PromotionController> _c;
   std::vector<Engine::Ref<ItemPromotionComponent>> itemPromotions;
   Engine::Task<void> _showing;
 };

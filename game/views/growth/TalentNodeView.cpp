@@ -26,17 +26,15 @@ TalentTreeSystem* Trees() { return QXArchitecture::Interface().GetSystem<TalentT
 
 void TalentNodeView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<TalentNodeViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->upgradeBtn, *this, &TalentNodeView::OnClickUpgradeBtn);
   OnClick(c->closeBtn, *this, &TalentNodeView::OnCloseBtnClick);
 }
 
 void TalentNodeView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<TalentNodeViewParam>();
-  TalentNodeViewController* c = _controller.Get();
+  TalentNodeViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->btnSkeleton, false);
   ViewKit::SetActive(c->iconSkeleton, false);
@@ -50,9 +48,9 @@ void TalentNodeView::RefreshUI() {
 }
 
 void TalentNodeView::RefreshBaseInfo() {
-  TalentNodeViewController* c = _controller.Get();
-  if (c == nullptr || _param == nullptr || _param->talentNode == nullptr) return;
-  const TalentNode::TreeCfg* row = _param->talentNode->TreeRow();
+  TalentNodeViewController* c = Elements();
+  if (c == nullptr || Param() == nullptr || Param()->talentNode == nullptr) return;
+  const TalentNode::TreeCfg* row = Param()->talentNode->TreeRow();
   if (row == nullptr) return;
   if (c->nameText) c->nameText->SetText(row->Name());
   if (c->gradeText) c->gradeText->SetText(row->Grade());
@@ -60,15 +58,15 @@ void TalentNodeView::RefreshBaseInfo() {
     auto loaded = co_await ResManager::LoadSpriteAsync(TalentTreeView::kAtlas, sprite);
     auto view = showing.Lock<TalentNodeView>();
     if (view == nullptr || loaded == nullptr) co_return;
-    if (TalentNodeViewController* cc = view->_controller.Get(); cc != nullptr && cc->icon) cc->icon->SetSprite(loaded);
+    if (TalentNodeViewController* cc = view->Elements(); cc != nullptr && cc->icon) cc->icon->SetSprite(loaded);
   }(Showing(), row->IconName())
       .Forget();
 }
 
 void TalentNodeView::RefreshLvlInfo() {
-  TalentNodeViewController* c = _controller.Get();
-  if (c == nullptr || _param == nullptr || _param->talentNode == nullptr) return;
-  const TalentNode& node = *_param->talentNode;
+  TalentNodeViewController* c = Elements();
+  if (c == nullptr || Param() == nullptr || Param()->talentNode == nullptr) return;
+  const TalentNode& node = *Param()->talentNode;
   const TalentNode::TreeCfg* row = node.TreeRow();
   const std::string maxLvl = std::to_string(row != nullptr ? row->MaxLvl() : 1);
   const bool active = node.IsActive();
@@ -118,10 +116,10 @@ void TalentNodeView::RefreshLvlInfo() {
 }
 
 void TalentNodeView::RefreshCostAndBtn() {
-  TalentNodeViewController* c = _controller.Get();
-  if (c == nullptr || _param == nullptr || _param->talentNode == nullptr) return;
+  TalentNodeViewController* c = Elements();
+  if (c == nullptr || Param() == nullptr || Param()->talentNode == nullptr) return;
   ViewKit::SetActive(c->infoText, false);
-  const TalentNode::UpgradeCfg* next = _param->talentNode->NextLvlCfg();
+  const TalentNode::UpgradeCfg* next = Param()->talentNode->NextLvlCfg();
   if (next == nullptr) return;
   const auto& cost = next->UpgradeCost();
   if (const ItemHelper::ItemCfg* row = ItemHelper::GetItemCfg(cost.Id()); row != nullptr && c->costIcon) {
@@ -129,7 +127,7 @@ void TalentNodeView::RefreshCostAndBtn() {
       auto loaded = co_await ResManager::LoadSpriteAsync(atlas, icon);
       auto view = showing.Lock<TalentNodeView>();
       if (view == nullptr || loaded == nullptr) co_return;
-      if (TalentNodeViewController* cc = view->_controller.Get(); cc != nullptr && cc->costIcon)
+      if (TalentNodeViewController* cc = view->Elements(); cc != nullptr && cc->costIcon)
         cc->costIcon->SetSprite(loaded);
     }(Showing(), row->AltasName(), row->Icon())
         .Forget();
@@ -139,7 +137,7 @@ void TalentNodeView::RefreshCostAndBtn() {
     const bool enough = ItemHelper::GetItem(cost.Id()) != nullptr && ItemHelper::IsEnough(cost.Id(), cost.Num());
     c->costNum->SetColor(enough ? Engine::Color{1, 1, 1, 1} : Engine::Color{1, 0, 0, 1});
   }
-  if (c->btnText) c->btnText->SetText(_param->talentNode->IsActive() ? "升级" : "解锁");
+  if (c->btnText) c->btnText->SetText(Param()->talentNode->IsActive() ? "升级" : "解锁");
 }
 
 std::string TalentNodeView::WhyNotUpgradable(const TalentNode& node) {
@@ -151,8 +149,8 @@ std::string TalentNodeView::WhyNotUpgradable(const TalentNode& node) {
 }
 
 void TalentNodeView::OnClickUpgradeBtn() {
-  if (_param == nullptr || _param->talentNode == nullptr) return;
-  TalentNode& node = *_param->talentNode;
+  if (Param() == nullptr || Param()->talentNode == nullptr) return;
+  TalentNode& node = *Param()->talentNode;
   // The reason is read before the attempt: a refusal says why, not always
   // "经验不足".
   const std::string why = WhyNotUpgradable(node);
@@ -162,7 +160,7 @@ void TalentNodeView::OnClickUpgradeBtn() {
     return;
   }
   RefreshLvlInfo();
-  TalentNodeViewController* c = _controller.Get();
+  TalentNodeViewController* c = Elements();
   if (c == nullptr || !c->iconSkeleton) return;
   ViewKit::SetActive(c->iconSkeleton, true);
   c->iconSkeleton->SetAnimation(0, kUpEffect, false);

@@ -9,7 +9,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "framework/ui/widgets/RedPointHelper.h"
 #include "game/views/growth/TalentTreeWidgets.h"
@@ -51,7 +51,7 @@ class TalentNodeViewController
   Engine::Ref<Engine::Text> MaxLevelText, MaxLevelDesc;
 };
 
-class TalentNodeView : public ZEL::Core::UI::UIView {
+class TalentNodeView : public ZEL::Core::UI::ViewOf<TalentNodeViewController, TalentNodeViewParam> {
  public:
   static constexpr const char* kTopLevel = "已达到最高等级";
   static constexpr const char* kNotFit = "前置条件未满足";
@@ -71,9 +71,6 @@ class TalentNodeView : public ZEL::Core::UI::UIView {
   void OnCreate() override;
   void OnShow() override;
 
- private:
-  Engine::Ref<TalentNodeViewController> _controller;
-  std::shared_ptr<TalentNodeViewParam> _param;
 };
 
 }  // namespace App::Runtime::View

@@ -12,7 +12,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIManager;
 using TreeType = ::cfg::TalentTreeType;
 
 TreeType TalentTreeMainView::TypeOfButton(int idx) {
@@ -26,7 +25,7 @@ TreeType TalentTreeMainView::TypeOfButton(int idx) {
 
 void TalentTreeMainView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<TalentTreeMainViewController>();
+  auto* c = Elements();
   if (c == nullptr) {
     Engine::Debug::LogError("talent tree: the template has no TalentTreeMainViewController");
     return;

@@ -10,7 +10,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "framework/ui/widgets/RedPointHelper.h"
 #include "game/views/growth/TalentTreeWidgets.h"
@@ -39,7 +39,7 @@ class TalentTreeMainViewController
   }
 };
 
-class TalentTreeMainView : public ZEL::Core::UI::UIView {
+class TalentTreeMainView : public ZEL::Core::UI::ViewOf<TalentTreeMainViewController> {
  public:
   // The tree a chooser button opens.
   static ::cfg::TalentTreeType TypeOfButton(int idx);

@@ -26,9 +26,6 @@
 namespace App::Runtime::View {
 
 using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Manager::ResManager;
 using TreeType = ::cfg::TalentTreeType;
@@ -74,9 +71,8 @@ Engine::Task<void> TalentTreeView::OnPreload() { co_await ResManager::LoadSprite
 void TalentTreeView::OnCreate() {
   UIView::OnCreate();
   _system = Trees();
-  auto* c = ControllerAs<TalentTreeViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->closeBtn, *this, &TalentTreeView::OnCloseClick);
   OnClick(c->resetBtn, *this, &TalentTreeView::OnResetClick);
   OnClick(c->goodsBtn, *this, &TalentTreeView::OnGoodsClick);
@@ -87,17 +83,16 @@ void TalentTreeView::OnCreate() {
     std::weak_ptr<UIView> weak = weak_from_this();
     c->elixirScrollView->onFilled = [weak](TalentElixirHolder& holder) {
       auto view = std::dynamic_pointer_cast<TalentTreeView>(weak.lock());
-      if (view != nullptr && holder.elixirButton) view->Register(holder.elixirButton.Get());
+      if (view != nullptr && holder.buttonHelper) view->Register(holder.buttonHelper.Get());
     };
   }
 }
 
 void TalentTreeView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<TalentTreeViewParam>();
   // The user record's jump gives no tree: the one shown last (the first
   // tree the first time) rather than an empty screen.
-  _curIndex = _param != nullptr ? PlaceOf(_param->type) : LastPlace();
+  _curIndex = Param() != nullptr ? PlaceOf(Param()->type) : LastPlace();
   UpdateTalentTreeInfo();
   CloseGoodsContent();
   if (_system != nullptr && !_listening) {
@@ -121,7 +116,7 @@ void TalentTreeView::UpdateTalentTreeInfo() {
     auto loaded = co_await ResManager::LoadSpriteAsync("CommonAtlas", sprite);
     auto view = showing.Lock<TalentTreeView>();
     if (view == nullptr || loaded == nullptr) co_return;
-    if (TalentTreeViewController* c = view->_controller.Get(); c != nullptr && c->TopBg) c->TopBg->SetSprite(loaded);
+    if (TalentTreeViewController* c = view->Elements(); c != nullptr && c->TopBg) c->TopBg->SetSprite(loaded);
   }(Showing(), _curTalentTreeInfo->titleBgRes)
       .Forget();
   const Engine::Delegate<void(std::int32_t)> listener(this, &TalentTreeView::OnConsumValueChange);
@@ -132,14 +127,14 @@ void TalentTreeView::UpdateTalentTreeInfo() {
 }
 
 void TalentTreeView::ChangeRedPoint() {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c == nullptr || _curTalentTreeInfo == nullptr || !c->GoodRedPoint) return;
   const std::string path = RedDotSystem::GetPathByType(static_cast<std::int32_t>(_curTalentTreeInfo->type));
   if (!path.empty()) c->GoodRedPoint->HandAddRegister(path + "/物品");
 }
 
 void TalentTreeView::RefreshUI() {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c == nullptr || _curTalentTreeInfo == nullptr) return;
   if (Item* currency = ItemHelper::GetItemByFlag(_curTalentTreeInfo->itemFalgName)) {
     const std::int32_t id = currency->ID();
@@ -150,7 +145,7 @@ void TalentTreeView::RefreshUI() {
         auto loaded = co_await ResManager::LoadSpriteAsync(atlas, icon);
         auto view = showing.Lock<TalentTreeView>();
         if (view == nullptr || loaded == nullptr) co_return;
-        if (TalentTreeViewController* cc = view->_controller.Get(); cc != nullptr && cc->consumIcon)
+        if (TalentTreeViewController* cc = view->Elements(); cc != nullptr && cc->consumIcon)
           cc->consumIcon->SetSprite(loaded);
       }(Showing(), row->AltasName(), row->Icon())
           .Forget();
@@ -161,13 +156,13 @@ void TalentTreeView::RefreshUI() {
 }
 
 void TalentTreeView::SetGridViewData() {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c == nullptr || _curTalentTreeInfo == nullptr || _system == nullptr || !c->GridView) return;
   c->GridView->SetItems(_system->GetTalentNodeShowListByType(_curTalentTreeInfo->type));
 }
 
 void TalentTreeView::OnConsumValueChange(std::int32_t count) {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c != nullptr && c->consumText) c->consumText->SetText(std::to_string(count));
 }
 
@@ -176,7 +171,7 @@ void TalentTreeView::OnClickLeftBtn() {
   _curIndex = (_curIndex + n - 1) % n;
   UpdateTalentTreeInfo();
   RefreshUI();
-  if (TalentTreeViewController* c = _controller.Get(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
+  if (TalentTreeViewController* c = Elements(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
     OnGoodsClick();
 }
 
@@ -185,12 +180,12 @@ void TalentTreeView::OnClickRightBtn() {
   _curIndex = (_curIndex + 1) % n;
   UpdateTalentTreeInfo();
   RefreshUI();
-  if (TalentTreeViewController* c = _controller.Get(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
+  if (TalentTreeViewController* c = Elements(); c != nullptr && ViewKit::IsActive(c->elixirScrollView))
     OnGoodsClick();
 }
 
 void TalentTreeView::OnGoodsClick() {
-  TalentTreeViewController* c = _controller.Get();
+  TalentTreeViewController* c = Elements();
   if (c == nullptr || _curTalentTreeInfo == nullptr) return;
   _templList.clear();
   const ItemHelper::ItemList goods =
@@ -250,35 +245,21 @@ void TalentTreeView::OnResetClick() {
 }
 
 void TalentTreeView::CloseGoodsContent() {
-  if (TalentTreeViewController* c = _controller.Get()) ViewKit::SetActive(c->elixirScrollView, false);
+  if (TalentTreeViewController* c = Elements()) ViewKit::SetActive(c->elixirScrollView, false);
 }
 
 void TalentTreeView::Register(TalentElixirButton* button) {
   if (button == nullptr) return;
-  for (const auto& b : _talentElixirButtons)
-    if (b.Get() == button) return;
   button->screen = std::static_pointer_cast<TalentTreeView>(shared_from_this());
-  _talentElixirButtons.emplace_back(button);
-}
-
-void TalentTreeView::Unregister(TalentElixirButton* button) {
-  std::erase_if(_talentElixirButtons, [button](const auto& b) { return !b || b.Get() == button; });
+  _presses->Add(button);
 }
 
 void TalentTreeView::ClearTalentElixirButton() {
   // A hold cut short here still gets its save.
-  for (const auto& b : _talentElixirButtons)
-    if (TalentElixirButton* button = b.Get()) button->StopHold();
-  _talentElixirButtons.clear();
+  _presses->StopAll();
 }
 
-void TalentTreeView::Tick() {
-  // Over a snapshot: a button whose item runs out leaves the list and
-  // rebuilds the panel from inside its own check.
-  const auto buttons = _talentElixirButtons;
-  for (const auto& b : buttons)
-    if (TalentElixirButton* button = b.Get()) button->UpdatePress();
-}
+void TalentTreeView::Tick() { _presses->Tick(); }
 
 void TalentTreeView::OnCloseClick() {
   Close();
@@ -309,7 +290,7 @@ void TalentTreeView::OnClose() {
 
 void TalentTreeView::OnDestroy() {
   StopListening();
-  _talentElixirButtons.clear();
+  _presses->Clear();
   UIView::OnDestroy();
 }
 

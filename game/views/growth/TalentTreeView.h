@@ -21,7 +21,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "framework/ui/widgets/RedPointHelper.h"
 #include "game/views/growth/TalentTreeWidgets.h"
@@ -70,7 +70,7 @@ class TalentTreeViewController
   Engine::Ref<ZEL::Core::UI::Widgets::RedPointHelper> GoodRedPoint;
 };
 
-class TalentTreeView : public ZEL::Core::UI::UIView {
+class TalentTreeView : public ZEL::Core::UI::ViewOf<TalentTreeViewController, TalentTreeViewParam> {
  public:
   static constexpr const char* kAtlas = "TalentTreeAtlas";
   static constexpr const char* kUseDone = "使用道具成功";
@@ -99,8 +99,7 @@ class TalentTreeView : public ZEL::Core::UI::UIView {
   // The tree shown (none before a tree was chosen).
   const TalentTreeInfo* CurrentTree() const { return _curTalentTreeInfo; }
   int CurrentPlace() const { return _curIndex; }
-  const std::vector<Engine::Ref<TalentElixirButton>>& TalentElixirButtons() const { return _talentElixirButtons; }
-  void Unregister(TalentElixirButton* button);
+  const std::vector<Engine::Ref<HeldItemButton>>& TalentElixirButtons() const { return _presses->Buttons(); }
   // The goods list last built.
   const std::vector<std::int32_t>& GoodsList() const { return _templList; }
 
@@ -116,14 +115,12 @@ class TalentTreeView : public ZEL::Core::UI::UIView {
   void Tick();
   void StopListening();
 
-  Engine::Ref<TalentTreeViewController> _controller;
   TalentTreeSystem* _system = nullptr;
-  std::shared_ptr<TalentTreeViewParam> _param;
   const TalentTreeInfo* _curTalentTreeInfo = nullptr;
   int _curIndex = 0;
   std::string _lastItemFlag;
   std::vector<std::int32_t> _templList;
-  std::vector<Engine::Ref<TalentElixirButton>> _talentElixirButtons;
+  std::shared_ptr<HeldItemPresses> _presses = std::make_shared<HeldItemPresses>();
   bool _listening = false;
   bool _ticking = false;
 };

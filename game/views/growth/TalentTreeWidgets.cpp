@@ -170,120 +170,27 @@ ItemTalentNode* TalentTreeGridView::CellAt(int place) {
 
 // ---- the goods panel ----
 
-void TalentElixirButton::Bind() {
-  if (!_button2) _button2 = sceneObject()->GetComponent<ZEL::Core::UI::Widgets::ButtonLongPressUpSound>();
-  if (_bound || !_button2) return;
-  _bound = true;
-  // The long press's own click: the release of a hold gives none.
-  OnClick(_button2, *this, &TalentElixirButton::OnBtnClick);
-}
-
-void TalentElixirButton::OnUseItemClick() {
+void TalentElixirButton::Use() {
   if (!ItemHelper::ExChangeItem(itemID, 1)) return;
-  RefreshCount();
-}
-
-void TalentElixirButton::RefreshCount() {
-  if (ItemHelper::IsEnough(itemID, 1)) {
-    if (ItemCountText)
-      if (Item* item = ItemHelper::GetItem(itemID)) ItemCountText->SetText(std::to_string(item->LeftNum()));
-    return;
-  }
   // The hold that used the last unit is over: its save is asked for here.
-  StopHold();
-  if (auto view = screen.lock()) {
-    view->Unregister(this);
-    if (!view->IsClosing()) view->OnGoodsClick();
-  }
+  RefreshCount(true);
 }
 
-void TalentElixirButton::UpdatePress() {
-  switch (_repeat.Poll(_button2 && _button2->onPress())) {
-    case HoldRepeat::Step::Fire: OnUseItemClick(); break;
-    case HoldRepeat::Step::Released: ItemHelper::SaveData(false); break;
-    case HoldRepeat::Step::Idle: break;
-  }
+void TalentElixirButton::RunOut() {
+  if (auto view = screen.lock(); view != nullptr && !view->IsClosing()) view->OnGoodsClick();
 }
 
-void TalentElixirButton::StopHold() {
-  if (_repeat.Repeating()) ItemHelper::SaveData(false);
-  _repeat.Stop();
-}
-
-void TalentElixirButton::OnDestroy() {
-  if (_repeat.Repeating()) ItemHelper::SaveData(false);
-  if (auto view = screen.lock()) view->Unregister(this);
-}
-
-void TalentElixirHolder::CollectViews() {
-  Engine::Transform* root = transform();
-  elixirName = ChildAt<Engine::Text>(root, "ElixirName");
-  elixirBG = ChildAt<Engine::Image>(root, "ElixirBG");
-  elixirIcon = ChildAt<Engine::Image>(root, "ElixirBG/Elixir");
-  elixirNum = ChildAt<Engine::Text>(root, "ElixirBG/ElixirNum");
-  elixirExp = ChildAt<Engine::Text>(root, "ExpValue");
-  elixirButton = sceneObject()->GetComponent<TalentElixirButton>();
-  if (elixirButton) {
-    if (!elixirButton->ItemCountText) elixirButton->ItemCountText = elixirNum;
-    elixirButton->Bind();
-  }
-}
-
-void TalentElixirHolder::UpdateTitleByItemIndex(std::int32_t itemId) {
+void TalentElixirHolder::Fill(std::int32_t itemId) {
   Item* item = ItemHelper::GetItem(itemId);
   const ItemHelper::ItemCfg* row = ItemHelper::GetItemCfg(itemId);
   if (item == nullptr || row == nullptr) return;
-  if (elixirName)
-    elixirName->SetText(ZEL::Core::Extensions::RichTextExtension::Color(
-        row->Name(), ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(row->Quality())));
-  ViewKit::LoadItemFrameAndIcon(elixirBG, elixirIcon, static_cast<int>(row->Quality()), row->AltasName(), row->Icon());
-  if (elixirNum) elixirNum->SetText(std::to_string(item->LeftNum()));
-  if (elixirExp) elixirExp->SetText("+" + std::to_string(row->ExChange().Num()));
-  if (elixirButton) elixirButton->itemID = itemId;
+  Show(row, static_cast<int>(row->Quality()), item->LeftNum(), row->ExChange().Num());
+  if (buttonHelper) buttonHelper->itemID = itemId;
 }
 
-void TalentElixirScrollView::Hook() {
-  if (_hooked) return;
-  _hooked = true;
-  Engine::Ref<TalentElixirScrollView> self(this);
-  OnClick(exitButton, *this, &TalentElixirScrollView::OnCloseScrollClick);
-  if (!list) return;
-  list->onCellCreated = [](Engine::ListCell& cell) {
-    if (auto* holder = cell.root->GetComponent<TalentElixirHolder>()) holder->CollectViews();
-  };
-  list->onFillCell = [self](Engine::ListCell& cell) {
-    TalentElixirScrollView* panel = self.Get();
-    auto* holder = cell.root->GetComponent<TalentElixirHolder>();
-    if (panel == nullptr || holder == nullptr || cell.index < 0 || cell.index >= static_cast<int>(panel->_data.size()))
-      return;
-    holder->UpdateTitleByItemIndex(panel->_data[static_cast<std::size_t>(cell.index)]);
-    if (panel->onFilled) panel->onFilled(*holder);
-  };
-}
-
-void TalentElixirScrollView::SetItems(std::vector<std::int32_t> itemIds) {
-  Hook();
-  _data = std::move(itemIds);
-  if (!list) return;
-  list->SetItemCount(static_cast<int>(_data.size()));
-  list->RefreshShown();
-}
-
-void TalentElixirScrollView::Clear() {
-  _data.clear();
-  if (list) list->SetItemCount(0);
-}
+void TalentElixirScrollView::OnHooked() { OnClick(exitButton, *this, &TalentElixirScrollView::OnCloseScrollClick); }
 
 void TalentElixirScrollView::OnCloseScrollClick() { sceneObject()->SetActive(false); }
-
-std::vector<TalentElixirHolder*> TalentElixirScrollView::Shown() const {
-  std::vector<TalentElixirHolder*> out;
-  if (!list) return out;
-  for (int i = 0; i < static_cast<int>(_data.size()); ++i)
-    if (Engine::ListCell* cell = list->CellOf(i))
-      if (auto* holder = cell->root->GetComponent<TalentElixirHolder>()) out.push_back(holder);
-  return out;
-}
 
 void TalentTreeGridView::Register() {
   Engine::ComponentRegistry::Define<ItemTalentNode>("ItemTalentNode");
@@ -293,7 +200,7 @@ void TalentTreeGridView::Register() {
 void TalentElixirScrollView::Register() {
   Engine::ComponentRegistry::Define<TalentElixirButton>("TalentElixirButton")
       .Reference("ItemCountText", &TalentElixirButton::ItemCountText);
-  Engine::ComponentRegistry::Define<TalentElixirHolder>("TalentElixirHolder");
+  DeclareHeldItemCell(Engine::ComponentRegistry::Define<TalentElixirHolder>("TalentElixirHolder"));
   Engine::ComponentRegistry::Define<TalentElixirScrollView>("TalentElixirScrollView")
       .Reference("list", &TalentElixirScrollView::list)
       .Reference("exitButton", &TalentElixirScrollView::exitButton);

@@ -1,15 +1,14 @@
 #pragma once
 // The parts of the talent tree screen: the node grid (TalentTreeGridView,
 // one ItemTalentNode per visible cell, placed by the node's Pos, empty
-// places hidden) and the goods panel (TalentElixirScrollView, one
-// TalentElixirHolder per visible experience item, each with its exchange
-// button TalentElixirButton).
+// places hidden) and the goods panel (TalentElixirScrollView, a held-item
+// grid (common/HeldItemGrid.h): one TalentElixirHolder per visible
+// experience item, each with its exchange button TalentElixirButton).
 //
 // The exchange button exchanges one unit on a tap and, while held past the
 // long press, one at once and then one each time more than btnSoulInterval
-// of real time has passed (at most one a frame); the release of a hold
-// requests one more item save and exchanges nothing (the tap is the long
-// press's own click, which a hold does not give).
+// of real time has passed; the release of a hold requests one more item
+// save and exchanges nothing.
 //
 // Templates:
 //   {"type": "TalentTreeGridView", "list": "<object with the ListView>"}: the
@@ -19,9 +18,9 @@
 //   (the top-level effect), and the link objects under objPar/Active and
 //   objPar/Disactive in direction order.
 //   {"type": "TalentElixirScrollView", "list": "...", "exitButton": "..."}:
-//   the cell carries a TalentElixirHolder, a TalentElixirButton and a
-//   ButtonLongPressUpSound on its root and the children ElixirName, ElixirBG,
-//   ElixirBG/Elixir, ElixirBG/ElixirNum and ExpValue.
+//   the cell carries a TalentElixirHolder (its elements ElixirName,
+//   ElixirBG, ElixirBG/Elixir, ElixirBG/ElixirNum and ExpValue declared), a
+//   TalentElixirButton and a ButtonLongPressUpSound on its root.
 //
 // Main thread only.
 #include <cstdint>
@@ -32,7 +31,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/widgets/ButtonLongPressUpSound.h"
 #include "framework/ui/widgets/RedPointHelper.h"
-#include "game/views/common/HoldRepeat.h"
+#include "game/views/common/HeldItemGrid.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -102,82 +101,44 @@ class TalentTreeGridView : public Engine::ComponentOf<TalentTreeGridView> {
   bool _hooked = false;
 };
 
-// The exchange button of one goods cell.
-class TalentElixirButton : public Engine::ComponentOf<TalentElixirButton> {
+// The exchange button of one goods cell: one unit a use.
+class TalentElixirButton : public Engine::ComponentOf<TalentElixirButton, HeldItemButton> {
  public:
   static constexpr float btnSoulInterval = 0.05f;
 
-  TalentElixirButton() = default;
-  TalentElixirButton(const TalentElixirButton& other) : ComponentOf(other) {}
+  TalentElixirButton() : ComponentOf(btnSoulInterval, true) {}
 
-  std::int32_t itemID = 0;
-  Engine::Ref<Engine::Text> ItemCountText;
-  Engine::Ref<ZEL::Core::UI::Widgets::ButtonLongPressUpSound> _button2;
   // The screen whose list holds it.
   std::weak_ptr<TalentTreeView> screen;
-  // Binds the tap (once).
-  void Bind();
-  void OnBtnClick() { OnUseItemClick(); }
-  // Exchanges one unit of the item.
-  void OnUseItemClick();
-  void RefreshCount();
-  // Once a frame while the screen holds it.
-  void UpdatePress();
-  // Ends a hold in progress with its save.
-  void StopHold();
-  bool Holding() const { return _repeat.Repeating(); }
 
  protected:
-  void OnDestroy() override;
-
- private:
-  HoldRepeat _repeat{btnSoulInterval};
-  bool _bound = false;
+  void Use() override;
+  // The panel is built again without the item.
+  void RunOut() override;
 };
 
-class TalentElixirHolder : public Engine::ComponentOf<TalentElixirHolder> {
+class TalentElixirHolder : public Engine::ComponentOf<TalentElixirHolder, HeldItemCell<TalentElixirButton>> {
  public:
-  TalentElixirHolder() = default;
-  TalentElixirHolder(const TalentElixirHolder& other) : ComponentOf(other) {}
-
-  Engine::Ref<Engine::Text> elixirName;
-  Engine::Ref<Engine::Image> elixirBG;
-  Engine::Ref<Engine::Image> elixirIcon;
-  Engine::Ref<Engine::Text> elixirNum;
-  Engine::Ref<Engine::Text> elixirExp;
-  Engine::Ref<TalentElixirButton> elixirButton;
-
-  void CollectViews();
   // Fills the cell for the held item of that id (nothing when none is held).
-  void UpdateTitleByItemIndex(std::int32_t itemId);
+  void Fill(std::int32_t itemId);
 };
 
-class TalentElixirScrollView : public Engine::ComponentOf<TalentElixirScrollView> {
+// The items by id: an item exchanged away leaves the inventory, so the
+// panel never keeps its object.
+class TalentElixirScrollView
+    : public Engine::ComponentOf<TalentElixirScrollView, HeldItemGrid<std::int32_t, TalentElixirHolder>> {
  public:
   TalentElixirScrollView() = default;
-  TalentElixirScrollView(const TalentElixirScrollView& other)
-      : ComponentOf(other), list(other.list), exitButton(other.exitButton) {}
+  TalentElixirScrollView(const TalentElixirScrollView& other) : ComponentOf(other), exitButton(other.exitButton) {}
 
-  Engine::Ref<Engine::ListView> list;
   Engine::Ref<Engine::Button> exitButton;
-  // Called with each cell as it is filled (the screen registers its button).
-  std::function<void(TalentElixirHolder&)> onFilled;
 
-  // The items by id: an item exchanged away leaves the inventory, so the
-  // panel never keeps its object.
-  void SetItems(std::vector<std::int32_t> itemIds);
-  void Clear();
   void OnCloseScrollClick();
-  const std::vector<std::int32_t>& Data() const { return _data; }
-  // The cells showing an item, in list order.
-  std::vector<TalentElixirHolder*> Shown() const;
 
   static void Register();
 
- private:
-  void Hook();
-  std::vector<std::int32_t> _data;
-  bool _hooked = false;
+ protected:
+  void OnHooked() override;
 };
 
 }  // namespace App::Runtime::View

@@ -23,8 +23,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 namespace {
 
@@ -77,11 +75,10 @@ Engine::Task<void> VitalSpiritView::OnPreload() {
 
 void VitalSpiritView::OnCreate() {
   UIView::OnCreate();
-  _c = ControllerAs<VitalSpiritViewController>();
   auto& architecture = QXArchitecture::Interface();
   _system = architecture.GetSystem<VitalSpiritSystem>();
   _model = architecture.GetModel<VitalSpiritModel>();
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr) return;
   auto weak = weak_from_this();
   OnClick(c->CloseBtn, *this, &VitalSpiritView::OnCloseClick);
@@ -132,7 +129,7 @@ void VitalSpiritView::OnCreate() {
 void VitalSpiritView::OnShow() {
   UIView::OnShow();
   if (_model != nullptr) _model->UpdateRefreshStatus();
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr) return;
   UpdateLevelInfo();
   CloseElixirPanel();
@@ -148,7 +145,7 @@ void VitalSpiritView::OnFocus() {
 }
 
 void VitalSpiritView::RefreshTexts() {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr || _model == nullptr) return;
   const std::pair<Engine::Ref<Engine::Text>, std::int32_t> values[] = {
       {c->textZHValue, _model->ZL}, {c->textJGValue, _model->XY}, {c->textZLValue, _model->JJ}, {c->textMLValue, _model->ML}};
@@ -160,7 +157,7 @@ void VitalSpiritView::RefreshTexts() {
 }
 
 void VitalSpiritView::UpdateLevelInfo() {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr || _model == nullptr) return;
   if (c->textTotalLevel) c->textTotalLevel->SetText(Fmt("等级: ", _model->Level));
   // One denominator throughout: the next level's RequiredExp; without a
@@ -189,7 +186,7 @@ void VitalSpiritView::Spend(int stat) {
     default: spent = _system->AddML(1); break;
   }
   RefreshTexts();
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (!spent || c == nullptr) return;
   const Engine::Ref<Engine::SkeletalFigure> figures[] = {c->AttriZnH, c->AttriJG, c->AttriZL, c->AttriML};
   Engine::SkeletalFigure* figure = figures[std::clamp(stat, 0, 3)].Get();
@@ -219,7 +216,7 @@ void VitalSpiritView::OnResetClick() {
 
 void VitalSpiritView::OnOpenElixirClick() {
   ViewKit::PlaySound(kPanelSound);
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr) return;
   std::vector<ElixirData> rows;
   if (auto items = ItemHelper::GetItemListByJumpType(static_cast<std::int32_t>(::cfg::item::JumpType::JumpToZhenYuan),
@@ -236,7 +233,7 @@ void VitalSpiritView::OnOpenElixirClick() {
   });
   if (c->elixirScrollView) {
     if (rows.empty()) {
-      onElixirButtonHelpers.clear();
+      _presses->Clear();
       c->elixirScrollView->Clear();
     } else {
       c->elixirScrollView->SetItems(std::move(rows));
@@ -250,7 +247,7 @@ void VitalSpiritView::OnOpenElixirClick() {
 }
 
 void VitalSpiritView::CloseElixirPanel() {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->elixirScrollView, false);
   ViewKit::SetActive(c->CloseElixirButton, false);
@@ -260,14 +257,8 @@ void VitalSpiritView::CloseElixirPanel() {
 
 void VitalSpiritView::Register(ElixirButtonHelper* button) {
   if (button == nullptr) return;
-  for (const auto& b : onElixirButtonHelpers)
-    if (b.Get() == button) return;
   button->screen = std::static_pointer_cast<VitalSpiritView>(shared_from_this());
-  onElixirButtonHelpers.emplace_back(button);
-}
-
-void VitalSpiritView::Unregister(ElixirButtonHelper* button) {
-  std::erase_if(onElixirButtonHelpers, [button](const auto& b) { return !b || b.Get() == button; });
+  _presses->Add(button);
 }
 
 void VitalSpiritView::StartTick() {
@@ -285,16 +276,10 @@ void VitalSpiritView::StopTick() {
     updates->RemoveUpdateListener(Engine::Action(this, &VitalSpiritView::Tick));
 }
 
-void VitalSpiritView::Tick() {
-  // Over a snapshot: a button whose elixir runs out leaves the list and
-  // rebuilds the panel from inside its own check.
-  const auto buttons = onElixirButtonHelpers;
-  for (const auto& b : buttons)
-    if (ElixirButtonHelper* button = b.Get()) button->UpdatePress();
-}
+void VitalSpiritView::Tick() { _presses->Tick(); }
 
 void VitalSpiritView::showspiritcurve(Engine::Vector3 start) {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr || !c->Spiritroot || c->pointTrans.size() < 6) return;
   Engine::RectTransform* root = c->Spiritroot.Get();
   auto local = [root](const Engine::Ref<Engine::RectTransform>& t) {
@@ -327,7 +312,7 @@ void VitalSpiritView::showspiritcurve(Engine::Vector3 start) {
 }
 
 void VitalSpiritView::CheckIfUnlock() {
-  VitalSpiritViewController* c = _c.Get();
+  VitalSpiritViewController* c = Elements();
   if (c == nullptr || c->LockButtons.empty() || !c->LockButtons[0] || _model == nullptr) return;
   const auto* row = [] {
     for (const auto& r : ConfigManager::Tables().ContentUnlock().DataList())
@@ -362,15 +347,14 @@ void VitalSpiritView::OnCloseClick() {
 void VitalSpiritView::OnClose() {
   UIView::OnClose();
   StopTick();
-  for (const auto& b : onElixirButtonHelpers)
-    if (ElixirButtonHelper* button = b.Get()) button->StopHold();
+  _presses->StopHolds();
   for (const auto& e : _emitters)
     if (Engine::UIParticles* emitter = e.Get()) emitter->Clear();
 }
 
 void VitalSpiritView::OnDestroy() {
   StopTick();
-  onElixirButtonHelpers.clear();
+  _presses->Clear();
   if (_levelChange) _levelChange->Unregister();
   if (_expChange) _expChange->Unregister();
   _levelChange.reset();

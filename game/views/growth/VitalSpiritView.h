@@ -18,7 +18,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/widgets/ButtonHelper.h"
 #include "game/views/growth/VitalElixirScrollView.h"
 #include "platform/core/Delegate.h"
@@ -69,7 +69,7 @@ class VitalSpiritViewController
   static void Register();
 };
 
-class VitalSpiritView : public ZEL::Core::UI::UIView {
+class VitalSpiritView : public ZEL::Core::UI::ViewOf<VitalSpiritViewController> {
  public:
   static constexpr const char* kResetAd = "广告点4";
   static constexpr const char* kNoReset = "重置次数已用完";
@@ -89,8 +89,7 @@ class VitalSpiritView : public ZEL::Core::UI::UIView {
   void RefreshTexts();
 
   // The elixir buttons registered with the per-frame check.
-  const std::vector<Engine::Ref<ElixirButtonHelper>>& ElixirButtons() const { return onElixirButtonHelpers; }
-  void Unregister(ElixirButtonHelper* button);
+  const std::vector<Engine::Ref<HeldItemButton>>& ElixirButtons() const { return _presses->Buttons(); }
   // The emitters of the particles (one per start position), for tests.
   const std::vector<Engine::Ref<Engine::UIParticles>>& Emitters() const { return _emitters; }
 
@@ -110,10 +109,9 @@ class VitalSpiritView : public ZEL::Core::UI::UIView {
   void OnCloseClick();
   void Register(ElixirButtonHelper* button);
 
-  Engine::Ref<VitalSpiritViewController> _c;
   VitalSpiritSystem* _system = nullptr;
   VitalSpiritModel* _model = nullptr;
-  std::vector<Engine::Ref<ElixirButtonHelper>> onElixirButtonHelpers;
+  std::shared_ptr<HeldItemPresses> _presses = std::make_shared<HeldItemPresses>();
   std::vector<Engine::Ref<Engine::UIParticles>> _emitters;
   std::vector<Engine::Vector2> _emitterStarts;
   std::shared_ptr<ZEL::Event::IUnregister> _levelChange, _expChange;

@@ -47,9 +47,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::RedDot::Runtime::RedDotMananger;
 
 namespace {
@@ -107,12 +104,11 @@ Engine::Task<void> MainCityView::OnPreload() { co_return; }
 
 void MainCityView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<MainCityViewController>();
+  auto* c = Elements();
   if (c == nullptr) {
     Engine::Debug::LogError("hub: the template has no MainCityViewController");
     return;
   }
-  _controller = c;
   using H = void (MainCityView::*)();
   const std::pair<int, H> handlers[] = {
       {1, &MainCityView::OnBtn1},   {2, &MainCityView::OnBtn2},   {3, &MainCityView::OnBtn3},
@@ -127,7 +123,7 @@ void MainCityView::OnCreate() {
 
 void MainCityView::OnShow() {
   UIView::OnShow();
-  MainCityViewController* c = _controller.Get();
+  MainCityViewController* c = Elements();
   if (c != nullptr) {
     if (auto* vital = QXArchitecture::Interface().GetSystem<VitalSpiritSystem>()) vital->UpdateUnlockStatus();
     const bool paid = StaticHelper::IsPay && StaticHelper::BmonthCard;
@@ -150,7 +146,7 @@ void MainCityView::OnFocus() {
 }
 
 void MainCityView::RefreshLabIcon() {
-  MainCityViewController* c = _controller.Get();
+  MainCityViewController* c = Elements();
   if (c == nullptr || !c->Btn[11]) return;
   auto& a = QXArchitecture::Interface();
   auto* model = a.GetModel<MysteryModel>();
@@ -164,7 +160,7 @@ void MainCityView::RefreshLabIcon() {
 }
 
 void MainCityView::CheckScrollHints() {
-  MainCityViewController* c = _controller.Get();
+  MainCityViewController* c = Elements();
   if (c == nullptr || !c->MapContent) return;
   const float x = c->MapContent->localPosition().x;
   const float w = c->MapContent->rect().width;
@@ -178,11 +174,11 @@ void MainCityView::CheckScrollHints() {
 }
 
 void MainCityView::OnAdBoxDot(int count) {
-  if (MainCityViewController* c = _controller.Get()) ViewKit::SetActive(c->Btn10RedDot, count > 0);
+  if (MainCityViewController* c = Elements()) ViewKit::SetActive(c->Btn10RedDot, count > 0);
 }
 
 void MainCityView::OnMazeDot(int count) {
-  if (MainCityViewController* c = _controller.Get()) ViewKit::SetActive(c->Btn15RedDotMaze, count > 0);
+  if (MainCityViewController* c = Elements()) ViewKit::SetActive(c->Btn15RedDotMaze, count > 0);
 }
 
 void MainCityView::AddListeners() {

@@ -12,7 +12,7 @@
 #include <array>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -47,7 +47,7 @@ class MainCityViewController : public Engine::ComponentOf<MainCityViewController
   static void Register();
 };
 
-class MainCityView : public ZEL::Core::UI::UIView {
+class MainCityView : public ZEL::Core::UI::ViewOf<MainCityViewController> {
  public:
   static constexpr const char* kBgm = "BGM/MainBGM.mp3";
   static constexpr const char* kLabIcon = "SkeletonGraphic (UI_Icon-ZBSYS)";
@@ -92,7 +92,6 @@ class MainCityView : public ZEL::Core::UI::UIView {
   void AddListeners();
   void RemoveListeners();
 
-  Engine::Ref<MainCityViewController> _controller;
   bool _listening = false;
   Engine::Task<void> _notice;
 };

@@ -34,9 +34,6 @@ namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::ShowingToken;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 
 namespace {
 
@@ -69,12 +66,11 @@ void MysteryViewController::Register() {
 
 void MysteryView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<MysteryViewController>();
-  if (!_controller) {
+  if (Elements() == nullptr) {
     Engine::Debug::LogError("lab: the template has no MysteryViewController");
     return;
   }
-  MysteryViewController* c = _controller.Get();
+  MysteryViewController* c = Elements();
   OnClick(c->closeBtn, *this, &MysteryView::OnCloseBtn);
   OnClick(c->ruleBtn, *this, &MysteryView::OnClickRuleBtn);
   OnClick(c->enterBtn, *this, &MysteryView::OnClickEnterBtn);
@@ -116,13 +112,13 @@ Engine::Task<void> MysteryView::ShowAsync(ShowingToken showing) {
 void MysteryView::RefreshData() {
   if (_mysterySystem == nullptr) return;
   const auto [text, minutes] = _mysterySystem->GetOnHookTime();
-  if (MysteryViewController* c = _controller.Get(); c != nullptr && c->timeText)
+  if (MysteryViewController* c = Elements(); c != nullptr && c->timeText)
     c->timeText->SetText("当前研究恶灵时长：" + text);
   _curMinNum = minutes;
 }
 
 void MysteryView::RefreshUI() {
-  MysteryViewController* c = _controller.Get();
+  MysteryViewController* c = Elements();
   if (c == nullptr || _mysteryModel == nullptr || _mysterySystem == nullptr) return;
   const MysteryModel& model = *_mysteryModel;
   const bool top = model.IsPassMaxDiffCult();
@@ -142,7 +138,7 @@ void MysteryView::RefreshUI() {
 
 void MysteryView::OnFocus() {
   UIView::OnFocus();
-  MysteryViewController* c = _controller.Get();
+  MysteryViewController* c = Elements();
   if (c == nullptr || _mysterySystem == nullptr || !c->AddTimeText) return;
   c->AddTimeText->SetText("研究恶灵时长上限：" +
                           StaticHelper::SecondsToCD(static_cast<std::int64_t>(_mysterySystem->GetLimitTime()), ""));

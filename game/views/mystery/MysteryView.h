@@ -19,7 +19,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/tasks/Task.h"
@@ -50,7 +50,7 @@ class MysteryViewController : public Engine::ComponentOf<MysteryViewController, 
   static void Register();
 };
 
-class MysteryView : public ZEL::Core::UI::UIView {
+class MysteryView : public ZEL::Core::UI::ViewOf<MysteryViewController> {
  public:
   static constexpr const char* kRuleTitle = "总部实验室工作规范";
 
@@ -81,7 +81,6 @@ class MysteryView : public ZEL::Core::UI::UIView {
   static Engine::Task<void> ClaimAsync(ZEL::Core::UI::ShowingToken showing, bool closeAfter);
   static Engine::Task<void> GetReward(ZEL::Core::UI::ShowingToken showing);
 
-  Engine::Ref<MysteryViewController> _controller;
   MysterySystem* _mysterySystem = nullptr;
   MysteryModel* _mysteryModel = nullptr;
   std::int32_t _curMinNum = 0;

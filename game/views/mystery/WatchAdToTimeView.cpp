@@ -47,12 +47,11 @@ void WatchAdToTimeViewController::Register() {
 
 void WatchAdToTimeView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<WatchAdToTimeViewController>();
-  if (!_controller) {
+  if (Elements() == nullptr) {
     Engine::Debug::LogError("lab: the template has no WatchAdToTimeViewController");
     return;
   }
-  WatchAdToTimeViewController* c = _controller.Get();
+  WatchAdToTimeViewController* c = Elements();
   OnClick(c->CloseBtn, *this, [](WatchAdToTimeView& v) { v.Close(); });
   OnClick(c->WatchAdBtn, *this, &WatchAdToTimeView::OnClickWatchAdBtn);
   if (c->WatchAdBtnText) _btnTextAt = c->WatchAdBtnText->rectTransform()->anchoredPosition();
@@ -70,7 +69,7 @@ void WatchAdToTimeView::OnCreate() {
 void WatchAdToTimeView::OnShow() {
   UIView::OnShow();
   // A cached screen starts from the template's look again.
-  if (WatchAdToTimeViewController* c = _controller.Get()) {
+  if (WatchAdToTimeViewController* c = Elements()) {
     ViewKit::SetActive(c->WatchAdObj, true);
     if (c->WatchAdBtnText) c->WatchAdBtnText->rectTransform()->SetAnchoredPosition(_btnTextAt);
     if (c->WatchAdBtn)
@@ -98,7 +97,7 @@ void WatchAdToTimeView::OnDestroy() {
 }
 
 void WatchAdToTimeView::RefreshUI() {
-  WatchAdToTimeViewController* c = _controller.Get();
+  WatchAdToTimeViewController* c = Elements();
   if (c == nullptr || _mysterySystem == nullptr || _mysteryModel == nullptr) return;
   const MysteryModel& model = *_mysteryModel;
   const auto& constants = Constants();
@@ -148,7 +147,7 @@ void WatchAdToTimeView::UpDateTime() {
 }
 
 void WatchAdToTimeView::Tick() {
-  WatchAdToTimeViewController* c = _controller.Get();
+  WatchAdToTimeViewController* c = Elements();
   if (c == nullptr || _mysteryModel == nullptr) return;
   const double left = _target - ZEL::Core::Utils::TimeUtil::CurrentUnixTime();
   if (left <= 0.0) {

@@ -9,7 +9,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/tasks/Task.h"
@@ -39,7 +39,7 @@ class WatchAdToTimeViewController
   static void Register();
 };
 
-class WatchAdToTimeView : public ZEL::Core::UI::UIView {
+class WatchAdToTimeView : public ZEL::Core::UI::ViewOf<WatchAdToTimeViewController> {
  public:
   static constexpr int kDailyAds = 3;
 
@@ -58,7 +58,6 @@ class WatchAdToTimeView : public ZEL::Core::UI::UIView {
 
  private:
   void Tick();
-  Engine::Ref<WatchAdToTimeViewController> _controller;
   MysterySystem* _mysterySystem = nullptr;
   MysteryModel* _mysteryModel = nullptr;
   Engine::Timer _timer;

@@ -4,20 +4,18 @@
 // heroine's summed) and the stage effects of the heroine chosen for the
 // life. Rebuilt at every showing; opened by type without a parameter. Its
 // elements are HeroineInfoViewController's (the heroine info panels).
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Ref.h"
 
 namespace App::Runtime::View {
 
 class HeroineInfoViewController;
 
-class HeroineInfoView : public ZEL::Core::UI::UIView {
+class HeroineInfoView : public ZEL::Core::UI::ViewOf<HeroineInfoViewController> {
  protected:
   void OnCreate() override;
   void OnShow() override;
 
- private:
-  Engine::Ref<HeroineInfoViewController> _controller;
 };
 
 }  // namespace App::Runtime::View

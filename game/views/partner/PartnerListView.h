@@ -3,7 +3,7 @@
 // a tap on a row shows that heroine on the open heroine screen and closes the
 // list. Rebuilt at every showing; opened by type without a parameter.
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/views/partner/PartnerWidgets.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/controls/Button.h"
@@ -19,7 +19,7 @@ class PartnerListViewController : public Engine::ComponentOf<PartnerListViewCont
   Engine::Ref<PartnerListScrollView> partnerListScrollView;
 };
 
-class PartnerListView : public ZEL::Core::UI::UIView {
+class PartnerListView : public ZEL::Core::UI::ViewOf<PartnerListViewController> {
  public:
   void OnPick(std::int32_t partnerID);
 
@@ -27,8 +27,6 @@ class PartnerListView : public ZEL::Core::UI::UIView {
   void OnCreate() override;
   void OnShow() override;
 
- private:
-  Engine::Ref<PartnerListViewController> _controller;
 };
 
 }  // namespace App::Runtime::View

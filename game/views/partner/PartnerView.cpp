@@ -28,10 +28,7 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Manager::ResManager;
 
 namespace {
@@ -43,7 +40,6 @@ const std::vector<const Row*>* RowsOf(PartnerModel* model, std::int32_t id) {
   auto it = model->partnerDefines.find(id);
   return it == model->partnerDefines.end() ? nullptr : &it->second;
 }
-
 
 // A float as its shortest text that reads back to the same value (33.333332, 100, 12.5).
 std::string FloatText(float v) {
@@ -81,9 +77,8 @@ void PartnerView::OnCreate() {
   if (_partnerModel != nullptr) partNerIDs = _partnerModel->PartnerIds();
   partnerCount = static_cast<int>(partNerIDs.size());
   curSelectedIndex = 0;
-  auto* c = ControllerAs<PartnerViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->FemaleInfoButton, *this, &PartnerView::OnClickFemaleInfoBtn);
   OnClick(c->InfoMaskButton, *this, &PartnerView::OnInfoMaskButtonClick);
   OnClick(c->left, *this, &PartnerView::OnLeftClick);
@@ -103,7 +98,7 @@ void PartnerView::OnCreate() {
 
 void PartnerView::OnShow() {
   UIView::OnShow();
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c == nullptr || _partnerModel == nullptr) return;
   if (!_listening) {
     _partnerModel->RefreshFavorability.Register(
@@ -128,7 +123,7 @@ void PartnerView::OnShow() {
 }
 
 void PartnerView::SetPartnerID(std::int32_t value) {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c == nullptr || _partnerModel == nullptr) return;
   // The figure shown so far goes, also one still on its way (a quick
   // switch would otherwise keep it loaded until the screen goes).
@@ -152,7 +147,7 @@ void PartnerView::SetPartnerID(std::int32_t value) {
 }
 
 void PartnerView::RefreshPartnerInfoByID() {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c == nullptr || _partnerModel == nullptr) return;
   const Row* row = _partnerModel->GetCurPartnerDefineByPartnerID(_partnerID);
   if (row != nullptr && c->partnerName) {
@@ -160,7 +155,7 @@ void PartnerView::RefreshPartnerInfoByID() {
       auto loaded = co_await ResManager::LoadSpriteAsync(kAtlas, sprite);
       auto view = showing.Lock<PartnerView>();
       if (view == nullptr || view->_partnerID != id || loaded == nullptr) co_return;
-      PartnerViewController* cc = view->_controller.Get();
+      PartnerViewController* cc = view->Elements();
       if (cc == nullptr || !cc->partnerName) co_return;
       cc->partnerName->SetSprite(loaded);
       cc->partnerName->SetNativeSize();
@@ -177,7 +172,7 @@ void PartnerView::RefreshPartnerInfoByID() {
 }
 
 void PartnerView::ResetDesAndScaleline() {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   const auto* rows = RowsOf(_partnerModel, _partnerID);
   if (c == nullptr || rows == nullptr) return;
   _needTotalFavorability = 0.0f;
@@ -216,7 +211,7 @@ void PartnerView::ResetDesAndScaleline() {
 }
 
 void PartnerView::RefreshPartnerFavorability(std::int32_t partnerID) {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c == nullptr || _partnerModel == nullptr || partnerID != _partnerID) return;
   const auto* rows = RowsOf(_partnerModel, partnerID);
   const Row* row = _partnerModel->GetCurPartnerDefineByPartnerID(partnerID);
@@ -259,7 +254,7 @@ void PartnerView::RefreshHumanImage() {
     {
       auto view = showing.Lock<PartnerView>();
       if (view == nullptr || view->_partnerID != id) co_return;
-      PartnerViewController* c = view->_controller.Get();
+      PartnerViewController* c = view->Elements();
       if (c == nullptr) co_return;
       if (effects != nullptr)
         for (const auto& f : {c->loveEffect, c->loveEffectBig, c->holdEffect1, c->holdEffect2})
@@ -274,7 +269,7 @@ void PartnerView::RefreshHumanImage() {
     auto view = showing.Lock<PartnerView>();
     // Another heroine shown meanwhile: her own load wins.
     if (view == nullptr || view->_partnerID != id || view->_figureKey != figureKey || figure == nullptr) co_return;
-    PartnerViewController* c = view->_controller.Get();
+    PartnerViewController* c = view->Elements();
     if (c == nullptr || !c->nvZhu) co_return;
     c->nvZhu->SetData(figure);
     c->nvZhu->Initialize();
@@ -284,7 +279,7 @@ void PartnerView::RefreshHumanImage() {
 }
 
 void PartnerView::ShowBubble(const std::vector<std::string>& lines) {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   // A stage without lines says nothing: the bubble stays as it is.
   const std::string* line = DrawConversation(lines);
   if (c == nullptr || line == nullptr) return;
@@ -300,7 +295,7 @@ void PartnerView::UpStageConversation() {
 }
 
 void PartnerView::OnStageUp(const PartnerStageUpEvent& e) {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c == nullptr || e.partnerID != _partnerID || IsClosing()) return;
   if (c->loveEffectBig) {
     c->loveEffectBig->SetAnimation(0, "Love2", false);
@@ -311,7 +306,7 @@ void PartnerView::OnStageUp(const PartnerStageUpEvent& e) {
 }
 
 void PartnerView::ShowLoveEffect() {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c == nullptr || !c->loveEffect || ViewKit::IsActive(c->loveEffect)) return;
   if (!c->loveEffect->firstAnimationName().empty())
     c->loveEffect->SetAnimation(0, c->loveEffect->firstAnimationName(), true);
@@ -319,7 +314,7 @@ void PartnerView::ShowLoveEffect() {
 }
 
 void PartnerView::ShowHoldEffects(float heldTime) {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c == nullptr) return;
   if (heldTime > 0.5f) {
     ViewKit::SetActive(c->holdEffect1, true);
@@ -330,12 +325,12 @@ void PartnerView::ShowHoldEffects(float heldTime) {
 }
 
 void PartnerView::OnOpenGiftPanelClick() {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c == nullptr || !c->GiftsScrollView || _partnerSystem == nullptr) return;
   ViewKit::SetActive(c->GiftsScrollView, true);
   std::vector<GiftData> gifts = _partnerSystem->GetCurPartnerGifts();
   if (gifts.empty()) {
-    c->GiftsScrollView->ClearVisibleItems();
+    c->GiftsScrollView->Clear();
   } else {
     c->GiftsScrollView->SetItems(std::move(gifts));
   }
@@ -343,25 +338,17 @@ void PartnerView::OnOpenGiftPanelClick() {
 
 void PartnerView::Register(GiftItemButtonHelper* button) {
   if (button == nullptr) return;
-  for (const auto& b : onGiftItemButtonHelper)
-    if (b.Get() == button) return;
   button->screen = std::static_pointer_cast<PartnerView>(shared_from_this());
-  onGiftItemButtonHelper.emplace_back(button);
-}
-
-void PartnerView::Unregister(GiftItemButtonHelper* button) {
-  std::erase_if(onGiftItemButtonHelper, [button](const auto& b) { return !b || b.Get() == button; });
+  _presses->Add(button);
 }
 
 void PartnerView::Tick() {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c != nullptr && c->FemaleInfoButton && c->FemaleInfoButton->transform()->childCount() > 0)
     c->FemaleInfoButton->transform()->GetChild(0)->sceneObject()->SetActive(ViewKit::IsActive(c->FemaleInfoPanel));
   // Over a snapshot: a gift that runs out takes its button off the list
   // and rebuilds the gift list from inside its own check.
-  const auto buttons = onGiftItemButtonHelper;
-  for (const auto& b : buttons)
-    if (GiftItemButtonHelper* button = b.Get()) button->UpdatePress();
+  _presses->Tick();
 }
 
 const std::string* PartnerView::DrawConversation(const std::vector<std::string>& lines) {
@@ -384,7 +371,7 @@ PartnerView::Page PartnerView::PageOf(int selectedIndex, int count) {
 void PartnerView::SetPageTag() {
   const Page page = PageOf(curSelectedIndex, partnerCount);
   curSelectedIndex = page.first;
-  if (PartnerViewController* c = _controller.Get()) {
+  if (PartnerViewController* c = Elements()) {
     ViewKit::SetActive(c->left, page.left);
     ViewKit::SetActive(c->right, page.right);
   }
@@ -394,7 +381,7 @@ void PartnerView::OnLeftClick() {
   curSelectedIndex = std::clamp(curSelectedIndex - 3, 0, std::max(0, partnerCount - 1));
   ViewKit::PlaySound(kPageSound);
   SetPageTag();
-  if (PartnerViewController* c = _controller.Get(); c != nullptr && c->nvZhuHeadListAdapter)
+  if (PartnerViewController* c = Elements(); c != nullptr && c->nvZhuHeadListAdapter)
     c->nvZhuHeadListAdapter->ScrollTo(curSelectedIndex);
 }
 
@@ -402,19 +389,19 @@ void PartnerView::OnRightClick() {
   curSelectedIndex = std::clamp(curSelectedIndex + 3, 0, std::max(0, partnerCount - 1));
   ViewKit::PlaySound(kPageSound);
   SetPageTag();
-  if (PartnerViewController* c = _controller.Get(); c != nullptr && c->nvZhuHeadListAdapter)
+  if (PartnerViewController* c = Elements(); c != nullptr && c->nvZhuHeadListAdapter)
     c->nvZhuHeadListAdapter->ScrollTo(curSelectedIndex);
 }
 
 void PartnerView::OnClickFemaleInfoBtn() {
-  PartnerViewController* c = _controller.Get();
+  PartnerViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::PlaySound(kPageSound);
   ViewKit::SetActive(c->FemaleInfoPanel, !ViewKit::IsActive(c->FemaleInfoPanel));
 }
 
 void PartnerView::OnInfoMaskButtonClick() {
-  if (PartnerViewController* c = _controller.Get()) ViewKit::SetActive(c->FemaleInfoPanel, false);
+  if (PartnerViewController* c = Elements()) ViewKit::SetActive(c->FemaleInfoPanel, false);
 }
 
 void PartnerView::OnExitClick() {
@@ -457,8 +444,8 @@ void PartnerView::OnClose() {
   UIView::OnClose();
   StopListening();
   RestoreMusic();
-  for (const auto& b : onGiftItemButtonHelper)
-    if (GiftItemButtonHelper* button = b.Get()) button->time = 0.0f;
+  for (const auto& b : _presses->Buttons())
+    if (auto* button = dynamic_cast<GiftItemButtonHelper*>(b.Get())) button->time = 0.0f;
 }
 
 void PartnerView::OnDestroy() {
@@ -466,7 +453,7 @@ void PartnerView::OnDestroy() {
   RestoreMusic();
   if (!_figureKey.empty() && (ResManager::IsLoaded(_figureKey) || ResManager::IsLoading(_figureKey)))
     ResManager::Unload(_figureKey);
-  onGiftItemButtonHelper.clear();
+  _presses->Clear();
   if (ResManager::IsLoaded(kAtlas)) ResManager::Unload(kAtlas);
   UIView::OnDestroy();
 }
@@ -475,9 +462,8 @@ void PartnerView::OnDestroy() {
 
 void PartnerListView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<PartnerListViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->exitButton, *this, [](PartnerListView& v) { v.Close(); });
   if (c->partnerListScrollView) {
     std::weak_ptr<UIView> weak = weak_from_this();
@@ -489,7 +475,7 @@ void PartnerListView::OnCreate() {
 
 void PartnerListView::OnShow() {
   UIView::OnShow();
-  PartnerListViewController* c = _controller.Get();
+  PartnerListViewController* c = Elements();
   auto* system = QXArchitecture::Interface().GetSystem<PartnerSystem>();
   if (c == nullptr || system == nullptr || !c->partnerListScrollView) return;
   c->partnerListScrollView->SetItems(system->GetPartnersList());
@@ -506,15 +492,14 @@ void PartnerListView::OnPick(std::int32_t partnerID) {
 
 void HeroineInfoView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<HeroineInfoViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->CloseButton, *this, [](HeroineInfoView& v) { v.Close(); });
 }
 
 void HeroineInfoView::OnShow() {
   UIView::OnShow();
-  HeroineInfoViewController* c = _controller.Get();
+  HeroineInfoViewController* c = Elements();
   auto* model = QXArchitecture::Interface().GetModel<PartnerModel>();
   if (c == nullptr || model == nullptr) return;
   const std::int32_t chosen = model->starSelectedIdex;

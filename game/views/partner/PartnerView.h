@@ -19,7 +19,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/views/partner/PartnerWidgets.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -65,7 +65,7 @@ class PartnerViewController : public Engine::ComponentOf<PartnerViewController, 
   Engine::Ref<PartnerGiftsScrollView> GiftsScrollView;
 };
 
-class PartnerView : public ZEL::Core::UI::UIView {
+class PartnerView : public ZEL::Core::UI::ViewOf<PartnerViewController> {
  public:
   static constexpr const char* kAtlas = "PartnerIconAtlas";
   static constexpr const char* kFull = "当前已达到最大好感";
@@ -100,9 +100,8 @@ class PartnerView : public ZEL::Core::UI::UIView {
 
   int CurSelectedIndex() const { return curSelectedIndex; }
   const std::vector<std::string>& ConversationList() const { return conversationList; }
-  const std::vector<Engine::Ref<GiftItemButtonHelper>>& GiftButtons() const { return onGiftItemButtonHelper; }
+  const std::vector<Engine::Ref<HeldItemButton>>& GiftButtons() const { return _presses->Buttons(); }
   void Register(GiftItemButtonHelper* button);
-  void Unregister(GiftItemButtonHelper* button);
   // The small love effect and the two hold effects, for the gift buttons.
   void ShowLoveEffect();
   void ShowHoldEffects(float heldTime);
@@ -124,7 +123,6 @@ class PartnerView : public ZEL::Core::UI::UIView {
   void RestoreMusic();
   void ShowBubble(const std::vector<std::string>& lines);
 
-  Engine::Ref<PartnerViewController> _controller;
   PartnerModel* _partnerModel = nullptr;
   PartnerSystem* _partnerSystem = nullptr;
   int partnerCount = 0;
@@ -133,7 +131,7 @@ class PartnerView : public ZEL::Core::UI::UIView {
   std::int32_t _partnerID = 0;
   std::vector<std::string> conversationList;
   float _needTotalFavorability = 0.0f;
-  std::vector<Engine::Ref<GiftItemButtonHelper>> onGiftItemButtonHelper;
+  std::shared_ptr<HeldItemPresses> _presses = std::make_shared<HeldItemPresses>();
   std::vector<std::int32_t> partNerIDs;
   std::string _figureKey;
   // The player's music volume when the screen lowered it; < 0 when not lowered.

@@ -113,15 +113,7 @@ FemaleHead* FemaleHeadListAdapter::HeadAt(int index) {
 
 // ---- the gifts ----
 
-void GiftItemButtonHelper::Bind() {
-  if (!_button2) _button2 = sceneObject()->GetComponent<ZEL::Core::UI::Widgets::ButtonLongPressUpSound>();
-  if (_bound || !_button2) return;
-  _bound = true;
-  // The long press's own click: the release of a hold gives none.
-  OnClick(_button2, *this, &GiftItemButtonHelper::OnUseItemClick);
-}
-
-void GiftItemButtonHelper::OnUseItemClick() {
+void GiftItemButtonHelper::Use() {
   auto view = screen.lock();
   auto* system = QXArchitecture::Interface().GetSystem<PartnerSystem>();
   if (view == nullptr || view->IsClosing() || system == nullptr) return;
@@ -133,106 +125,28 @@ void GiftItemButtonHelper::OnUseItemClick() {
   if (!system->GiveGift(itemID, isDouble)) return;
   time += Engine::Time::deltaTime();
   view->ShowHoldEffects(time);
-  RefreshCount();
+  RefreshCount(false);
 }
 
-void GiftItemButtonHelper::RefreshCount() {
-  if (ItemHelper::IsEnough(itemID, 1)) {
-    if (Item* item = ItemHelper::GetItem(itemID)) itemCount = item->LeftNum();
-    if (ItemCountText) ItemCountText->SetText(std::to_string(itemCount));
-    return;
-  }
-  _repeat.Stop();
+void GiftItemButtonHelper::RunOut() {
   time = 0.0f;
   auto view = screen.lock();
-  if (view != nullptr) view->Unregister(this);
   if (view != nullptr && !view->IsClosing()) view->OnOpenGiftPanelClick();
-}
-
-void GiftItemButtonHelper::UpdatePress() {
-  if (_repeat.Poll(_button2 && _button2->onPress()) == HoldRepeat::Step::Fire) {
-    OnUseItemClick();
-    return;
-  }
-  if (!_repeat.Repeating()) time = 0.0f;
-}
-
-void GiftItemButtonHelper::OnDestroy() {
-  if (auto view = screen.lock()) view->Unregister(this);
-}
-
-void GiftItemHolder::CollectViews() {
-  Engine::Transform* root = transform();
-  giftName = ChildAt<Engine::Text>(root, "GiftName");
-  giftBG = ChildAt<Engine::Image>(root, "GiftBG");
-  doubleTag = ChildAt<Engine::SceneObject>(root, "GiftBG/DoubleTag");
-  giftIcon = ChildAt<Engine::Image>(root, "GiftBG/Gift");
-  giftNum = ChildAt<Engine::Text>(root, "GiftBG/GiftNum");
-  giftFavorability = ChildAt<Engine::Text>(root, "FavorablityValue");
-  buttonHelper = sceneObject()->GetComponent<GiftItemButtonHelper>();
-  if (buttonHelper) {
-    if (!buttonHelper->ItemCountText) buttonHelper->ItemCountText = giftNum;
-    buttonHelper->Bind();
-  }
 }
 
 void GiftItemHolder::Fill(const GiftData& gift) {
   const auto* giftRow = ConfigManager::Tables().Gift().GetOrDefault(gift.giftID);
   const auto* item = giftRow != nullptr ? giftRow->ItemID_Ref() : ItemHelper::GetItemCfg(gift.giftID);
-  if (giftName && item != nullptr)
-    giftName->SetText(ZEL::Core::Extensions::RichTextExtension::Color(
-        item->Name(), ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(item->Quality())));
   if (doubleTag) doubleTag->SetActive(gift.isDouble);
-  if (item != nullptr)
-    ViewKit::LoadItemFrameAndIcon(giftBG, giftIcon, static_cast<int>(item->Quality()), item->AltasName(), item->Icon());
   Item* held = ItemHelper::GetItem(gift.giftID);
-  if (giftNum) giftNum->SetText(std::to_string(held != nullptr ? held->LeftNum() : 0));
-  if (giftFavorability) giftFavorability->SetText("+" + std::to_string(giftRow != nullptr ? giftRow->AddFavorability() : 0));
+  Show(item, item != nullptr ? static_cast<int>(item->Quality()) : 0, held != nullptr ? held->LeftNum() : 0,
+       giftRow != nullptr ? giftRow->AddFavorability() : 0);
   if (buttonHelper) {
     if (buttonHelper->cardEffect) buttonHelper->cardEffect->sceneObject()->SetActive(false);
     buttonHelper->itemID = gift.giftID;
     buttonHelper->isDouble = gift.isDouble;
     buttonHelper->itemCount = held != nullptr ? held->LeftNum() : 0;
   }
-}
-
-void PartnerGiftsScrollView::Hook() {
-  if (_hooked || !list) return;
-  _hooked = true;
-  Engine::Ref<PartnerGiftsScrollView> self(this);
-  list->onCellCreated = [](Engine::ListCell& cell) {
-    if (auto* holder = cell.root->GetComponent<GiftItemHolder>()) holder->CollectViews();
-  };
-  list->onFillCell = [self](Engine::ListCell& cell) {
-    PartnerGiftsScrollView* gifts = self.Get();
-    auto* holder = cell.root->GetComponent<GiftItemHolder>();
-    if (gifts == nullptr || holder == nullptr || cell.index < 0 || cell.index >= static_cast<int>(gifts->_data.size()))
-      return;
-    holder->Fill(gifts->_data[static_cast<std::size_t>(cell.index)]);
-    if (gifts->onFilled) gifts->onFilled(*holder);
-  };
-}
-
-void PartnerGiftsScrollView::SetItems(std::vector<GiftData> gifts) {
-  Hook();
-  _data = std::move(gifts);
-  if (!list) return;
-  list->SetItemCount(static_cast<int>(_data.size()));
-  list->RefreshShown();
-}
-
-void PartnerGiftsScrollView::ClearVisibleItems() {
-  _data.clear();
-  if (list) list->SetItemCount(0);
-}
-
-std::vector<GiftItemHolder*> PartnerGiftsScrollView::Shown() const {
-  std::vector<GiftItemHolder*> out;
-  if (!list) return out;
-  for (int i = 0; i < static_cast<int>(_data.size()); ++i)
-    if (Engine::ListCell* cell = list->CellOf(i))
-      if (auto* holder = cell->root->GetComponent<GiftItemHolder>()) out.push_back(holder);
-  return out;
 }
 
 // ---- the heroine list ----
@@ -341,7 +255,7 @@ void RegisterPartnerWidgets() {
   ComponentRegistry::Define<FemaleHeadListAdapter>("FemaleHeadListAdapter").Reference("list", &FemaleHeadListAdapter::list);
   ComponentRegistry::Define<GiftItemButtonHelper>("GiftItemButtonHelper")
       .Reference("cardEffect", &GiftItemButtonHelper::cardEffect);
-  ComponentRegistry::Define<GiftItemHolder>("GiftItemHolder");
+  DeclareHeldItemCell(ComponentRegistry::Define<GiftItemHolder>("GiftItemHolder").Reference("doubleTag", &GiftItemHolder::doubleTag));
   ComponentRegistry::Define<PartnerGiftsScrollView>("PartnerGiftsScrollView").Reference("list", &PartnerGiftsScrollView::list);
   ComponentRegistry::Define<PartnerItemHolder>("PartnerItemHolder");
   ComponentRegistry::Define<PartnerListScrollView>("PartnerListScrollView").Reference("list", &PartnerListScrollView::list);

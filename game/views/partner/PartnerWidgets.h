@@ -5,7 +5,8 @@
 //   StarFemaleHeadController against the heroine choice screen;
 // - FemaleHeadListAdapter, the heroine screen's row of heads on a
 //   virtualised horizontal list, paged by three;
-// - the gift list PartnerGiftsScrollView with its card GiftItemHolder and the
+// - the gift list PartnerGiftsScrollView, a held-item grid
+//   (common/HeldItemGrid.h), with its card GiftItemHolder and the
 //   hold-to-repeat gift button GiftItemButtonHelper;
 // - the heroine grid PartnerListScrollView with its row PartnerItemHolder.
 //
@@ -17,9 +18,10 @@
 //   {"type": "FemaleHeadListAdapter", "list": "..."}: the cell carries a
 //   FemaleHeadController (fields "head", "isSelected", "btn") on its root.
 //   {"type": "PartnerGiftsScrollView", "list": "..."}: the card carries a
-//   GiftItemHolder, a GiftItemButtonHelper (field "cardEffect") and a
-//   ButtonLongPressUpSound on its root and the children GiftName, GiftBG,
-//   GiftBG/DoubleTag, GiftBG/Gift, GiftBG/GiftNum and FavorablityValue.
+//   GiftItemHolder (its elements GiftName, GiftBG, GiftBG/DoubleTag,
+//   GiftBG/Gift, GiftBG/GiftNum and FavorablityValue declared), a
+//   GiftItemButtonHelper (field "cardEffect") and a ButtonLongPressUpSound
+//   on its root.
 //   {"type": "PartnerListScrollView", "list": "..."}: the row carries a
 //   PartnerItemHolder and a Button on its root and the children Icon, Name,
 //   CurStage/CurStageText, NextStage/NextStageText, FavorabilitySlider and
@@ -33,7 +35,7 @@
 
 #include "framework/ui/widgets/ButtonLongPressUpSound.h"
 #include "game/systems/growth/PartnerSystem.h"
-#include "game/views/common/HoldRepeat.h"
+#include "game/views/common/HeldItemGrid.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -101,76 +103,41 @@ class FemaleHeadListAdapter : public Engine::ComponentOf<FemaleHeadListAdapter> 
 
 // ---- the gifts ----
 
-class GiftItemButtonHelper : public Engine::ComponentOf<GiftItemButtonHelper> {
+class GiftItemButtonHelper : public Engine::ComponentOf<GiftItemButtonHelper, HeldItemButton> {
  public:
   static constexpr float btnSoulInterval = 0.1f;
 
-  GiftItemButtonHelper() = default;
+  GiftItemButtonHelper() : ComponentOf(btnSoulInterval, false) {}
   GiftItemButtonHelper(const GiftItemButtonHelper& other) : ComponentOf(other), cardEffect(other.cardEffect) {}
 
   // Frame time summed over the gifts of the current hold.
   float time = 0.0f;
   Engine::Ref<Engine::SkeletalFigure> cardEffect;
-  std::int32_t itemID = 0;
   bool isDouble = false;
-  Engine::Ref<Engine::Text> ItemCountText;
-  std::int32_t itemCount = 0;
-  Engine::Ref<ZEL::Core::UI::Widgets::ButtonLongPressUpSound> _button2;
   // The screen whose list holds it.
   std::weak_ptr<PartnerView> screen;
 
-  // Binds the tap (once).
-  void Bind();
-  void OnUseItemClick();
-  void RefreshCount();
-  // Once a frame while the screen holds it.
-  void UpdatePress();
-  bool Holding() const { return _repeat.Repeating(); }
-
  protected:
-  void OnDestroy() override;
-
- private:
-  HoldRepeat _repeat{btnSoulInterval};
-  bool _bound = false;
+  // Gives one gift to the heroine shown.
+  void Use() override;
+  // The gift list is built again without the gift.
+  void RunOut() override;
+  void OnNotHeld() override { time = 0.0f; }
 };
 
-class GiftItemHolder : public Engine::ComponentOf<GiftItemHolder> {
+class GiftItemHolder : public Engine::ComponentOf<GiftItemHolder, HeldItemCell<GiftItemButtonHelper>> {
  public:
   GiftItemHolder() = default;
-  GiftItemHolder(const GiftItemHolder& other) : ComponentOf(other) {}
+  GiftItemHolder(const GiftItemHolder& other) : ComponentOf(other), doubleTag(other.doubleTag) {}
 
-  Engine::Ref<Engine::Text> giftName;
-  Engine::Ref<Engine::Image> giftBG;
   Engine::Ref<Engine::SceneObject> doubleTag;
-  Engine::Ref<Engine::Image> giftIcon;
-  Engine::Ref<Engine::Text> giftNum;
-  Engine::Ref<Engine::Text> giftFavorability;
-  Engine::Ref<GiftItemButtonHelper> buttonHelper;
 
-  void CollectViews();
   void Fill(const GiftData& gift);
 };
 
-class PartnerGiftsScrollView : public Engine::ComponentOf<PartnerGiftsScrollView> {
+class PartnerGiftsScrollView : public Engine::ComponentOf<PartnerGiftsScrollView, HeldItemGrid<GiftData, GiftItemHolder>> {
  public:
-  PartnerGiftsScrollView() = default;
-  PartnerGiftsScrollView(const PartnerGiftsScrollView& other) : ComponentOf(other), list(other.list) {}
-
-  Engine::Ref<Engine::ListView> list;
-  // Called with each card as it is filled (the screen registers its button).
-  std::function<void(GiftItemHolder&)> onFilled;
-
-  void SetItems(std::vector<GiftData> gifts);
-  void ClearVisibleItems();
   void OnCloseScrollClick() { sceneObject()->SetActive(false); }
-  const std::vector<GiftData>& Data() const { return _data; }
-  std::vector<GiftItemHolder*> Shown() const;
-
- private:
-  void Hook();
-  std::vector<GiftData> _data;
-  bool _hooked = false;
 };
 
 // ---- the heroine list ----

@@ -6,10 +6,10 @@
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/seams/Notices.h"
+#include "game/core/userdata/GlobalUserData.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
-#include "game/views/play/PlayHelpers.h"
 #include "platform/content/ComponentRegistry.h"
 #include "game/views/soul/SoulDetailedView.h"
 
@@ -87,13 +87,13 @@ void ItemMainSoulPlace::ShowPlaceUI() {
   const auto& tables = ConfigManager::Tables();
   unlockDefine = tables.EquipUnLock().GetOrDefault(idPlace);
   const auto* need = unlockDefine != nullptr ? tables.Period().GetOrDefault(unlockDefine->PeriodNeed()) : nullptr;
-  const GlobalUserData* life = PlayHelpers::Life();
+  const GlobalUserData* life = ViewKit::Life();
   const auto* now = life != nullptr ? life->PromotionCtrl().CurPeriodDefine() : nullptr;
   // A place without its row stays locked.
   isUnLock = need != nullptr && now != nullptr && now->Lvl() >= need->Lvl();
-  PlayHelpers::SetActive(Iamge, isUnLock);
-  PlayHelpers::SetActive(goRootUnLock, isUnLock);
-  PlayHelpers::SetActive(goRootLock, !isUnLock);
+  ViewKit::SetActive(Iamge, isUnLock);
+  ViewKit::SetActive(goRootUnLock, isUnLock);
+  ViewKit::SetActive(goRootLock, !isUnLock);
 }
 
 void ItemMainSoulPlace::OnButtonLockClick() {

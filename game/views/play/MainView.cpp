@@ -1,5 +1,4 @@
 #include "game/views/play/MainView.h"
-#include "game/views/play/PlayHelpers.h"
 
 #include <algorithm>
 #include <exception>
@@ -26,7 +25,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/play/ItemMainPlot.h"
 #include "game/views/play/PlayScreenSeams.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/PlaySprites.h"
 #include "game/views/plotshop/BuyItemView.h"
 #include "game/views/plotshop/RobberyEventView.h"
 #include "platform/content/Content.h"
@@ -40,17 +39,13 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using PlayHelpers::Life;
-using PlayHelpers::SetActive;
-using PlayHelpers::SetActiveOf;
+using ViewKit::Life;
+using ViewKit::SetActive;
 
 using Engine::IsNull;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Event::TypeEventSystem;
 using ZEL::Manager::UpdateManager;
 using ZEL::ObjectPool::ObjectPoolManager;
-
 
 // ---- opening ----
 
@@ -69,7 +64,7 @@ Engine::Task<bool> MainView::Open(std::shared_ptr<MainViewParam> param) {
 std::weak_ptr<MainView> MainView::Weak() { return std::static_pointer_cast<MainView>(shared_from_this()); }
 
 Engine::SceneObject* MainView::RoutineOwner() const {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   return c != nullptr ? c->sceneObject() : nullptr;
 }
 
@@ -79,13 +74,12 @@ Engine::Task<void> MainView::OnPreload() { co_return; }
 
 void MainView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<MainViewController>();
   HookButtons();
   HookSlots();
   SetChannelButton();
   isCanClick = false;
   SetPlotPlayStatus(false, false, false);
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   PlayPlayMusic(kMusic);
   if (c != nullptr && !IsNull(c->templateItemPlot)) {
     c->templateItemPlot->SetActive(false);
@@ -94,11 +88,11 @@ void MainView::OnCreate() {
 }
 
 void MainView::HookButtons() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->buttonListPlot, *this, [](MainView& v) { v.OnButtonBGMaskClick(); });
   OnClick(c->buttonTalentDescMask, *this, [](MainView& v) {
-    if (MainViewController* c = v._controller.Get()) SetActive(c->goRootTalentDesc, false);
+    if (MainViewController* c = v.Elements()) SetActive(c->goRootTalentDesc, false);
   });
   const std::array<Engine::Ref<Engine::Button>*, 8> attrs = {&c->buttonZH, &c->buttonQY, &c->buttonJJ, &c->buttonML,
                                                               &c->buttonXW, &c->buttonTZ, &c->buttonWK, &c->buttonFK};
@@ -129,9 +123,8 @@ void MainView::HookButtons() {
 void MainView::OnShow() {
   UIView::OnShow();
   ++_showing;
-  _param = ParamAs<MainViewParam>();
-  IsCache = _param != nullptr && _param->IsCache;
-  MainViewController* c = _controller.Get();
+  IsCache = Param() != nullptr && Param()->IsCache;
+  MainViewController* c = Elements();
   // Idle lines of the pool are made again on demand; shown ones stay.
   if (c != nullptr && !IsNull(c->templateItemPlot))
     if (auto* pools = ObjectPoolManager::Instance()) pools->RemovePool(c->templateItemPlot.Lock());
@@ -183,7 +176,7 @@ void MainView::OnFocus() {
 void MainView::OnBlur() {
   _isFocus = false;
   _idleTime = 0.0f;
-  if (MainViewController* c = _controller.Get()) SetActive(c->GuideObj, false);
+  if (MainViewController* c = Elements()) SetActive(c->GuideObj, false);
 }
 
 void MainView::OnClose() {
@@ -202,7 +195,7 @@ void MainView::OnClose() {
   _petLoading = false;
   UnregisterLife();
   UninstallSeams();
-  if (MainViewController* c = _controller.Get()) {
+  if (MainViewController* c = Elements()) {
     for (auto* f : {c->GFFuben.Get(), c->ZFFuben.Get(), c->FLFuben.Get(), c->DJFuben.Get()})
       if (f != nullptr) f->Clear();
     if (!IsNull(c->scrollPlot)) Engine::Tweens::Kill(c->scrollPlot.Get());
@@ -346,7 +339,7 @@ void MainView::OnButtonBGMaskClick() {
     isCanClick = false;
     if (PlotManager* plots = PlotManager::Instance()) plots->GetNextPlot();
   }
-  if (MainViewController* c = _controller.Get()) {
+  if (MainViewController* c = Elements()) {
     SetActive(c->goRootTalentDesc, false);
     SetActive(c->GuideObj, false);
   }
@@ -364,7 +357,7 @@ void MainView::RefreshPlot(const PlotDefine* plotDefine) {
 }
 
 void MainView::RefreshPlotUI() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr || IsNull(c->templateItemPlot) || IsNull(c->transContentPlot)) {
     PlotShowing::ShowPlot(CurrPlotDefine);
     return;
@@ -387,7 +380,7 @@ void MainView::RefreshPlotUI() {
   Engine::Transform* petFrame = nullptr;
   if (!IsNull(c->Pet) && c->Pet->transform()->parent() != nullptr) petFrame = c->Pet->transform()->parent()->parent();
   if (petFrame != nullptr) petFrame->sceneObject()->SetActive(!battle);
-  SetActiveOf(c->kSkeletonRect, !battle);
+  SetActive(c->kSkeletonRect, !battle);
   if (!battle) SetActive(c->kNewSkeletonHurt, false);
   const auto& special = ConfigManager::Tables().Vertical().SpecialPlotList();
   if (std::find(special.begin(), special.end(), CurrPlotDefine->ID()) == special.end()) PlotImagerEffect();
@@ -405,7 +398,7 @@ Engine::Routine MainView::RefreshPlotList(std::weak_ptr<MainView> self) {
   co_yield Engine::WaitForEndOfFrame();
   {
     auto view = self.lock();
-    MainViewController* c = view ? view->_controller.Get() : nullptr;
+    MainViewController* c = view ? view->Elements() : nullptr;
     if (c != nullptr && !IsNull(c->scrollPlot)) {
       Engine::Ref<Engine::ScrollRect> scroll = c->scrollPlot;
       const float from = scroll->verticalNormalizedPosition();
@@ -417,7 +410,7 @@ Engine::Routine MainView::RefreshPlotList(std::weak_ptr<MainView> self) {
   co_yield nullptr;
   {
     auto view = self.lock();
-    MainViewController* c = view ? view->_controller.Get() : nullptr;
+    MainViewController* c = view ? view->Elements() : nullptr;
     if (c != nullptr && !IsNull(c->transContentPlot)) {
       // Lines given back to the pool stay under the list, inactive.
       Engine::Transform* content = c->transContentPlot.Get();
@@ -437,7 +430,7 @@ Engine::Routine MainView::RefreshPlotList(std::weak_ptr<MainView> self) {
 }
 
 void MainView::SetMask(bool isActive) {
-  if (MainViewController* c = _controller.Get()) SetActiveOf(c->BtnMask, isActive);
+  if (MainViewController* c = Elements()) SetActive(c->BtnMask, isActive);
 }
 
 void MainView::AddNeedShowInfo(const std::string& label, std::int32_t change, bool lower) {

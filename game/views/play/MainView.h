@@ -35,7 +35,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/core/battle/BattleData.h"
 #include "game/core/plot/Plot.h"
 #include "game/core/seams/ViewParams.h"
@@ -51,7 +51,7 @@ class ItemMainPlot;
 class ItemMainSoulPlace;
 class PlayScreenSeams;
 
-class MainView : public ZEL::Core::UI::UIView {
+class MainView : public ZEL::Core::UI::ViewOf<MainViewController, MainViewParam> {
  public:
   using AttrType = ::cfg::Role::AttrType;
 
@@ -228,7 +228,6 @@ class MainView : public ZEL::Core::UI::UIView {
   float PlotAutoDelay() const { return _plotAutoDelay; }
   int GuideNum() const { return _guideNum; }
   std::size_t PendingShowInfo() const { return needShowInfo.size(); }
-  MainViewController* Elements() const { return _controller.Get(); }
   const std::array<std::int32_t, 8>& LastAttrValues() const { return lastAttrValues; }
 
  protected:
@@ -274,8 +273,6 @@ class MainView : public ZEL::Core::UI::UIView {
   void RemoveUpdateListeners();
   Engine::SceneObject* RoutineOwner() const;
 
-  Engine::Ref<MainViewController> _controller;
-  std::shared_ptr<MainViewParam> _param;
   bool _isAuto = false;
   bool _isQuick = false;
   float _curAutoTime = 0.0f;

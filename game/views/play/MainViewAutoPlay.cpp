@@ -13,24 +13,21 @@
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/play/MainView.h"
-#include "game/views/play/PlaySprites.h"
-#include "game/views/play/PlayHelpers.h"
+#include "game/views/common/PlaySprites.h"
+#include "game/views/common/ViewKit.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using PlayHelpers::Life;
-using PlayHelpers::SetActive;
-using PlayHelpers::SetActiveOf;
+using ViewKit::Life;
+using ViewKit::SetActive;
 
 using Engine::IsNull;
-using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
-
 
 void Toast(const std::string& text) {
   Seams::Notices::Toast(text);
@@ -56,7 +53,7 @@ void MainView::SetPlotPlayStatus(bool isAuto, bool isQuick, bool showTips) {
     tip = "自动播放已关闭";
   }
   if (sprite != nullptr) {
-    MainViewController* c = _controller.Get();
+    MainViewController* c = Elements();
     // The label follows the sprite's load.
     Engine::Ref<Engine::Text> text = c != nullptr ? c->AutoText : Engine::Ref<Engine::Text>();
     Engine::Ref<Engine::Image> image = c != nullptr ? c->AutoImage : Engine::Ref<Engine::Image>();
@@ -72,7 +69,7 @@ void MainView::SetPlotPlayStatus(bool isAuto, bool isQuick, bool showTips) {
   }
   if (_isAuto) {
     _idleTime = 0.0f;
-    if (MainViewController* c = _controller.Get(); c != nullptr && !IsNull(c->GuideObj)) c->GuideObj->SetActive(false);
+    if (MainViewController* c = Elements(); c != nullptr && !IsNull(c->GuideObj)) c->GuideObj->SetActive(false);
   }
 }
 
@@ -145,7 +142,7 @@ void MainView::UpdateGide() {
   }
   if (_isAuto || !_isFocus) return;
   _idleTime += Engine::Time::deltaTime();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (_idleTime > _guideInterval && c != nullptr && !IsNull(c->GuideObj) && !c->GuideObj->activeSelf()) {
     c->GuideObj->SetActive(true);
     ++_guideNum;

@@ -16,15 +16,15 @@
 #include "game/core/seams/Notices.h"
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/views/play/MainView.h"
-#include "game/views/play/PlayHelpers.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/common/PlaySprites.h"
 #include "framework/ui/dialogs/UIManagerExtension.h"
 #include "platform/ui/SkeletalFigure.h"
 
 namespace App::Runtime::View {
 
 using Engine::IsNull;
-using PlayHelpers::SetActive;
+using ViewKit::SetActive;
 using ZEL::App::Config::ConfigManager;
 
 namespace {
@@ -50,19 +50,19 @@ float AnimationWait(Engine::SkeletalFigure* figure, const std::string& name) {
 }  // namespace
 
 void MainView::OnBattleStart() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   if (!IsNull(c->BagBtn)) c->BagBtn->SetEnabled(false);
   if (Engine::SceneObject* lock = BagLock(c)) lock->SetActive(true);
 }
 
 bool MainView::IsBagLocked() const {
-  Engine::SceneObject* lock = BagLock(_controller.Get());
+  Engine::SceneObject* lock = BagLock(Elements());
   return lock != nullptr && lock->activeSelf();
 }
 
 void MainView::OnBattleEnd() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c != nullptr) {
     SetActive(c->SkeletonFulu, false);
     if (Engine::SceneObject* lock = BagLock(c)) lock->SetActive(false);
@@ -78,12 +78,12 @@ void MainView::RestoreBattle() {
   BattleSystem* battle = PlotEventBattleSystem();
   if (battle == nullptr || !battle->IsNeedRestore()) return;
   OnBattleStart();
-  if (MainViewController* c = _controller.Get(); c != nullptr && !IsNull(c->battleHPCtrl))
+  if (MainViewController* c = Elements(); c != nullptr && !IsNull(c->battleHPCtrl))
     c->battleHPCtrl->Restore(battle->GetCurHPPer());
 }
 
 void MainView::PlayFuluEff() {
-  if (MainViewController* c = _controller.Get()) SetActive(c->SkeletonFulu, true);
+  if (MainViewController* c = Elements()) SetActive(c->SkeletonFulu, true);
 }
 
 void MainView::ShowBattleStartEffect(std::function<void()> callBack) {
@@ -97,7 +97,7 @@ void MainView::ShowBattleStartEffect(std::function<void()> callBack) {
 
 void MainView::OnHPChange() {
   BattleSystem* battle = PlotEventBattleSystem();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (battle != nullptr && c != nullptr && !IsNull(c->battleHPCtrl)) c->battleHPCtrl->SetTargetHP(battle->GetCurHPPer());
 }
 
@@ -135,7 +135,7 @@ Engine::Routine MainView::HurtEffect(std::weak_ptr<MainView> self, bool isDie, s
   {
     auto view = self.lock();
     if (view == nullptr) co_return;
-    MainViewController* c = view->_controller.Get();
+    MainViewController* c = view->Elements();
     Engine::SkeletalFigure* figure = HurtFigure(c);
     if (c != nullptr && !IsNull(c->kNewSkeletonHurt) && !c->kNewSkeletonHurt->activeSelf()) {
       if (figure != nullptr) figure->Initialize();
@@ -167,7 +167,7 @@ Engine::Routine MainView::HurtEffect(std::weak_ptr<MainView> self, bool isDie, s
     auto view = self.lock();
     if (view == nullptr) co_return;
     view->_showEffectCount = 2;
-    Engine::SkeletalFigure* figure = HurtFigure(view->_controller.Get());
+    Engine::SkeletalFigure* figure = HurtFigure(view->Elements());
     const std::string next = isDie ? "dead" + std::to_string(Engine::Random::Range(1, 3)) : attackName;
     if (figure != nullptr && figure->HasAnimation(next)) figure->SetAnimation(0, next, false);
     if (!sound.empty()) PlayPlaySound(sound);
@@ -177,7 +177,7 @@ Engine::Routine MainView::HurtEffect(std::weak_ptr<MainView> self, bool isDie, s
   auto view = self.lock();
   if (view == nullptr) co_return;
   view->_showEffectCount = 0;
-  if (MainViewController* c = view->_controller.Get(); c != nullptr && !IsNull(c->kNewSkeletonHurt) &&
+  if (MainViewController* c = view->Elements(); c != nullptr && !IsNull(c->kNewSkeletonHurt) &&
                                                       c->kNewSkeletonHurt->activeSelf())
     if (Engine::SkeletalFigure* figure = HurtFigure(c)) figure->Initialize();
   view.reset();

@@ -23,8 +23,8 @@
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/views/play/MainView.h"
 #include "game/views/plotshop/RobSureView.h"
-#include "game/views/play/PlayHelpers.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/common/PlaySprites.h"
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/content/SkeletalData.h"
@@ -35,18 +35,15 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using PlayHelpers::Life;
-using PlayHelpers::SetActive;
-using PlayHelpers::SetActiveOf;
+using ViewKit::Life;
+using ViewKit::SetActive;
 
 using ::cfg::FubenType;
 using Engine::IsNull;
 using ZEL::Core::Extensions::StringExtension;
-using ZEL::Core::UI::UIManager;
 using ZEL::Manager::ResManager;
 
 namespace {
-
 
 std::int32_t FinalValue(MainView::AttrType type) {
   GlobalUserData* life = Life();
@@ -88,7 +85,7 @@ const ::cfg::FubenDefine* NextDJ() {
 // ---- attributes ----
 
 void MainView::InitAttrText() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   for (std::size_t i = 0; i < std::min(c->textAttrNames.size(), _bindAttrTypes.size()); ++i)
     SetText(c->textAttrNames[i], StaticHelper::GetAttrNameByType(_bindAttrTypes[i]));
@@ -102,7 +99,7 @@ void MainView::SetLastAttr() {
 }
 
 void MainView::UpdateAttr() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   for (std::size_t i = 0; i < std::min(c->textAttrs.size(), _bindAttrTypes.size()); ++i) {
     const std::int32_t value = FinalValue(_bindAttrTypes[i]);
@@ -117,7 +114,7 @@ void MainView::UpdateLastAttr() {
 }
 
 void MainView::ActiveAttrEff(int index) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr || index < 0 || index >= static_cast<int>(c->arrEffs.size())) return;
   const auto& eff = c->arrEffs[index];
   if (IsNull(eff)) return;
@@ -127,7 +124,7 @@ void MainView::ActiveAttrEff(int index) {
 }
 
 void MainView::OnButtonClick(int index) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   if (index >= 0 && index < static_cast<int>(_bindAttrTypes.size())) {
     const AttrType type = _bindAttrTypes[index];
@@ -139,7 +136,7 @@ void MainView::OnButtonClick(int index) {
 }
 
 void MainView::ShowDesc(Engine::Vector3 position, const std::string& title, const std::string& body) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr || IsNull(c->goRootTalentDesc)) return;
   c->goRootTalentDesc->transform()->SetLocalPosition(position);
   SetText(c->textTalent, title);
@@ -151,7 +148,7 @@ void MainView::ShowDesc(Engine::Vector3 position, const std::string& title, cons
 
 void MainView::UpdateCoin() {
   GlobalUserData* life = Life();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (life == nullptr) return;
   // The run state keeps gold at 0 or above.
   const std::int32_t gold = life->stone();
@@ -160,7 +157,7 @@ void MainView::UpdateCoin() {
 
 void MainView::UpdateLastCoin() {
   GlobalUserData* life = Life();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (life == nullptr) return;
   const std::int32_t gold = life->stone();
   if (c != nullptr && gold > lastCoin && !IsNull(c->coinEff) && !c->coinEff->activeSelf()) {
@@ -178,14 +175,14 @@ void MainView::UpdateLastCoin() {
 
 void MainView::OnAddStoneChange() {
   GlobalUserData* life = Life();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (life != nullptr && c != nullptr) SetText(c->TxtYearAddMoney, std::to_string(life->CalcSeasonAddMoney()));
 }
 
 // ---- realm and figure ----
 
 void MainView::UpdatePeriod() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   PlotManager* plots = PlotManager::Instance();
   if (c == nullptr || plots == nullptr) return;
   const bool canEnter = plots->GetFuBenStatusByType(FubenType::DJ) == FuBenStatus::CANENTER;
@@ -201,7 +198,7 @@ void MainView::UpdatePeriod() {
 }
 
 void MainView::ResrefshWWUI() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   const ::cfg::FubenDefine* next = NextDJ();
   if (next != nullptr) {
@@ -214,7 +211,7 @@ void MainView::ResrefshWWUI() {
 }
 
 void MainView::SetZhuJue() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   auto show = [](const Engine::Ref<Engine::RectTransform>& r, bool on) {
     if (!IsNull(r)) r->sceneObject()->SetActive(on);
@@ -236,7 +233,7 @@ void MainView::OnRefreshPeriod() {
 }
 
 void MainView::RefreshChartAnim(const std::string& skinName, const std::vector<float>& pos) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   curAnimName = skinName;
   if (c == nullptr) return;
   if (!IsNull(c->kSkeletonRect) && pos.size() >= 2)
@@ -265,7 +262,7 @@ Engine::Task<void> MainView::SkinWhenLoaded(ZEL::Core::UI::ShowingToken showing,
   // expression would be destroyed twice by this compiler.)
   while (showing.IsCurrent() && !IsNull(figure) && figure->data() == nullptr) co_await Engine::Tasks::NextFrame();
   auto view = showing.Lock<MainView>();
-  MainViewController* c = view != nullptr ? view->_controller.Get() : nullptr;
+  MainViewController* c = view != nullptr ? view->Elements() : nullptr;
   // Another figure took over meanwhile (a skin of its own was asked for it).
   if (c == nullptr || IsNull(figure) || c->kSkeletonGraphic.Get() != figure.Get()) co_return;
   view->ApplySkin(*figure);
@@ -290,7 +287,7 @@ void MainView::OnYearChange() {
 }
 
 void MainView::ShowPet() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr || IsNull(c->Pet)) return;
   // Hidden until this life's figure is in.
   c->Pet->sceneObject()->SetActive(false);
@@ -301,7 +298,7 @@ void MainView::ShowPet() {
 }
 
 void MainView::ShowPetAnimation() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr || IsNull(c->Pet) || c->Pet->data() == nullptr || _petLoading) return;
   const auto* stage = GetImmortalCfg();
   if (stage == nullptr || stage == cacheImmortalCfg) return;
@@ -316,7 +313,7 @@ void MainView::ShowPetAnimation() {
 }
 
 void MainView::SetPetStatus(const ::cfg::Immortal::ImmortalCfg* stage) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr || IsNull(c->Pet) || stage == nullptr) return;
   Engine::SkeletalFigure& pet = *c->Pet;
   pet.Initialize();
@@ -345,7 +342,7 @@ Engine::Task<void> MainView::LoadPetAsync(ZEL::Core::UI::ShowingToken showing, c
         Engine::Debug::LogWarning(std::string("MainView: the pet's sprite ") + sprite + " did not load: " + e.what());
       }
       auto view = showing.Lock<MainView>();
-      MainViewController* c = view != nullptr ? view->_controller.Get() : nullptr;
+      MainViewController* c = view != nullptr ? view->Elements() : nullptr;
       if (c == nullptr || IsNull(c->Pet)) co_return;
       Engine::Transform* holder = c->Pet->transform();
       for (int i = 0; i < up && holder != nullptr; ++i) holder = holder->parent();
@@ -361,7 +358,7 @@ Engine::Task<void> MainView::LoadPetAsync(ZEL::Core::UI::ShowingToken showing, c
     Engine::Debug::LogWarning("MainView: the pet figure " + key + " did not load: " + e.what());
   }
   auto view = showing.Lock<MainView>();
-  MainViewController* c = view != nullptr ? view->_controller.Get() : nullptr;
+  MainViewController* c = view != nullptr ? view->Elements() : nullptr;
   if (c == nullptr || IsNull(c->Pet)) co_return;
   view->_petLoading = false;
   if (data == nullptr) co_return;
@@ -377,7 +374,7 @@ Engine::Task<void> MainView::LoadPetAsync(ZEL::Core::UI::ShowingToken showing, c
 // ---- the screen recording ----
 
 void MainView::SetChannelButton() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr || IsNull(c->LuPinDouYin)) return;
   Seams::IScreenRecorder* recorder = Seams::ScreenRecorder::Get();
   c->LuPinDouYin->sceneObject()->SetActive(recorder != nullptr && recorder->SupportRecord());
@@ -403,7 +400,7 @@ void MainView::Ondouyin_LuPinClick() {
 // ---- title ----
 
 void MainView::ShowAchieve() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   auto* model = QXArchitecture::Interface().GetModel<AchievementModel>();
   if (c == nullptr || model == nullptr) return;
   const auto* row = ConfigManager::Tables().Achievement().GetOrDefault(model->preSelect);
@@ -412,7 +409,7 @@ void MainView::ShowAchieve() {
 }
 
 void MainView::OnButtonAchieveClick() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   auto* model = QXArchitecture::Interface().GetModel<AchievementModel>();
   if (c == nullptr || model == nullptr || IsNull(c->buttonAchieve)) return;
   const auto* row = ConfigManager::Tables().Achievement().GetOrDefault(model->preSelect);
@@ -449,7 +446,7 @@ Engine::Task<void> MainView::SetBGAsync(std::weak_ptr<MainView> self, std::uint6
 }
 
 void MainView::SetBGTexture(const std::string& key) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   Engine::SceneObject* far = c != nullptr ? Child(c->kFarObj, "Far1") : nullptr;
   if (far == nullptr || key.empty() || Engine::ContentLoader::FindEntry(key) == nullptr) return;
   auto* raw = far->GetComponent<Engine::RawImage>();
@@ -463,7 +460,7 @@ void MainView::SetBGTexture(const std::string& key) {
 }
 
 void MainView::SetBGNearTexture(const std::string& key) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   std::string atlas, name;
   if (c == nullptr || !SplitSpriteKey(key, atlas, name)) return;
   for (const char* layer : {"Middle1", "Middle2"}) {
@@ -490,7 +487,7 @@ Engine::Task<void> MainView::PlotImagesAsync(std::weak_ptr<MainView> self, std::
   std::size_t count = 0;
   {
     auto view = self.lock();
-    MainViewController* c = view ? view->_controller.Get() : nullptr;
+    MainViewController* c = view ? view->Elements() : nullptr;
     if (c == nullptr) co_return;
     count = c->PlotImageList.size();
   }
@@ -498,7 +495,7 @@ Engine::Task<void> MainView::PlotImagesAsync(std::weak_ptr<MainView> self, std::
   for (std::size_t i = 0; i < count; ++i) {
     auto view = self.lock();
     if (view == nullptr || view->_showing != showing) co_return;
-    MainViewController* c = view->_controller.Get();
+    MainViewController* c = view->Elements();
     if (c == nullptr || i >= c->PlotImageList.size()) co_return;
     Engine::Ref<Engine::Image> image = c->PlotImageList[i];
     if (IsNull(image)) continue;
@@ -557,7 +554,7 @@ void MainView::StopImageAnimation(Engine::SceneObject* image) {
 // ---- dungeon buttons ----
 
 void MainView::InitFubenShow() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   auto weak = Weak();
   const std::array<std::pair<ItemFubenComponent*, FubenType>, 4> entries = {
@@ -636,7 +633,7 @@ void MainView::onclickFuBenBtn(FubenType type) {
 
 void MainView::OnGFGiveTalentEvent(std::int32_t talentId, bool isActive) {
   _gFGiveTalentId = talentId;
-  if (MainViewController* c = _controller.Get()) {
+  if (MainViewController* c = Elements()) {
     if (!IsNull(c->BtnGFGiveTalent)) c->BtnGFGiveTalent->sceneObject()->SetActive(isActive);
   }
 }

@@ -28,7 +28,6 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/play/ItemMainSoul.h"
 #include "game/views/play/MainView.h"
-#include "game/views/play/PlayHelpers.h"
 #include "game/views/bag/ItemBagView.h"
 #include "game/views/treasure/TreasureDetailedView.h"
 
@@ -141,7 +140,7 @@ void MainView::createSoulItem(std::int32_t Id) {
 void MainView::onTreasureByPlotGains(std::int32_t id) {
   auto* items = System<TreasureSystem>();
   auto* bag = System<ItemBagSystem>();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (items == nullptr || bag == nullptr) return;
   const int index = GetTreasureEmptyPlace();
   if (c != nullptr && !items->checkHasTreasure(id) && index != -1) {
@@ -157,7 +156,7 @@ void MainView::onTreasureByPlotGains(std::int32_t id) {
 void MainView::GetZhenFaByPlotGains(std::int32_t ZhenFaId) {
   auto* media = System<ZhenFaSystem>();
   auto* bag = System<ItemBagSystem>();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (media == nullptr || bag == nullptr) return;
   const int index = GetEmptyPlace(3);
   if (index == -1 || c == nullptr) {
@@ -199,12 +198,12 @@ int MainView::getSoulEmptyPlace() const {
 }
 
 int MainView::GetTreasureEmptyPlace() const {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   return c == nullptr ? -1 : FirstFree(c->TreasurePlace, _pendingTreasure);
 }
 
 int MainView::GetEmptyPlace(std::int32_t iType) const {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return -1;
   if (iType == 3) return FirstFree(c->ZhenFaPlace, _pendingZhenFa);
   if (iType == 4) {
@@ -217,7 +216,7 @@ int MainView::GetEmptyPlace(std::int32_t iType) const {
 // ---- widgets ----
 
 void MainView::setSoulItem(const ::cfg::GeneralSoul::SoulBaseCfg* data, int emptyPlace, bool) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (data == nullptr || c == nullptr || IsNull(c->itemSoul)) return;
   if (emptyPlace < 0 || emptyPlace >= static_cast<int>(listItemSoulPlace.size())) return;
   ItemMainSoulPlace* place = listItemSoulPlace[emptyPlace].Get();
@@ -236,7 +235,7 @@ void MainView::setSoulItem(const ::cfg::GeneralSoul::SoulBaseCfg* data, int empt
 // The item widget: its quality frame on its own image, the icon on its
 // first child, the tap opening the detail popup.
 Engine::SceneObject* MainView::MakeItemWidget(Engine::Transform* root, std::int32_t itemId) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (root == nullptr || c == nullptr || IsNull(c->itemTreasure)) return nullptr;
   auto made = Engine::Instantiate(*c->itemTreasure, root);
   made->SetActive(true);
@@ -270,7 +269,7 @@ Engine::Task<void> PaintItemWidget(Engine::Ref<Engine::SceneObject> widget, int 
 
 void MainView::setTreaseItem(std::int32_t treasureId, int index, bool) {
   auto* items = System<TreasureSystem>();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (items == nullptr || c == nullptr) return;
   const auto* row = items->getTreasCfgById(treasureId);
   if (row == nullptr || index < 0 || index >= static_cast<int>(c->TreasurePlace.size())) return;
@@ -292,7 +291,7 @@ void MainView::setTreaseItem(std::int32_t treasureId, int index, bool) {
 
 void MainView::setPropItem(std::int32_t Id, int index, bool) {
   const auto* row = ItemHelper::GetItemCfg(Id);
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (row == nullptr || c == nullptr) return;
   const auto& slots = row->Type() == 3 ? c->ZhenFaPlace : c->FuLuPlace;
   if ((row->Type() != 3 && row->Type() != 4) || index < 0 || index >= static_cast<int>(slots.size())) return;
@@ -321,7 +320,7 @@ void MainView::removeSoulItem(std::int32_t soulId) {
 
 void MainView::removeTreasureItem(std::int32_t Id, int index) {
   auto* items = System<TreasureSystem>();
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (items == nullptr || !items->checkHasTreasure(Id)) return;
   if (c == nullptr || index < 0 || index >= static_cast<int>(c->TreasurePlace.size())) return;
   EmptyChildren(RootOf(c->TreasurePlace[index]));
@@ -329,7 +328,7 @@ void MainView::removeTreasureItem(std::int32_t Id, int index) {
 }
 
 void MainView::removeItem(std::int32_t Id, int index, std::int32_t itemType) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   const auto& slots = itemType == 4 ? c->FuLuPlace : c->ZhenFaPlace;
   const bool inRange = index >= 0 && index < static_cast<int>(slots.size());
@@ -373,7 +372,7 @@ void MainView::CheckFuLuStatus() {
 // ---- set-up at each showing ----
 
 void MainView::initSoulUI() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   listItemSoulPlace.clear();
   _pendingSoulPlaces.clear();
   if (c == nullptr || IsNull(c->transContentSoulPlace) || IsNull(c->itemSoulPlace)) return;
@@ -417,7 +416,7 @@ void MainView::ClearChildren(const std::vector<Engine::Ref<Engine::Transform>>& 
 }
 
 void MainView::initZhenFaAndFuLuUI() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   _pendingZhenFa.clear();
   ClearChildren(c->ZhenFaPlace);
@@ -433,7 +432,7 @@ void MainView::initZhenFaAndFuLuUI() {
 }
 
 void MainView::initTreasureUI() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   _pendingTreasure.clear();
   ClearChildren(c->TreasurePlace);
@@ -460,7 +459,7 @@ float MainView::FlyAndSetToUI(Engine::Vector3 vDestPos, std::function<void()> ca
 }
 
 float MainView::FlyToUI(Engine::Vector3 vDestPos) {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   Engine::Vector3 local = vDestPos;
   if (c != nullptr && !c->rectTransTreaEffs.empty() && !IsNull(c->rectTransTreaEffs[0])) {
     Engine::Transform* parent = c->rectTransTreaEffs[0]->transform()->parent();
@@ -479,7 +478,7 @@ float MainView::FlyToUI(Engine::Vector3 vDestPos) {
 }
 
 Engine::RectTransform* MainView::GetCanUseTreaEff() const {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return nullptr;
   for (const auto& eff : c->rectTransTreaEffs)
     if (!IsNull(eff) && !eff->sceneObject()->activeSelf()) return eff.Get();
@@ -515,14 +514,14 @@ void MainView::onTipsTreasureClick(std::int32_t treasureId) {
 void MainView::onClickBagBtn() { ViewKit::Open<ItemBagView>(ItemBagViewParam::InsideBag()); }
 
 void MainView::HookSlots() {
-  MainViewController* c = _controller.Get();
+  MainViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->BagBtn, *this, [](MainView& v) { v.onClickBagBtn(); });
   if (!IsNull(c->BagBtn))
     if (Engine::Transform* lock = c->BagBtn->transform()->Find("imgLock"))
       if (auto* button = lock->sceneObject()->GetComponent<Engine::Button>())
         OnClick(Engine::Ref<Engine::Button>(button), *this, [](MainView& v) { v.onClickBagLockBtn(); });
-  for (auto* t : {&c->itemSoulPlace, &c->itemSoul, &c->itemTreasure}) PlayHelpers::SetActive(*t, false);
+  for (auto* t : {&c->itemSoulPlace, &c->itemSoul, &c->itemTreasure}) ViewKit::SetActive(*t, false);
   if (!c->rectTransTreaEffs.empty() && !IsNull(c->rectTransTreaEffs[0]))
     v3InitPos = c->rectTransTreaEffs[0]->transform()->localPosition();
   for (const auto& eff : c->rectTransTreaEffs)

@@ -7,7 +7,7 @@
 #include "framework/ui/core/ViewBinding.h"
 #include "game/core/plot/PlotLockManager.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/PlaySprites.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 
@@ -15,9 +15,7 @@ namespace App::Runtime::View {
 
 using Engine::IsNull;
 using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 
 // ---- one option ----
 
@@ -81,18 +79,16 @@ void SelectEventView::Open(std::shared_ptr<SelectEventViewParam> param) {
 
 void SelectEventView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<SelectEventViewController>();
-  if (SelectEventViewController* c = _controller.Get(); c != nullptr && !IsNull(c->FrameTransform))
+  if (SelectEventViewController* c = Elements(); c != nullptr && !IsNull(c->FrameTransform))
     _originHeight = c->FrameTransform->sizeDelta().y;
 }
 
 void SelectEventView::OnShow() {
   UIView::OnShow();
   ++_showing;
-  _param = ParamAs<SelectEventViewParam>();
-  SelectEventViewController* c = _controller.Get();
+  SelectEventViewController* c = Elements();
   if (c == nullptr) return;
-  const PlotDefine* plot = _param != nullptr ? _param->plotDefine : nullptr;
+  const PlotDefine* plot = Param() != nullptr ? Param()->plotDefine : nullptr;
   if (!IsNull(c->textContent))
     c->textContent->SetText(plot != nullptr && !plot->Content().empty() ? plot->Content()[0] : std::string());
   // The picture of this event (the engine's current plot), at every showing.
@@ -112,22 +108,22 @@ Engine::Task<void> SelectEventView::LoadPicture(std::weak_ptr<SelectEventView> s
   auto sprite = co_await LoadPlaySprite(std::move(key));
   auto view = self.lock();
   if (view == nullptr || view->_showing != showing) co_return;
-  SelectEventViewController* c = view->_controller.Get();
+  SelectEventViewController* c = view->Elements();
   if (c != nullptr && !IsNull(c->Artwork) && sprite != nullptr) c->Artwork->SetSprite(std::move(sprite));
 }
 
 void SelectEventView::Layout() {
-  SelectEventViewController* c = _controller.Get();
+  SelectEventViewController* c = Elements();
   if (c == nullptr) return;
-  const std::size_t options = _param != nullptr ? _param->ListEvent.size() : 0;
+  const std::size_t options = Param() != nullptr ? Param()->ListEvent.size() : 0;
   for (std::size_t i = 0; i < c->listItemSelectEvent.size(); ++i) {
     ItemSelectEvent* item = c->listItemSelectEvent[i].Get();
     if (item == nullptr) continue;
     const bool used = i < options;
     item->sceneObject()->SetActive(used);
     if (!used) continue;
-    item->idPlot = _param->ListEvent[i];
-    item->contentSelect = i < _param->ListEventContent.size() ? _param->ListEventContent[i] : std::string();
+    item->idPlot = Param()->ListEvent[i];
+    item->contentSelect = i < Param()->ListEventContent.size() ? Param()->ListEventContent[i] : std::string();
     item->ShowUI();
   }
   if (!IsNull(c->FrameTransform)) {
@@ -138,10 +134,10 @@ void SelectEventView::Layout() {
 }
 
 float SelectEventView::FrameHeight() const {
-  SelectEventViewController* c = _controller.Get();
+  SelectEventViewController* c = Elements();
   if (c == nullptr) return _originHeight;
   const std::size_t widgets = c->listItemSelectEvent.size();
-  const std::size_t options = std::min(widgets, _param != nullptr ? _param->ListEvent.size() : std::size_t{0});
+  const std::size_t options = std::min(widgets, Param() != nullptr ? Param()->ListEvent.size() : std::size_t{0});
   float optionHeight = 0.0f;
   float spacing = 0.0f;
   if (!IsNull(c->OptionsParent)) {

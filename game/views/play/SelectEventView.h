@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/core/seams/ViewParams.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -70,7 +70,7 @@ class SelectEventViewController : public Engine::ComponentOf<SelectEventViewCont
   static void Register();
 };
 
-class SelectEventView : public ZEL::Core::UI::UIView {
+class SelectEventView : public ZEL::Core::UI::ViewOf<SelectEventViewController, SelectEventViewParam> {
  public:
   static constexpr const char* _bindResKey = "Event_01";
   static constexpr const char* kSelectSound = "SFX/Interactive5.mp3";
@@ -91,8 +91,6 @@ class SelectEventView : public ZEL::Core::UI::UIView {
   void Layout();
   static Engine::Task<void> LoadPicture(std::weak_ptr<SelectEventView> self, std::uint64_t showing, std::string key);
 
-  Engine::Ref<SelectEventViewController> _controller;
-  std::shared_ptr<SelectEventViewParam> _param;
   float _originHeight = 0.0f;
   std::uint64_t _showing = 0;
   Engine::Task<void> _picture;

@@ -12,6 +12,7 @@
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameEvents.h"
+#include "game/core/userdata/GlobalUserData.h"
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
@@ -25,7 +26,6 @@
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
-#include "game/views/play/PlayHelpers.h"
 #include "game/views/plotshop/GhostTipsView.h"
 #include "game/views/soul/SoulDetailedView.h"
 #include "game/views/treasure/TreasureDetailedView.h"
@@ -35,8 +35,6 @@ namespace App::Runtime::View {
 using Engine::IsNull;
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
@@ -54,7 +52,7 @@ T* Model() {
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 std::int32_t Gold() {
-  const GlobalUserData* life = PlayHelpers::Life();
+  const GlobalUserData* life = ViewKit::Life();
   return life != nullptr ? life->stone() : 0;
 }
 
@@ -119,8 +117,7 @@ void BuyItemViewController::Register() {
 
 void BuyItemView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<BuyItemViewController>();
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->_buttonClose, *this, [](BuyItemView& v) {
     v.OnButtonCloseClick();
@@ -135,19 +132,18 @@ void BuyItemView::OnCreate() {
   OnClick(c->Btn, *this, [](BuyItemView&) {
     if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<GhostTipsView>().Forget();
   });
-  for (auto* t : {&c->itemConsumable, &c->itemTreasure, &c->itemSoul}) PlayHelpers::SetActive(*t, false);
+  for (auto* t : {&c->itemConsumable, &c->itemTreasure, &c->itemSoul}) ViewKit::SetActive(*t, false);
 }
 
 // The shop is cached across lives: the hooks on the run's gold and period
 // and the pill-discount talent are taken at every showing.
 void BuyItemView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<BuyItemViewParam>();
   _offerReady = false;
   _finished = false;
   Unhook();
   auto weak = std::weak_ptr<BuyItemView>(std::static_pointer_cast<BuyItemView>(shared_from_this()));
-  if (GlobalUserData* life = PlayHelpers::Life()) {
+  if (GlobalUserData* life = ViewKit::Life()) {
     _hooks.push_back(life->RefreshStone.Register([weak] {
       if (auto v = weak.lock()) v->RefreshSelfStone();
     }));
@@ -158,7 +154,7 @@ void BuyItemView::OnShow() {
   auto* talents = System<TalentTreeSystem>();
   _talentTreeUpgradeCfg = talents != nullptr ? talents->GetDanyaoDiscountTalentCfg() : nullptr;
 
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   ItemDict.clear();
   if (c != nullptr && !IsNull(c->_contentRoot))
     for (int i = c->_contentRoot->childCount() - 1; i >= 0; --i)
@@ -168,15 +164,15 @@ void BuyItemView::OnShow() {
   RefreshSelfStone();
   _itemType.clear();
   _itemsShowList.clear();
-  if (_param != nullptr) {
-    _giveupDialogInfo = _param->giveupDialogInfo;
-    if (c != nullptr) SetText(c->_title, _param->title);
-    SetItemType(_param->itemType);
-    _itemsShowList = _param->itemsID;
+  if (Param() != nullptr) {
+    _giveupDialogInfo = Param()->giveupDialogInfo;
+    if (c != nullptr) SetText(c->_title, Param()->title);
+    SetItemType(Param()->itemType);
+    _itemsShowList = Param()->itemsID;
   }
   DrawOffer();
-  _idPlotSucc = _param != nullptr && !_param->plots.empty() ? _param->plots[0] : 0;
-  _idPlotFail = _param != nullptr && _param->plots.size() > 1 ? _param->plots[1] : 0;
+  _idPlotSucc = Param() != nullptr && !Param()->plots.empty() ? Param()->plots[0] : 0;
+  _idPlotFail = Param() != nullptr && Param()->plots.size() > 1 ? Param()->plots[1] : 0;
   if (!Seams::IsGuideShowing()) InitItem();
   refreshProbabilityUI();
   RefreshWatchBtnUI();
@@ -187,7 +183,7 @@ void BuyItemView::OnClose() {
   UIView::OnClose();
   Unhook();
   _offerReady = false;
-  _param.reset();
+  ForgetParam();
 }
 
 void BuyItemView::Unhook() {
@@ -198,7 +194,7 @@ void BuyItemView::Unhook() {
 }
 
 void BuyItemView::SetItemType(const std::string& type) {
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   if (type == "Treasure") {
     _itemType = type;
     if (c != nullptr) c->item = c->itemTreasure;
@@ -214,13 +210,13 @@ void BuyItemView::SetItemType(const std::string& type) {
 
 // A new offer of the shop's kind (souls and pills; another kind keeps it).
 void BuyItemView::DrawOffer() {
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   if (_itemType == "Soul") {
-    if (c != nullptr) PlayHelpers::SetActiveOf(c->btnDanyaoDiscount, false);
+    if (c != nullptr) ViewKit::SetActive(c->btnDanyaoDiscount, false);
     _itemsShowList.clear();
     if (auto* souls = System<GeneralSoulSystem>()) _itemsShowList = souls->getRandomSoulList();
   } else if (_itemType == "Consumable") {
-    if (c != nullptr) PlayHelpers::SetActiveOf(c->btnDanyaoDiscount, _talentTreeUpgradeCfg != nullptr);
+    if (c != nullptr) ViewKit::SetActive(c->btnDanyaoDiscount, _talentTreeUpgradeCfg != nullptr);
     _itemsShowList.clear();
     if (auto* pills = System<ConsumableSystem>()) _itemsShowList = pills->getRandomItemList();
   }
@@ -233,7 +229,7 @@ void BuyItemView::SetShowList(const std::vector<std::int32_t>* items) {
 // ---- cells ----
 
 void BuyItemView::InitItem() {
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   ItemDict.clear();
   if (c == nullptr || IsNull(c->_contentRoot)) return;
   for (int i = c->_contentRoot->childCount() - 1; i >= 0; --i)
@@ -253,7 +249,7 @@ void BuyItemView::InitItem() {
 }
 
 Engine::SceneObject* BuyItemView::MakeCell(const Engine::Ref<Engine::SceneObject>& templ, std::int32_t id) {
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   if (c == nullptr || IsNull(templ)) return nullptr;
   auto cell = Engine::Instantiate(*templ, c->_contentRoot.Get());
   cell->SetName(std::to_string(id));
@@ -264,7 +260,7 @@ Engine::SceneObject* BuyItemView::MakeCell(const Engine::Ref<Engine::SceneObject
 
 void BuyItemView::BuildPillCell(std::int32_t id) {
   const auto* row = ItemHelper::GetItemCfg(id);
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   if (row == nullptr || c == nullptr) return;
   Engine::SceneObject* cell = MakeCell(c->itemConsumable, id);
   if (cell == nullptr) return;
@@ -283,7 +279,7 @@ void BuyItemView::BuildPillCell(std::int32_t id) {
 void BuyItemView::BuildSoulCell(std::int32_t id) {
   auto* souls = System<GeneralSoulSystem>();
   auto* model = Model<GeneralSoulModel>();
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   const auto* row = souls != nullptr ? souls->getSoulBaseCfg(id) : nullptr;
   if (row == nullptr || c == nullptr) return;
   Engine::SceneObject* cell = MakeCell(c->itemSoul, id);
@@ -335,13 +331,13 @@ void BuyItemView::RefreshItemPrice() {
 }
 
 void BuyItemView::SetRefreshPrice() {
-  if (BuyItemViewController* c = _controller.Get())
+  if (BuyItemViewController* c = Elements())
     SetText(c->_priceRefresh, std::string("<color=") + (Gold() < _pricerefresh ? kExpensive : kAffordable) + ">" +
                                   std::to_string(_pricerefresh) + "</color>");
 }
 
 void BuyItemView::RefreshSelfStone() {
-  if (BuyItemViewController* c = _controller.Get()) SetText(c->_selfStone, std::to_string(Gold()));
+  if (BuyItemViewController* c = Elements()) SetText(c->_selfStone, std::to_string(Gold()));
   RefreshItemPrice();
   SetRefreshPrice();
 }
@@ -349,7 +345,7 @@ void BuyItemView::RefreshSelfStone() {
 // ---- odds and ads ----
 
 void BuyItemView::refreshProbabilityUI() {
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   if (c == nullptr) return;
   std::vector<float> chances;
   if (_itemType == "Soul") {
@@ -373,16 +369,16 @@ std::int32_t BuyItemView::AdAllowance() const {
 }
 
 void BuyItemView::RefreshWatchBtnUI() {
-  BuyItemViewController* c = _controller.Get();
+  BuyItemViewController* c = Elements();
   if (c == nullptr) return;
   const std::int32_t allowance = AdAllowance();
   if (allowance == 0) {
-    PlayHelpers::SetActiveOf(c->watchAdBtn, false);
+    ViewKit::SetActive(c->watchAdBtn, false);
     if (!IsNull(c->_buttonRefreshGeneral))
       c->_buttonRefreshGeneral->transform()->SetLocalPosition(Engine::Vector3(0.0f, -284.0f, 0.0f));
     return;
   }
-  PlayHelpers::SetActiveOf(c->watchAdBtn, true);
+  ViewKit::SetActive(c->watchAdBtn, true);
   auto* model = Model<GeneralSoulModel>();
   const std::int32_t watched = model != nullptr ? model->WatchADNum : 0;
   bCanWatch = allowance - watched > 0;

@@ -27,7 +27,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/core/seams/ViewParams.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -66,7 +66,7 @@ class BuyItemViewController : public Engine::ComponentOf<BuyItemViewController, 
   static void Register();
 };
 
-class BuyItemView : public ZEL::Core::UI::UIView {
+class BuyItemView : public ZEL::Core::UI::ViewOf<BuyItemViewController, BuyItemViewParam> {
  public:
   static constexpr const char* kNoGold = "金币不足！";
   static constexpr const char* kExpensive = "#CA3333";
@@ -100,11 +100,12 @@ class BuyItemView : public ZEL::Core::UI::UIView {
 
   std::int32_t IdPlotSucc() const { return _idPlotSucc; }
   std::int32_t IdPlotFail() const { return _idPlotFail; }
+  // The question asked when the player gives up the shop.
+  const std::string& GiveupDialogInfo() const { return _giveupDialogInfo; }
   const std::string& ItemType() const { return _itemType; }
   bool CanWatch() const { return bCanWatch; }
   // The ad allowance of this life (GoldByAD) and the ads watched in it.
   std::int32_t AdAllowance() const;
-  BuyItemViewController* Elements() const { return _controller.Get(); }
   // The offered cells by id.
   const std::map<std::int32_t, Engine::Ref<Engine::SceneObject>>& Cells() const { return ItemDict; }
 
@@ -128,8 +129,6 @@ class BuyItemView : public ZEL::Core::UI::UIView {
   void Finish();
   void Unhook();
 
-  Engine::Ref<BuyItemViewController> _controller;
-  std::shared_ptr<BuyItemViewParam> _param;
   std::int32_t _pricerefresh = 0;
   std::int32_t _idPlotSucc = 0;
   std::int32_t _idPlotFail = 0;

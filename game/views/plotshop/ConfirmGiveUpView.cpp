@@ -10,8 +10,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIManager;
-
 using PlotPopupKit::OnClickThenSound;
 using PlotPopupKit::SetText;
 
@@ -24,8 +22,7 @@ void ConfirmGiveUpViewController::Register() {
 
 void ConfirmGiveUpView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<ConfirmGiveUpViewController>();
-  ConfirmGiveUpViewController* c = _controller.Get();
+  ConfirmGiveUpViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->buttonClose, *this, [](ConfirmGiveUpView& v) {
     v.Close();
@@ -36,10 +33,10 @@ void ConfirmGiveUpView::OnCreate() {
 
 void ConfirmGiveUpView::OnShow() {
   UIView::OnShow();
-  auto p = ParamAs<ConfirmGiveUpViewParam>();
+  auto p = Param();
   idPlot = p != nullptr ? p->idPlot : 0;
   if (p != nullptr)
-    if (ConfirmGiveUpViewController* c = _controller.Get()) SetText(c->_dialogInfo, p->text);
+    if (ConfirmGiveUpViewController* c = Elements()) SetText(c->_dialogInfo, p->text);
 }
 
 void ConfirmGiveUpView::OnConfirm() {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/content/Assets.h"
 #include "platform/core/Ref.h"
@@ -33,19 +33,16 @@ class ConfirmGiveUpViewController
   static void Register();
 };
 
-class ConfirmGiveUpView : public ZEL::Core::UI::UIView {
+class ConfirmGiveUpView : public ZEL::Core::UI::ViewOf<ConfirmGiveUpViewController, ConfirmGiveUpViewParam> {
  public:
   std::int32_t idPlot = 0;
   // The give-up answer with idPlot, then this dialog and the shop close.
   void OnConfirm();
-  ConfirmGiveUpViewController* Elements() const { return _controller.Get(); }
 
  protected:
   void OnCreate() override;
   void OnShow() override;
 
- private:
-  Engine::Ref<ConfirmGiveUpViewController> _controller;
 };
 
 }  // namespace App::Runtime::View

@@ -85,8 +85,7 @@ std::vector<GhostTipsItemModel> GhostTipsView::Rows() {
 
 void GhostTipsView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<GhostTipsViewController>();
-  GhostTipsViewController* c = _controller.Get();
+  GhostTipsViewController* c = Elements();
   if (c == nullptr) return;
   _adapter.Attach(c->GhostTipsGridAdapter.Get());
   ZEL::Core::UI::OnClick(c->BtnClose, *this, [](GhostTipsView& v) { v.Close(); });

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
@@ -58,19 +58,17 @@ class GhostTipsViewController : public Engine::ComponentOf<GhostTipsViewControll
   static void Register();
 };
 
-class GhostTipsView : public ZEL::Core::UI::UIView {
+class GhostTipsView : public ZEL::Core::UI::ViewOf<GhostTipsViewController> {
  public:
   // The rows of table Period, as the table shows them.
   static std::vector<GhostTipsItemModel> Rows();
   const GhostTipsGridAdapter& Adapter() const { return _adapter; }
-  GhostTipsViewController* Elements() const { return _controller.Get(); }
 
  protected:
   void OnCreate() override;
   void OnShow() override;
 
  private:
-  Engine::Ref<GhostTipsViewController> _controller;
   GhostTipsGridAdapter _adapter;
 };
 

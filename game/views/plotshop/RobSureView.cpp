@@ -4,14 +4,13 @@
 
 #include "framework/ui/core/UIManager.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/views/play/PlayHelpers.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/core/userdata/GlobalUserData.h"
+#include "game/views/common/ViewKit.h"
+#include "game/views/common/PlaySprites.h"
 
 #include "game/views/plotshop/PlotPopupKit.h"
 
 namespace App::Runtime::View {
-
-using ZEL::Core::UI::UIManager;
 
 using PlotPopupKit::OnClickThenSound;
 using PlotPopupKit::SetText;
@@ -38,8 +37,7 @@ Engine::Task<void> RobSureView::OnPreload() {
 
 void RobSureView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<RobSureViewController>();
-  RobSureViewController* c = _controller.Get();
+  RobSureViewController* c = Elements();
   if (c == nullptr) return;
   OnClickThenSound(c->btnSure, *this, &RobSureView::OnButtonSureClick);
   OnClickThenSound(c->btnCancel, *this, &RobSureView::OnButtonCancelClick);
@@ -47,13 +45,12 @@ void RobSureView::OnCreate() {
 
 void RobSureView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<RobSureViewParam>();
   _isShowOK = false;
   _atTop = false;
-  const GlobalUserData* life = PlayHelpers::Life();
+  const GlobalUserData* life = ViewKit::Life();
   const auto* current = life != nullptr ? life->PromotionCtrl().CurPeriodDefine() : nullptr;
   const auto& next = life != nullptr ? life->PromotionCtrl().NextLvlPeriodDefines() : std::nullopt;
-  RobSureViewController* c = _controller.Get();
+  RobSureViewController* c = Elements();
   if (current == nullptr || c == nullptr) return;
   SetText(c->textDesc, current->UpGradeDesc());
   SetText(c->CurPeriod, current->LvlName());
@@ -71,19 +68,19 @@ void RobSureView::OnShow() {
 
 void RobSureView::OnClose() {
   UIView::OnClose();
-  _param.reset();
+  ForgetParam();
 }
 
 void RobSureView::OnButtonSureClick() {
   if (!_isShowOK) return;
-  auto param = _param;
+  auto param = Param();
   if (param != nullptr && param->sureAction) param->sureAction();
   if (UIManager* ui = UIManager::Instance()) ui->CloseView<RobSureView>();
 }
 
 void RobSureView::OnButtonCancelClick() {
   if (!_isShowOK && !_atTop) return;
-  auto param = _param;
+  auto param = Param();
   if (param != nullptr && param->cancelAction) param->cancelAction();
   if (UIManager* ui = UIManager::Instance()) ui->CloseView<RobSureView>();
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/content/Assets.h"
 #include "platform/core/Ref.h"
@@ -35,14 +35,13 @@ class RobSureViewController : public Engine::ComponentOf<RobSureViewController, 
   static void Register();
 };
 
-class RobSureView : public ZEL::Core::UI::UIView {
+class RobSureView : public ZEL::Core::UI::ViewOf<RobSureViewController, RobSureViewParam> {
  public:
   static constexpr const char* kDefaultImage = "Event_06";
 
   void OnButtonSureClick();
   void OnButtonCancelClick();
   bool IsShowOK() const { return _isShowOK; }
-  RobSureViewController* Elements() const { return _controller.Get(); }
 
  protected:
   Engine::Task<void> OnPreload() override;
@@ -51,8 +50,6 @@ class RobSureView : public ZEL::Core::UI::UIView {
   void OnClose() override;
 
  private:
-  Engine::Ref<RobSureViewController> _controller;
-  std::shared_ptr<RobSureViewParam> _param;
   std::string _res = kDefaultImage;
   bool _isShowOK = false;
   // The top period: no next one, only cancel answers.

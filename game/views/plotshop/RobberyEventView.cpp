@@ -4,14 +4,11 @@
 
 #include "framework/manager/RoutineManager.h"
 #include "framework/ui/core/UIManager.h"
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/PlaySprites.h"
 
 #include "game/views/plotshop/PlotPopupKit.h"
 
 namespace App::Runtime::View {
-
-using ZEL::Core::UI::UIManager;
-
 
 void RobberyEventViewController::Register() {
   UIController::Define<RobberyEventViewController>("RobberyEventViewController");
@@ -19,16 +16,14 @@ void RobberyEventViewController::Register() {
 
 void RobberyEventView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<RobberyEventViewController>();
 }
 
 void RobberyEventView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<RobberyEventViewParam>();
   if (isPlaying) return;
   isPlaying = true;
   ++_sounds;
-  if (_param != nullptr && !_param->soundName.empty()) PlayPlaySound("SFX/" + _param->soundName + ".mp3");
+  if (Param() != nullptr && !Param()->soundName.empty()) PlayPlaySound("SFX/" + Param()->soundName + ".mp3");
   auto* runner = ZEL::Manager::RoutineManager::Instance();
   if (runner == nullptr) {
     Engine::Debug::LogWarning("plot shop: RobberyEventView has no routine runner; it closes now");

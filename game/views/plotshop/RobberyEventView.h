@@ -12,7 +12,7 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/content/Assets.h"
 #include "platform/core/Ref.h"
@@ -37,7 +37,7 @@ class RobberyEventViewController
   static void Register();
 };
 
-class RobberyEventView : public ZEL::Core::UI::UIView {
+class RobberyEventView : public ZEL::Core::UI::ViewOf<RobberyEventViewController, RobberyEventViewParam> {
  public:
   static constexpr float kFirstWait = 0.5f;
   static constexpr float kSecondWait = 2.0f;
@@ -55,8 +55,6 @@ class RobberyEventView : public ZEL::Core::UI::UIView {
   static Engine::Routine CloseLater(std::weak_ptr<RobberyEventView> self);
   static Engine::Routine CloseAfter(std::weak_ptr<RobberyEventView> self);
 
-  Engine::Ref<RobberyEventViewController> _controller;
-  std::shared_ptr<RobberyEventViewParam> _param;
   bool isPlaying = false;
   int _sounds = 0;
 };

@@ -12,9 +12,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
-
 namespace {
 
 template <std::size_t N>
@@ -72,8 +69,7 @@ std::int32_t RoleView::GetSoulAttrAddValue(AttrType type) {
 
 void RoleView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<RoleViewController>();
-  if (RoleViewController* c = _controller.Get()) {
+  if (RoleViewController* c = Elements()) {
     OnClick(c->buttonClose, *this, &RoleView::OnButtonCloseClick);
     OnClick(c->buttonMask, *this, &RoleView::OnButtonCloseClick);
     OnClick(c->buttonRebirth, *this, &RoleView::OnButtonRebirthClick);
@@ -82,7 +78,7 @@ void RoleView::OnCreate() {
 
 void RoleView::OnShow() {
   UIView::OnShow();
-  RoleViewController* c = _controller.Get();
+  RoleViewController* c = Elements();
   if (c == nullptr) return;
   const auto* period = UserDataManager::Instance()->globalUserData->PromotionCtrl().CurPeriodDefine();
   if (c->textPeriod) c->textPeriod->SetText(period != nullptr ? period->Name() : std::string());

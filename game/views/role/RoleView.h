@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/core/attrs/AllAttrsCtrl.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
@@ -31,7 +31,7 @@ class RoleViewController : public Engine::ComponentOf<RoleViewController, ZEL::C
   static void Register();
 };
 
-class RoleView : public ZEL::Core::UI::UIView {
+class RoleView : public ZEL::Core::UI::ViewOf<RoleViewController> {
  public:
   static constexpr std::array<AttrType, 3> kHurts = {AttrType::WLI, AttrType::LLI, AttrType::FinI};
   static constexpr std::array<AttrType, 7> kImmunes = {AttrType::TS, AttrType::YZ, AttrType::QS, AttrType::JS,
@@ -51,8 +51,6 @@ class RoleView : public ZEL::Core::UI::UIView {
   void OnCreate() override;
   void OnShow() override;
 
- private:
-  Engine::Ref<RoleViewController> _controller;
 };
 
 }  // namespace App::Runtime::View

@@ -9,8 +9,6 @@
 namespace App::Runtime::View {
 
 using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 // ---- one row ----
 
@@ -107,8 +105,7 @@ void StrengthenViewController::Register() {
 
 void StrengthenView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<StrengthenViewController>();
-  StrengthenViewController* c = _controller.Get();
+  StrengthenViewController* c = Elements();
   if (c == nullptr) {
     Engine::Debug::LogError("role: the template has no StrengthenViewController");
     return;
@@ -119,29 +116,28 @@ void StrengthenView::OnCreate() {
 
 void StrengthenView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<StrengthenViewParam>();
-  if (_param == nullptr) {
+  if (Param() == nullptr) {
     Engine::Debug::LogError("role: StrengthenView opened without its StrengthenViewParam");
     return;
   }
-  if (!_controller) return;
+  if (Elements() == nullptr) return;
   RefreshUI();
 }
 
 void StrengthenView::RefreshUI() {
-  StrengthenViewController* c = _controller.Get();
-  if (c == nullptr || _param == nullptr) return;
-  if (c->LifeText) c->LifeText->SetText("当前享年：" + std::to_string(_param->LifeNum));
+  StrengthenViewController* c = Elements();
+  if (c == nullptr || Param() == nullptr) return;
+  if (c->LifeText) c->LifeText->SetText("当前享年：" + std::to_string(Param()->LifeNum));
   auto* users = QXArchitecture::Interface().GetSystem<UserSystem>();
   if (c->ScrollView && users != nullptr) c->ScrollView->SetItems(users->GetTipsItemDataList());
   RefreshTips();
 }
 
 void StrengthenView::RefreshTips() {
-  StrengthenViewController* c = _controller.Get();
+  StrengthenViewController* c = Elements();
   auto* users = QXArchitecture::Interface().GetSystem<UserSystem>();
-  if (c == nullptr || _param == nullptr || users == nullptr) return;
-  const std::vector<std::string> tips = users->GetStrengthTips(_param->LifeNum);
+  if (c == nullptr || Param() == nullptr || users == nullptr) return;
+  const std::vector<std::string> tips = users->GetStrengthTips(Param()->LifeNum);
   if (c->Tips1) c->Tips1->SetText(tips.empty() ? "" : tips[0]);
   if (tips.size() >= 2 && c->Tips2) c->Tips2->SetText(tips[1]);
 }
@@ -153,8 +149,8 @@ void StrengthenView::OnClickCloseBtn() { Close(); }
 void StrengthenView::OnClose() {
   UIView::OnClose();
   // The parameter goes with this showing: its callback runs once.
-  auto param = std::move(_param);
-  _param = nullptr;
+  auto param = Param();
+  ForgetParam();
   if (param != nullptr && param->CallBack) param->CallBack();
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/user/UserSystem.h"
 #include "platform/core/Component.h"
@@ -84,7 +84,7 @@ class StrengthenViewController : public Engine::ComponentOf<StrengthenViewContro
   static void Register();
 };
 
-class StrengthenView : public ZEL::Core::UI::UIView {
+class StrengthenView : public ZEL::Core::UI::ViewOf<StrengthenViewController, StrengthenViewParam> {
  public:
   void RefreshUI();
   void RefreshTips();
@@ -96,9 +96,6 @@ class StrengthenView : public ZEL::Core::UI::UIView {
   void OnShow() override;
   void OnClose() override;
 
- private:
-  Engine::Ref<StrengthenViewController> _controller;
-  std::shared_ptr<StrengthenViewParam> _param;
 };
 
 }  // namespace App::Runtime::View

@@ -31,8 +31,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
@@ -78,8 +76,7 @@ void AssignAttrViewController::Register() {
 
 void AssignAttrView::OnCreate() {
   UIView::OnCreate();
-  _viewController = ControllerAs<AssignAttrViewController>();
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->buttonRandomAssign, *this, &AssignAttrView::RandomAssign);
   OnClick(c->buttonEnter, *this, &AssignAttrView::OnEnter);
@@ -107,7 +104,7 @@ void AssignAttrView::OnCreate() {
 
 void AssignAttrView::OnShow() {
   UIView::OnShow();
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   if (c == nullptr) return;
   InitAssignAttrView();
   const auto& vertical = ConfigManager::Tables().Vertical();
@@ -121,7 +118,7 @@ void AssignAttrView::OnShow() {
 }
 
 void AssignAttrView::InitAssignAttrView() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   _bindAttrTypeDict.clear();
   for (std::size_t i = 0; i < kBindAttrTypes.size() && i < c->textAttrs.size(); ++i) {
     _bindAttrTypeDict[kBindAttrTypes[i]] = 0;
@@ -166,7 +163,7 @@ void AssignAttrView::StopTextRefresh() {
 }
 
 void AssignAttrView::UpdateText() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   if (c == nullptr) return;
   const std::pair<Engine::Ref<Engine::Text>, AttrType> texts[] = {
       {c->textZH, AttrType::ZL}, {c->textQY, AttrType::XY}, {c->textJJ, AttrType::JJ}, {c->textML, AttrType::ML}};
@@ -212,7 +209,7 @@ void AssignAttrView::RandomAssign() {
 }
 
 void AssignAttrView::AddInitAttr() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   const std::int32_t extra = ConfigManager::Tables().Vertical().ExtraAttr();
   currCanUseAttr += extra;
   totalAttrAssign += extra;
@@ -229,7 +226,7 @@ void AssignAttrView::AddInitAttr() {
 }
 
 void AssignAttrView::DisableExtraButton() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   if (c == nullptr || !c->buttonWatchAdToAddInitAttr) return;
   c->buttonWatchAdToAddInitAttr->SetInteractable(false);
   if (auto* image = c->buttonWatchAdToAddInitAttr->sceneObject()->GetComponent<Engine::Image>())
@@ -237,7 +234,7 @@ void AssignAttrView::DisableExtraButton() {
 }
 
 std::shared_ptr<Engine::Material> AssignAttrView::Grey() const {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   auto grey = c != nullptr && c->GrayMaterial ? Engine::UIMaterial::Of(c->GrayMaterial.Get()) : nullptr;
   return grey != nullptr ? grey : Engine::Material::Grey();
 }
@@ -253,7 +250,7 @@ void AssignAttrView::OnWatchAdToAddInitAttr() {
 }
 
 void AssignAttrView::GetReward() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   auto* achievements = QXArchitecture::Interface().GetSystem<AchievementSystem>();
   if (achievements != nullptr && achievements->isUseAdd10Ad) return;  // taken once per life
   AddInitAttr();
@@ -280,7 +277,7 @@ void AssignAttrView::AdvanceRefresh() {
 }
 
 void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   currSelectSoulID = -1;
   _offered.clear();
   if (c == nullptr || !c->ItemSoul) return;
@@ -349,7 +346,7 @@ void AssignAttrView::SelectSoul(std::int32_t soulId) {
 }
 
 void AssignAttrView::RefreshAchieve() {
-  AssignAttrViewController* c = _viewController.Get();
+  AssignAttrViewController* c = Elements();
   auto* model = QXArchitecture::Interface().GetModel<AchievementModel>();
   if (c == nullptr || model == nullptr || !c->textAchieve) return;
   const auto* row = ConfigManager::Tables().Achievement().GetOrDefault(model->preSelect);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/widgets/ButtonHelper.h"
 #include "game/core/attrs/AllAttrsCtrl.h"
 #include "game/systems/views/widgets/ItemWatchAd.h"
@@ -61,7 +61,7 @@ class AssignAttrViewController : public Engine::ComponentOf<AssignAttrViewContro
   static void Register();
 };
 
-class AssignAttrView : public ZEL::Core::UI::UIView {
+class AssignAttrView : public ZEL::Core::UI::ViewOf<AssignAttrViewController> {
  public:
   static constexpr const char* kPointsLeft = "还有可用属性没有分配";
   static constexpr const char* kNoSoul = "必须选择一个恶灵";
@@ -108,7 +108,6 @@ class AssignAttrView : public ZEL::Core::UI::UIView {
   void StartTextRefresh();
   void StopTextRefresh();
 
-  Engine::Ref<AssignAttrViewController> _viewController;
   std::int32_t totalAttrAssign = 0;
   std::int32_t currCanUseAttr = 0;
   std::int32_t currSelectSoulID = -1;

@@ -14,9 +14,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 void CharacterSelectViewController::Register() {
   Engine::ComponentRegistry::Define<ItemCharacter>("ItemCharacter").Field("idCharacter", &ItemCharacter::idCharacter);
@@ -28,8 +25,7 @@ void CharacterSelectViewController::Register() {
 
 void CharacterSelectView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<CharacterSelectViewController>();
-  CharacterSelectViewController* c = _controller.Get();
+  CharacterSelectViewController* c = Elements();
   if (c == nullptr) return;
   for (const auto* button : {&c->buttonCharacter1, &c->buttonCharacter2}) {
     Engine::Ref<Engine::Button> target = *button;

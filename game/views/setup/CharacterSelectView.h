@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Component.h"
 #include "platform/ui/controls/Button.h"
 
@@ -32,15 +32,13 @@ class CharacterSelectViewController
   static void Register();
 };
 
-class CharacterSelectView : public ZEL::Core::UI::UIView {
+class CharacterSelectView : public ZEL::Core::UI::ViewOf<CharacterSelectViewController> {
  public:
   void OnCharacterClick(const Engine::Ref<Engine::Button>& button);
 
  protected:
   void OnCreate() override;
 
- private:
-  Engine::Ref<CharacterSelectViewController> _controller;
 };
 
 }  // namespace App::Runtime::View

@@ -18,8 +18,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
@@ -125,9 +123,8 @@ void HeroineSelectViewController::Register() {
 
 void HeroineSelectView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<HeroineSelectViewController>();
   _partnerModel = QXArchitecture::Interface().GetModel<PartnerModel>();
-  HeroineSelectViewController* c = _controller.Get();
+  HeroineSelectViewController* c = Elements();
   if (c == nullptr) return;
   auto weak = weak_from_this();
   OnClick(c->left, *this, &HeroineSelectView::OnLeftClick);
@@ -152,7 +149,7 @@ void HeroineSelectView::OnShow() {
   partnerCount = static_cast<int>(partNerIDs.size());
   const std::int32_t stored = _partnerModel != nullptr ? _partnerModel->starSelectedIdex : 0;
   auto at = std::find(partNerIDs.begin(), partNerIDs.end(), stored);
-  HeroineSelectViewController* c = _controller.Get();
+  HeroineSelectViewController* c = Elements();
   if (c != nullptr) {
     if (c->adapter) c->adapter->SetItems(partNerIDs, _partnerID);
     ViewKit::SetActive(c->partnerEffectListAdapter, false);
@@ -175,7 +172,7 @@ void HeroineSelectView::OnShow() {
 }
 
 void HeroineSelectView::SetPageTag() {
-  HeroineSelectViewController* c = _controller.Get();
+  HeroineSelectViewController* c = Elements();
   const int page = curSelectedIndex / kPage;
   const int last = std::max(0, partnerCount - 1) / kPage;
   if (page == 0) curSelectedIndex = 0;
@@ -190,7 +187,7 @@ void HeroineSelectView::Page(int by) {
   if (partnerCount == 0) return;
   curSelectedIndex = std::clamp(curSelectedIndex + by, 0, partnerCount - 1);
   SetPageTag();
-  if (HeroineSelectViewController* c = _controller.Get(); c != nullptr && c->adapter) c->adapter->ScrollTo(curSelectedIndex);
+  if (HeroineSelectViewController* c = Elements(); c != nullptr && c->adapter) c->adapter->ScrollTo(curSelectedIndex);
 }
 
 void HeroineSelectView::OnLeftClick() { Page(-kPage); }
@@ -199,7 +196,7 @@ void HeroineSelectView::OnRightClick() { Page(kPage); }
 void HeroineSelectView::SetPartnerID(std::int32_t id) {
   _partnerID = id;
   RefreshPartnerInfoByID();
-  if (HeroineSelectViewController* c = _controller.Get(); c != nullptr && c->adapter) {
+  if (HeroineSelectViewController* c = Elements(); c != nullptr && c->adapter) {
     const int first = c->adapter->FirstShown();
     c->adapter->SetItems(partNerIDs, _partnerID);
     c->adapter->ScrollTo(first);
@@ -207,7 +204,7 @@ void HeroineSelectView::SetPartnerID(std::int32_t id) {
 }
 
 void HeroineSelectView::RefreshPartnerInfoByID() {
-  HeroineSelectViewController* c = _controller.Get();
+  HeroineSelectViewController* c = Elements();
   const auto* row = _partnerModel != nullptr ? _partnerModel->GetCurPartnerDefineByPartnerID(_partnerID) : nullptr;
   if (c == nullptr || row == nullptr) return;
   if (c->_females) {
@@ -219,14 +216,14 @@ void HeroineSelectView::RefreshPartnerInfoByID() {
 }
 
 void HeroineSelectView::OnShowSelectFemaleInfoClick() {
-  HeroineSelectViewController* c = _controller.Get();
+  HeroineSelectViewController* c = Elements();
   if (c == nullptr || !c->showSelectFemaleInfo) return;
   c->showSelectFemaleInfo->OnOpenFemaleInfoAndMAskClick();
   c->showSelectFemaleInfo->SelectFemale(_partnerID);
 }
 
 void HeroineSelectView::updateFemalInfo() {
-  HeroineSelectViewController* c = _controller.Get();
+  HeroineSelectViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->partnerEffectListAdapter, true);
   if (_partnerModel != nullptr && c->partnerEffectListAdapter)
@@ -234,7 +231,7 @@ void HeroineSelectView::updateFemalInfo() {
 }
 
 void HeroineSelectView::closeFemalInfo() {
-  if (HeroineSelectViewController* c = _controller.Get()) ViewKit::SetActive(c->partnerEffectListAdapter, false);
+  if (HeroineSelectViewController* c = Elements()) ViewKit::SetActive(c->partnerEffectListAdapter, false);
 }
 
 void HeroineSelectView::OnGotoNextScenceClick() {

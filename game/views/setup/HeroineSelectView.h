@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -95,7 +95,7 @@ class HeroineSelectViewController : public Engine::ComponentOf<HeroineSelectView
   static void Register();
 };
 
-class HeroineSelectView : public ZEL::Core::UI::UIView {
+class HeroineSelectView : public ZEL::Core::UI::ViewOf<HeroineSelectViewController> {
  public:
   static constexpr const char* kAtlas = "PartnerIconAtlas";
 
@@ -120,7 +120,6 @@ class HeroineSelectView : public ZEL::Core::UI::UIView {
   void Page(int by);
   void RefreshPartnerInfoByID();
 
-  Engine::Ref<HeroineSelectViewController> _controller;
   PartnerModel* _partnerModel = nullptr;
   std::vector<std::int32_t> partNerIDs;
   int partnerCount = 0;

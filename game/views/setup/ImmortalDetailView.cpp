@@ -6,9 +6,6 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
-
 void ImmortalDetailViewController::Register() {
   using C = ImmortalDetailViewController;
   UIController::Define<C>("ImmortalDetailViewController")
@@ -20,12 +17,12 @@ void ImmortalDetailViewController::Register() {
 
 void ImmortalDetailView::OnCreate() {
   UIView::OnCreate();
-  if (auto* c = ControllerAs<ImmortalDetailViewController>()) OnClick(c->exitButton, *this, &ImmortalDetailView::OnExit);
+  if (auto* c = Elements()) OnClick(c->exitButton, *this, &ImmortalDetailView::OnExit);
 }
 
 void ImmortalDetailView::OnShow() {
   UIView::OnShow();
-  auto* c = ControllerAs<ImmortalDetailViewController>();
+  auto* c = Elements();
   auto* immortal = QXArchitecture::Interface().GetSystem<ImmortalSystem>();
   if (c == nullptr || immortal == nullptr) return;
   if (c->immortalName) c->immortalName->SetText(immortal->GetImmortalName());

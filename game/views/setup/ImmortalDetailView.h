@@ -2,7 +2,7 @@
 // The immortal path's overview during a life: the immortal's name and each
 // stage with the talent taken there, or "随机天赋" for the stages to come.
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
@@ -21,7 +21,7 @@ class ImmortalDetailViewController : public Engine::ComponentOf<ImmortalDetailVi
   static void Register();
 };
 
-class ImmortalDetailView : public ZEL::Core::UI::UIView {
+class ImmortalDetailView : public ZEL::Core::UI::ViewOf<ImmortalDetailViewController> {
  public:
   void OnExit() { Close(); }
 

@@ -13,9 +13,7 @@
 
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 
 void ImmortalSelectTalentViewController::Register() {
   using C = ImmortalSelectTalentViewController;
@@ -32,8 +30,7 @@ void ImmortalSelectTalentViewController::Register() {
 
 void ImmortalSelectTalentView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<ImmortalSelectTalentViewController>();
-  if (auto* c = _controller.Get()) {
+  if (auto* c = Elements()) {
     OnClick(c->refreshButton, *this, &ImmortalSelectTalentView::OnAdvanceButtonClick);
     OnClick(c->selectTalentButton, *this, &ImmortalSelectTalentView::OnSelectTalentClick);
   }
@@ -41,13 +38,12 @@ void ImmortalSelectTalentView::OnCreate() {
 
 void ImmortalSelectTalentView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<ImmortalSelectTalentViewParam>();
-  auto* c = _controller.Get();
+  auto* c = Elements();
   auto& a = QXArchitecture::Interface();
   auto* system = a.GetSystem<ImmortalSystem>();
   auto* model = a.GetModel<ImmortalModel>();
   if (c == nullptr || system == nullptr || model == nullptr) return;
-  if (c->lv && _param && _param->immortalCfg != nullptr) c->lv->SetText(ImmortalSystem::GetLevelText(*_param->immortalCfg));
+  if (c->lv && Param() && Param()->immortalCfg != nullptr) c->lv->SetText(ImmortalSystem::GetLevelText(*Param()->immortalCfg));
   SetTalentInfo();
   // The stage of this life's type, read now.
   if (const auto* row = system->GetOfferShowCfg()) {
@@ -71,9 +67,9 @@ void ImmortalSelectTalentView::OnShow() {
 }
 
 void ImmortalSelectTalentView::SetTalentInfo() {
-  auto* c = _controller.Get();
-  if (c == nullptr || !c->talentAttrDes || !_param) return;
-  const auto* talent = ZEL::App::Config::ConfigManager::Tables().Talent().GetOrDefault(_param->talentID);
+  auto* c = Elements();
+  if (c == nullptr || !c->talentAttrDes || !Param()) return;
+  const auto* talent = ZEL::App::Config::ConfigManager::Tables().Talent().GetOrDefault(Param()->talentID);
   if (talent == nullptr) return;
   c->talentAttrDes->SetText("<color=" + ZEL::Core::UI::Widgets::ColorString::GetColorStringByQuality(talent->Quality()) +
                             ">" + talent->AttrDesc() + "</color>");
@@ -81,14 +77,14 @@ void ImmortalSelectTalentView::SetTalentInfo() {
 
 void ImmortalSelectTalentView::OnAdvanceButtonClick() {
   auto* system = QXArchitecture::Interface().GetSystem<ImmortalSystem>();
-  if (system == nullptr || !_param) return;
+  if (system == nullptr || !Param()) return;
   std::weak_ptr<UIView> weak = weak_from_this();
-  system->RefreshOffer(_param, [weak](bool changed) {
+  system->RefreshOffer(Param(), [weak](bool changed) {
     auto view = std::dynamic_pointer_cast<ImmortalSelectTalentView>(weak.lock());
     if (view == nullptr || !changed) return;
     view->SetTalentInfo();
     auto* model = QXArchitecture::Interface().GetModel<ImmortalModel>();
-    if (auto* c = view->_controller.Get(); c != nullptr && model != nullptr) {
+    if (auto* c = view->Elements(); c != nullptr && model != nullptr) {
       ViewKit::SetActive(c->ADimage, model->isWatchAD == 0);
       if (c->adRefresh) c->adRefresh->SetAlignment(Engine::TextAlignment::MiddleCenter);
     }
@@ -97,8 +93,8 @@ void ImmortalSelectTalentView::OnAdvanceButtonClick() {
 
 void ImmortalSelectTalentView::OnSelectTalentClick() {
   auto* system = QXArchitecture::Interface().GetSystem<ImmortalSystem>();
-  if (system == nullptr || !_param) return;
-  system->SelectTalent(_param);
+  if (system == nullptr || !Param()) return;
+  system->SelectTalent(Param());
 }
 
 void ImmortalOfferScreen::Open(std::shared_ptr<ImmortalSelectTalentViewParam> param) {

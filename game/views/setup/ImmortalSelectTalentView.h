@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/ViewParams.h"
 #include "platform/ui/Image.h"
@@ -33,7 +33,7 @@ class ImmortalSelectTalentViewController
   static void Register();
 };
 
-class ImmortalSelectTalentView : public ZEL::Core::UI::UIView {
+class ImmortalSelectTalentView : public ZEL::Core::UI::ViewOf<ImmortalSelectTalentViewController, ImmortalSelectTalentViewParam> {
  public:
   void OnAdvanceButtonClick();
   void OnSelectTalentClick();
@@ -45,9 +45,6 @@ class ImmortalSelectTalentView : public ZEL::Core::UI::UIView {
   void OnShow() override;
   void OnClickMaskArea() override {}
 
- private:
-  Engine::Ref<ImmortalSelectTalentViewController> _controller;
-  std::shared_ptr<ImmortalSelectTalentViewParam> _param;
 };
 
 // The offer screen behind the immortal path's seam.

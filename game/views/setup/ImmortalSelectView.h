@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View {
@@ -20,7 +20,7 @@ class ImmortalSelectViewController : public Engine::ComponentOf<ImmortalSelectVi
   static void Register();
 };
 
-class ImmortalSelectView : public ZEL::Core::UI::UIView {
+class ImmortalSelectView : public ZEL::Core::UI::ViewOf<ImmortalSelectViewController> {
  public:
   void GotoNextScene(std::int32_t immortalType);
   void OnButton1() { GotoNextScene(1); }

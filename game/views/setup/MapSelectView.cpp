@@ -14,9 +14,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 void MapSelectViewController::Register() {
   Engine::ComponentRegistry::Define<ItemMapTemp>("ItemMapTemp")
@@ -42,8 +39,7 @@ bool MapSelectView::IsMapOpen(int map) const {
 
 void MapSelectView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<MapSelectViewController>();
-  MapSelectViewController* c = _controller.Get();
+  MapSelectViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->button1, *this, [](MapSelectView& v) { v.OnMapClick(1); });
   OnClick(c->button2, *this, [](MapSelectView& v) { v.OnMapClick(2); });
@@ -59,7 +55,7 @@ void MapSelectView::OnCreate() {
 }
 
 void MapSelectView::OnMapClick(int map) {
-  MapSelectViewController* c = _controller.Get();
+  MapSelectViewController* c = Elements();
   if (c == nullptr) return;
   const Engine::Ref<Engine::Button> buttons[] = {c->button1, c->button2, c->button3};
   if (map < 1 || map > 3) return;

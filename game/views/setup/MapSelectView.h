@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Image.h"
@@ -38,7 +38,7 @@ class MapSelectViewController : public Engine::ComponentOf<MapSelectViewControll
   static void Register();
 };
 
-class MapSelectView : public ZEL::Core::UI::UIView {
+class MapSelectView : public ZEL::Core::UI::ViewOf<MapSelectViewController> {
  public:
   static constexpr Engine::Color kColorLock{0.0f, 0.0f, 0.0f, 210.0f / 255.0f};
 
@@ -52,7 +52,6 @@ class MapSelectView : public ZEL::Core::UI::UIView {
  private:
   void SelectMap(bool isOpen, const Engine::Ref<Engine::Button>& button);
 
-  Engine::Ref<MapSelectViewController> _controller;
   std::int32_t _map1LockID = 201, _map2LockID = 202, _map3LockID = 203;
   bool _isMap1Open = false, _isMap2Open = false, _isMap3Open = false;
 };

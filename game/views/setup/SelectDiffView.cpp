@@ -15,9 +15,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 namespace {
 Engine::SceneObject* ChildOf(Engine::Transform* t, const char* path) {
@@ -95,8 +92,7 @@ void SelectDiffViewController::Register() {
 
 void SelectDiffView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<SelectDiffViewController>();
-  SelectDiffViewController* c = _controller.Get();
+  SelectDiffViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->CloseBtn, *this, [](SelectDiffView& v) { v.Close(); });
   if (!c->itemDiff) return;

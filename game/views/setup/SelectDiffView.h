@@ -10,7 +10,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Component.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
@@ -60,7 +60,7 @@ class SelectDiffViewController : public Engine::ComponentOf<SelectDiffViewContro
   static void Register();
 };
 
-class SelectDiffView : public ZEL::Core::UI::UIView {
+class SelectDiffView : public ZEL::Core::UI::ViewOf<SelectDiffViewController> {
  public:
   static constexpr float kWidth = 975.0f;
   static constexpr float kRowHeight = 195.0f;
@@ -74,7 +74,6 @@ class SelectDiffView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  Engine::Ref<SelectDiffViewController> _controller;
   std::vector<Engine::Ref<ItemDiffComponent>> _rows;
 };
 

@@ -11,9 +11,6 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::OnClick;
-using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIView;
 
 void SelectPlaceViewController::Register() {
   using C = SelectPlaceViewController;
@@ -22,8 +19,7 @@ void SelectPlaceViewController::Register() {
 
 void SelectPlaceView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<SelectPlaceViewController>();
-  SelectPlaceViewController* c = _controller.Get();
+  SelectPlaceViewController* c = Elements();
   if (c == nullptr) {
     Engine::Debug::LogError("setup: the template has no SelectPlaceViewController");
     return;

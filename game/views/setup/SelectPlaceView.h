@@ -4,7 +4,7 @@
 // row's talents drawn at random, stores the place and opens the immortal
 // choice.
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Component.h"
 #include "platform/ui/controls/Button.h"
 
@@ -21,7 +21,7 @@ class SelectPlaceViewController : public Engine::ComponentOf<SelectPlaceViewCont
   static void Register();
 };
 
-class SelectPlaceView : public ZEL::Core::UI::UIView {
+class SelectPlaceView : public ZEL::Core::UI::ViewOf<SelectPlaceViewController> {
  public:
   // Chooses the place at that position of the table (0 or 1). A table too
   // short for it is logged and nothing changes.
@@ -30,8 +30,6 @@ class SelectPlaceView : public ZEL::Core::UI::UIView {
  protected:
   void OnCreate() override;
 
- private:
-  Engine::Ref<SelectPlaceViewController> _controller;
 };
 
 }  // namespace App::Runtime::View

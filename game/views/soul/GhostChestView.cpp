@@ -406,18 +406,10 @@ void GhostChestView::OnBackButtonClick() {
 
 void GhostChestView::OnUpgradeButtonClick() {
   ViewKit::PlaySound("SFX/Interactive4.mp3");
-  auto param = std::make_shared<ZEL::App::Views::AlertViewParam>();
-  param->title = GeneralSoulBagView::kUpAllTitle;
-  param->content = GeneralSoulBagView::kUpAllQuestion;
-  std::weak_ptr<UIView> weak = weak_from_this();
-  param->btnConfirmCallback = [weak] {
-    auto* souls = QXArchitecture::Interface().GetSystem<GeneralSoulSystem>();
-    if (souls == nullptr) return;
-    Seams::Notices::Toast(souls->UpgradeAll() ? GeneralSoulBagView::kUpAllDone : GeneralSoulBagView::kUpAllNone);
-    // The chest redraws only while it is still up.
-    if (auto v = std::dynamic_pointer_cast<GhostChestView>(weak.lock()); v != nullptr && v->Showing().IsCurrent()) v->SetGhostChestInfo();
-  };
-  Seams::Notices::Alert(std::move(param));
+  // The chest redraws only while it is still up.
+  GeneralSoulBagView::AskUpgradeAll([showing = Showing()] {
+    if (auto v = showing.Lock<GhostChestView>()) v->SetGhostChestInfo();
+  });
 }
 
 }  // namespace App::Runtime::View

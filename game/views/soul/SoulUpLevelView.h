@@ -8,39 +8,25 @@
 // attributes before and after (at once when the effect has no such
 // animation). It redraws on SoulRefreshEvent while shown.
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <vector>
 
-#include "framework/event/Unregister.h"
-#include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
 #include "game/systems/common/SystemEvents.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/views/common/EquipmentLevelView.h"
 #include "game/views/soul/SoulUpLevelViewParam.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/SkeletalFigure.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View {
 
-class SoulUpLevelViewController : public Engine::ComponentOf<SoulUpLevelViewController, ZEL::Core::UI::UIController> {
+class SoulUpLevelViewController : public Engine::ComponentOf<SoulUpLevelViewController, EquipmentLevelController> {
  public:
-  SoulUpLevelViewController() = default;
-  SoulUpLevelViewController(const SoulUpLevelViewController&) = default;
-
-  Engine::Ref<Engine::Button> closeBtn;
-  Engine::Ref<Engine::Image> heroBg;
-  Engine::Ref<Engine::Image> heroIcon;
-  Engine::Ref<Engine::Text> heroName;
   Engine::Ref<Engine::Text> levelText;
   Engine::Ref<Engine::Text> progressText;
   Engine::Ref<Engine::Image> levelImage;
-  Engine::Ref<Engine::Text> descInitAttr;
-  Engine::Ref<Engine::Text> descSoulFetter;
   Engine::Ref<Engine::SceneObject> descSoulTalent;
-  Engine::Ref<Engine::Transform> talentContent;
   Engine::Ref<Engine::Button> decomposeBtn;
   Engine::Ref<Engine::Text> suiPianText;
   Engine::Ref<Engine::Image> suiPianImage;
@@ -48,16 +34,13 @@ class SoulUpLevelViewController : public Engine::ComponentOf<SoulUpLevelViewCont
   Engine::Ref<Engine::Text> exchangeText;
   Engine::Ref<Engine::Image> exchangeImage;
   Engine::Ref<Engine::Button> exchangeBtn;
-  std::vector<Engine::Ref<Engine::Button>> TabTalentList;
-  Engine::Ref<Engine::SkeletalFigure> skeletonEffect;
-  Engine::Ref<Engine::SceneObject> FetterObj;
   Engine::Ref<Engine::SceneObject> buttomObj;  // (sic)
   Engine::Ref<Engine::Button> IconTipsBtn;
   Engine::Ref<Engine::Button> IconTipsBtn1;
   static void Register();
 };
 
-class SoulUpLevelView : public ZEL::Core::UI::UIView {
+class SoulUpLevelView : public EquipmentLevelView<SoulUpLevelViewController, SoulUpLevelViewParam> {
  public:
   static constexpr const char* kEffect = "jianghun_Lvup";
   static constexpr const char* kSound = "SFX/General Up.mp3";
@@ -67,16 +50,13 @@ class SoulUpLevelView : public ZEL::Core::UI::UIView {
   static constexpr const char* kTabOn = "TabSelected_1";
   static constexpr const char* kTabOff = "TabUnSelected_1";
 
-  void OnClickClose();
+  SoulUpLevelView() : EquipmentLevelView(kTabOn, kTabOff, true) {}
+
   void OnClickUpLevel();
   void OnClickDecompose();
   void OnClickExchange();
   void OnClickIconTips();
-  void SelectTab(int tab);
-  void onRefreshEvent(const SoulRefreshEvent&);
 
-  int iTalentTab = 0;
-  const SoulUpLevelViewParam* Param() const { return _param.get(); }
   // The bar's full width (the template's).
   float BarWidth() const { return _barWidth; }
   // The talent rows shown.
@@ -86,18 +66,13 @@ class SoulUpLevelView : public ZEL::Core::UI::UIView {
   void OnCreate() override;
   void OnShow() override;
   void OnClose() override;
+  void RefreshHeader() override;
+  void RefreshContent() override;
+  // The pieces are counted again, and the whole screen redrawn.
+  void OnRefresh() override;
 
  private:
-  void RefreshHeader();
-  void RefreshContent();
-  void RefreshTabs();
-
-  Engine::Ref<SoulUpLevelViewController> _controller;
-  std::shared_ptr<SoulUpLevelViewParam> _param;
   const GeneralSoulSystem::SoulBaseCfg* _soulCfg = nullptr;
-  std::function<void()> callback;
-  std::shared_ptr<ZEL::Event::IUnregister> _refreshHandle;
-  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
   float _barWidth = 0.0f;
 };
 

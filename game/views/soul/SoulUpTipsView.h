@@ -7,6 +7,7 @@
 
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "platform/ui/Image.h"
@@ -41,7 +42,7 @@ class SoulUpTipsViewController : public Engine::ComponentOf<SoulUpTipsViewContro
   static void Register();
 };
 
-class SoulUpTipsView : public ZEL::Core::UI::UIView {
+class SoulUpTipsView : public ZEL::Core::UI::ViewOf<SoulUpTipsViewController, SoulUpTipsViewParam> {
  public:
   void onCloseBtnClick();
   // "{name} +{value}\n" per attribute, every "值" taken out of the name.
@@ -50,10 +51,6 @@ class SoulUpTipsView : public ZEL::Core::UI::UIView {
  protected:
   void OnCreate() override;
   void OnShow() override;
-
- private:
-  Engine::Ref<SoulUpTipsViewController> _controller;
-  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace App::Runtime::View

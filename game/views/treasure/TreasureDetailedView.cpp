@@ -3,11 +3,8 @@
 #include <string>
 
 #include "framework/event/TypeEventSystem.h"
-#include "framework/extensions/ColorExtension.h"
 #include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/core/UIManager.h"
-#include "framework/ui/core/ViewBinding.h"
-#include "framework/ui/resources/ResManager.h"
 #include "framework/ui/widgets/ColorString.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/architecture/QXArchitecture.h"
@@ -31,19 +28,15 @@
 #include "game/systems/zhenfa/ZhenFaSystem.h"
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
-#include "game/views/treasure/DetailKit.h"
+#include "game/views/common/DetailKit.h"
 
 namespace App::Runtime::View {
 
-using ZEL::Core::Extensions::ColorExtension;
 using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
 using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
-using ZEL::Manager::ResManager;
 
 namespace {
 
@@ -70,49 +63,27 @@ void SetX(Engine::Transform* t, float x) {
 
 void TreasureDetailedViewController::Register() {
   using C = TreasureDetailedViewController;
-  UIController::Define<C>("TreasureDetailedViewController")
-      .Reference("Bg", &C::Bg)
-      .Reference("IconBg", &C::IconBg)
-      .Reference("Icon", &C::Icon)
-      .Reference("Desc", &C::Desc)
-      .Reference("Name", &C::Name)
-      .Reference("AttrText", &C::AttrText)
-      .Reference("AttrTitleText", &C::AttrTitleText)
-      .Reference("FetterTitle", &C::FetterTitle)
-      .Reference("fetterText", &C::fetterText)
-      .Reference("SellPrice", &C::SellPrice)
-      .Reference("SellBtn", &C::SellBtn)
-      .Reference("EquipBtn", &C::EquipBtn)
-      .Reference("TalentTitle", &C::TalentTitle)
-      .Reference("TalenTextRoot", &C::TalenTextRoot)
-      .Reference("TalentContent", &C::TalentContent)
-      .Reference("StarTransform", &C::StarTransform);
+  auto d = UIController::Define<C>("TreasureDetailedViewController");
+  EquipmentDetailController::Declare(d, "Name", "AttrTitleText");
+  d.Reference("Desc", &C::Desc).Reference("StarTransform", &C::StarTransform);
 }
 
 void TreasureDetailedView::OnCreate() {
-  UIView::OnCreate();
-  _controller = ControllerAs<TreasureDetailedViewController>();
-  TreasureDetailedViewController* c = _controller.Get();
+  EquipmentDetailView::OnCreate();
+  TreasureDetailedViewController* c = Elements();
   if (c == nullptr) return;
-  OnClick(c->EquipBtn, *this, &TreasureDetailedView::onEquipBtnClick);
-  OnClick(c->SellBtn, *this, &TreasureDetailedView::onSellSoulClick);
-  if (auto* block = DetailKit::RectOf(DetailKit::HolderOf(c->FetterTitle) != nullptr
-                                          ? DetailKit::HolderOf(c->FetterTitle)->transform()
-                                          : nullptr))
-    _setBlockY = block->anchoredPosition().y;
+  if (Engine::SceneObject* block = DetailKit::HolderOf(c->FetterTitle))
+    if (auto* rect = DetailKit::RectOf(block->transform())) _setBlockY = rect->anchoredPosition().y;
 }
 
 void TreasureDetailedView::OnShow() {
-  UIView::OnShow();
-  _param = ParamAs<TreasureDetailedViewParam>();
-  if (_param == nullptr) _param = std::make_shared<TreasureDetailedViewParam>();
-  TreasureDetailedViewController* c = _controller.Get();
+  EquipmentDetailView::OnShow();
+  TreasureDetailedViewController* c = Elements();
+  auto p = Param();
   if (c == nullptr) return;
-  iType = _param->iType;
-  _itemCfg = ItemHelper::GetItemCfg(_param->ID);
-  _load = ++*_loads;
+  iType = p != nullptr ? p->iType : 0;
+  _itemCfg = ItemHelper::GetItemCfg(p != nullptr ? p->ID : 0);
   if (c->Desc) c->Desc->SetText(_itemCfg != nullptr ? _itemCfg->Desc() : std::string());
-  _height = kBaseHeight;
   _setShift = 0.0f;
   const std::int32_t kind = _itemCfg != nullptr ? _itemCfg->Type() : 0;
   Engine::SceneObject* panel = DetailKit::HolderOf(c->Bg);
@@ -141,19 +112,13 @@ void TreasureDetailedView::OnShow() {
   refreshUI();
 }
 
-void TreasureDetailedView::OnClose() {
-  UIView::OnClose();
-  ++*_loads;
-}
-
 void TreasureDetailedView::refreshUI() {
-  TreasureDetailedViewController* c = _controller.Get();
+  TreasureDetailedViewController* c = Elements();
   if (c == nullptr || _itemCfg == nullptr) return;
   auto& a = QXArchitecture::Interface();
   const std::int32_t id = _itemCfg->ID();
   const std::int32_t kind = _itemCfg->Type();
   const ::cfg::TypeQuality quality = _itemCfg->Quality();
-  LoadSpriteFor(LoadSpriteHelper::LoadQualityBG(quality), c->Bg, _loads, _load).Forget();
 
   std::string attrs;
   std::vector<std::int32_t> sets;
@@ -198,15 +163,7 @@ void TreasureDetailedView::refreshUI() {
   if (!sells && sellRow != nullptr) sellRow->SetActive(false);
   if (c->SellPrice) c->SellPrice->SetText(std::to_string(_itemCfg->BuyPrice().Num()));
 
-  const std::string& colour = GeneralSoulSystem::getTextColor(quality);
-  if (c->Name) c->Name->SetText(RichTextExtension::Color(_itemCfg->Name(), colour));
-  if (c->FetterTitle) c->FetterTitle->SetText(RichTextExtension::Color("【羁绊属性】", colour));
-  const auto frame = kind == kMedium || kind == kCandle ? LoadSpriteHelper::Bgtype::Type2 : LoadSpriteHelper::Bgtype::Type1;
-  LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(quality, frame), c->IconBg, _loads, _load).Forget();
-  if (NamesAtlas(_itemCfg->AltasName()))
-    LoadSpriteFor(ResManager::LoadSpriteAsync(_itemCfg->AltasName(), _itemCfg->Icon()), c->Icon, _loads, _load).Forget();
-
-  if (c->AttrTitleText) c->AttrTitleText->SetColor(ColorExtension::ToColor(colour));
+  ShowLook(_itemCfg, kind == kMedium || kind == kCandle ? LoadSpriteHelper::Bgtype::Type2 : LoadSpriteHelper::Bgtype::Type1);
   if (c->AttrText) {
     c->AttrText->SetText(attrs);
     const float excess = c->AttrText->preferredHeight() - kAttrLine;
@@ -221,21 +178,16 @@ void TreasureDetailedView::refreshUI() {
   const auto setText = DetailKit::SetText(sets, false);
   if (setText.count == 0) {
     if (setBlock != nullptr) setBlock->SetActive(false);
-  } else if (c->fetterText) {
-    c->fetterText->SetText(setText.text);
-    _height += c->fetterText->preferredHeight() + kPerSet * static_cast<float>(setText.count);
+  } else {
+    AddSets(setText, kPerSet);
   }
   if (kind == kTreasure && c->TalentContent) {
     if (Engine::Transform* block = c->TalentContent->parent()) block->sceneObject()->SetActive(false);
   }
   const bool sellShown = sellRow != nullptr && sellRow->activeSelf();
-  if (auto* bg = DetailKit::RectOf(c->Bg.Get())) bg->SetSizeDelta({bg->sizeDelta().x, sellShown ? _height : _height - kNoSellRow});
+  FitPanel(sellShown ? 0.0f : kNoSellRow);
   if (sellShown) SetX(sellRow->transform(), iType == 1 ? 0.0f : -180.0f);
   if (c->EquipBtn) SetX(c->EquipBtn->transform(), sells ? 180.0f : 0.0f);
-}
-
-void TreasureDetailedView::Close() {
-  if (UIManager* ui = UIManager::Instance()) ui->CloseView<TreasureDetailedView>();
 }
 
 void TreasureDetailedView::EquipCandle(std::int32_t id, std::int32_t place) {
@@ -245,7 +197,7 @@ void TreasureDetailedView::EquipCandle(std::int32_t id, std::int32_t place) {
   SendBagRefresh();
 }
 
-void TreasureDetailedView::onEquipBtnClick() {
+void TreasureDetailedView::OnClickEquip() {
   if (_itemCfg == nullptr || iType != 2) return;
   Seams::IPlayScreen* screen = Seams::OpenPlayScreen();
   if (screen == nullptr) return;
@@ -312,7 +264,7 @@ void TreasureDetailedView::onEquipBtnClick() {
   Close();
 }
 
-void TreasureDetailedView::onSellSoulClick() {
+void TreasureDetailedView::OnClickSell() {
   if (_itemCfg == nullptr) return;
   auto& a = QXArchitecture::Interface();
   const std::int32_t id = _itemCfg->ID();

@@ -6,8 +6,9 @@
 // mode 1 (a piece in a place, or an offer) offers sale only, which takes
 // the piece out of its place.
 //
-// The panel is 440 high, plus what the attribute text needs above 47, plus
-// the set text and 5 per set; 100 less without the sell row.
+// A detail popup (common/EquipmentDetailView.h). The panel is 440 high,
+// plus what the attribute text needs above 47, plus the set text and 5 per
+// set; 100 less without the sell row.
 //
 // Equip and sale from the bag take the piece out of the bag first and
 // equip or pay only when that worked. The candle-replacement question may
@@ -18,13 +19,11 @@
 #include <vector>
 
 #include "App/Config/Gen/Types.h"
-#include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/views/bag/BagViewParams.h"
-#include "platform/ui/Image.h"
+#include "game/views/common/EquipmentDetailView.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/UIText.h"
-#include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View {
 
@@ -35,34 +34,16 @@ class SellTreasureViewParam : public ZEL::Core::UI::UIViewParam {
 };
 
 class TreasureDetailedViewController
-    : public Engine::ComponentOf<TreasureDetailedViewController, ZEL::Core::UI::UIController> {
+    : public Engine::ComponentOf<TreasureDetailedViewController, EquipmentDetailController> {
  public:
-  TreasureDetailedViewController() = default;
-  TreasureDetailedViewController(const TreasureDetailedViewController&) = default;
-
-  Engine::Ref<Engine::Image> Bg;
-  Engine::Ref<Engine::Image> IconBg;
-  Engine::Ref<Engine::Image> Icon;
   Engine::Ref<Engine::Text> Desc;
-  Engine::Ref<Engine::Text> Name;
-  Engine::Ref<Engine::Text> AttrText;
-  Engine::Ref<Engine::Text> AttrTitleText;
-  Engine::Ref<Engine::Text> FetterTitle;
-  Engine::Ref<Engine::Text> fetterText;
-  Engine::Ref<Engine::Text> SellPrice;
-  Engine::Ref<Engine::Button> SellBtn;
-  Engine::Ref<Engine::Button> EquipBtn;
-  Engine::Ref<Engine::Text> TalentTitle;
-  Engine::Ref<Engine::SceneObject> TalenTextRoot;  // (sic)
-  Engine::Ref<Engine::Transform> TalentContent;
   Engine::Ref<Engine::Transform> StarTransform;
 
   static void Register();
 };
 
-class TreasureDetailedView : public ZEL::Core::UI::UIView {
+class TreasureDetailedView : public EquipmentDetailView<TreasureDetailedViewController, TreasureDetailedViewParam> {
  public:
-  static constexpr float kBaseHeight = 440.0f;
   static constexpr float kAttrLine = 47.0f;
   static constexpr float kPerSet = 5.0f;
   static constexpr float kNoSellRow = 100.0f;
@@ -71,10 +52,9 @@ class TreasureDetailedView : public ZEL::Core::UI::UIView {
   static constexpr const char* kCandleWorn = "已经装备该灵烛了";
   static constexpr const char* kCandleEquipped = "灵烛装备成功";
 
-  void onEquipBtnClick();
-  void onSellSoulClick();  // (sic)
+  void OnClickEquip() override;
+  void OnClickSell() override;
 
-  float Height() const { return _height; }
   int iType = 1;
   // The set block's offset below its template place.
   float SetBlockShift() const { return _setShift; }
@@ -82,22 +62,15 @@ class TreasureDetailedView : public ZEL::Core::UI::UIView {
  protected:
   void OnCreate() override;
   void OnShow() override;
-  void OnClose() override;
 
  private:
   void refreshUI();
-  void Close();
   // Shows the candle in the place and puts it there (the held one goes back).
   static void EquipCandle(std::int32_t id, std::int32_t place);
 
-  Engine::Ref<TreasureDetailedViewController> _controller;
-  std::shared_ptr<TreasureDetailedViewParam> _param;
   const ::cfg::item::ItemCfg* _itemCfg = nullptr;
-  float _height = kBaseHeight;
   float _setShift = 0.0f;
   float _setBlockY = 0.0f;
-  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
-  std::uint64_t _load = 0;
 };
 
 }  // namespace App::Runtime::View

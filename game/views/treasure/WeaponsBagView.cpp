@@ -17,6 +17,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/treasure/WeaponsUpLevelView.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -35,13 +36,13 @@ using ZEL::Manager::ResManager;
 
 WeaponsItem::WeaponsItem(Engine::SceneObject& r)
     : root(&r),
-      Name(FindIn<Engine::Text>(r, "name")),
-      Bg(FindIn<Engine::Image>(r, "Bg")),
-      Icon(FindIn<Engine::Image>(r, "Bg/Icon")),
-      GoBtn(FindIn<Engine::Button>(r, "bg")),
-      Mask(FindIn<Engine::SceneObject>(r, "Mask")),
-      UpTips(FindIn<Engine::SceneObject>(r, "upTips")),
-      RootStar(FindIn<Engine::SceneObject>(r, "RootStar")) {
+      Name(Engine::FindByPath<Engine::Text>(&r, "name")),
+      Bg(Engine::FindByPath<Engine::Image>(&r, "Bg")),
+      Icon(Engine::FindByPath<Engine::Image>(&r, "Bg/Icon")),
+      GoBtn(Engine::FindByPath<Engine::Button>(&r, "bg")),
+      Mask(Engine::FindByPath(&r, "Mask")),
+      UpTips(Engine::FindByPath(&r, "upTips")),
+      RootStar(Engine::FindByPath(&r, "RootStar")) {
   if (RootStar)
     for (int i = 0; i < RootStar->transform()->childCount(); ++i) StarObjList.emplace_back(RootStar->transform()->GetChild(i)->sceneObject());
 }
@@ -102,94 +103,22 @@ void WeaponsGridView::Register() {
 
 void WeaponsBagViewController::Register() {
   using C = WeaponsBagViewController;
-  UIController::Define<C>("WeaponsBagViewController")
-      .Reference("closeBtn", &C::closeBtn)
-      .Reference("PackageBtn", &C::PackageBtn)
-      .Reference("prestigeText", &C::prestigeText)
-      .ReferenceList("TabContent", &C::TabContent)
-      .Reference("GridView", &C::GridView);
-}
-
-Engine::Task<void> WeaponsBagView::OnPreload() {
-  co_await UIView::OnPreload();
-  try {
-    co_await ResManager::LoadSpriteAtlasAsync(kAtlas);
-    _atlasHeld = true;
-  } catch (const std::exception& e) {
-    Engine::Debug::LogWarning(std::string("treasure: ") + e.what());
-  }
-}
-
-void WeaponsBagView::OnCreate() {
-  UIView::OnCreate();
-  _controller = ControllerAs<WeaponsBagViewController>();
-  WeaponsBagViewController* c = _controller.Get();
-  if (c == nullptr) return;
-  OnClick(c->closeBtn, *this, [](WeaponsBagView& v) { v.Close(); });
-  for (std::size_t i = 0; i < c->TabContent.size(); ++i) {
-    const int index = static_cast<int>(i);
-    OnClick(c->TabContent[i], *this, [index](WeaponsBagView& v) { v.onTabClick(index); });
-  }
+  auto d = UIController::Define<C>("WeaponsBagViewController");
+  EquipmentBagController::Declare(d);
+  d.Reference("GridView", &C::GridView);
 }
 
 void WeaponsBagView::OnShow() {
-  UIView::OnShow();
-  if (!_atlasHeld) {
-    // Shown again from the cache: the atlas released at the close comes back.
-    ResManager::LoadSpriteAtlasAsync(kAtlas, [](std::shared_ptr<Engine::SpriteAtlas>) {});
-    _atlasHeld = true;
-  }
-  std::weak_ptr<UIView> weak = weak_from_this();
-  if (_refreshHandle) _refreshHandle->Unregister();
-  _refreshHandle = ZEL::Event::TypeEventSystem::Global().Register<WeaponRefreshEvent>([weak](const WeaponRefreshEvent&) {
-    if (auto v = std::dynamic_pointer_cast<WeaponsBagView>(weak.lock())) Rebuild(weak, ++v->_refreshes).Forget();
-  });
-  iType = 0;
-  if (WeaponsBagViewController* c = _controller.Get()) ViewKit::SetActive(c->prestigeText, false);
-  Rebuild(weak, ++_refreshes).Forget();
+  EquipmentBagView::OnShow();
+  RedrawOn<WeaponRefreshEvent>();
 }
 
-void WeaponsBagView::OnClose() {
-  UIView::OnClose();
-  if (_refreshHandle) _refreshHandle->Unregister();
-  _refreshHandle.reset();
-  ++_refreshes;
-  if (_atlasHeld) ResManager::Unload(kAtlas);
-  _atlasHeld = false;
-}
-
-void WeaponsBagView::onTabClick(int index) {
-  iType = index;
-  Rebuild(weak_from_this(), ++_refreshes).Forget();
-}
-
-Engine::Task<void> WeaponsBagView::Rebuild(std::weak_ptr<UIView> weak, std::uint64_t number) {
-  const auto current = [weak, number]() -> WeaponsBagView* {
-    auto view = std::dynamic_pointer_cast<WeaponsBagView>(weak.lock());
-    return view != nullptr && view->_refreshes == number ? view.get() : nullptr;
-  };
-  WeaponsBagView* view = current();
-  if (view == nullptr || !view->_controller) co_return;
-  const std::size_t tabs = view->_controller->TabContent.size();
-  for (std::size_t i = 0; i < tabs; ++i) {
-    Engine::Ref<Engine::Button> tab = view->_controller->TabContent[i];
-    const bool on = static_cast<int>(i) == view->iType;
-    std::shared_ptr<Engine::Sprite> sprite;
-    try {
-      sprite = co_await ResManager::LoadSpriteAsync("CommonAtlas", on ? "Di_16_2" : "Di_16_1");
-    } catch (const std::exception&) {
-    }
-    view = current();
-    if (view == nullptr) co_return;
-    if (tab && sprite)
-      if (auto* image = tab->sceneObject()->GetComponent<Engine::Image>()) image->SetSprite(sprite);
-  }
+void WeaponsBagView::FillGrid(int tab) {
+  auto* c = Elements();
   auto* system = QXArchitecture::Interface().GetSystem<TreasureSystem>();
-  if (system == nullptr || !view->_controller->GridView) co_return;
+  if (c == nullptr || !c->GridView || system == nullptr) return;
   using Q = ::cfg::TypeQuality;
-  view->_controller->GridView->ResetData(system->GetWeaponsList(std::clamp(view->iType, 0, 4),
-                                                                std::vector<std::string>(_tabStr.begin(), _tabStr.end()),
-                                                                {Q::SS, Q::S, Q::A, Q::B}));
+  c->GridView->ResetData(system->GetWeaponsList(tab, std::vector<std::string>(_tabStr.begin(), _tabStr.end()), {Q::SS, Q::S, Q::A, Q::B}));
 }
 
 }  // namespace App::Runtime::View

@@ -1,20 +1,18 @@
 #pragma once
-// The paranormal item collection between lives: every item of the item
-// table by quality (all qualities, or one per tab) on a virtualised grid
-// with a header row per quality; each cell shows the item's stars (its
-// permanent level) and a mask while it is locked, and opens the item's
-// level screen. The atlas "GongFaAtlas" is loaded before the first showing
-// and released when the screen closes. A tab switch that overtakes a slower
-// earlier one wins.
+// The paranormal item collection between lives, a collection screen
+// (common/EquipmentBagView.h): every item of the item table by quality on a
+// virtualised grid with a header row per quality; each cell shows the
+// item's stars (its permanent level) and a mask while it is locked, and
+// opens the item's level screen. The atlas "GongFaAtlas" is loaded before
+// the first showing and released when the screen closes. It redraws on
+// WeaponRefreshEvent.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/event/Unregister.h"
-#include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "game/views/common/EquipmentBagView.h"
 #include "game/systems/treasure/TreasureSystem.h"
 #include "game/views/common/CategoryGrid.h"
 #include "platform/core/Component.h"
@@ -72,42 +70,22 @@ class WeaponsGridView : public Engine::ComponentOf<WeaponsGridView> {
   CategoryGrid<CategoryWeaponsModel, CellWeaponsModel, WeaponsItem> _grid;
 };
 
-class WeaponsBagViewController : public Engine::ComponentOf<WeaponsBagViewController, ZEL::Core::UI::UIController> {
+class WeaponsBagViewController : public Engine::ComponentOf<WeaponsBagViewController, EquipmentBagController> {
  public:
-  WeaponsBagViewController() = default;
-  WeaponsBagViewController(const WeaponsBagViewController&) = default;
-
-  Engine::Ref<Engine::Button> closeBtn;
-  Engine::Ref<Engine::Button> PackageBtn;
-  Engine::Ref<Engine::Text> prestigeText;
-  std::vector<Engine::Ref<Engine::Button>> TabContent;
   Engine::Ref<WeaponsGridView> GridView;
 
   static void Register();
 };
 
-class WeaponsBagView : public ZEL::Core::UI::UIView {
+class WeaponsBagView : public EquipmentBagView<WeaponsBagViewController> {
  public:
   static constexpr const char* kAtlas = "GongFaAtlas";
-  inline static const std::array<std::string, 5> _tabStr{"全部", "神话", "传说", "史诗", "普通"};
 
-  void onTabClick(int index);
-  int iType = 0;
-  std::uint64_t RefreshCount() const { return _refreshes; }
+  WeaponsBagView() : EquipmentBagView(kAtlas, true) {}
 
  protected:
-  Engine::Task<void> OnPreload() override;
-  void OnCreate() override;
   void OnShow() override;
-  void OnClose() override;
-
- private:
-  static Engine::Task<void> Rebuild(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t number);
-
-  Engine::Ref<WeaponsBagViewController> _controller;
-  std::shared_ptr<ZEL::Event::IUnregister> _refreshHandle;
-  std::uint64_t _refreshes = 0;
-  bool _atlasHeld = false;
+  void FillGrid(int tab) override;
 };
 
 }  // namespace App::Runtime::View

@@ -7,18 +7,13 @@
 // itself buys nothing: levels are raised elsewhere, and the screen redraws
 // on WeaponRefreshEvent.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "framework/event/Unregister.h"
-#include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "game/views/common/EquipmentLevelView.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Material.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/SkeletalFigure.h"
-#include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View {
@@ -29,39 +24,20 @@ class WeaponsUpLevelParam : public ZEL::Core::UI::UIViewParam {
 };
 
 class WeaponsUpLevelViewController
-    : public Engine::ComponentOf<WeaponsUpLevelViewController, ZEL::Core::UI::UIController> {
+    : public Engine::ComponentOf<WeaponsUpLevelViewController, EquipmentLevelController> {
  public:
-  WeaponsUpLevelViewController() = default;
-  WeaponsUpLevelViewController(const WeaponsUpLevelViewController&) = default;
-
   Engine::Ref<Engine::SceneObject> MainPanel;
-  Engine::Ref<Engine::Button> CloseBtn;
-  Engine::Ref<Engine::Image> IconBg;
-  Engine::Ref<Engine::Image> Icon;
-  Engine::Ref<Engine::Text> Name;
   Engine::Ref<Engine::Transform> StarTransform;
   Engine::Ref<Engine::Button> UpBtn;
-  Engine::Ref<Engine::Transform> TalentContent;
-  std::vector<Engine::Ref<Engine::Button>> TabTalentList;
-  Engine::Ref<Engine::SkeletalFigure> SkeletonEffect;
   Engine::Ref<Engine::Transform> MaterialsContent;
   Engine::Ref<Engine::SceneObject> MaterialsObj;
-  Engine::Ref<Engine::SceneObject> FetterObj;
-  Engine::Ref<Engine::Text> DescInitAttr;
-  Engine::Ref<Engine::Text> DescFetter;
   Engine::Ref<Engine::SceneObject> DescTalentObj;
   Engine::Ref<Engine::SceneObject> TalentTipsObj;
 
-  // The list field is remapped in clones here (the single references by
-  // their declaration).
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    ZEL::Core::UI::UIController::VisitReferences(v);
-    for (auto& r : TabTalentList) v(r);
-  }
   static void Register();
 };
 
-class WeaponsUpLevelView : public ZEL::Core::UI::UIView {
+class WeaponsUpLevelView : public EquipmentLevelView<WeaponsUpLevelViewController, WeaponsUpLevelParam> {
  public:
   static constexpr const char* kLocked = "未解锁";
   static constexpr const char* kTopStar = "已满星";
@@ -73,29 +49,23 @@ class WeaponsUpLevelView : public ZEL::Core::UI::UIView {
   static constexpr float kShortPanel = 1365.0f;
   static constexpr float kTallPanel = 1540.0f;
 
+  WeaponsUpLevelView() : EquipmentLevelView("Di_16_2", "Di_16_1", false) {}
+
   void OnClickUp();
-  void SelectTab(int tab);
-  int TalentTab() const { return _iTalentTab; }
 
  protected:
   void OnCreate() override;
   void OnShow() override;
-  void OnClose() override;
+  void RefreshHeader() override;
+  void RefreshContent() override;
+  // The header and the tab shown again.
+  void OnRefresh() override;
 
  private:
-  void RefreshHeader();
-  void RefreshContent();
-
-  Engine::Ref<WeaponsUpLevelViewController> _controller;
-  std::shared_ptr<WeaponsUpLevelParam> _param;
-  int _iTalentTab = 0;
   std::vector<Engine::Ref<Engine::SceneObject>> _starObjList;
-  std::function<void()> _callback;
   std::shared_ptr<Engine::Material> _material;
   bool _isMaxStar = false;
   bool _isUnLock = false;
-  std::shared_ptr<ZEL::Event::IUnregister> _refreshHandle;
-  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace App::Runtime::View

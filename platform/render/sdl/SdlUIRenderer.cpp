@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Outline.h"
+#include "platform/content/PixelTexture.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/UIMaterial.h"
 #include "platform/ui/UIText.h"
@@ -298,7 +299,11 @@ void UIRenderer::TrimBaked() {
 }
 
 SDL_Texture* UIRenderer::TextureFor(const Texture2D* texture, bool grey) {
-  if (texture == nullptr || texture->sourceFile().empty()) return nullptr;
+  if (texture == nullptr) return nullptr;
+  if (texture->sourceFile().empty()) {
+    const auto* pixels = dynamic_cast<const PixelTexture*>(texture);
+    return pixels != nullptr ? PixelTextureFor(*pixels, grey) : nullptr;
+  }
   const Rect region = texture->sourceRegion();
   const bool part = region.width > 0.0f && region.height > 0.0f;
   const std::string& file = texture->sourceFile();
@@ -314,6 +319,45 @@ SDL_Texture* UIRenderer::TextureFor(const Texture2D* texture, bool grey) {
   if (it != cache.end()) return it->second;
   SDL_Texture* t = LoadTexture(file, grey, part ? &region : nullptr);
   cache.emplace(path, t);
+  return t;
+}
+
+SDL_Texture* UIRenderer::PixelTextureFor(const PixelTexture& texture, bool grey) {
+  // Kept by serial like a file's texture: a texture's pixels never change.
+  const std::string key = "#pixels:" + std::to_string(texture.serial());
+  auto& cache = grey ? _greyTextures : _textures;
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  SDL_Texture* t = nullptr;
+  const int w = texture.width(), h = texture.height();
+  if (w > 0 && h > 0)
+    if (SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      if (SDL_LockSurface(plain) == 0) {
+        for (int y = 0; y < h; ++y) {
+          auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(plain->pixels) + static_cast<std::ptrdiff_t>(y) * plain->pitch);
+          for (int x = 0; x < w; ++x) row[x] = texture.PixelAt(x, y);
+        }
+        SDL_UnlockSurface(plain);
+      }
+      if (grey) Desaturate(plain);
+      t = FromSurface(plain);
+    }
+  if (t == nullptr) Debug::LogWarning("window: cannot make the texture " + texture.name() + ": " + SDL_GetError());
+  cache.emplace(key, t);
+  return t;
+}
+
+SDL_Texture* UIRenderer::FromSurface(SDL_Surface* plain) {
+  SDL_Texture* t = nullptr;
+  if (_software) {
+    // Drawn from its pixels in memory; SDL's own texture of it is made
+    // only if a drawing needs one (see Real).
+    t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (t != nullptr) _sources[t] = Source{plain, nullptr, true};  // encoded at its first plain copy
+  } else {
+    t = SDL_CreateTextureFromSurface(_renderer, plain);
+  }
+  if (t == nullptr || !_software) SDL_FreeSurface(plain);
+  if (t != nullptr) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return t;
 }
 
@@ -337,22 +381,9 @@ SDL_Texture* UIRenderer::LoadTexture(const std::string& path, bool grey, const R
       plain = cut;
     }
     if (plain != nullptr && grey) Desaturate(plain);
-    if (plain != nullptr && _software) {
-      // Drawn from its pixels in memory; SDL's own texture of it is made
-      // only if a drawing needs one (see Real).
-      t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-      if (t != nullptr) _sources[t] = Source{plain, nullptr, true};  // encoded at its first plain copy
-    } else if (plain != nullptr) {
-      t = SDL_CreateTextureFromSurface(_renderer, plain);
-    }
-    if (t == nullptr && plain != nullptr) SDL_FreeSurface(plain);
-    if (t != nullptr && !_software) SDL_FreeSurface(plain);
+    if (plain != nullptr) t = FromSurface(plain);
   }
-  if (t == nullptr) {
-    Debug::LogWarning("window: cannot load the image " + path + ": " + IMG_GetError());
-  } else {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  }
+  if (t == nullptr) Debug::LogWarning("window: cannot load the image " + path + ": " + IMG_GetError());
   return t;
 }
 

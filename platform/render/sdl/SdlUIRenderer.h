@@ -24,6 +24,7 @@ class SceneObject;
 class Sprite;
 class Text;
 class Texture2D;
+class PixelTexture;
 }  // namespace Engine
 
 namespace Engine::Sdl {
@@ -206,6 +207,11 @@ class UIRenderer {
   const Sprite* InlineSprite(std::string_view name);
   // `region`: only that part of the file (pixels from its bottom-left corner).
   SDL_Texture* LoadTexture(const std::string& path, bool grey, const Rect* region = nullptr);
+  // The texture of one made in memory, from its pixels.
+  SDL_Texture* PixelTextureFor(const PixelTexture& texture, bool grey);
+  // An SDL texture of the pixels; takes the surface (kept as the source of
+  // the software renderer's drawing, freed otherwise).
+  SDL_Texture* FromSurface(SDL_Surface* plain);
   // Draws a batch: as rectangles when it is upright quads, else as triangles.
   void Geometry(const Batch& batch);
   // Adds the batch to _pieces when it is upright quads; false (and nothing

@@ -5,6 +5,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -488,17 +489,18 @@ std::string PathOf(const SceneObject* o) { return o != nullptr ? o->GetPath() : 
 
 // The first active object at the path, also when the path starts below a
 // root ("UIRoot/SafeArea/..." under the view manager's object).
-SceneObject* FindByPath(std::string_view path) {
+SceneObject* FindActiveAt(std::string_view path) {
   if (SceneObject* o = SceneObject::Find(path)) return o;
   const auto slash = path.find('/');
   if (slash == std::string_view::npos) return nullptr;
   const std::string_view head = path.substr(0, slash);
   const std::string_view rest = path.substr(slash + 1);
+  if (rest.empty()) return nullptr;
   std::function<SceneObject*(SceneObject*)> search = [&](SceneObject* o) -> SceneObject* {
     if (!o->activeInHierarchy()) return nullptr;
     if (o->name() == head) {
-      Transform* t = o->transform()->Find(rest);
-      if (t != nullptr && t->sceneObject()->activeInHierarchy()) return t->sceneObject();
+      SceneObject* hit = FindByPath(o, rest);
+      if (hit != nullptr && hit->activeInHierarchy()) return hit;
     }
     for (const auto& child : o->children())
       if (auto* hit = search(child.get())) return hit;
@@ -617,7 +619,7 @@ bool EventSystem::ScreenCentreOf(const SceneObject* o, Vector2& screenPoint) {
 
 TapResult EventSystem::TapPath(std::string_view path) {
   TapResult result;
-  SceneObject* target = FindByPath(path);
+  SceneObject* target = FindActiveAt(path);
   if (target == nullptr) {
     result.error = "no active object at '" + std::string(path) + "'";
     Debug::LogWarning("TapPath: " + result.error);

@@ -174,7 +174,7 @@ TEST(ProgressTables, AutoPlayStatesRunKnownActions) {
       "ClickUIItemExpression", "RandomClickUIItemExpression", "RandomClickUIChildItemExpression",
       "RandomClickUICompChildItemExpression", "CheckIsCanEnterDJFuben", "CheckIsCanEnterFLFuben",
       "CheckIsCanEnterGFFuben", "CheckIsCanEnterZFFuben", "DelayExpression", "RandomDoNextExpression",
-      "ClickUIPanelExpression", "OpenUIViewExpression", "ToStrongExpression", "RandomAchieveExpression",
+      "ClickUIPanelExpression", "OpenUIViewExpression", "CloseUIViewExpression", "ToStrongExpression", "RandomAchieveExpression",
       "RepetitionExpression", "SequenceExpression"};
   for (const auto& e : t.Expression().DataList()) EXPECT_TRUE(kinds.count(e->TypeName())) << e->ID();
   for (const auto& state : t.GameRunState().DataList()) {

@@ -31,6 +31,10 @@ class RecordingSurface : public AutoTest::Surface {
     opens.push_back(view);
     return opensTake;
   }
+  bool Close(const std::string& view) override {
+    closes.push_back(view);
+    return closesTake;
+  }
   std::vector<std::string> Children(const std::string& screen, const std::string& path, bool withButton) override {
     return (withButton ? buttons : children)[screen + ":" + path];
   }
@@ -39,6 +43,8 @@ class RecordingSurface : public AutoTest::Surface {
   std::vector<std::string> clicks;
   std::vector<std::string> opens;
   bool opensTake = true;
+  std::vector<std::string> closes;
+  bool closesTake = true;
   std::map<std::string, std::vector<std::string>> children, buttons;
   std::string top;  // "" : the surface cannot tell
   bool clicksTake = true;
@@ -285,6 +291,24 @@ TEST_F(AutoTestRules, ADirectOpeningDrawsItsViewsLikeCardsAndCountsAsProgressOnl
   surface->opensTake = false;
   tester->SetStuckSeconds(1);
   Frames(60);
+  EXPECT_NE(tester->Stuck().find("S: no live button took"), std::string::npos) << tester->Stuck();
+}
+
+// A direct closing closes the state's own screen, and is progress only
+// when something closed.
+TEST_F(AutoTestRules, ADirectClosingClosesTheStatesOwnScreen) {
+  Action(1, "CloseUIViewExpression", {}, {});
+  State(1, "S", 1, true, {1});
+  surface->open = {"S"};
+  surface->top = "S";
+  Begin();
+  Frames(4);  // the entry frame, then three closings
+  EXPECT_EQ(surface->closes, (std::vector<std::string>{"S", "S", "S"}));
+  EXPECT_EQ(tester->Clicks(), 3);
+  surface->closesTake = false;
+  tester->SetStuckSeconds(1);
+  Frames(60);
+  EXPECT_EQ(tester->Clicks(), 3);
   EXPECT_NE(tester->Stuck().find("S: no live button took"), std::string::npos) << tester->Stuck();
 }
 

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/guide/AutoTest.h"
 #include "game/guide/DirectOpen.h"
 #include "game/guide/GuideRegistration.h"
+#include "game/core/architecture/QXArchitecture.h"
+#include "game/systems/soul/GeneralSoulModel.h"
 #include "game/views/chapter/ChapterSelectView.h"
 #include "game/views/finish/FinishView.h"
 #include "game/views/finish/TimeLapseView.h"
@@ -104,16 +107,27 @@ TEST_F(MainRoadTest, TheTopScreensButtonsAreListedWithRectanglesATapAtTheirCentr
 }
 
 // Each view the tester opens directly opens and comes to the top over the
-// hub; a popup that closes on a tap beside its panel closes when the tester
-// clicks its mask, whose centre lies under the panel.
+// hub, except those opened from a screen of their own or from a life's
+// state, which open nothing there; a popup that closes on a tap beside its
+// panel closes when the tester clicks its mask, whose centre lies under the
+// panel.
 TEST_F(MainRoadTest, TheDirectlyOpenedViewsOpenAndAMaskedPopupClosesOnItsMask) {
   enableGuide = false;  // no tutorial step over the screens
   Start();
   ASSERT_NE(WaitFor<View::MainCityView>(), nullptr);
   SceneSurface surface;
   EXPECT_FALSE(surface.Open("NoSuchView"));
+  // The plot shop's give-up, the level-up screen's decomposition and tips,
+  // the realm's tribulation and the top-up pack's payment.
+  const std::set<std::string> notOverTheHub{"ConfirmGiveUpView", "SoulExchangeView", "SoulUpTipsView", "RobberyEventView",
+                                            "PayGenQRCodeView"};
   for (const std::string& name : DirectlyOpenedViews()) {
-    ASSERT_TRUE(surface.Open(name)) << name;
+    if (!surface.Open(name)) {
+      EXPECT_TRUE(notOverTheHub.contains(name)) << name << " does not open over the hub";
+      Pump(2);
+      EXPECT_FALSE(surface.IsOpen(name)) << name;
+      continue;
+    }
     for (int i = 0; i < 120 && surface.TopScreen() != name; ++i) Pump();
     EXPECT_EQ(surface.TopScreen(), name);
     EXPECT_TRUE(surface.IsOpen(name)) << name;
@@ -128,6 +142,44 @@ TEST_F(MainRoadTest, TheDirectlyOpenedViewsOpenAndAMaskedPopupClosesOnItsMask) {
   for (int i = 0; i < 120 && surface.IsOpen("TreasureBagView"); ++i) Pump();
   EXPECT_FALSE(surface.IsOpen("TreasureBagView"));
   EXPECT_EQ(surface.TopScreen(), "MainCityView");
+}
+
+// Over the soul level-up screen the tester opens its soul's decomposition,
+// and a level-up: the pieces the next level needs are given, the level
+// rises by one and the tips open once the effect has played. A screen is
+// closed directly only when one is open.
+TEST_F(MainRoadTest, OverTheLevelUpScreenTheTesterOpensTheDecompositionAndALevelUpsTips) {
+  enableGuide = false;  // no tutorial step over the bag
+  Start();
+  ASSERT_NE(WaitFor<View::MainCityView>(), nullptr);
+  SceneSurface surface;
+  EXPECT_FALSE(surface.Close("SoulExchangeView"));
+  EXPECT_FALSE(surface.Close("NoSuchView"));
+  ASSERT_TRUE(surface.Open("GeneralSoulBagView"));
+  ASSERT_NE(WaitFor<View::GeneralSoulBagView>(), nullptr);
+  Pump(30);
+  const auto rows = surface.Children("GeneralSoulBagView", "Scroll/Viewport/Content", true);
+  ASSERT_FALSE(rows.empty());
+  ASSERT_TRUE(surface.Click("GeneralSoulBagView", "Scroll/Viewport/Content/" + rows[0] + "/Cell(Clone)/bg"));
+  auto screen = WaitFor<View::SoulUpLevelView>();
+  ASSERT_NE(screen, nullptr);
+  const std::int32_t soul = screen->Param()->Data.SoulID;
+  auto* souls = QXArchitecture::Interface().GetModel<GeneralSoulModel>();
+  ASSERT_NE(souls, nullptr);
+  const std::int32_t level = souls->getSoulLevel(soul);
+  const auto top = [&](const std::string& name, int frames) {
+    for (int i = 0; i < frames && surface.TopScreen() != name; ++i) Pump();
+    return surface.TopScreen() == name;
+  };
+
+  ASSERT_TRUE(surface.Open("SoulExchangeView"));
+  ASSERT_TRUE(top("SoulExchangeView", 120));
+  EXPECT_TRUE(surface.Close("SoulExchangeView"));
+  ASSERT_TRUE(top("SoulUpLevelView", 120));
+
+  ASSERT_TRUE(surface.Open("SoulUpTipsView"));
+  EXPECT_EQ(souls->getSoulLevel(soul), level + 1);
+  EXPECT_TRUE(top("SoulUpTipsView", 900)) << "the tips after the effect";
 }
 
 // Children that share a name (a list's rows and cells) are named by their

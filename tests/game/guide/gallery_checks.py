@@ -33,19 +33,9 @@ UNREACHED = {
 
 # Views with rows that the tour still cannot bring up, and why (said when
 # they are not shown; the rows are there for the day a screen opens them).
+# None today: a screen no tap reaches is opened directly by the tester
+# (game/guide/DirectOpen.h).
 ROWS_UNREACHED = {
-    "CharacterSelectView": "no screen of this build opens it, and a tap on it sets up a life, so the tester does not open it",
-    "SelectPlaceView": "opened only from CharacterSelectView",
-    "MapSelectView": "no screen of this build opens it, and its maps are locked for good",
-    "SelectDiffView": "no screen of this build opens it, and its showing clears the souls' attributes, so the tester does not open it",
-    "SkipAdConsumeView": "no screen of this build opens it",
-    "PayGenQRCodeView": "the payment's QR code, shown only for a real purchase",
-    "LimitedMallView": "the store's limited tab, off in this build",
-    "RobberyEventView": "a tribulation's popup on the play screen, which the first lives' plots do not reach",
-    "ConfirmGiveUpView": "the give-up confirmation of a plot popup, which the rows do not ask for",
-    "BattleStepView": "opened by a hurt line of the play screen, which the rows do not tap",
-    "SoulUpTipsView": "opened by a soul's level-up, which needs pieces the first lives seldom hold",
-    "SoulExchangeView": "the decomposition of a soul at the top level, which the first lives do not reach",
 }
 
 

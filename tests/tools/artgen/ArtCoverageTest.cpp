@@ -1,6 +1,7 @@
 // The art a screen can ask for exists: every "Atlas/Sprite" of a view
 // template or scene (the splash's title art among them), every resource field of the tables and every skeletal figure has
-// its entry in the catalogue, drawn by artgen and committed with the content.
+// its entry in the catalogue, drawn by artgen and committed with the content;
+// and artgen run over the content gives back the committed art.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -215,6 +216,33 @@ void ExpectEverythingNamedIsHeld(const Named& named, const Held& held, const std
   }
 }
 
+// artgen run once over a copy of the content's sources (templates, scenes,
+// tables and the catalogue), for the tests that read what it wrote.
+const fs::path& ArtgenOutput() {
+  static ZelTest::TempDir dir("artgen");
+  static const bool ran = [] {
+    const fs::path content = CONTENT_DIR;
+    fs::copy(content / "config", dir.Path() / "config", fs::copy_options::recursive);
+    fs::copy(content / "ui", dir.Path() / "ui", fs::copy_options::recursive);
+    fs::copy(content / "scenes", dir.Path() / "scenes", fs::copy_options::recursive);
+    fs::copy_file(content / "catalogue.json", dir.Path() / "catalogue.json");
+    const auto run = ZelTest::RunCommand("'" ARTGEN_TOOL "' '" + dir.Path().string() + "' 2>&1");
+    EXPECT_EQ(run.code, 0) << run.out;
+    return run.code == 0;
+  }();
+  EXPECT_TRUE(ran) << "artgen failed over the content";
+  return dir.Path();
+}
+
+// The files below a folder, as paths relative to it.
+std::set<std::string> FilesBelow(const fs::path& folder) {
+  std::set<std::string> out;
+  if (!fs::is_directory(folder)) return out;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) out.insert(fs::relative(entry.path(), folder).generic_string());
+  return out;
+}
+
 TEST(ArtCoverage, ArtgenDrawsEverythingTheContentNamesAndTheContentHoldsIt) {
   const fs::path content = CONTENT_DIR;
   const Named named = WhatTheContentNames(content);
@@ -224,18 +252,55 @@ TEST(ArtCoverage, ArtgenDrawsEverythingTheContentNamesAndTheContentHoldsIt) {
   EXPECT_GT(named.figures.size(), 5u);
   EXPECT_TRUE(named.sprites.count("SplashAtlas/Title"));  // the splash scene's
 
-  // artgen on a copy of the content's sources.
-  ZelTest::TempDir dir("artgen");
-  fs::copy(content / "config", dir.Path() / "config", fs::copy_options::recursive);
-  fs::copy(content / "ui", dir.Path() / "ui", fs::copy_options::recursive);
-  fs::copy(content / "scenes", dir.Path() / "scenes", fs::copy_options::recursive);
-  fs::copy_file(content / "catalogue.json", dir.Path() / "catalogue.json");
-  const auto run = ZelTest::RunCommand("'" ARTGEN_TOOL "' '" + dir.Path().string() + "' 2>&1");
-  ASSERT_EQ(run.code, 0) << run.out;
-  ExpectEverythingNamedIsHeld(named, WhatTheContentHolds(dir.Path()), "artgen's output");
+  ExpectEverythingNamedIsHeld(named, WhatTheContentHolds(ArtgenOutput()), "artgen's output");
 
   // The committed content: a screen that names a new sprite runs artgen.
   ExpectEverythingNamedIsHeld(named, WhatTheContentHolds(content), "content/ (run build/bin/artgen content)");
+}
+
+// Running artgen over the content gives back what is committed: the same
+// catalogue, the same atlases (sprite names, rects and borders, image
+// sizes) and the same figures, and no atlas or figure file that artgen does
+// not write. Art added by hand, or a rule of artgen lost in a merge, shows
+// here as the file or entry that the next run of artgen would change or drop.
+TEST(ArtCoverage, ArtgenReproducesTheCommittedArt) {
+  const fs::path content = CONTENT_DIR;
+  const fs::path& made = ArtgenOutput();
+  const std::string rerun = " (run build/bin/artgen content, or teach artgen to make it)";
+
+  const Json committedCatalogue = Read(content / "catalogue.json"), madeCatalogue = Read(made / "catalogue.json");
+  ASSERT_TRUE(committedCatalogue.is_object());
+  ASSERT_TRUE(madeCatalogue.is_object());
+  std::map<std::string, Json> committedEntries, madeEntries;
+  for (const Json& e : committedCatalogue.value("entries", Json::array())) committedEntries[e.value("key", "")] = e;
+  for (const Json& e : madeCatalogue.value("entries", Json::array())) madeEntries[e.value("key", "")] = e;
+  for (const auto& [key, e] : committedEntries) {
+    const auto it = madeEntries.find(key);
+    if (it == madeEntries.end()) {
+      ADD_FAILURE() << "artgen drops the catalogue entry " << e.dump() << rerun;
+    } else {
+      EXPECT_EQ(it->second, e) << "artgen changes the catalogue entry " << key << rerun;
+    }
+  }
+  for (const auto& [key, e] : madeEntries)
+    EXPECT_TRUE(committedEntries.count(key)) << "artgen adds the catalogue entry " << e.dump() << rerun;
+
+  for (const char* folder : {"atlases", "skeletons"}) {
+    const std::set<std::string> committed = FilesBelow(content / folder), written = FilesBelow(made / folder);
+    EXPECT_GT(written.size(), 5u) << folder;
+    for (const std::string& f : committed)
+      EXPECT_TRUE(written.count(f)) << "artgen does not make " << folder << "/" << f << rerun;
+    for (const std::string& f : written) {
+      if (!committed.count(f)) {
+        ADD_FAILURE() << "artgen makes " << folder << "/" << f << ", which is not committed" << rerun;
+        continue;
+      }
+      // The pictures themselves are drawn with the machine's font; their
+      // layout is in the atlas's JSON, which names the image's size.
+      if (fs::path(f).extension() != ".json") continue;
+      EXPECT_EQ(Read(made / folder / f), Read(content / folder / f)) << folder << "/" << f << " differs" << rerun;
+    }
+  }
 }
 
 TEST(ArtCoverage, ArtgenKeepsTheCatalogueAndRefusesBadCalls) {

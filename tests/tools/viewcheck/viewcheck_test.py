@@ -21,7 +21,7 @@ class TipsViewController : public ComponentOf<TipsViewController, UIController> 
   Engine::Ref<Engine::Button> CloseBtn;
   Engine::Ref<Engine::Text> Title;
 };
-class TipsView : public ZEL::Core::UI::UIView {
+class TipsView : public ZEL::Core::UI::ViewOf<TipsViewController> {
   void OnCreate() override;
 };
 """
@@ -46,6 +46,11 @@ GOOD = {
     "game/views/tips/TipsView.cpp": VIEW_CPP,
     "tests/game/views/tips/TipsViewTest.cpp": '#include "game/views/tips/OtherView.h"\nauto v = Open<TipsView>();\n',
     "content/config/auto_gamerunstate.json": json.dumps([{"ID": 1, "BindUIName": "TipsView"}]),
+    # A screen of play/ (opened by type from other groups) and a helper of its own.
+    "game/views/play/PlayView.h": "class PlayView : public ZEL::Core::UI::ViewOf<PlayViewController> {};\n",
+    "game/views/play/PlayHelpers.h": "inline int Life() { return 1; }\n",
+    "game/views/play/PlayView.cpp": '#include "game/views/play/PlayHelpers.h"\n#include "game/views/play/PlayView.h"\n',
+    "game/views/tips/TipsOpen.cpp": '#include "game/views/play/PlayView.h"\n',
 }
 
 SECOND_VIEW = "class MoreTipsView : public TipsView {};\n"
@@ -72,6 +77,16 @@ BAD = [
      "by-name: a view reached by its name"),
     ("two views in one header", {"game/views/tips/TipsView.h": VIEW_H + SECOND_VIEW},
      "game/views/tips/TipsView.h: one-view: 2 views in one header (TipsView, MoreTipsView)"),
+    ("a view on UIView itself", {"game/views/tips/TipsView.h": VIEW_H.replace("ViewOf<TipsViewController>", "UIView")},
+     "game/views/tips/TipsView.h:10: skeleton: TipsView derives from UIView itself; stand it on ViewOf"),
+    ("its controller cast again", {"game/views/tips/TipsView.cpp": VIEW_CPP.replace(
+        "OnClick(_controller->CloseBtn,", "auto* c = ControllerAs<TipsViewController>(); OnClick(c->CloseBtn,")},
+     "game/views/tips/TipsView.cpp:12: skeleton: a ControllerAs/ParamAs cast"),
+    ("its parameter cast again", {"game/views/tips/TipsView.cpp": VIEW_CPP.replace(
+        "UIManager::Instance()->OpenView<OtherView>(nullptr);", "_param = ParamAs<TipsViewParam>();")},
+     "game/views/tips/TipsView.cpp:13: skeleton: a ControllerAs/ParamAs cast"),
+    ("a helper of play/ included elsewhere", {"game/views/tips/TipsOpen.cpp": '#include "game/views/play/PlayHelpers.h"\n'},
+     "game/views/tips/TipsOpen.cpp:1: play-helpers: includes game/views/play/PlayHelpers.h, a helper of play/"),
     ("a view without a behaviour test", {"tests/game/views/tips/TipsViewTest.cpp": '#include "game/views/tips/TipsView.h"\n'},
      "game/views/tips/TipsView.cpp:15: tested: the view TipsView has no behaviour test"),
     ("a view without a tester state", {"content/config/auto_gamerunstate.json": json.dumps([{"ID": 1, "BindUIName": "X"}])},

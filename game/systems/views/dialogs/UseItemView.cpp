@@ -16,16 +16,13 @@ namespace App::Runtime::View {
 
 using Engine::IsNull;
 using ZEL::Core::Extensions::StringExtension;
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 void UseItemView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<UseItemViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->buttonClose, *this, &UseItemView::OnButtonCloseClick);
   OnClick(c->buttonSure, *this, &UseItemView::OnButtonSureClick);
 }
@@ -47,8 +44,8 @@ Engine::Task<void> UseItemView::ShowAsync(ZEL::Core::UI::ShowingToken showing) {
   {
     auto view = current();
     if (view == nullptr) co_return;
-    param = view->ParamAs<UseItemViewParam>();
-    UseItemViewController* c = view->_controller.Get();
+    param = view->Param();
+    UseItemViewController* c = view->Elements();
     if (param != nullptr && c != nullptr) {
       if (!IsNull(c->textTitle)) c->textTitle->SetText(param->Title);
       if (!IsNull(c->textContent)) c->textContent->SetText(param->Content);
@@ -62,18 +59,18 @@ Engine::Task<void> UseItemView::ShowAsync(ZEL::Core::UI::ShowingToken showing) {
   if (row != nullptr) {
     if (!StringExtension::IsNullOrEmptyOrWhiteSpace(row->AltasName())) {
       auto view = current();
-      UseItemViewController* c = view ? view->_controller.Get() : nullptr;
+      UseItemViewController* c = view ? view->Elements() : nullptr;
       if (c != nullptr && !IsNull(c->icon)) co_await LoadSpriteHelper::LoadSpriteByRes(c->icon.Get(), row->AltasName(), row->Icon());
     }
     auto frame = co_await LoadSpriteHelper::LoadItemBGByQuality(row->Quality(), LoadSpriteHelper::Bgtype::Type1);
     auto view = current();
     if (view == nullptr) co_return;
-    if (UseItemViewController* c = view->_controller.Get(); c != nullptr && !IsNull(c->Quality))
+    if (UseItemViewController* c = view->Elements(); c != nullptr && !IsNull(c->Quality))
       LoadSpriteHelper::LoadSpriteByRes(c->Quality.Get(), frame);
   }
   auto view = current();
   if (view == nullptr) co_return;
-  if (UseItemViewController* c = view->_controller.Get(); c != nullptr && !IsNull(c->textNum)) {
+  if (UseItemViewController* c = view->Elements(); c != nullptr && !IsNull(c->textNum)) {
     const Item* held = itemId != 0 ? ItemHelper::GetItem(itemId) : nullptr;
     c->textNum->SetText(std::string(kHeldFormat) + std::to_string(held != nullptr ? held->LeftNum() : 0));
   }

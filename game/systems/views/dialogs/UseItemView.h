@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/seams/ViewParams.h"
 #include "platform/tasks/Task.h"
@@ -44,7 +44,7 @@ class UseItemViewController : public Engine::ComponentOf<UseItemViewController, 
   Engine::Ref<Engine::Text> textNum;
 };
 
-class UseItemView : public ZEL::Core::UI::UIView {
+class UseItemView : public ZEL::Core::UI::ViewOf<UseItemViewController, UseItemViewParam> {
  public:
   static constexpr const char* kHeldFormat = "拥有:";
 
@@ -64,7 +64,6 @@ class UseItemView : public ZEL::Core::UI::UIView {
  private:
   static Engine::Task<void> ShowAsync(ZEL::Core::UI::ShowingToken showing);
 
-  Engine::Ref<UseItemViewController> _controller;
   std::function<void()> actionCancel;
   std::function<void()> actionSure;
   bool _isShowOK = false;

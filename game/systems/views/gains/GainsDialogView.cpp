@@ -40,19 +40,18 @@ std::shared_ptr<std::vector<ItemGainsData>> GainsDialogView::BuildRows(const Gai
 
 void GainsDialogView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<GainsDialogViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   ZEL::Core::UI::OnClick(c->sureButton, *this, &GainsDialogView::OnClickSure);
 }
 
 void GainsDialogView::OnShow() {
   UIView::OnShow();
-  auto param = ParamAs<GainsDialogViewParam>();
+  auto param = Param();
   const GainsDialogViewParam none;
   _callBack = param != nullptr ? param->CallBack : nullptr;
   _rows = BuildRows(param != nullptr ? *param : none);
-  if (auto* c = _controller.Get(); c != nullptr && !IsNull(c->itemGainsScrollView)) c->itemGainsScrollView->SetItems(_rows);
+  if (auto* c = Elements(); c != nullptr && !IsNull(c->itemGainsScrollView)) c->itemGainsScrollView->SetItems(_rows);
 }
 
 void GainsDialogView::OnClose() {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/core/seams/ViewParams.h"
 #include "game/systems/views/gains/ItemGainsData.h"
 #include "game/systems/views/gains/ItemGainsScrollView.h"
@@ -39,7 +39,7 @@ class GainsDialogViewController
   Engine::Ref<Engine::Button> sureButton;
 };
 
-class GainsDialogView : public ZEL::Core::UI::UIView {
+class GainsDialogView : public ZEL::Core::UI::ViewOf<GainsDialogViewController, GainsDialogViewParam> {
  public:
   bool IsSingleton() const override { return false; }
   // The dialog is never single-instance.
@@ -59,7 +59,6 @@ class GainsDialogView : public ZEL::Core::UI::UIView {
  private:
   void OnClickSure() { Close(); }
 
-  Engine::Ref<GainsDialogViewController> _controller;
   std::shared_ptr<std::vector<ItemGainsData>> _rows;
   std::function<void()> _callBack;
 };

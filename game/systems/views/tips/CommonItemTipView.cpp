@@ -29,9 +29,8 @@ void SetVisible(const Engine::Ref<Engine::Component>& c, bool visible) {
 
 void CommonItemTipView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<CommonItemTipViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   if (!IsNull(c->Bg))
     if (auto* rect = c->Bg->sceneObject()->GetComponent<Engine::RectTransform>())
       _bgHeight = RectTransformExtension::GetHeight(rect);
@@ -39,15 +38,14 @@ void CommonItemTipView::OnCreate() {
 
 void CommonItemTipView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<CommonItemTipViewParam>();
-  CommonItemTipViewController* c = _controller.Get();
+  CommonItemTipViewController* c = Elements();
   ++_version;  // an earlier fill stops at its next step
-  if (_param == nullptr || c == nullptr) return;
+  if (Param() == nullptr || c == nullptr) return;
   if (!IsNull(c->mainPanel)) {
-    c->mainPanel->SetLocalPosition(_param->pos);
+    c->mainPanel->SetLocalPosition(Param()->pos);
     c->mainPanel->sceneObject()->SetActive(false);
   }
-  if (ItemHelper::GetItem(_param->ItemId) == nullptr && ItemHelper::GetItemCfg(_param->ItemId) == nullptr) return;
+  if (ItemHelper::GetItem(Param()->ItemId) == nullptr && ItemHelper::GetItemCfg(Param()->ItemId) == nullptr) return;
   RefreshUI();
 }
 
@@ -65,13 +63,13 @@ Engine::Task<void> CommonItemTipView::Fill(std::weak_ptr<CommonItemTipView> self
   auto current = [&self, version]() -> CommonItemTipViewController* {
     auto view = self.lock();
     if (view == nullptr || view->_version != version) return nullptr;
-    return view->_controller.Get();
+    return view->Elements();
   };
   std::int32_t itemId = 0;
   {
     auto view = self.lock();
-    if (view == nullptr || view->_param == nullptr) co_return;
-    itemId = view->_param->ItemId;
+    if (view == nullptr || view->Param() == nullptr) co_return;
+    itemId = view->Param()->ItemId;
   }
   const ItemHelper::ItemCfg* row = ItemHelper::GetItemCfg(itemId);
   if (row == nullptr) {

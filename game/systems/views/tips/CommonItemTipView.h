@@ -21,7 +21,7 @@
 
 #include "framework/architecture/Roles.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/math/Math.h"
 #include "platform/core/Ref.h"
@@ -57,7 +57,7 @@ class CommonItemTipViewController
   Engine::Ref<Engine::Image> Bg;
 };
 
-class CommonItemTipView : public ZEL::Core::UI::UIView {
+class CommonItemTipView : public ZEL::Core::UI::ViewOf<CommonItemTipViewController, CommonItemTipViewParam> {
  public:
   // The description's height the template's backdrop fits, and the
   // backdrop's height at that description.
@@ -78,8 +78,6 @@ class CommonItemTipView : public ZEL::Core::UI::UIView {
  private:
   static Engine::Task<void> Fill(std::weak_ptr<CommonItemTipView> self, std::uint64_t version);
 
-  Engine::Ref<CommonItemTipViewController> _controller;
-  std::shared_ptr<CommonItemTipViewParam> _param;
   std::uint64_t _version = 0;
   // The backdrop's height in the template.
   float _bgHeight = 0.0f;

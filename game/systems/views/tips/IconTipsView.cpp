@@ -14,7 +14,6 @@ namespace App::Runtime::View {
 using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using Engine::IsNull;
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::Extensions::ColorExtension;
 using ZEL::Core::Extensions::RichTextExtension;
 
@@ -30,17 +29,15 @@ bool IconTipsView::GradientOf(int quality, std::pair<std::string, std::string>& 
 
 void IconTipsView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<IconTipsViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->CloseBtn, *this, &IconTipsView::OnClickCloseBtn);
 }
 
 void IconTipsView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<IconTipsViewParam>();
-  if (_param == nullptr) return;
-  if (IconTipsViewController* c = _controller.Get()) {
+  if (Param() == nullptr) return;
+  if (IconTipsViewController* c = Elements()) {
     if (!IsNull(c->Icon)) c->Icon->sceneObject()->SetActive(false);
     if (!IsNull(c->Gradient)) c->Gradient->SetEnabled(false);
   }
@@ -48,8 +45,8 @@ void IconTipsView::OnShow() {
 }
 
 void IconTipsView::RefreshUI() {
-  if (_param == nullptr) return;
-  _fill = Fill(Showing(), _param->Id);
+  if (Param() == nullptr) return;
+  _fill = Fill(Showing(), Param()->Id);
   // Errors are logged; the view keeps its own handle for those who wait.
   Engine::Task<void> running = _fill;
   running.Forget();
@@ -61,7 +58,7 @@ Engine::Task<void> IconTipsView::Fill(ZEL::Core::UI::ShowingToken showing, std::
   auto sprite = co_await ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>("Da_" + std::to_string(row->ID()));
   auto view = showing.Lock<IconTipsView>();
   if (view == nullptr) co_return;
-  IconTipsViewController* c = view->_controller.Get();
+  IconTipsViewController* c = view->Elements();
   if (c == nullptr) co_return;
   if (!IsNull(c->Icon)) {
     LoadSpriteHelper::LoadSpriteByRes(c->Icon.Get(), sprite);

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/views/widgets/UIGradient.h"
 #include "platform/core/Ref.h"
@@ -42,7 +42,7 @@ class IconTipsViewController : public Engine::ComponentOf<IconTipsViewController
   Engine::Ref<UIGradient> Gradient;
 };
 
-class IconTipsView : public ZEL::Core::UI::UIView {
+class IconTipsView : public ZEL::Core::UI::ViewOf<IconTipsViewController, IconTipsViewParam> {
  public:
   // The gradient of a quality 1 to 4 (B to SS): first and second colour;
   // false for any other quality.
@@ -61,8 +61,6 @@ class IconTipsView : public ZEL::Core::UI::UIView {
  private:
   static Engine::Task<void> Fill(ZEL::Core::UI::ShowingToken showing, std::int32_t id);
 
-  Engine::Ref<IconTipsViewController> _controller;
-  std::shared_ptr<IconTipsViewParam> _param;
   Engine::Task<void> _fill;
 };
 

@@ -105,10 +105,10 @@ TEST_F(PartnerViewTest, HoldingAGiftGivesThemOneByOneAndAnExhaustedGiftLeavesThe
   GiftItemHolder* comb = CardOf(kComb);
   ASSERT_NE(comb, nullptr);
   EXPECT_TRUE(comb->doubleTag->activeSelf());
-  EXPECT_EQ(TextOf(comb->giftFavorability), "+10") << "shown without the doubling";
+  EXPECT_EQ(TextOf(comb->value), "+10") << "shown without the doubling";
 
   // A tap gives one (doubled: +20).
-  comb->buttonHelper->_button2->onClick().Invoke();
+  comb->buttonHelper->longPress->onClick().Invoke();
   Pump(1);
   EXPECT_EQ(Held(kComb), 4);
   EXPECT_EQ(model->partnerFavorability[1001], 20);
@@ -119,7 +119,7 @@ TEST_F(PartnerViewTest, HoldingAGiftGivesThemOneByOneAndAnExhaustedGiftLeavesThe
   EXPECT_EQ(*recorded, 4);
 
   // A hold: none before 0.6 s, then at most one a frame, at least 0.1 s apart.
-  auto* press = comb->buttonHelper->_button2.Get();
+  auto* press = comb->buttonHelper->longPress.Get();
   ZelTest::PressDown(press);
   int most = 0, given = 0, lastFrame = -100, closest = 1000;
   for (int f = 0; f < 120 && Held(kComb) > 0; ++f) {
@@ -154,7 +154,7 @@ TEST_F(PartnerViewTest, AStageReachedPlaysItsEffectAndLineAndAFullHeroineRefuses
   view->RefreshPartnerFavorability(1001);
   GiftItemHolder* lamp = CardOf(kLamp);
   ASSERT_NE(lamp, nullptr);
-  lamp->buttonHelper->_button2->onClick().Invoke();
+  lamp->buttonHelper->longPress->onClick().Invoke();
   Pump(1);
   EXPECT_EQ(model->GetCurPartnerStageByPartnerID(1001), 1);
   ASSERT_TRUE(c->loveEffectBig->sceneObject()->activeSelf());
@@ -174,7 +174,7 @@ TEST_F(PartnerViewTest, AStageReachedPlaysItsEffectAndLineAndAFullHeroineRefuses
   view->RefreshPartnerFavorability(1001);
   EXPECT_EQ(TextOf(c->favorabilityText), "已满级");
   const std::int32_t held = Held(kLamp);
-  CardOf(kLamp)->buttonHelper->_button2->onClick().Invoke();
+  CardOf(kLamp)->buttonHelper->longPress->onClick().Invoke();
   Pump(1);
   EXPECT_EQ(Held(kLamp), held);
   EXPECT_EQ(Toasts().back(), PartnerView::kFull);

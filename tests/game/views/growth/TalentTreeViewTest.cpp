@@ -88,7 +88,7 @@ class TalentTreeTest : public GameTest::ScreenFixture {
   }
   TalentElixirHolder* GoodsCellOf(std::int32_t id) {
     for (TalentElixirHolder* h : c->elixirScrollView->Shown())
-      if (h->elixirButton && h->elixirButton->itemID == id) return h;
+      if (h->buttonHelper && h->buttonHelper->itemID == id) return h;
     return nullptr;
   }
   static std::string TextOf(const Engine::Ref<Engine::Text>& t) { return t ? t->text() : std::string("<none>"); }
@@ -238,18 +238,18 @@ TEST_F(TalentTreeTest, HoldingAnExchangeButtonExchangesAtMostOnceAFrameAndTheRel
   Tap(c->goodsBtn);
   TalentElixirHolder* cell = GoodsCellOf(kGFPage);
   ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(TextOf(cell->elixirExp), "+10");
+  EXPECT_EQ(TextOf(cell->value), "+10");
   EXPECT_EQ(view->TalentElixirButtons().size(), 1u);
 
   // A tap: one unit.
-  auto* press = cell->elixirButton->_button2.Get();
+  auto* press = cell->buttonHelper->longPress.Get();
   ZelTest::PressDown(press);
   Pump(2);
   ZelTest::PressUp(press);
   Pump(2);
   EXPECT_EQ(Held(kGFPage), 199);
   EXPECT_EQ(Held(kGFExp), exp0 + 10);
-  EXPECT_EQ(TextOf(cell->elixirNum), "199");
+  EXPECT_EQ(TextOf(cell->count), "199");
 
   // A hold of 1.6 s at 60 frames a second: nothing before 0.6 s, then one
   // each time more than 0.05 s passed, never two in a frame.
@@ -286,7 +286,7 @@ TEST_F(TalentTreeTest, AnItemUsedUpLeavesThePanelAndOneKeyExchangesEverything) {
   Tap(c->goodsBtn);
   TalentElixirHolder* cell = GoodsCellOf(kGFPage);
   ASSERT_NE(cell, nullptr);
-  cell->elixirButton->_button2->onClick().Invoke();
+  cell->buttonHelper->longPress->onClick().Invoke();
   Pump(2);
   EXPECT_EQ(ItemHelper::GetItem(kGFPage), nullptr);
   EXPECT_TRUE(c->elixirScrollView->Data().empty());

@@ -163,13 +163,13 @@ TEST_F(VitalSpiritTest, ElixirsTapAndHoldAddExperienceSaveTheirCountsAndLeaveWhe
   // A tap uses one, the particle flies from the button along its curve.
   ElixirHolder* large = CellOf(kLarge);
   ASSERT_NE(large, nullptr);
-  EXPECT_EQ(TextOf(large->elixirExp), "+12000");
+  EXPECT_EQ(TextOf(large->value), "+12000");
   const std::int32_t levelBefore = model->Level;
   large->buttonHelper->longPress->onClick().Invoke();
   Pump(1);
   EXPECT_EQ(Held(kLarge), 99);
   EXPECT_GT(model->Level, levelBefore);
-  EXPECT_EQ(TextOf(large->elixirNum), "99");
+  EXPECT_EQ(TextOf(large->count), "99");
   ASSERT_FALSE(view->Emitters().empty());
   Engine::UIParticles* spirit = view->Emitters().front().Get();
   EXPECT_EQ(spirit->flying(), 1);

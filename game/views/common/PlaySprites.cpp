@@ -1,4 +1,4 @@
-#include "game/views/play/PlaySprites.h"
+#include "game/views/common/PlaySprites.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the detail and collection screens of souls and equipment share: the
-// rect of an element, the holder of a button row, a text under an element,
-// and the text of the sets a piece belongs to.
+// rect of an element, the holder of a button row and the text of the sets a
+// piece belongs to.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,12 +31,6 @@ Engine::SceneObject* HolderOf(const Engine::Ref<T>& element) {
   if (!element) return nullptr;
   Engine::Transform* parent = element->transform()->parent();
   return parent != nullptr ? parent->sceneObject() : nullptr;
-}
-
-inline Engine::Text* TextUnder(Engine::Component* c, std::string_view path) {
-  if (c == nullptr) return nullptr;
-  Engine::Transform* t = c->transform()->Find(path);
-  return t != nullptr ? t->sceneObject()->GetComponent<Engine::Text>() : nullptr;
 }
 
 struct Sets {
