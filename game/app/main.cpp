@@ -623,8 +623,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The start's first request comes after the pack and the splash: the HTTP
-  // library loads meanwhile, on a thread of its own.
-  if (!sampleView) Engine::PreloadCurl();
+  // library loads meanwhile, on a thread of its own (waited for at the end).
+  const Engine::CurlPreload curlLoading = sampleView ? Engine::CurlPreload() : Engine::PreloadCurl();
   if (const char* url = std::getenv("QX_SERVER_URL"); url != nullptr && *url != '\0') {
     std::printf("game server: %s\n", url);
   }

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -112,11 +111,10 @@ struct Handle {
 
 long CeilMilliseconds(double seconds) { return seconds > 0 ? static_cast<long>(std::ceil(seconds * 1000.0)) : 0L; }
 
-void PreloadCurl() {
+CurlPreload PreloadCurl() {
   // Its start too (the TLS library's): the thread ends once it is done, and
-  // gives back what the start kept for it. Joined at the program's end, when
-  // the load has long been done.
-  static const std::future<void> loading = std::async(std::launch::async, [] { (void)GlobalInit(); });
+  // gives back what the start kept for it.
+  return CurlPreload(std::thread([] { (void)GlobalInit(); }));
 }
 
 void InitCurl() { GlobalInit(); }
