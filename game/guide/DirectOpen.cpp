@@ -18,7 +18,11 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/common/SystemEvents.h"
 #include "game/systems/mall/MallSystem.h"
+#include "game/systems/achieve/AchievementModel.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
+#include "game/systems/views/dialogs/UseItemView.h"
+#include "game/core/helpers/SDKHelper.h"
+#include "game/views/achieve/ActiveAchieveView.h"
 #include "game/views/bag/ItemConsumablesView.h"
 #include "game/views/battle/BattleStepView.h"
 #include "game/views/growth/PromotionResultView.h"
@@ -190,6 +194,37 @@ std::shared_ptr<UIViewParam> OfferContents() {
   return nullptr;
 }
 
+// The ad gate's question whether to spend a skip-ad card instead of an ad,
+// as a box's ad asks it; one card is given first when none is held. Its
+// answers spend nothing here: no ad stands behind it.
+std::shared_ptr<UIViewParam> SkipAdQuestion() {
+  const std::int32_t id = View::SkipAdConsumeView::kSkipAdCardId;
+  Item* card = ItemHelper::GetItem(id);
+  if (card == nullptr || card->LeftNum() <= 0) card = ItemHelper::AddItem(id, 1, true);
+  if (card == nullptr) return nullptr;
+  auto p = std::make_shared<View::UseItemViewParam>();
+  p->Title = std::string(SDKHelper::kUseCardTitle);
+  p->Content = std::string(SDKHelper::kUseCardContent);
+  p->item = card;
+  return p;
+}
+
+// The congratulation of an achievement the player holds (the first row
+// when none is held yet).
+std::shared_ptr<UIViewParam> Congratulation() {
+  const auto& rows = ConfigManager::Tables().Achievement().DataList();
+  if (rows.empty() || rows.front() == nullptr) return nullptr;
+  auto p = std::make_shared<View::ActiveAchieveParam>();
+  p->achieveID = rows.front()->ID();
+  if (auto* model = QXArchitecture::Interface().GetModel<AchievementModel>())
+    for (const auto& row : rows)
+      if (row != nullptr && model->IsUnlocked(row->ID())) {
+        p->achieveID = row->ID();
+        break;
+      }
+  return p;
+}
+
 // On the open level-up screen: the decomposition of its soul, as the
 // decompose button opens it at the top level.
 Opener Decomposition() {
@@ -232,6 +267,7 @@ Opener LevelUp() {
 const std::map<std::string, Opener, std::less<>>& Openers() {
   using namespace View;
   static const std::map<std::string, Opener, std::less<>> openers{
+      {"ActiveAchieveView", With<ActiveAchieveView>(Congratulation)},
       {"BattleStepView", With<BattleStepView>(LastFight)},
       {"CharacterSelectView", Plain<CharacterSelectView>()},
       {"ConfirmGiveUpView", GiveUp()},
@@ -259,6 +295,7 @@ const std::map<std::string, Opener, std::less<>>& Openers() {
          return p;
        })},
       {"TreasureBagView", Plain<TreasureBagView>()},
+      {"UseItemView", With<UseItemView>(SkipAdQuestion)},
       {"WeaponsBagView", Plain<WeaponsBagView>()},
   };
   return openers;

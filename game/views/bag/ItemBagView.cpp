@@ -15,16 +15,12 @@ namespace App::Runtime::View {
 
 using ZEL::Manager::ResManager;
 using Bag = ItemBagSystem::ItemBagType;
+using ViewKit::Life;
 
 namespace {
 
 constexpr const char* kPoints = "JiFen";
 constexpr const char* kGold = "money";
-
-GlobalUserData* Life() {
-  auto* m = UserDataManager::Instance();
-  return m != nullptr ? m->globalUserData.get() : nullptr;
-}
 
 Engine::Task<std::shared_ptr<Engine::Sprite>> TryLoad(std::string atlas, std::string sprite) {
   try {

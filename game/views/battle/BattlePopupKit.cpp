@@ -116,14 +116,6 @@ BattleRoleData RoleData() {
   return battle != nullptr ? battle->roleData : BattleRoleData{};
 }
 
-void SetText(const Engine::Ref<Engine::Text>& text, std::string value) {
-  if (!IsNull(text)) text->SetText(std::move(value));
-}
-
-void SetShown(const Engine::Ref<Engine::SceneObject>& o, bool on) {
-  if (!IsNull(o)) o->SetActive(on);
-}
-
 // Lays the detail box out again after its text changed.
 void Relayout(const Engine::Ref<Engine::SceneObject>& box) {
   if (IsNull(box)) return;

@@ -36,8 +36,6 @@ std::string SpecialLine(const BattleData& data, bool withName);
 namespace BattlePopupKit {
 // The hero's battle figures of the battle under way (none outside one).
 BattleRoleData RoleData();
-void SetText(const Engine::Ref<Engine::Text>& text, std::string value);
-void SetShown(const Engine::Ref<Engine::SceneObject>& o, bool on);
 // Lays the detail box out again after its text changed.
 void Relayout(const Engine::Ref<Engine::SceneObject>& box);
 

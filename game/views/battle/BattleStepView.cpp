@@ -1,8 +1,12 @@
 #include "game/views/battle/BattleStepView.h"
 
+#include "game/views/common/ViewKit.h"
+
 namespace App::Runtime::View {
 
 using namespace BattlePopupKit;
+using ViewKit::SetActive;
+using ViewKit::SetText;
 using AttrType = ::cfg::Role::AttrType;
 
 void BattleStepViewController::Register() {
@@ -42,21 +46,21 @@ void BattleStepView::OnShow() {
   SetText(c->textTZBearHurt, std::to_string(RoleData().tzDefence));
   attrHurtDesc = StaticHelper::GetAttrKeyNameByType(static_cast<AttrType>(d.teshuType));
   SetText(c->textSpeHurt, BattleTexts::SpecialLine(d, true));
-  SetShown(c->objParent, false);
+  SetActive(c->objParent, false);
 }
 
 void BattleStepView::ShowDetail(BattleTexts::Detail detail) {
   BattleStepViewController* c = Elements();
   if (c == nullptr) return;
   static const char* const kTitles[] = {"受到的外伤", "受到的内伤", "受到的属性伤害", "受到的最终伤害"};
-  SetShown(c->objParent, true);
+  SetActive(c->objParent, true);
   SetText(c->txtTitle, kTitles[static_cast<int>(detail)]);
   SetText(c->txtContent, BattleTexts::RoundDetail(detail, Param() != nullptr ? Param()->data : BattleData{}));
   Relayout(c->contentSizeFitter);
 }
 
 void BattleStepView::OnMaskClick() {
-  if (BattleStepViewController* c = Elements()) SetShown(c->objParent, false);
+  if (BattleStepViewController* c = Elements()) SetActive(c->objParent, false);
 }
 
 }  // namespace App::Runtime::View

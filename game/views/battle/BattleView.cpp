@@ -17,6 +17,7 @@
 #include "game/views/battle/BattleHud.h"
 #include "game/views/battle/BattleStepView.h"
 #include "game/views/common/PlaySprites.h"
+#include "game/views/common/ViewKit.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ui/SkeletalFigure.h"
 
@@ -27,6 +28,8 @@ using ZEL::App::Config::ConfigManager;
 using AttrType = ::cfg::Role::AttrType;
 
 using namespace BattlePopupKit;
+using ViewKit::SetActive;
+using ViewKit::SetText;
 
 namespace {
 
@@ -92,7 +95,7 @@ void BattleView::OnCreate() {
   BattleViewController* c = Elements();
   if (c == nullptr) return;
   BindButtons(*c, *this);
-  SetShown(c->TabObj, false);
+  SetActive(c->TabObj, false);
 }
 
 // The tabs and the icons belong to the battle being shown: the view is
@@ -147,7 +150,7 @@ void BattleView::OnShow() {
   ChangeTab(0);
   BattleViewController* c = Elements();
   if (c != nullptr) {
-    SetShown(c->WinSK, false);
+    SetActive(c->WinSK, false);
     if (result >= 0 && result < static_cast<std::int32_t>(resultStrs.size())) {
       SetText(c->textResult, resultStrs[result]);
       SetIcon(c->imgIcon, resultIcons[result]);
@@ -171,7 +174,7 @@ void BattleView::OnClose() {
 void BattleView::ChangeTab(int iTab) {
   _iTab = iTab;
   BattleViewController* c = Elements();
-  if (c != nullptr) SetShown(c->objParent, false);
+  if (c != nullptr) SetActive(c->objParent, false);
   if (iTab == 0) {
     _curTabBattleData = Param() != nullptr ? Param()->ultimatelyBattleData : BattleData{};
   } else if (iTab > 0 && iTab <= static_cast<int>(_rounds.size())) {
@@ -222,7 +225,7 @@ void BattleView::ShowDetail(BattleTexts::Detail detail) {
   static const char* const kTotalTitles[] = {"受到的总武力伤害", "受到的总灵力伤害", "受到的总灵域伤害", "受到的总伤害"};
   static const char* const kRoundTitles[] = {"受到的武力伤害", "受到的灵力伤害", "受到的灵域伤害", "受到的伤害"};
   const int i = static_cast<int>(detail);
-  SetShown(c->objParent, true);
+  SetActive(c->objParent, true);
   if (_iTab == 0) {
     SetText(c->txtTitle, kTotalTitles[i]);
     SetText(c->txtContent, BattleTexts::TotalDetail(detail));
@@ -234,7 +237,7 @@ void BattleView::ShowDetail(BattleTexts::Detail detail) {
 }
 
 void BattleView::OnMaskClick() {
-  if (BattleViewController* c = Elements()) SetShown(c->objParent, false);
+  if (BattleViewController* c = Elements()) SetActive(c->objParent, false);
 }
 
 void BattleView::OnButtonSureClick() {

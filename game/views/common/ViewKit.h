@@ -1,8 +1,8 @@
 #pragma once
 // Small helpers the game's screens share: a screen opened by its type (a
 // screen that this program does not register answers with a toast), the
-// shared click sounds, the life being played and null-safe showing of an
-// element. Buttons bind
+// shared click sounds, the life being played and null-safe showing and
+// labelling of an element. Buttons bind
 // through OnClick (framework/ui/core/ViewBinding.h), which every screen
 // including this kit can name unqualified, for its views and its cells.
 //
@@ -25,6 +25,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UIText.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/controls/Button.h"
 
@@ -91,6 +92,11 @@ void SetActive(const Engine::Ref<T>& element, bool active) {
   } else {
     element->sceneObject()->SetActive(active);
   }
+}
+
+// The text of a label that may be missing.
+inline void SetText(const Engine::Ref<Engine::Text>& label, std::string text) {
+  if (label) label->SetText(std::move(text));
 }
 
 template <class T>

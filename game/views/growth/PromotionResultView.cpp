@@ -5,6 +5,7 @@
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "framework/utils/PositionConverter.h"
 #include "game/core/seams/Notices.h"
+#include "game/core/userdata/GlobalUserData.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/growth/PromotionTexts.h"
 
@@ -12,7 +13,7 @@ namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
 
-using PromotionTexts::Life;
+using ViewKit::Life;
 using PromotionTexts::Number;
 
 namespace {

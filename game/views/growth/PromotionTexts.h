@@ -2,15 +2,7 @@
 // What the realm panel and the realm result share. Main thread only.
 #include <string>
 
-#include "game/core/userdata/UserDataManager.h"
-
 namespace App::Runtime::View::PromotionTexts {
-
-// The life under way, or none.
-inline GlobalUserData* Life() {
-  auto* manager = UserDataManager::Instance();
-  return manager == nullptr ? nullptr : manager->globalUserData.get();
-}
 
 // A value without trailing zeros: 1.50 reads "1.5", 2.0 reads "2".
 inline std::string Number(double v) {

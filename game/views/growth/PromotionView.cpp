@@ -19,7 +19,7 @@ namespace App::Runtime::View {
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
-using PromotionTexts::Life;
+using ViewKit::Life;
 using PromotionTexts::Number;
 
 namespace {

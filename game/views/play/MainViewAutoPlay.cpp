@@ -9,7 +9,6 @@
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/helpers/SDKHelper.h"
 #include "game/core/plot/PlotManager.h"
-#include "game/core/seams/Notices.h"
 #include "game/core/seams/ScreenSeams.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/play/MainView.h"
@@ -23,17 +22,10 @@ namespace App::Runtime::View {
 using ZEL::App::Config::ConfigManager;
 using ViewKit::Life;
 using ViewKit::SetActive;
+using ViewKit::Toast;
 
 using Engine::IsNull;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
-
-namespace {
-
-void Toast(const std::string& text) {
-  Seams::Notices::Toast(text);
-}
-
-}  // namespace
 
 void MainView::SetPlotPlayStatus(bool isAuto, bool isQuick, bool showTips) {
   _isAuto = isAuto;

@@ -5,13 +5,14 @@
 #include "framework/ui/core/UIManager.h"
 #include "game/core/plot/PlotManager.h"
 
+#include "game/views/common/ViewKit.h"
 #include "game/views/plotshop/BuyItemView.h"
 #include "game/views/plotshop/PlotPopupKit.h"
 
 namespace App::Runtime::View {
 
 using PlotPopupKit::OnClickThenSound;
-using PlotPopupKit::SetText;
+using ViewKit::SetText;
 
 void ConfirmGiveUpViewController::Register() {
   UIController::Define<ConfirmGiveUpViewController>("ConfirmGiveUpViewController")

@@ -1,18 +1,11 @@
 #pragma once
 // What the plot's small popups share. Main thread only.
-#include <string>
-
 #include "framework/ui/core/ViewBinding.h"
 #include "game/core/helpers/StaticHelper.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View::PlotPopupKit {
-
-inline void SetText(const Engine::Ref<Engine::Text>& t, std::string s) {
-  if (!Engine::IsNull(t)) t->SetText(std::move(s));
-}
 
 // The button calls the view's method, then plays the click sound.
 template <class V, class M>

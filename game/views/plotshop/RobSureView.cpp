@@ -13,7 +13,7 @@
 namespace App::Runtime::View {
 
 using PlotPopupKit::OnClickThenSound;
-using PlotPopupKit::SetText;
+using ViewKit::SetText;
 
 void RobSureViewController::Register() {
   UIController::Define<RobSureViewController>("RobSureViewController")

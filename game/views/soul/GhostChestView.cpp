@@ -24,10 +24,7 @@
 namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Manager::ResManager;
 using Q = ::cfg::TypeQuality;
 
@@ -69,8 +66,7 @@ void GhostChestView::OnCreate() {
   auto& a = QXArchitecture::Interface();
   _model = a.GetModel<GeneralSoulModel>();
   _system = a.GetSystem<GeneralSoulSystem>();
-  _controller = ControllerAs<GhostChestViewController>();
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->BackButton, *this, &GhostChestView::OnBackButtonClick);
   OnClick(c->UpgradeButton, *this, &GhostChestView::OnUpgradeButtonClick);
@@ -96,7 +92,7 @@ void GhostChestView::OnCreate() {
     c->SKBG->onComplete = [weak](Engine::SkeletalFigure::TrackEntry&) {
       auto v = std::dynamic_pointer_cast<GhostChestView>(weak.lock());
       if (v == nullptr) return;
-      if (GhostChestViewController* ctrl = v->_controller.Get()) {
+      if (GhostChestViewController* ctrl = v->Elements()) {
         ViewKit::SetActive(ctrl->bg, true);
         ViewKit::SetActive(ctrl->SKBG, false);
       }
@@ -109,7 +105,7 @@ void GhostChestView::GetItemSlotList() {
   _slotList.clear();
   _upgradeReminders.clear();
   _reminderStarts.clear();
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr || !c->Chest) return;
   for (int r = 0; r < c->Chest->childCount(); ++r) {
     Engine::Transform* row = c->Chest->GetChild(r);
@@ -149,7 +145,7 @@ void GhostChestView::OnClose() {
       if (const auto& t = ToggleAt(i); t && t->isOn()) position = i;
     ActivateToggles(position);
   }
-  if (GhostChestViewController* c = _controller.Get()) {
+  if (GhostChestViewController* c = Elements()) {
     ViewKit::SetActive(c->bg, true);
     ViewKit::SetActive(c->SKBG, false);
   }
@@ -180,7 +176,7 @@ void GhostChestView::SetUpgradeRemindersAnimation() {
 }
 
 void GhostChestView::SetGhostChestInfo() {
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr || _system == nullptr) return;
   ++*_fills;
   ViewKit::SetActive(c->PreviousPageButton, _index != 0);
@@ -297,7 +293,7 @@ void GhostChestView::SetSlotInfo(std::size_t slot, const SoulItemData& data) {
 
 const Engine::Ref<Engine::Toggle>& GhostChestView::ToggleAt(int position) const {
   static const Engine::Ref<Engine::Toggle> none;
-  const GhostChestViewController* c = _controller.Get();
+  const GhostChestViewController* c = Elements();
   if (c == nullptr) return none;
   switch (position) {
     case 0: return c->AllToggle;
@@ -310,13 +306,13 @@ const Engine::Ref<Engine::Toggle>& GhostChestView::ToggleAt(int position) const 
 }
 
 void GhostChestView::DeactivateToggles() {
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr || !c->ToggleGroup) return;
   for (auto* t : c->ToggleGroup->sceneObject()->GetComponentsInChildren<Engine::Toggle>()) t->SetInteractable(false);
 }
 
 void GhostChestView::ActivateToggles(int position) {
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr || !c->ToggleGroup) return;
   const Engine::Toggle* chosen = ToggleAt(position).Get();
   for (auto* t : c->ToggleGroup->sceneObject()->GetComponentsInChildren<Engine::Toggle>()) t->SetInteractable(t != chosen);
@@ -335,7 +331,7 @@ void GhostChestView::SwitchToggleImage(const Engine::Ref<Engine::Toggle>& toggle
 }
 
 void GhostChestView::PlayAnimation() {
-  GhostChestViewController* c = _controller.Get();
+  GhostChestViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->bg, false);
   if (c->SKBG) {

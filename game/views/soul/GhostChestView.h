@@ -17,6 +17,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "game/systems/soul/SoulLists.h"
 #include "platform/math/Math.h"
 #include "platform/tasks/Timer.h"
@@ -56,7 +57,7 @@ class GhostChestViewController : public Engine::ComponentOf<GhostChestViewContro
   static void Register();
 };
 
-class GhostChestView : public ZEL::Core::UI::UIView {
+class GhostChestView : public ZEL::Core::UI::ViewOf<GhostChestViewController> {
  public:
   static constexpr float _animationTime = 0.45f;
   static constexpr const char* _selectedTabImagePath = "TabSelected_1";
@@ -106,7 +107,6 @@ class GhostChestView : public ZEL::Core::UI::UIView {
   void OnModeToggle(int position, bool all, ::cfg::TypeQuality quality, bool isOn);
   const Engine::Ref<Engine::Toggle>& ToggleAt(int position) const;
 
-  Engine::Ref<GhostChestViewController> _controller;
   GeneralSoulModel* _model = nullptr;
   GeneralSoulSystem* _system = nullptr;
   int _index = 0;

@@ -26,10 +26,7 @@ namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Manager::ResManager;
 
@@ -58,8 +55,7 @@ void SoulConversionViewController::Register() {
 
 void SoulConversionView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<SoulConversionViewController>();
-  SoulConversionViewController* c = _controller.Get();
+  SoulConversionViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->CancleBtn, *this, &SoulConversionView::OnClickCancel);
   OnClick(c->SureBtn, *this, &SoulConversionView::OnClickSure);
@@ -69,33 +65,31 @@ void SoulConversionView::OnCreate() {
 
 void SoulConversionView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<SoulConversionViewParam>();
-  if (_param == nullptr) _param = std::make_shared<SoulConversionViewParam>();
+  if (Param() == nullptr) SetParam(std::make_shared<SoulConversionViewParam>());
   _exhangeCount = 0;
   _addLevel = 0;
   _isShowLevelUpTip = false;
-  ++*_loads;
-  SoulConversionViewController* c = _controller.Get();
+  SoulConversionViewController* c = Elements();
   if (c == nullptr) return;
-  _itemCfg = _param->cfg != nullptr ? ItemHelper::GetItemCfg(_param->cfg->PieceID()) : nullptr;
+  _itemCfg = Param()->cfg != nullptr ? ItemHelper::GetItemCfg(Param()->cfg->PieceID()) : nullptr;
   const auto* exchange = ExchangeItemOf(_itemCfg);
-  LoadFrame(_param->data.Quality, c->LeftItemBg, _loads);
-  LoadFrame(_param->data.Quality, c->RightItemBg, _loads);
+  LoadFrame(Param()->data.Quality, c->LeftItemBg, Showing());
+  LoadFrame(Param()->data.Quality, c->RightItemBg, Showing());
   if (c->LeftName) c->LeftName->SetText(exchange != nullptr ? exchange->Name() : std::string());
-  if (exchange != nullptr) LoadIcon(exchange, exchange->Icon(), c->LeftItemIcon, _loads);
-  if (c->RightName) c->RightName->SetText(_param->data.Name);
-  LoadIcon(_itemCfg, _param->data.IconRes, c->RightItemIcon, _loads);
-  if (c->LevelTxt) c->LevelTxt->SetText(std::to_string(_param->data.Level));
+  if (exchange != nullptr) LoadIcon(exchange, exchange->Icon(), c->LeftItemIcon, Showing());
+  if (c->RightName) c->RightName->SetText(Param()->data.Name);
+  LoadIcon(_itemCfg, Param()->data.IconRes, c->RightItemIcon, Showing());
+  if (c->LevelTxt) c->LevelTxt->SetText(std::to_string(Param()->data.Level));
   Compute(_addLevel, false);
 }
 
 void SoulConversionView::Compute(int r, bool asked) {
-  SoulConversionViewController* c = _controller.Get();
-  if (c == nullptr || _param == nullptr) return;
+  SoulConversionViewController* c = Elements();
+  if (c == nullptr || Param() == nullptr) return;
   const auto* exchange = ExchangeItemOf(_itemCfg);
   const std::int32_t a = exchange != nullptr ? Held(exchange->ID()) : 0;
   const std::int32_t b = _itemCfg != nullptr ? Held(_itemCfg->ID()) : 0;
-  const std::int32_t level = _param->data.Level;
+  const std::int32_t level = Param()->data.Level;
   // A level without a row in the level-up table cannot be reached: the
   // need is -1 and the request is never affordable.
   const std::int32_t need = PiecesForLevels(level, level + r);
@@ -131,9 +125,9 @@ void SoulConversionView::Compute(int r, bool asked) {
 void SoulConversionView::OnClickMinus() { Compute(std::max(_addLevel - 1, 0), false); }
 
 void SoulConversionView::OnClickPlus() {
-  if (_param == nullptr) return;
+  if (Param() == nullptr) return;
   const std::int32_t top = ConfigManager::Tables().Vertical().MaxSoulLevel();
-  if (_param->data.Level + _addLevel + 1 < top) Compute(_addLevel + 1, true);
+  if (Param()->data.Level + _addLevel + 1 < top) Compute(_addLevel + 1, true);
 }
 
 void SoulConversionView::OnClickCancel() {

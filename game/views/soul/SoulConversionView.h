@@ -12,6 +12,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/soul/SoulLists.h"
 #include "platform/ui/Image.h"
@@ -52,7 +53,7 @@ class SoulConversionViewController
   static void Register();
 };
 
-class SoulConversionView : public ZEL::Core::UI::UIView {
+class SoulConversionView : public ZEL::Core::UI::ViewOf<SoulConversionViewController, SoulConversionViewParam> {
  public:
   static constexpr const char* kRefused = "碎片不足以提升对应等级";
   static constexpr const char* kNoItems = "碎片不足无法兑换";
@@ -77,14 +78,11 @@ class SoulConversionView : public ZEL::Core::UI::UIView {
   // Recomputes for r extra levels; `asked` marks a plus-button request.
   void Compute(int r, bool asked);
 
-  Engine::Ref<SoulConversionViewController> _controller;
-  std::shared_ptr<SoulConversionViewParam> _param;
   const ::cfg::item::ItemCfg* _itemCfg = nullptr;
   int _addLevel = 0;
   std::int32_t _exhangeCount = 0;  // (sic)
   std::int32_t _levelUpConsumableCount = 0;
   bool _isShowLevelUpTip = false;
-  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace App::Runtime::View

@@ -67,23 +67,27 @@ void SoulDetailedView::OnCreate() {
 
 void SoulDetailedView::OnShow() {
   EquipmentDetailView::OnShow();
-  RefreshHeader();
-  RefreshContent();
-  FitPanel();
-}
-
-void SoulDetailedView::RefreshHeader() {
   SoulDetailedViewController* c = Elements();
   auto p = Param();
   auto& architecture = QXArchitecture::Interface();
   auto* souls = architecture.GetSystem<GeneralSoulSystem>();
   auto* model = architecture.GetModel<GeneralSoulModel>();
-  if (c == nullptr || p == nullptr || souls == nullptr || model == nullptr) return;
+  if (c != nullptr && p != nullptr && souls != nullptr && model != nullptr) {
+    RefreshHeader(*c, *p, *souls, *model);
+    RefreshContent(*c, *p, *souls, *model);
+  }
+  FitPanel();
+}
+
+void SoulDetailedView::RefreshHeader(SoulDetailedViewController& v, const SoulDetailedViewParam& param, GeneralSoulSystem& souls,
+                                     GeneralSoulModel& model) {
+  SoulDetailedViewController* c = &v;
+  const SoulDetailedViewParam* p = &param;
   const std::int32_t id = p->ID;
-  const auto* row = souls->getSoulBaseCfgById(id);
-  const std::int32_t star = model->getSoulStarById(id);
+  const auto* row = souls.getSoulBaseCfgById(id);
+  const std::int32_t star = model.getSoulStarById(id);
   const std::string colour = ShowLook(ItemHelper::GetItemCfg(id), LoadSpriteHelper::Bgtype::Type1);
-  if (c->StarText) c->StarText->SetText(std::to_string(model->getSoulLevel(id)));
+  if (c->StarText) c->StarText->SetText(std::to_string(model.getSoulLevel(id)));
   if (c->TalentTitle) c->TalentTitle->SetText(RichTextExtension::Color(kTalentTitle, colour));
 
   Engine::SceneObject* buttons = DetailKit::HolderOf(c->SellBtn);
@@ -105,16 +109,13 @@ void SoulDetailedView::RefreshHeader() {
   }
 }
 
-void SoulDetailedView::RefreshContent() {
-  SoulDetailedViewController* c = Elements();
-  auto p = Param();
-  auto& architecture = QXArchitecture::Interface();
-  auto* souls = architecture.GetSystem<GeneralSoulSystem>();
-  auto* model = architecture.GetModel<GeneralSoulModel>();
-  if (c == nullptr || p == nullptr || souls == nullptr || model == nullptr) return;
+void SoulDetailedView::RefreshContent(SoulDetailedViewController& v, const SoulDetailedViewParam& param, GeneralSoulSystem& souls,
+                                      GeneralSoulModel& model) {
+  SoulDetailedViewController* c = &v;
+  const SoulDetailedViewParam* p = &param;
   const std::int32_t id = p->ID;
-  const std::int32_t star = model->getSoulStarById(id);
-  const auto* row = souls->getSoulBaseCfgById(id);
+  const std::int32_t star = model.getSoulStarById(id);
+  const auto* row = souls.getSoulBaseCfgById(id);
 
   for (std::size_t i = 0; i < c->StarList.size(); ++i) {
     bool shown = static_cast<std::int32_t>(i) < star;
@@ -123,7 +124,7 @@ void SoulDetailedView::RefreshContent() {
   }
 
   std::string attrs;
-  for (const auto& [type, value] : souls->getSoulInsideAttrs(id))
+  for (const auto& [type, value] : souls.getSoulInsideAttrs(id))
     attrs += StaticHelper::GetAttrNameByType(type) + "+" + std::to_string(value) + "                ";
   if (c->AttrText) c->AttrText->SetText(attrs);
 
@@ -142,7 +143,7 @@ void SoulDetailedView::RefreshContent() {
   const auto* rowRect = DetailKit::RectOf(c->TalenTextRoot->transform());
   const float rowHeight = rowRect != nullptr ? rowRect->sizeDelta().y : 0.0f;
   const auto& talents = ConfigManager::Tables().Talent();
-  for (const auto* t : souls->getSoulTalentCfgListByID(id, model->getSoulLevel(id))) {
+  for (const auto* t : souls.getSoulTalentCfgListByID(id, model.getSoulLevel(id))) {
     auto copy = Engine::Instantiate(*c->TalenTextRoot, content);
     copy->SetName("TalentRow");
     copy->transform()->SetLocalPosition({0.0f, -rowHeight * static_cast<float>(rows), 0.0f});

@@ -23,6 +23,11 @@
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
 
+namespace App::Runtime {
+class GeneralSoulModel;
+class GeneralSoulSystem;
+}  // namespace App::Runtime
+
 namespace App::Runtime::View {
 
 class SoulDetailedViewController
@@ -61,8 +66,8 @@ class SoulDetailedView : public EquipmentDetailView<SoulDetailedViewController, 
   void OnShow() override;
 
  private:
-  void RefreshHeader();
-  void RefreshContent();
+  void RefreshHeader(SoulDetailedViewController& c, const SoulDetailedViewParam& p, GeneralSoulSystem& souls, GeneralSoulModel& model);
+  void RefreshContent(SoulDetailedViewController& c, const SoulDetailedViewParam& p, GeneralSoulSystem& souls, GeneralSoulModel& model);
 
   // The equip button's label as the template has it (mode 3).
   std::string _equipLabel;

@@ -16,9 +16,9 @@
 
 #include "game/views/soul/SoulConversionView.h"
 #include "game/views/soul/SoulPieceKit.h"
+#include "platform/core/FindByPath.h"
 namespace App::Runtime::View {
 
-using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 using namespace SoulPieceKit;
@@ -40,8 +40,7 @@ void SoulExchangeViewController::Register() {
 
 void SoulExchangeView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<SoulExchangeViewController>();
-  SoulExchangeViewController* c = _controller.Get();
+  SoulExchangeViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->cancelBtn, *this, &SoulExchangeView::OnClickCancel);
   OnClick(c->SureBtn, *this, &SoulExchangeView::OnClickSure);
@@ -49,28 +48,26 @@ void SoulExchangeView::OnCreate() {
 
 void SoulExchangeView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<SoulExchangeViewParam>();
-  if (_param == nullptr) _param = std::make_shared<SoulExchangeViewParam>();
-  iType = _param->iType;
-  ++*_loads;
-  SoulExchangeViewController* c = _controller.Get();
+  if (Param() == nullptr) SetParam(std::make_shared<SoulExchangeViewParam>());
+  iType = Param()->iType;
+  SoulExchangeViewController* c = Elements();
   if (c == nullptr) return;
-  const auto* piece = _param->cfg != nullptr ? ItemHelper::GetItemCfg(_param->cfg->PieceID()) : nullptr;
+  const auto* piece = Param()->cfg != nullptr ? ItemHelper::GetItemCfg(Param()->cfg->PieceID()) : nullptr;
   const auto* exchange = ExchangeItemOf(piece);
-  LoadFrame(_param->data.Quality, c->rightBg, _loads);
-  LoadFrame(_param->data.Quality, c->leftBg, _loads);
+  LoadFrame(Param()->data.Quality, c->rightBg, Showing());
+  LoadFrame(Param()->data.Quality, c->leftBg, Showing());
   const auto overlay = [](const Engine::Ref<Engine::Image>& bg) -> Engine::Ref<Engine::Image> {
-    return bg ? FindIn<Engine::Image>(*bg->sceneObject(), "Image") : Engine::Ref<Engine::Image>();
+    return Engine::Ref<Engine::Image>(bg ? Engine::FindByPath<Engine::Image>(bg.Get(), "Image") : nullptr);
   };
   const Engine::Ref<Engine::Image> pieceSide = overlay(iType == 1 ? c->leftBg : c->rightBg);
   ViewKit::SetActive(overlay(iType == 1 ? c->rightBg : c->leftBg), false);
   ViewKit::SetActive(pieceSide, true);
-  if (piece != nullptr) LoadSpriteFor(LoadSpriteHelper::LoadItemSuiPianyQuality(piece->Quality()), pieceSide, _loads, *_loads).Forget();
+  if (piece != nullptr) LoadSpriteFor(LoadSpriteHelper::LoadItemSuiPianyQuality(piece->Quality()), pieceSide, Showing()).Forget();
   const std::int32_t pieces = piece != nullptr ? Held(piece->ID()) : 0;
   const Engine::Ref<Engine::Image>& pieceImage = iType == 1 ? c->leftImage : c->rightImage;
   const Engine::Ref<Engine::Image>& exchangeImage = iType == 1 ? c->rightImage : c->leftImage;
-  LoadIcon(piece, _param->data.IconRes, pieceImage, _loads);
-  if (exchange != nullptr) LoadIcon(exchange, exchange->Icon(), exchangeImage, _loads);
+  LoadIcon(piece, Param()->data.IconRes, pieceImage, Showing());
+  if (exchange != nullptr) LoadIcon(exchange, exchange->Icon(), exchangeImage, Showing());
   if (iType == 1) {
     if (c->titleText) c->titleText->SetText("分解碎片");
     if (c->exchangeLabel) c->exchangeLabel->SetText("兑换比例:" + std::to_string(piece != nullptr ? piece->ExChangeRadio() : 0) + "/1");
@@ -79,7 +76,7 @@ void SoulExchangeView::OnShow() {
   } else {
     if (c->titleText) c->titleText->SetText("兑换碎片");
     if (c->exchangeLabel) c->exchangeLabel->SetText("兑换比例:1/1");
-    const std::int32_t need = PiecesForLevel(_param->data.Level);
+    const std::int32_t need = PiecesForLevel(Param()->data.Level);
     const std::int32_t shortfall = std::max(need - pieces, 0);
     const std::int32_t n = std::min(exchange != nullptr ? Held(exchange->ID()) : 0, shortfall);
     if (c->leftNum) c->leftNum->SetText(std::to_string(n));
@@ -93,8 +90,8 @@ void SoulExchangeView::OnClickCancel() {
 
 void SoulExchangeView::OnClickSure() {
   OnClickCancel();
-  if (_param == nullptr) return;
-  const auto* piece = _param->cfg != nullptr ? ItemHelper::GetItemCfg(_param->cfg->PieceID()) : nullptr;
+  if (Param() == nullptr) return;
+  const auto* piece = Param()->cfg != nullptr ? ItemHelper::GetItemCfg(Param()->cfg->PieceID()) : nullptr;
   const std::int32_t pieces = piece != nullptr ? Held(piece->ID()) : 0;
   if (iType == 1) {
     const std::int32_t ratio = piece != nullptr ? piece->ExChangeRadio() : 0;
@@ -116,7 +113,7 @@ void SoulExchangeView::OnClickSure() {
     Seams::Notices::Toast(SoulConversionView::kNoItems);
     return;
   }
-  const std::int32_t need = PiecesForLevel(_param->data.Level);
+  const std::int32_t need = PiecesForLevel(Param()->data.Level);
   const std::int32_t shortfall = need - pieces;
   if (need < 0 || shortfall <= 0) {
     Seams::Notices::Toast(SoulConversionView::kNotNeeded);

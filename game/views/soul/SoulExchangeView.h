@@ -10,6 +10,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/soul/SoulLists.h"
 #include "platform/ui/Image.h"
@@ -45,7 +46,7 @@ class SoulExchangeViewController
   static void Register();
 };
 
-class SoulExchangeView : public ZEL::Core::UI::UIView {
+class SoulExchangeView : public ZEL::Core::UI::ViewOf<SoulExchangeViewController, SoulExchangeViewParam> {
  public:
   static constexpr const char* kDecomposed = "成功分解";
   static constexpr const char* kTooFewToDecompose = "碎片不足无法分解";
@@ -59,9 +60,6 @@ class SoulExchangeView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  Engine::Ref<SoulExchangeViewController> _controller;
-  std::shared_ptr<SoulExchangeViewParam> _param;
-  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace App::Runtime::View

@@ -15,6 +15,7 @@
 #include "game/views/soul/SoulUpLevelViewParam.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/FindByPath.h"
 #include "game/views/soul/SoulUpLevelView.h"
 
 namespace App::Runtime::View {
@@ -40,14 +41,14 @@ void SetBar(Engine::Image* bar, float width, Engine::Color colour) {
 
 SoulItem::SoulItem(Engine::SceneObject& r)
     : root(&r),
-      name(FindIn<Engine::Text>(r, "name")),
-      heroBg(FindIn<Engine::Image>(r, "hero")),
-      heroIcon(FindIn<Engine::Image>(r, "hero/heroIcon")),
-      levelLabel(FindIn<Engine::Text>(r, "level/label")),
-      progressLabel(FindIn<Engine::Text>(r, "leveProgress/label")),
-      progressImage(FindIn<Engine::Image>(r, "leveProgress/Image")),
-      upLevelCan(FindIn<Engine::Image>(r, "upTips")),
-      goHeroBtn(FindIn<Engine::Button>(r, "bg")) {}
+      name(Engine::FindByPath<Engine::Text>(&r, "name")),
+      heroBg(Engine::FindByPath<Engine::Image>(&r, "hero")),
+      heroIcon(Engine::FindByPath<Engine::Image>(&r, "hero/heroIcon")),
+      levelLabel(Engine::FindByPath<Engine::Text>(&r, "level/label")),
+      progressLabel(Engine::FindByPath<Engine::Text>(&r, "leveProgress/label")),
+      progressImage(Engine::FindByPath<Engine::Image>(&r, "leveProgress/Image")),
+      upLevelCan(Engine::FindByPath<Engine::Image>(&r, "upTips")),
+      goHeroBtn(Engine::FindByPath<Engine::Button>(&r, "bg")) {}
 
 void SoulItem::UpdateViews(const std::shared_ptr<CellTreasureModel>& model) {
   ++*_fill;

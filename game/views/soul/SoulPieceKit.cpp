@@ -46,13 +46,13 @@ const ::cfg::item::ItemCfg* ExchangeItemOf(const ::cfg::item::ItemCfg* piece) {
 }
 
 void LoadIcon(const ::cfg::item::ItemCfg* row, const std::string& icon, const Engine::Ref<Engine::Image>& image,
-              const std::shared_ptr<std::uint64_t>& loads) {
+              ZEL::Core::UI::ShowingToken showing) {
   if (row == nullptr || !NamesAtlas(row->AltasName())) return;
-  LoadSpriteFor(ResManager::LoadSpriteAsync(row->AltasName(), icon), image, loads, *loads).Forget();
+  LoadSpriteFor(ResManager::LoadSpriteAsync(row->AltasName(), icon), image, std::move(showing)).Forget();
 }
 
-void LoadFrame(::cfg::TypeQuality quality, const Engine::Ref<Engine::Image>& image, const std::shared_ptr<std::uint64_t>& loads) {
-  LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1), image, loads, *loads).Forget();
+void LoadFrame(::cfg::TypeQuality quality, const Engine::Ref<Engine::Image>& image, ZEL::Core::UI::ShowingToken showing) {
+  LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1), image, std::move(showing)).Forget();
 }
 
 void SendSoulRefresh() { ZEL::Event::TypeEventSystem::Global().Send(SoulRefreshEvent{}); }

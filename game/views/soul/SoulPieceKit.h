@@ -5,6 +5,7 @@
 #include <string>
 
 #include "App/Config/Gen/Types.h"
+#include "framework/ui/core/UIView.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
 
@@ -26,10 +27,11 @@ namespace SoulPieceKit {
 std::int32_t Held(std::int32_t id);
 // The piece item's exchange item, or none.
 const ::cfg::item::ItemCfg* ExchangeItemOf(const ::cfg::item::ItemCfg* piece);
-// The item's icon and its quality frame into the images, the newest load winning.
+// The item's icon and its quality frame into the images while the view's
+// showing lasts.
 void LoadIcon(const ::cfg::item::ItemCfg* row, const std::string& icon, const Engine::Ref<Engine::Image>& image,
-              const std::shared_ptr<std::uint64_t>& loads);
-void LoadFrame(::cfg::TypeQuality quality, const Engine::Ref<Engine::Image>& image, const std::shared_ptr<std::uint64_t>& loads);
+              ZEL::Core::UI::ShowingToken showing);
+void LoadFrame(::cfg::TypeQuality quality, const Engine::Ref<Engine::Image>& image, ZEL::Core::UI::ShowingToken showing);
 // Tells the soul screens to show the counts again.
 void SendSoulRefresh();
 }  // namespace SoulPieceKit

@@ -33,7 +33,6 @@ namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Manager::ResManager;
 

@@ -15,14 +15,12 @@
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/treasure/TreasureDetailedView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
 using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using ZEL::Manager::ResManager;
@@ -38,8 +36,7 @@ void TreasureBagViewController::Register() {
 
 void TreasureBagView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<TreasureBagViewController>();
-  if (TreasureBagViewController* c = _controller.Get()) {
+  if (TreasureBagViewController* c = Elements()) {
     OnClick(c->CloseBtn, *this, [](TreasureBagView& v) { v.Close(); });
     ViewKit::SetActive(c->ItemTreasure, false);
   }
@@ -59,14 +56,12 @@ void TreasureBagView::OnClose() {
   UIView::OnClose();
   if (_refreshHandle) _refreshHandle->Unregister();
   _refreshHandle.reset();
-  ++*_loads;
 }
 
 void TreasureBagView::Rebuild() {
-  TreasureBagViewController* c = _controller.Get();
+  TreasureBagViewController* c = Elements();
   auto* model = QXArchitecture::Interface().GetModel<TreasureModel>();
   if (c == nullptr || model == nullptr || !c->Content || !c->ItemTreasure) return;
-  const std::uint64_t load = ++*_loads;
   ItemObjList.clear();
   _ids.clear();
   for (int i = c->Content->childCount() - 1; i >= 0; --i) {
@@ -85,22 +80,24 @@ void TreasureBagView::Rebuild() {
     const std::size_t index = ItemObjList.size();
     ItemObjList.emplace_back(entry.get());
     _ids.push_back(id);
-    if (auto name = FindIn<Engine::Text>(*entry, "name"))
+    if (auto* name = Engine::FindByPath<Engine::Text>(entry.get(), "name"))
       name->SetText(RichTextExtension::Color(row->Name(), ColorString::GetColorStringByQuality(row->Quality())));
-    LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(row->Quality(), LoadSpriteHelper::Bgtype::Type1), FindIn<Engine::Image>(*entry, "Frame"),
-                  _loads, load)
+    LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(row->Quality(), LoadSpriteHelper::Bgtype::Type1),
+                  Engine::Ref<Engine::Image>(Engine::FindByPath<Engine::Image>(entry.get(), "Frame")), Showing())
         .Forget();
-    LoadSpriteFor(ResManager::LoadSpriteAsync("TreasureAtlas", row->Icon()), FindIn<Engine::Image>(*entry, "Frame/Icon"), _loads, load).Forget();
-    if (auto select = FindIn<Engine::SceneObject>(*entry, "Select")) select->SetActive(false);
-    if (auto button = FindIn<Engine::Button>(*entry, "Frame/Icon"))
-      OnClick(button, *this, [index](TreasureBagView& v) { v.Select(index); });
+    LoadSpriteFor(ResManager::LoadSpriteAsync("TreasureAtlas", row->Icon()),
+                  Engine::Ref<Engine::Image>(Engine::FindByPath<Engine::Image>(entry.get(), "Frame/Icon")), Showing())
+        .Forget();
+    if (auto* select = Engine::FindByPath(entry.get(), "Select")) select->SetActive(false);
+    OnClick(Engine::Ref<Engine::Button>(Engine::FindByPath<Engine::Button>(entry.get(), "Frame/Icon")), *this,
+            [index](TreasureBagView& v) { v.Select(index); });
   }
 }
 
 void TreasureBagView::Select(std::size_t entry) {
   for (std::size_t i = 0; i < ItemObjList.size(); ++i)
     if (Engine::SceneObject* o = ItemObjList[i].Get())
-      if (auto select = FindIn<Engine::SceneObject>(*o, "Select")) select->SetActive(i == entry);
+      if (auto* select = Engine::FindByPath(o, "Select")) select->SetActive(i == entry);
   if (entry >= _ids.size()) return;
   auto p = std::make_shared<TreasureDetailedViewParam>();
   p->ID = _ids[entry];

@@ -10,6 +10,7 @@
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
 #include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View {
@@ -30,7 +31,7 @@ class TreasureBagViewController : public Engine::ComponentOf<TreasureBagViewCont
   static void Register();
 };
 
-class TreasureBagView : public ZEL::Core::UI::UIView {
+class TreasureBagView : public ZEL::Core::UI::ViewOf<TreasureBagViewController> {
  public:
   void Select(std::size_t entry);
   const std::vector<Engine::Ref<Engine::SceneObject>>& Entries() const { return ItemObjList; }
@@ -43,11 +44,9 @@ class TreasureBagView : public ZEL::Core::UI::UIView {
  private:
   void Rebuild();
 
-  Engine::Ref<TreasureBagViewController> _controller;
   std::vector<Engine::Ref<Engine::SceneObject>> ItemObjList;
   std::vector<std::int32_t> _ids;
   std::shared_ptr<ZEL::Event::IUnregister> _refreshHandle;
-  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace App::Runtime::View

@@ -34,7 +34,6 @@ namespace App::Runtime::View {
 
 using ZEL::Core::Extensions::RichTextExtension;
 using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
 using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 

@@ -23,10 +23,7 @@
 namespace App::Runtime::View {
 
 using ZEL::Core::Extensions::RichTextExtension;
-using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::UIController;
-using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 using ZEL::Core::UI::Widgets::CellType;
 using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
@@ -78,7 +75,7 @@ void WeaponsItem::UpdateViews(const std::shared_ptr<CellWeaponsModel>& model) {
   OnClick(GoBtn, *root, [id = _weaponsId](Engine::SceneObject&) {
     auto p = std::make_shared<WeaponsUpLevelParam>();
     p->Id = id;
-    if (UIManager* ui = UIManager::Instance()) ui->OpenView<WeaponsUpLevelView>(p).Forget();
+    if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<WeaponsUpLevelView>(p).Forget();
   });
 }
 

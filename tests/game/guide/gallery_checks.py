@@ -33,9 +33,11 @@ UNREACHED = {
 
 # Views with rows that the tour still cannot bring up, and why (said when
 # they are not shown; the rows are there for the day a screen opens them).
-# None today: a screen no tap reaches is opened directly by the tester
-# (game/guide/DirectOpen.h).
+# A screen no tap reaches is opened directly by the tester
+# (game/guide/DirectOpen.h) unless it has nothing true to show.
 ROWS_UNREACHED = {
+    "RedeemCodeGetZhenyuanDialogView": "a redeem code's essence, which nothing in this build opens: no code of the game "
+                                       "gives an amount to show, and its confirmation credits the essence",
 }
 
 
