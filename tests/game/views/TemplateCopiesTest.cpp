@@ -42,8 +42,6 @@ const std::set<std::string>& StillCopied() {
       // The heroine's effect list.
       "HeroineInfoView:Content/Panel/EffectList/Viewport | HeroineSelectView:EffectList/Viewport | "
       "PartnerView:Content/FemaleInfoPanel/Panel/EffectList/Viewport",
-      // The heroine's gifts grid.
-      "PartnerGiftsScrollView: | PartnerView:Content/GiftsScrollView",
   };
   return groups;
 }
