@@ -478,10 +478,7 @@ void MainView::HookSlots() {
   MainViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->BagBtn, *this, [](MainView& v) { v.onClickBagBtn(); });
-  if (!IsNull(c->BagBtn))
-    if (Engine::Transform* lock = Engine::FindByPath<Engine::Transform>(c->BagBtn->transform(), "imgLock"))
-      if (auto* button = lock->sceneObject()->GetComponent<Engine::Button>())
-        OnClick(Engine::Ref<Engine::Button>(button), *this, [](MainView& v) { v.onClickBagLockBtn(); });
+  OnClick(c->BagLockBtn, *this, [](MainView& v) { v.onClickBagLockBtn(); });
   for (auto* t : {&c->itemSoulPlace, &c->itemSoul, &c->itemTreasure}) ViewKit::SetActive(*t, false);
   if (!c->rectTransTreaEffs.empty() && !IsNull(c->rectTransTreaEffs[0]))
     v3InitPos = c->rectTransTreaEffs[0]->transform()->localPosition();
