@@ -79,7 +79,7 @@ class ShellPayQRCode final : public ::App::Runtime::Seams::IPayQRCode {
   }
 };
 
-::App::Runtime::GetRewardEvent ToMall(const Payment::GetRewardEvent& reward) {
+::App::Runtime::GetRewardEvent ToMall(const Payment::TransactionRewards& reward) {
   ::App::Runtime::GetRewardEvent e;
   e.ProductId = reward.ProductId;
   e.PackageId = reward.PackageId;
@@ -97,7 +97,7 @@ std::map<std::string, int>& CreditedThisRun() {
   return *credited;
 }
 
-Engine::Task<bool> Credit(const Payment::GetRewardEvent& reward, const std::string& transactionIdRef) {
+Engine::Task<bool> Credit(const Payment::TransactionRewards& reward, const std::string& transactionIdRef) {
   // Copied before the first wait: the caller's objects are not ours to keep.
   const std::string transactionId = transactionIdRef;
   MallSystem* mall = Mall();
@@ -154,8 +154,8 @@ void InstallMallPayments() {
   ::App::Runtime::Seams::MallPayment::Set(std::make_shared<ShellMallPayment>());
   ::App::Runtime::Seams::PayQRCode::Set(std::make_shared<ShellPayQRCode>());
   PaymentManager::SetCreditor(&Credit);
-  StatusHandle() = Event::TypeEventSystem::Global().Register<Payment::PurchaseStatusEvent>(
-      [](const Payment::PurchaseStatusEvent& e) {
+  StatusHandle() = Event::TypeEventSystem::Global().Register<Payment::TransactionStatusEvent>(
+      [](const Payment::TransactionStatusEvent& e) {
         if (!e.clientTransaction) return;
         if (e.clientTransaction->transactionInfo && IsPaidState(e.clientTransaction->Status()))
           PaidOrders().insert(e.clientTransaction->id);

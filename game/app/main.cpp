@@ -68,6 +68,7 @@
 #include "game/core/storage/StorageNotices.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/net/CurlClient.h"
 #include "platform/render/Display.h"
 #include "platform/tasks/ThreadPool.h"
 #include "platform/ui/UITreeDump.h"
@@ -621,6 +622,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "game: --autotest plays the game itself; leave out --sample-view, --screenshot and --no-autoplay\n");
     return 2;
   }
+  // The start's first request comes after the pack and the splash: the HTTP
+  // library loads meanwhile, on a thread of its own (waited for at the end).
+  const Engine::CurlPreload curlLoading = sampleView ? Engine::CurlPreload() : Engine::PreloadCurl();
   if (const char* url = std::getenv("QX_SERVER_URL"); url != nullptr && *url != '\0') {
     std::printf("game server: %s\n", url);
   }

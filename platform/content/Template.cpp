@@ -141,9 +141,9 @@ void BuildObject(const Json& node, SceneObject& o, const std::string& path, int 
     Bad(where + ": objects nest deeper than " + std::to_string(Template::kMaxDepth) + " levels");
   }
   // An instance of another template: its paths start at its own root.
-  TemplateContext& ctx = depth > 1 && node.contains("$template") ? scopes.open(o, outer) : outer;
+  TemplateContext& ctx = depth > 1 && node.contains(TemplateInstances::kInstanceKey) ? scopes.open(o, outer) : outer;
   for (const auto& [key, value] : node.items()) {
-    if (key == "name" || key == "components" || key == "children" || key == "$template") continue;
+    if (key == "name" || key == "components" || key == "children" || key == TemplateInstances::kInstanceKey) continue;
     if (key == "active") {
       o.SetActive(TemplateValue::Bool(value));
     } else if (key == "layer") {

@@ -11,7 +11,7 @@ namespace {
 
 // The key an expanded instance keeps on its root: the builder starts the
 // instance's reference paths there.
-constexpr const char* kScope = "$template";
+constexpr const char* kScope = kInstanceKey;
 
 [[noreturn]] void Bad(const std::string& what) { throw TemplateError(what); }
 

@@ -38,9 +38,13 @@ using Source = std::function<std::optional<Json>(const std::string& key, std::st
 // "template").
 Source CatalogueSource();
 
+// The member of an instance's root, in an expanded document, that holds the
+// key of the template the instance came from.
+inline constexpr const char* kInstanceKey = "$template";
+
 // The document with every instance replaced by its template's tree and the
-// overrides applied. Each instance's root keeps "template" (the key it came
-// from): Template::Build starts its reference paths there. `owner` names
+// overrides applied. Each instance's root keeps kInstanceKey (the key it
+// came from): Template::Build starts its reference paths there. `owner` names
 // the document in errors; throws TemplateError.
 Json Expand(const Json& document, const std::string& owner, const Source& source);
 

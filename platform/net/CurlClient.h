@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,28 @@ struct CurlReply {
 long CeilMilliseconds(double seconds);
 
 CurlReply PerformCurl(const CurlCall& call);
+
+// The loading PreloadCurl started: its end waits until the loading is done
+// (a program must not end while a library is being loaded and started).
+class CurlPreload {
+ public:
+  CurlPreload() = default;
+  explicit CurlPreload(std::thread loading) : _loading(std::move(loading)) {}
+  CurlPreload(CurlPreload&&) noexcept = default;
+  CurlPreload& operator=(CurlPreload&&) = delete;
+  ~CurlPreload() {
+    if (_loading.joinable()) _loading.join();
+  }
+
+ private:
+  std::thread _loading;
+};
+
+// Starts loading (and starting) libcurl on a thread of its own and returns
+// at once: a program that will send requests calls it first thing and keeps
+// what it returns until it ends, so the loading is done by the time the
+// first request needs it (which otherwise loads it).
+[[nodiscard]] CurlPreload PreloadCurl();
 
 // libcurl's one-time start (PerformCurl makes it too). A transport calls it
 // from the main thread when it is made: the TLS library's start-up keeps a

@@ -65,10 +65,12 @@ struct DisplayStats {
   std::uint64_t glyphsRasterised = 0;   // since Open
   int glyphPages = 0;
   std::uint64_t bakes = 0;              // sized and tinted copies made since Open (software renderer)
+  std::uint64_t bakedBytes = 0;         // the pixels of those copies kept now
   std::uint64_t framesDrawn = 0;        // frames drawn (and shown) by the frame hook since Open
   std::uint64_t framesUnchanged = 0;    // frames the hook left alone: nothing would have changed
   int regionsDrawn = 0;                 // in the last drawn frame (a whole frame: 1)
   std::int64_t pixelsDrawn = 0;         // in the last drawn frame: the regions' area
+  std::int64_t pixelsCovered = 0;       // in the last drawn frame: the graphics' pixels within the regions
   std::string renderer;                 // the drawing back end's name
 };
 

@@ -90,7 +90,7 @@ bool IsTracked(const std::string& id) {
 }
 
 void SendStatus(const std::shared_ptr<ClientTransaction>& tx) {
-  ZEL::Event::TypeEventSystem::Global().Send(PurchaseStatusEvent{tx});
+  ZEL::Event::TypeEventSystem::Global().Send(TransactionStatusEvent{tx});
 }
 
 void FinishAtProvider(const ClientTransaction& tx) {
@@ -112,7 +112,7 @@ Engine::Task<bool> Credit(std::shared_ptr<ClientTransaction> tx) {
     co_return false;
   }
   if (!State().crediting.insert(tx->id).second) co_return false;  // already being credited
-  GetRewardEvent reward;
+  TransactionRewards reward;
   reward.ProductId = tx->transactionInfo->productid();
   reward.PackageId = tx->transactionInfo->packageid();
   reward.RewardsInfos.emplace(tx->transactionInfo->rewards().begin(), tx->transactionInfo->rewards().end());

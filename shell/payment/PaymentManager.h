@@ -70,8 +70,9 @@ class ClientTransaction {
   }
 };
 
-// The rewards of a transaction due to the player.
-struct GetRewardEvent {
+// The rewards of a transaction due to the player, as the creditor gets them
+// (not an event: the mall's own reward event is another thing).
+struct TransactionRewards {
   std::string ProductId;
   std::optional<std::vector<RewardsInfo>> RewardsInfos;
   std::string PackageId;
@@ -79,8 +80,9 @@ struct GetRewardEvent {
 
 // Sent on TypeEventSystem::Global() when an order was created, when a
 // provider reports a failed or cancelled payment, and when a transaction
-// ends complete or cancelled.
-struct PurchaseStatusEvent {
+// ends complete or cancelled. The mall hears it as its PurchaseStatusEvent,
+// which carries only the status.
+struct TransactionStatusEvent {
   std::shared_ptr<const ClientTransaction> clientTransaction;
 };
 
@@ -105,7 +107,7 @@ class IProvider {
 // true once the rewards are in the archive on the disk, by this call or an
 // earlier one.
 using PurchaseCreditor =
-    std::function<Engine::Task<bool>(const GetRewardEvent& reward, const std::string& transactionId)>;
+    std::function<Engine::Task<bool>(const TransactionRewards& reward, const std::string& transactionId)>;
 
 class PaymentManager {
  public:

@@ -145,7 +145,7 @@ class EndToEndPayment : public EndToEndTest {
     provider = std::make_shared<Payment::StandInPayProvider>(ZEL::PayChannel_WeChatPay);
     Payment::PaymentManager::RegisterProvider(provider);
     Payment::PaymentManager::ChangeProvider(ZEL::PayChannel_WeChatPay);
-    Payment::PaymentManager::SetCreditor([this](const Payment::GetRewardEvent& reward, const std::string& id) -> Task<bool> {
+    Payment::PaymentManager::SetCreditor([this](const Payment::TransactionRewards& reward, const std::string& id) -> Task<bool> {
       credits.push_back(id);
       rewards = reward.RewardsInfos.value_or(std::vector<ZEL::RewardsInfo>{});
       co_return true;

@@ -110,7 +110,7 @@ class PaymentTest : public ShellFixture {
     PaymentManager::ChangeProvider(ZEL::PayChannel_WeChatPay);
     // The game's creditor: what its archive on the disk holds is only
     // completed; a credit whose write does not come (false) is lost.
-    PaymentManager::SetCreditor([this](const GetRewardEvent& reward, const std::string& id) -> Task<bool> {
+    PaymentManager::SetCreditor([this](const TransactionRewards& reward, const std::string& id) -> Task<bool> {
       if (archive.count(id) != 0) {
         completedOnly.push_back(id);
         co_return true;
@@ -124,8 +124,8 @@ class PaymentTest : public ShellFixture {
       co_return;
     });
     statusEvents.clear();
-    statusHandle = ZEL::Event::TypeEventSystem::Global().Register<PurchaseStatusEvent>(
-        ZEL::Event::TypeEventSystem::Handler<PurchaseStatusEvent>([this](const PurchaseStatusEvent& e) {
+    statusHandle = ZEL::Event::TypeEventSystem::Global().Register<TransactionStatusEvent>(
+        ZEL::Event::TypeEventSystem::Handler<TransactionStatusEvent>([this](const TransactionStatusEvent& e) {
           statusEvents.push_back(e.clientTransaction->Status());
         }));
     PaymentManager::Initialize("5", "");

@@ -2,9 +2,7 @@
 
 #include "framework/extensions/StringExtension.h"
 #include "framework/ui/core/ViewBinding.h"
-#include "framework/ui/dialogs/DialogAnimations.h"
 #include "framework/ui/dialogs/DialogText.h"
-#include "framework/ui/dialogs/NullReferenceError.h"
 #include "platform/core/SceneObject.h"
 
 namespace ZEL::App::Views {
@@ -24,48 +22,35 @@ void SetIcon(const Engine::Ref<Engine::Image>& icon, const std::shared_ptr<Engin
 
 }  // namespace
 
-void AlertView::OnCreate() {
-  UIView::OnCreate();
-  auto* c = ControllerAs<AlertViewController>();
-  if (c == nullptr) throw NullReferenceError("AlertViewController not found");
-  _controller = c;
-}
-
-void AlertView::OnShow() {
-  UIView::OnShow();
-  auto param = ParamAs<AlertViewParam>();
-  if (param == nullptr) throw NullReferenceError("AlertViewParam not found");
-  auto* c = _controller.Get();
-  if (c == nullptr) throw NullReferenceError("AlertViewController not found");
-
-  DialogText::SetTitle(c->txtTitle, param->title, true);
-  DialogText::Set(c->txtContent, param->content);
-  DialogText::SetFitted(c->btnConfirmText, param->btnConfirmText);
-  DialogText::SetFitted(c->btnCancelText, param->btnCancelText);
-  SetIcon(c->btnConfirmIcon, param->btnConfirmIcon);
-  SetIcon(c->btnCancelIcon, param->btnCancelIcon);
+void AlertView::OnShowDialog(AlertViewController& c, AlertViewParam& param) {
+  DialogText::SetTitle(c.txtTitle, param.title, true);
+  DialogText::Set(c.txtContent, param.content);
+  DialogText::SetFitted(c.btnConfirmText, param.btnConfirmText);
+  DialogText::SetFitted(c.btnCancelText, param.btnCancelText);
+  SetIcon(c.btnConfirmIcon, param.btnConfirmIcon);
+  SetIcon(c.btnCancelIcon, param.btnCancelIcon);
 
   if (Engine::SceneObject* o = ViewObject()) {
     for (const auto& child : o->children()) {
       if (child->name() != "UIMask") continue;
-      if (auto* maskButton = child->GetComponent<Engine::Button>()) maskButton->SetInteractable(param->maskInteractable);
+      if (auto* maskButton = child->GetComponent<Engine::Button>()) maskButton->SetInteractable(param.maskInteractable);
       break;
     }
   }
 
   // The clicks hold the view weakly: an alert destroyed meanwhile does nothing.
   using ZEL::Core::UI::OnClick;
-  if (!IsNull(c->btnClose)) {
-    c->btnClose->sceneObject()->SetActive(param->showCloseButton);
-    OnClick(c->btnClose, *this, [button = c->btnClose](AlertView& view) {
+  if (!IsNull(c.btnClose)) {
+    c.btnClose->sceneObject()->SetActive(param.showCloseButton);
+    OnClick(c.btnClose, *this, [button = c.btnClose](AlertView& view) {
       if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
       view.Close();
     });
   }
-  if (!IsNull(c->btnConfirm)) {
-    const bool dontClose = param->dontCloseOnConfirm;
-    OnClick(c->btnConfirm, *this,
-            [button = c->btnConfirm, dontClose, callback = param->btnConfirmCallback](AlertView& view) {
+  if (!IsNull(c.btnConfirm)) {
+    const bool dontClose = param.dontCloseOnConfirm;
+    OnClick(c.btnConfirm, *this,
+            [button = c.btnConfirm, dontClose, callback = param.btnConfirmCallback](AlertView& view) {
               if (!dontClose) {
                 if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
                 view.Close();
@@ -73,18 +58,14 @@ void AlertView::OnShow() {
               if (callback) callback();
             });
   }
-  if (!IsNull(c->btnCancel)) {
-    c->btnCancel->sceneObject()->SetActive(!param->onlyOneButton);
-    OnClick(c->btnCancel, *this, [button = c->btnCancel, callback = param->btnCancelCallback](AlertView& view) {
+  if (!IsNull(c.btnCancel)) {
+    c.btnCancel->sceneObject()->SetActive(!param.onlyOneButton);
+    OnClick(c.btnCancel, *this, [button = c.btnCancel, callback = param.btnCancelCallback](AlertView& view) {
       if (Engine::Button* b = button.Get()) b->onClick().RemoveAllListeners();
       view.Close();
       if (callback) callback();
     });
   }
 }
-
-float AlertView::OnShowAnimation() { return DialogAnimations::PopIn(Controller()); }
-
-float AlertView::OnCloseAnimation() { return DialogAnimations::PopOut(Controller()); }
 
 }  // namespace ZEL::App::Views

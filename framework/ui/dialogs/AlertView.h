@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
 #include "framework/ui/dialogs/AlertViewParam.h"
+#include "framework/ui/dialogs/DialogView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
@@ -38,20 +38,12 @@ class AlertViewController : public Engine::ComponentOf<AlertViewController, ZEL:
   Engine::Ref<Engine::Image> btnCancelIcon;
 };
 
-class AlertView : public ZEL::Core::UI::UIView {
+class AlertView : public DialogView<AlertViewController, AlertViewParam> {
  public:
-  bool IsSingleton() const override { return false; }
+  AlertView() : DialogView(DialogMotion::Pop, {"AlertViewController", "AlertViewParam"}) {}
 
  protected:
-  // NullReferenceError "AlertViewController not found".
-  void OnCreate() override;
-  // Takes the latest parameter; NullReferenceError "AlertViewParam not found".
-  void OnShow() override;
-  float OnShowAnimation() override;
-  float OnCloseAnimation() override;
-
- private:
-  Engine::Ref<AlertViewController> _controller;
+  void OnShowDialog(AlertViewController& c, AlertViewParam& param) override;
 };
 
 }  // namespace ZEL::App::Views

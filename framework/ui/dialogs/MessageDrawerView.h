@@ -6,8 +6,8 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "framework/ui/dialogs/DialogView.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/UIText.h"
 
@@ -32,21 +32,13 @@ class MessageDrawerViewController
   Engine::Ref<Engine::ScrollRect> scrollRect;
 };
 
-class MessageDrawerView : public ZEL::Core::UI::UIView {
+class MessageDrawerView : public DialogView<MessageDrawerViewController, MessageDrawerViewParam> {
  public:
-  bool IsSingleton() const override { return false; }
+  MessageDrawerView() : DialogView(DialogMotion::Slide, {"MessageDrawerViewController", "MessageDrawerViewParam"}) {}
 
  protected:
-  // NullReferenceError "MessageDrawerViewController not found".
-  void OnCreate() override;
-  // Sets both texts (the title row stays) and scrolls to the top;
-  // NullReferenceError "MessageDrawerViewParam not found".
-  void OnShow() override;
-  float OnShowAnimation() override;
-  float OnCloseAnimation() override;
-
- private:
-  Engine::Ref<MessageDrawerViewController> _controller;
+  // Sets both texts (the title row stays) and scrolls to the top.
+  void OnShowDialog(MessageDrawerViewController& c, MessageDrawerViewParam& param) override;
 };
 
 }  // namespace ZEL::App::Views

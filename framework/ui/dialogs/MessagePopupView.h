@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "framework/ui/dialogs/DialogView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/UIText.h"
@@ -36,20 +36,13 @@ class MessagePopupViewController
   Engine::Ref<Engine::ScrollRect> scrollRect;
 };
 
-class MessagePopupView : public ZEL::Core::UI::UIView {
+class MessagePopupView : public DialogView<MessagePopupViewController, MessagePopupViewParam> {
  public:
-  bool IsSingleton() const override { return false; }
+  MessagePopupView() : DialogView(DialogMotion::Pop, {"MessagePopupViewController", "MessagePopupViewParam"}) {}
 
  protected:
-  // NullReferenceError "MessagePopupViewController not found".
-  void OnCreate() override;
-  // NullReferenceError "MessagePopupViewParam not found".
-  void OnShow() override;
-  float OnShowAnimation() override;
-  float OnCloseAnimation() override;
-
- private:
-  Engine::Ref<MessagePopupViewController> _controller;
+  void OnCreateDialog(MessagePopupViewController& c) override;
+  void OnShowDialog(MessagePopupViewController& c, MessagePopupViewParam& param) override;
 };
 
 }  // namespace ZEL::App::Views

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/common/RecordFields.h"
+#include "game/core/common/StoredRecord.h"
 
 namespace App::Runtime {
 
-struct PlotUserData {
+struct PlotUserData : StoredRecord<PlotUserData> {
   static constexpr std::string_view TypeName = "PlotUserData";
 
   std::vector<std::int32_t> plots;
@@ -22,14 +22,5 @@ struct PlotUserData {
     v("EachGamePlots", EachGamePlots);
   }
 };
-
-template <class J>
-void to_json(J& j, const PlotUserData& d) {
-  RecordFields::ToJson(j, d);
-}
-template <class J>
-void from_json(const J& j, PlotUserData& d) {
-  RecordFields::FromJson(j, d, "PlotUserData");
-}
 
 }  // namespace App::Runtime

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/common/RecordFields.h"
+#include "game/core/common/StoredRecord.h"
 
 namespace App::Runtime {
 
-struct SpiritData {
+struct SpiritData : StoredRecord<SpiritData> {
   static constexpr std::string_view TypeName = "SpiritData";
 
   std::string UniqueIdentifier;
@@ -42,14 +42,5 @@ struct SpiritData {
     v("CurrLevel", CurrLevel);
   }
 };
-
-template <class J>
-void to_json(J& j, const SpiritData& d) {
-  RecordFields::ToJson(j, d);
-}
-template <class J>
-void from_json(const J& j, SpiritData& d) {
-  RecordFields::FromJson(j, d, "SpiritData");
-}
 
 }  // namespace App::Runtime

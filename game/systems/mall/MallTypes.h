@@ -23,7 +23,8 @@ struct PayRewardInfo {
 };
 
 // The rewards of a paid transaction as the payment layer hands them to the
-// mall (its own GetRewardEvent, translated by the program that knows both).
+// mall (its TransactionRewards, translated by the program that knows both),
+// or as a local purchase sends them.
 struct GetRewardEvent {
   std::string ProductId;
   std::optional<std::vector<PayRewardInfo>> RewardsInfos;
@@ -35,7 +36,7 @@ struct OnBuyRewardEvent {
   ::App::Runtime::GetRewardEvent GetRewardEvent;
 };
 
-// A transaction changed its state (the payment layer's PurchaseStatusEvent):
+// A transaction changed its state (the payment layer's TransactionStatusEvent):
 // the wire value of its TransactionStatus.
 struct PurchaseStatusEvent {
   std::int32_t status = 0;

@@ -22,8 +22,6 @@ namespace App::Runtime::View {
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::UIManager;
 using ZEL::Manager::ResManager;
-using ViewKit::ChildAt;
-
 namespace {
 
 template <class V>
@@ -152,13 +150,6 @@ void GiftItemHolder::Fill(const GiftData& gift) {
 // ---- the heroine list ----
 
 void PartnerItemHolder::CollectViews() {
-  Engine::Transform* root = transform();
-  Icon = ChildAt<Engine::Image>(root, "Icon");
-  name = ChildAt<Engine::Text>(root, "Name");
-  curStage = ChildAt<Engine::Text>(root, "CurStage/CurStageText");
-  nextStage = ChildAt<Engine::Text>(root, "NextStage/NextStageText");
-  favorabilitySlider = ChildAt<Engine::Slider>(root, "FavorabilitySlider");
-  favorability = ChildAt<Engine::Text>(root, "Favorability");
   selfButton = sceneObject()->GetComponent<Engine::Button>();
 }
 
@@ -257,7 +248,13 @@ void RegisterPartnerWidgets() {
       .Reference("cardEffect", &GiftItemButtonHelper::cardEffect);
   DeclareHeldItemCell(ComponentRegistry::Define<GiftItemHolder>("GiftItemHolder").Reference("doubleTag", &GiftItemHolder::doubleTag));
   ComponentRegistry::Define<PartnerGiftsScrollView>("PartnerGiftsScrollView").Reference("list", &PartnerGiftsScrollView::list);
-  ComponentRegistry::Define<PartnerItemHolder>("PartnerItemHolder");
+  ComponentRegistry::Define<PartnerItemHolder>("PartnerItemHolder")
+      .Reference("Icon", &PartnerItemHolder::Icon)
+      .Reference("name", &PartnerItemHolder::name)
+      .Reference("curStage", &PartnerItemHolder::curStage)
+      .Reference("nextStage", &PartnerItemHolder::nextStage)
+      .Reference("favorabilitySlider", &PartnerItemHolder::favorabilitySlider)
+      .Reference("favorability", &PartnerItemHolder::favorability);
   ComponentRegistry::Define<PartnerListScrollView>("PartnerListScrollView").Reference("list", &PartnerListScrollView::list);
 }
 

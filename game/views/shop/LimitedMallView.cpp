@@ -1,18 +1,17 @@
 #include "game/views/shop/LimitedMallView.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/resources/ResManager.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
-#include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/mall/MallSystem.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/ui/Outline.h"
 
 #include "game/views/shop/MallKit.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -41,15 +40,15 @@ std::pair<std::string, std::string> LimitedItem::Labels(const MallItemData& mode
 
 void LimitedItem::CollectViews(Engine::SceneObject& root) {
   Engine::Transform* t = root.transform();
-  bg = ShopKit::At<Engine::Image>(t, "Views/bg");
-  titleBg = ShopKit::At<Engine::Image>(t, "Views/titleBg");
-  giftName = ShopKit::At<Engine::Text>(t, "Views/titleBg/giftName");
-  goods = ShopKit::At<Engine::SceneObject>(t, "Views/goods");
-  BuyBtn = ShopKit::At<Engine::Button>(t, "Views/BuyBtn");
-  BuyDesc = ShopKit::At<Engine::Text>(t, "Views/BuyBtn/desc");
-  BuyLabel = ShopKit::At<Engine::Text>(t, "Views/BuyBtn/label");
-  content = t->Find("Views/ScrollView/ViewPort/Content");
-  ScrollRect = ShopKit::At<Engine::ScrollRect>(t, "Views/ScrollView");
+  bg = Engine::FindByPath<Engine::Image>(t, "Views/bg");
+  titleBg = Engine::FindByPath<Engine::Image>(t, "Views/titleBg");
+  giftName = Engine::FindByPath<Engine::Text>(t, "Views/titleBg/giftName");
+  goods = Engine::FindByPath<Engine::SceneObject>(t, "Views/goods");
+  BuyBtn = Engine::FindByPath<Engine::Button>(t, "Views/BuyBtn");
+  BuyDesc = Engine::FindByPath<Engine::Text>(t, "Views/BuyBtn/desc");
+  BuyLabel = Engine::FindByPath<Engine::Text>(t, "Views/BuyBtn/label");
+  content = Engine::FindByPath<Engine::Transform>(t, "Views/ScrollView/ViewPort/Content");
+  ScrollRect = Engine::FindByPath<Engine::ScrollRect>(t, "Views/ScrollView");
   ViewKit::SetActive(goods, false);
 }
 
@@ -109,17 +108,17 @@ void LimitedItem::CreateGiftItems() {
     auto made = Engine::Instantiate(*tile, parent, false);
     made->SetActive(true);
     Engine::Transform* t = made->transform();
-    if (auto* n = ShopKit::At<Engine::Text>(t, "num")) n->SetText(std::to_string(r.Num()));
+    if (auto* n = Engine::FindByPath<Engine::Text>(t, "num")) n->SetText(std::to_string(r.Num()));
     OnClick(Engine::Ref<Engine::Button>(made->GetComponent<Engine::Button>()), *this,
             [id = r.Id()](LimitedItem&) { OpenTip(id); });
     if (row == nullptr) continue;
-    if (auto* mark = ShopKit::At<Engine::SceneObject>(t, "leftBottom")) mark->SetActive(row->Type() == 1);
+    if (auto* mark = Engine::FindByPath<Engine::SceneObject>(t, "leftBottom")) mark->SetActive(row->Type() == 1);
     [](Engine::Ref<Engine::Image> frame, Engine::Ref<Engine::Image> icon, int quality, std::string atlas,
        std::string name) -> Engine::Task<void> {
       auto sprite = co_await LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1);
       if (frame) LoadSpriteHelper::LoadSpriteByRes(frame.Get(), sprite);
       if (icon) co_await LoadSpriteHelper::LoadSpriteByRes(icon.Get(), atlas, name);
-    }(made->GetComponent<Engine::Image>(), ShopKit::At<Engine::Image>(t, "goodsIcon"), static_cast<int>(row->Quality()),
+    }(made->GetComponent<Engine::Image>(), Engine::FindByPath<Engine::Image>(t, "goodsIcon"), static_cast<int>(row->Quality()),
       row->AltasName(), row->Icon())
         .Forget();
   }
@@ -150,13 +149,11 @@ void LimitedItem::onRefreshUI() { SetLabels(); }
 
 void LimitedMallView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<LimitedMallViewController>();
-  if (LimitedMallViewController* c = _controller.Get()) OnClick(c->CloseBtn, *this, &LimitedMallView::onClickCloseBtn);
+  if (LimitedMallViewController* c = Elements()) OnClick(c->CloseBtn, *this, &LimitedMallView::onClickCloseBtn);
 }
 
 void LimitedMallView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<LimitedMallViewParam>();
   RefreshUI();
 }
 
@@ -164,7 +161,6 @@ void LimitedMallView::RefreshUI() {
   MallModel* mall = Mall();
   MallSystem* rules = Rules();
   if (mall == nullptr || rules == nullptr) return;
-  _endTime = static_cast<std::int64_t>(std::trunc(mall->LimitedMallRefreshTime));
   std::weak_ptr<UIView> weak = weak_from_this();
   _callBack = [weak] {
     MallSystem* r = Rules();
@@ -178,31 +174,20 @@ void LimitedMallView::RefreshUI() {
 
 void LimitedMallView::RefreshGridList(std::vector<MallItemData> list) {
   MallModel* mall = Mall();
-  LimitedMallViewController* c = _controller.Get();
+  LimitedMallViewController* c = Elements();
   if (mall == nullptr || c == nullptr) return;
-  _endTime = static_cast<std::int64_t>(std::trunc(mall->LimitedMallRefreshTime));
-  UpDateTime(Now(), _endTime, _callBack);
-  if (c->ScrollView) c->ScrollView->SetItems(std::move(list));
-}
-
-void LimitedMallView::UpDateTime(std::int64_t ts, std::int64_t endTime, std::function<void()> callBack) {
-  Engine::Ref<Engine::Text> text = _controller ? _controller->TimeText : Engine::Ref<Engine::Text>();
-  _timer.Start(
-      static_cast<double>(static_cast<float>(endTime - ts)),
-      [text](std::int64_t left) {
-        if (text) text->SetText(StaticHelper::SecondsToCD(left, "后刷新"));
-      },
-      std::move(callBack), ViewObject());
+  _page.CountDown(c->TimeText, mall->GetRefreshTime(MallType::LimitedMall), _callBack, ViewObject());
+  ShopPage::Fill(c->ScrollView, std::move(list), false);
 }
 
 void LimitedMallView::OnClose() {
-  _timer.Cancel();
+  _page.Stop();
   UIView::OnClose();
 }
 
 void LimitedMallView::OnDestroy() {
   UIView::OnDestroy();
-  _timer.Cancel();
+  _page.Stop();
 }
 
 void LimitedMallView::Register() {

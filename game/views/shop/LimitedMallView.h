@@ -1,6 +1,6 @@
 #pragma once
 // The limited shop: the real-money packs (LimitedMallScrollView of
-// LimitedItem rows) with their own countdown; nothing opens it (the store
+// LimitedItem rows) with their own countdown, on the shops' ShopPage; nothing opens it (the store
 // frame has no tab of the limited shop). It stops its countdown when
 // closed. Main thread only.
 #include <cstdint>
@@ -14,10 +14,11 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
+#include "game/views/shop/ShopPage.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
@@ -91,13 +92,12 @@ class LimitedMallViewController
   Engine::Ref<Engine::Text> TimeText;
 };
 
-class LimitedMallView : public ZEL::Core::UI::UIView {
+class LimitedMallView : public ZEL::Core::UI::ViewOf<LimitedMallViewController, LimitedMallViewParam> {
  public:
   void RefreshUI();
   void RefreshGridList(std::vector<MallItemData> list);
-  void UpDateTime(std::int64_t ts, std::int64_t endTime, std::function<void()> callBack);
   void onClickCloseBtn() { Close(); }
-  const ShopKit::Countdown& Timer() const { return _timer; }
+  const ShopKit::Countdown& Timer() const { return _page.Timer(); }
 
   static void Register();
 
@@ -108,10 +108,8 @@ class LimitedMallView : public ZEL::Core::UI::UIView {
   void OnDestroy() override;
 
  private:
-  Engine::Ref<LimitedMallViewController> _controller;
-  std::shared_ptr<LimitedMallViewParam> _param;
-  ShopKit::Countdown _timer;
-  std::int64_t _endTime = 0;
+  ShopPage _page;
+  // Regenerates the packs when the countdown ends.
   std::function<void()> _callBack;
 };
 

@@ -7,9 +7,11 @@
 #include "framework/ui/widgets/ColorString.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
 #include "game/core/items/ItemHelper.h"
+#include "platform/content/ComponentRegistry.h"
 #include "game/views/common/ViewKit.h"
 
 #include "game/views/shop/LuckyKit.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -47,51 +49,53 @@ void LuckyItemElements::Fill(const ::cfg::Lucky::LuckyItemCfg& row, std::int32_t
                                                                      .Forget();
 }
 
+void LuckyResultCell::Show(const LuckyItemRow& row) {
+  if (row != nullptr) Fill(*row, row->FinalRewardNum());
+}
+
+void LuckyResultCell::Register() {
+  using E = LuckyItemElements;
+  Engine::ComponentRegistry::Define<LuckyResultCell>("LuckyResultCell")
+      .Reference("itemTitle", &E::itemTitle)
+      .Reference("itemBG", &E::itemBG)
+      .Reference("itemIcon", &E::itemIcon)
+      .Reference("TipBtn", &E::TipBtn)
+      .Reference("itemNum", &E::itemNum)
+      .Reference("tagImage", &E::tagImage);
+}
+
+void LuckyItemGainsHolder::CollectViews(Engine::SceneObject& card) {
+  cell = card.GetComponentInChildren<LuckyResultCell>(true);
+}
+
+void LuckyItemGainsHolder::UpdateViews(const LuckyItemRow& row) {
+  LuckyResultCell* c = cell.Get();
+  if (row == nullptr || c == nullptr) return;
+  c->Show(row);
+  // The flip: to (0, 1, 1) in 0.15 s and back.
+  Engine::Transform* t = c->transform();
+  Engine::Tweens::Kill(t);
+  t->SetLocalScale({1, 1, 1});
+  Engine::Tweens::Scale(t, Engine::Vector3{0, 1, 1}, 0.15f).SetEase(Engine::Ease::Linear).SetLoops(2, Engine::LoopType::Yoyo);
+}
+
 namespace {
 
 void Collect(LuckyItemElements& e, Engine::Transform* root, const char* title, const char* bg, const char* icon,
              const char* tip, const char* num, const char* tag) {
-  e.itemTitle = ShopKit::At<Engine::Text>(root, title);
-  e.itemBG = ShopKit::At<Engine::Image>(root, bg);
-  e.itemIcon = ShopKit::At<Engine::Image>(root, icon);
-  e.TipBtn = ShopKit::At<Engine::Button>(root, tip);
-  e.itemNum = ShopKit::At<Engine::Text>(root, num);
-  e.tagImage = ShopKit::At<Engine::Image>(root, tag);
+  e.itemTitle = Engine::FindByPath<Engine::Text>(root, title);
+  e.itemBG = Engine::FindByPath<Engine::Image>(root, bg);
+  e.itemIcon = Engine::FindByPath<Engine::Image>(root, icon);
+  e.TipBtn = Engine::FindByPath<Engine::Button>(root, tip);
+  e.itemNum = Engine::FindByPath<Engine::Text>(root, num);
+  e.tagImage = Engine::FindByPath<Engine::Image>(root, tag);
 }
 
 }  // namespace
 
-void LuckyItemGainsHolder::CollectViews(Engine::SceneObject& root) {
-  Engine::Transform* t = root.transform()->Find("Views");
-  views = t;
-  Collect(e, t, "Title", "BG", "Icon", "Icon", "Num", "XTag");
-  skeletonKuang = ShopKit::At<Engine::SkeletalFigure>(t, "SkeletonGraphic");
-}
-
-void LuckyItemGainsHolder::UpdateViews(const LuckyItemRow& row) {
-  if (row == nullptr) return;
-  e.Fill(*row, row->FinalRewardNum());
-  if (Engine::Transform* t = views.Get()) {
-    // The flip: to (0, 1, 1) in 0.15 s and back.
-    Engine::Tweens::Kill(t);
-    t->SetLocalScale({1, 1, 1});
-    Engine::Tweens::Scale(t, Engine::Vector3{0, 1, 1}, 0.15f)
-        .SetEase(Engine::Ease::Linear)
-        .SetLoops(2, Engine::LoopType::Yoyo);
-  }
-}
-
-void LuckyMuchItemGainsHolder::CollectViews(Engine::SceneObject& root) {
-  Collect(e, root.transform(), "Title", "BG", "Icon", "Icon", "Num", "XTag");
-}
-
-void LuckyMuchItemGainsHolder::UpdateViews(const LuckyItemRow& row) {
-  if (row != nullptr) e.Fill(*row, row->FinalRewardNum());
-}
-
 void LuckyItemDetailHolder::CollectViews(Engine::SceneObject& root) {
   Collect(e, root.transform(), "name", "goods", "goods/goodsIcon", "goods", "num", "XTag");
-  chanceNum = ShopKit::At<Engine::Text>(root.transform(), "chanceNum");
+  chanceNum = Engine::FindByPath<Engine::Text>(root.transform(), "chanceNum");
 }
 
 std::string LuckyItemDetailHolder::ChanceText(float chance) {

@@ -39,23 +39,37 @@ struct LuckyItemElements {
   void Fill(const ::cfg::Lucky::LuckyItemCfg& row, std::int32_t count);
 };
 
-// A card of LuckyResultView (its elements under the child "Views"); it
-// flips when filled.
-class LuckyItemGainsHolder {
+// One draw result, the LuckyResultCell template: its component declares the
+// cell's elements; filled with a result row's final count. The cards of a
+// one or ten draw and the cells of a hundred draw are each one.
+class LuckyResultCell : public Engine::ComponentOf<LuckyResultCell>, public LuckyItemElements {
  public:
-  void CollectViews(Engine::SceneObject& root);
-  void UpdateViews(const LuckyItemRow& row);
-  LuckyItemElements e;
-  Engine::Ref<Engine::SkeletalFigure> skeletonKuang;
-  Engine::Ref<Engine::Transform> views;
+  LuckyResultCell() = default;
+  LuckyResultCell(const LuckyResultCell&) = default;
+
+  void Show(const LuckyItemRow& row);
+
+  static void Register();
 };
 
-// A cell of LuckyMuchResultView.
+// A cell of LuckyMuchResultView's grid: the result cell at the grid cell's
+// root.
 class LuckyMuchItemGainsHolder {
  public:
-  void CollectViews(Engine::SceneObject& root);
+  void CollectViews(Engine::SceneObject& root) { cell = root.GetComponent<LuckyResultCell>(); }
+  void UpdateViews(const LuckyItemRow& row) {
+    if (LuckyResultCell* c = cell.Get()) c->Show(row);
+  }
+  Engine::Ref<LuckyResultCell> cell;
+};
+
+// A card of LuckyResultView: a result cell under the card (its "Views")
+// that flips when filled.
+class LuckyItemGainsHolder {
+ public:
+  void CollectViews(Engine::SceneObject& card);
   void UpdateViews(const LuckyItemRow& row);
-  LuckyItemElements e;
+  Engine::Ref<LuckyResultCell> cell;
 };
 
 // A cell of LuckyPoolDetailView: RewardNum and the chance.

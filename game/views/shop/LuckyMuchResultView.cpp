@@ -21,8 +21,7 @@ using namespace LuckyKit;
 
 void LuckyMuchResultView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<LuckyMuchResultViewController>();
-  LuckyMuchResultViewController* c = _controller.Get();
+  LuckyMuchResultViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->sureButton, *this, [](LuckyMuchResultView& v) { v.Close(); });
   OnClick(c->moreButton, *this, &LuckyMuchResultView::OnMoreClick);
@@ -30,7 +29,7 @@ void LuckyMuchResultView::OnCreate() {
 
 void LuckyMuchResultView::OnShow() {
   UIView::OnShow();
-  LuckyMuchResultViewController* c = _controller.Get();
+  LuckyMuchResultViewController* c = Elements();
   LuckySystem* lucky = Lucky();
   if (c == nullptr || lucky == nullptr) return;
   const auto& results = lucky->TempRewardInfo();

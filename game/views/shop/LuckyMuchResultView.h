@@ -10,7 +10,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/lucky/LuckyModel.h"
 #include "game/views/shop/ShopKit.h"
@@ -41,7 +41,7 @@ class LuckyMuchResultViewController
   Engine::Ref<Engine::SkeletalFigure> skeletonGraphic;
 };
 
-class LuckyMuchResultView : public ZEL::Core::UI::UIView {
+class LuckyMuchResultView : public ZEL::Core::UI::ViewOf<LuckyMuchResultViewController> {
  public:
   void OnMoreClick();
   int Shown() const { return _luckyTime; }
@@ -53,7 +53,6 @@ class LuckyMuchResultView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  Engine::Ref<LuckyMuchResultViewController> _controller;
   int _luckyTime = 0;
 };
 

@@ -18,15 +18,14 @@ using namespace LuckyKit;
 
 void LuckyPoolDetailView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<LuckyPoolDetailViewController>();
-  if (LuckyPoolDetailViewController* c = _controller.Get())
+  if (LuckyPoolDetailViewController* c = Elements())
     OnClick(c->closeButton, *this, [](LuckyPoolDetailView& v) { v.Close(); });
 }
 
 void LuckyPoolDetailView::OnShow() {
   UIView::OnShow();
-  auto param = ParamAs<LuckyPoolDetailViewParam>();
-  LuckyPoolDetailViewController* c = _controller.Get();
+  auto param = Param();
+  LuckyPoolDetailViewController* c = Elements();
   if (c == nullptr || !c->luckItemScrollView) return;
   c->luckItemScrollView->SetItems(param != nullptr ? param->LuckyItemCfgs : std::vector<LuckyItemRow>{});
   c->luckItemScrollView->ScrollToTop();

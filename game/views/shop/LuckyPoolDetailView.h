@@ -8,7 +8,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/lucky/LuckyModel.h"
 #include "game/views/shop/ShopKit.h"
@@ -43,7 +43,7 @@ class LuckyPoolDetailViewController
   Engine::Ref<Engine::Button> closeButton;
 };
 
-class LuckyPoolDetailView : public ZEL::Core::UI::UIView {
+class LuckyPoolDetailView : public ZEL::Core::UI::ViewOf<LuckyPoolDetailViewController, LuckyPoolDetailViewParam> {
  public:
   static void Register();
 
@@ -52,7 +52,6 @@ class LuckyPoolDetailView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  Engine::Ref<LuckyPoolDetailViewController> _controller;
 };
 
 }  // namespace App::Runtime::View

@@ -21,8 +21,7 @@ using namespace LuckyKit;
 
 void LuckyResultView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<LuckyResultViewController>();
-  LuckyResultViewController* c = _controller.Get();
+  LuckyResultViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->sureButton, *this, [](LuckyResultView& v) { v.Close(); });
   OnClick(c->moreButton, *this, &LuckyResultView::OnMoreClick);
@@ -30,7 +29,7 @@ void LuckyResultView::OnCreate() {
 
 void LuckyResultView::OnShow() {
   UIView::OnShow();
-  LuckyResultViewController* c = _controller.Get();
+  LuckyResultViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->ObjMask, true);
   _timer.Cancel();
@@ -69,7 +68,7 @@ void LuckyResultView::OnShow() {
 }
 
 void LuckyResultView::AddNext() {
-  LuckyResultViewController* c = _controller.Get();
+  LuckyResultViewController* c = Elements();
   if (c == nullptr || _curIndex >= static_cast<int>(_luckyItemCfgs.size())) return;
   if (c->luckItemScrollView) c->luckItemScrollView->AddItem(_luckyItemCfgs[static_cast<std::size_t>(_curIndex)]);
   ++_curIndex;
@@ -81,13 +80,13 @@ void LuckyResultView::Release() {
       kReleaseSeconds,
       [weak] {
         if (auto v = Locked<LuckyResultView>(weak))
-          if (LuckyResultViewController* c = v->_controller.Get()) ViewKit::SetActive(c->ObjMask, false);
+          if (LuckyResultViewController* c = v->Elements()) ViewKit::SetActive(c->ObjMask, false);
       },
       ViewObject(), Engine::TimeMode::Scaled);
 }
 
 bool LuckyResultView::InputBlocked() const {
-  LuckyResultViewController* c = _controller.Get();
+  LuckyResultViewController* c = Elements();
   return c != nullptr && ViewKit::IsActive(c->ObjMask);
 }
 

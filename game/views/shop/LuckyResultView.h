@@ -9,7 +9,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/lucky/LuckyModel.h"
 #include "game/views/shop/ShopKit.h"
@@ -42,7 +42,7 @@ class LuckyResultViewController
   Engine::Ref<Engine::SceneObject> ObjMask;
 };
 
-class LuckyResultView : public ZEL::Core::UI::UIView {
+class LuckyResultView : public ZEL::Core::UI::ViewOf<LuckyResultViewController> {
  public:
   static constexpr float kCardSeconds = 0.1f;
   static constexpr float kReleaseSeconds = 0.3f;
@@ -60,8 +60,6 @@ class LuckyResultView : public ZEL::Core::UI::UIView {
  private:
   void AddNext();
   void Release();
-
-  Engine::Ref<LuckyResultViewController> _controller;
   int _luckyTime = 0;
   int _curIndex = 0;
   std::vector<LuckyItemRow> _luckyItemCfgs;

@@ -45,9 +45,8 @@ using namespace LuckyKit;
 
 void LuckyView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<LuckyViewController>();
   _bindSystem = Lucky();
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->itemDetailBtn, *this, [](LuckyView& v) {
     auto p = std::make_shared<LuckyPoolDetailViewParam>();
@@ -71,7 +70,7 @@ void LuckyView::OnCreate() {
 
 void LuckyView::OnShow() {
   UIView::OnShow();
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
   // A kept screen closed during an effect starts clean.
   _effectPlaying = false;
@@ -125,14 +124,14 @@ void LuckyView::OnClose() {
 }
 
 void LuckyView::OnCostChange(std::int32_t count) {
-  if (LuckyViewController* c = _controller.Get(); c != nullptr && c->costNum)
+  if (LuckyViewController* c = Elements(); c != nullptr && c->costNum)
     c->costNum->SetText(StaticHelper::ToShowNumber(count));
   RefreshUI();
 }
 
 void LuckyView::RefreshUI() {
   if (auto* model = QXArchitecture::Interface().GetModel<LuckyModel>()) _curLuckyPoolData = model->GetLuckyPoolData(_selectPollId);
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr) return;
   if (c->toolNum) c->toolNum->SetText(std::to_string(ShopKit::Held(_curLuckyPoolData->Cfg->OneCost().Id())));
   UpdateOneDrawInfo();
@@ -142,14 +141,14 @@ void LuckyView::RefreshUI() {
 }
 
 void LuckyView::ShowMarks() {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
   ViewKit::SetActive(c->SkOneObj, _iType == 0);
   ViewKit::SetActive(c->SkTenObj, _iType == 1);
 }
 
 void LuckyView::UpdateOneDrawInfo() {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr || _bindSystem == nullptr) return;
   const auto& cfg = *_curLuckyPoolData->Cfg;
   if (_bindSystem->IsHaveFreeTime(_selectPollId)) {
@@ -165,22 +164,23 @@ void LuckyView::UpdateOneDrawInfo() {
   const std::int64_t left = static_cast<std::int64_t>(_bindSystem->GetLastFreeTime(_selectPollId)) +
                             cfg.FreeRecoverTime() - static_cast<std::int64_t>(std::trunc(ZEL::Core::Utils::TimeUtil::CurrentUnixTime()));
   if (c->txtTime) c->txtTime->SetText(StaticHelper::SecondsToCD(left, "后免费"));
-  SetDrawInfo(LuckySystem::CheckIsItemEnough(cfg.OneCost()) ? cfg.OneCost() : cfg.OneCost2(), c->oneInfoIcon, c->oneText);
+  ShowPrice(cfg.OneCost(), cfg.OneCost2(), c->oneInfoIcon, c->oneText);
 }
 
 void LuckyView::UpdateTenDrawInfo() {
-  LuckyViewController* c = _controller.Get();
-  if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr) return;
-  const auto& cfg = *_curLuckyPoolData->Cfg;
-  SetDrawInfo(LuckySystem::CheckIsItemEnough(cfg.TenCost()) ? cfg.TenCost() : cfg.TenCost2(), c->tenInfoIcon, c->tenText);
+  if (LuckyViewController* c = Elements(); c != nullptr && _curLuckyPoolData != nullptr && _curLuckyPoolData->Cfg)
+    ShowPrice(_curLuckyPoolData->Cfg->TenCost(), _curLuckyPoolData->Cfg->TenCost2(), c->tenInfoIcon, c->tenText);
 }
 
 void LuckyView::UpdateHundredDrawInfo() {
-  LuckyViewController* c = _controller.Get();
-  if (_curLuckyPoolData == nullptr || !_curLuckyPoolData->Cfg || c == nullptr) return;
-  const auto& cfg = *_curLuckyPoolData->Cfg;
-  SetDrawInfo(LuckySystem::CheckIsItemEnough(cfg.HundredCost()) ? cfg.HundredCost() : cfg.HundredCost2(),
-              c->hundredInfoIcon, c->hundredText);
+  if (LuckyViewController* c = Elements(); c != nullptr && _curLuckyPoolData != nullptr && _curLuckyPoolData->Cfg)
+    ShowPrice(_curLuckyPoolData->Cfg->HundredCost(), _curLuckyPoolData->Cfg->HundredCost2(), c->hundredInfoIcon,
+              c->hundredText);
+}
+
+void LuckyView::ShowPrice(const ::cfg::item::Simple& cost, const ::cfg::item::Simple& otherwise,
+                          const Engine::Ref<Engine::Image>& icon, const Engine::Ref<Engine::Text>& text) {
+  SetDrawInfo(LuckySystem::CheckIsItemEnough(cost) ? cost : otherwise, icon, text);
 }
 
 void LuckyView::SetDrawInfo(const ::cfg::item::Simple& cost, const Engine::Ref<Engine::Image>& icon,
@@ -213,17 +213,15 @@ void LuckyView::OnClickBeginBtn() {
 }
 
 void LuckyView::PlayBg(const std::string& name) {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const std::uint64_t showing = ShowingNumber();
-  ShopKit::PlayOnce(c->BgSk.Get(), name, [weak, name, showing] {
-    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnBgAnimationEnd(name);
+  ShopKit::PlayOnce(c->BgSk.Get(), name, [showing = Showing(), name] {
+    if (auto v = showing.Lock<LuckyView>()) v->OnBgAnimationEnd(name);
   });
 }
 
 void LuckyView::OnBgAnimationEnd(const std::string& name) {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c == nullptr) return;
   if (name == "start") {
     ViewKit::SetActive(c->MainPlaneObj, true);
@@ -235,7 +233,7 @@ void LuckyView::OnBgAnimationEnd(const std::string& name) {
 
 void LuckyView::SetIdleStatus(int t) {
   _iType = t;
-  if (LuckyViewController* c = _controller.Get()) ShopKit::PlayLoop(c->BgSk.Get(), t == 1 ? "idle2" : "idle");
+  if (LuckyViewController* c = Elements()) ShopKit::PlayLoop(c->BgSk.Get(), t == 1 ? "idle2" : "idle");
   ShowMarks();
 }
 
@@ -286,7 +284,7 @@ std::string LuckyView::GetFlashName() const {
 }
 
 void LuckyView::OnFlashEnd(Engine::Ref<Engine::SkeletalFigure> flash, bool isMuch) {
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   PlayEndAction(isMuch);
   ViewKit::SetActive(flash, false);
   if (c != nullptr) ViewKit::SetActive(c->BgSk, true);
@@ -296,59 +294,38 @@ void LuckyView::OnFlashEnd(Engine::Ref<Engine::SkeletalFigure> flash, bool isMuc
 }
 
 void LuckyView::PlayOneDrawEff() {
-  LuckyViewController* c = _controller.Get();
-  if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
-  _curPlayEffCount = 0;
-  _effectPlaying = true;
-  ViewKit::SetActive(c->topParent, false);
-  ViewKit::SetActive(c->bottomParent, false);
-  ViewKit::SetActive(c->oneFlashSkeleton, true);
-  ViewKit::SetActive(c->BgSk, false);
-  const auto& first = _bindSystem->TempRewardInfo().front();
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const std::uint64_t showing = ShowingNumber();
-  Engine::Ref<Engine::SkeletalFigure> flash = c->oneFlashSkeleton;
-  ShopKit::PlayOnce(flash.Get(), GetBoxAnimName(first ? LuckyModel::QualityOf(*first) : 0), [weak, showing, flash] {
-    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnFlashEnd(flash, false);
-  });
+  if (LuckyViewController* c = Elements(); c != nullptr && _bindSystem != nullptr && !_bindSystem->TempRewardInfo().empty()) {
+    const auto& first = _bindSystem->TempRewardInfo().front();
+    PlayDrawEff(c->oneFlashSkeleton, GetBoxAnimName(first ? LuckyModel::QualityOf(*first) : 0), false);
+  }
 }
 
 void LuckyView::PlayTenDrawEff() {
-  LuckyViewController* c = _controller.Get();
-  if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
-  _curPlayEffCount = 0;
-  _effectPlaying = true;
-  ViewKit::SetActive(c->topParent, false);
-  ViewKit::SetActive(c->bottomParent, false);
-  ViewKit::SetActive(c->tenFlashSkeleton, true);
-  ViewKit::SetActive(c->BgSk, false);
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const std::uint64_t showing = ShowingNumber();
-  Engine::Ref<Engine::SkeletalFigure> flash = c->tenFlashSkeleton;
-  ShopKit::PlayOnce(flash.Get(), "10", [weak, showing, flash] {
-    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnFlashEnd(flash, false);
-  });
+  if (LuckyViewController* c = Elements()) PlayDrawEff(c->tenFlashSkeleton, "10", false);
 }
 
 void LuckyView::PlayHundredDrawEff() {
-  LuckyViewController* c = _controller.Get();
+  // At the end of "flash2": the controls back, then the merged results.
+  if (LuckyViewController* c = Elements()) PlayDrawEff(c->hundredFlashSkeleton, "flash2", true);
+}
+
+void LuckyView::PlayDrawEff(Engine::Ref<Engine::SkeletalFigure> flash, const std::string& animation, bool isMuch) {
+  LuckyViewController* c = Elements();
   if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
+  if (!isMuch) _curPlayEffCount = 0;
   _effectPlaying = true;
   ViewKit::SetActive(c->topParent, false);
   ViewKit::SetActive(c->bottomParent, false);
-  ViewKit::SetActive(c->hundredFlashSkeleton, true);
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const std::uint64_t showing = ShowingNumber();
-  Engine::Ref<Engine::SkeletalFigure> flash = c->hundredFlashSkeleton;
-  // At the end of "flash2": the controls back, then the merged results.
-  ShopKit::PlayOnce(flash.Get(), "flash2", [weak, showing, flash] {
-    if (auto v = Locked<LuckyView>(weak); v != nullptr && v->ShowingNumber() == showing) v->OnFlashEnd(flash, true);
+  ViewKit::SetActive(flash, true);
+  if (!isMuch) ViewKit::SetActive(c->BgSk, false);
+  ShopKit::PlayOnce(flash.Get(), animation, [showing = Showing(), flash, isMuch] {
+    if (auto v = showing.Lock<LuckyView>()) v->OnFlashEnd(flash, isMuch);
   });
 }
 
 void LuckyView::PlayEndAction(bool isMuch) {
   _effectPlaying = false;
-  LuckyViewController* c = _controller.Get();
+  LuckyViewController* c = Elements();
   if (c != nullptr) {
     ViewKit::SetActive(c->topParent, true);
     ViewKit::SetActive(c->bottomParent, true);

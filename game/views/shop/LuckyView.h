@@ -13,7 +13,7 @@
 
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/lucky/LuckyModel.h"
 #include "game/views/shop/ShopKit.h"
@@ -59,7 +59,7 @@ class LuckyViewController : public Engine::ComponentOf<LuckyViewController, ZEL:
   Engine::Ref<Engine::Button> BeginBtn;
 };
 
-class LuckyView : public ZEL::Core::UI::UIView {
+class LuckyView : public ZEL::Core::UI::ViewOf<LuckyViewController> {
  public:
   static constexpr std::int32_t kPoolId = 1001;
   static constexpr const char* kNotEnough = "黄金不足";
@@ -79,6 +79,9 @@ class LuckyView : public ZEL::Core::UI::UIView {
   // when fewer are held; nothing for an item without a row or no icon.
   void SetDrawInfo(const ::cfg::item::Simple& cost, const Engine::Ref<Engine::Image>& icon,
                    const Engine::Ref<Engine::Text>& text);
+  // A draw's price row: its cost while enough of it is held, else the other.
+  void ShowPrice(const ::cfg::item::Simple& cost, const ::cfg::item::Simple& otherwise,
+                 const Engine::Ref<Engine::Image>& icon, const Engine::Ref<Engine::Text>& text);
   void PlayOneDrawEff();
   void PlayTenDrawEff();
   void PlayHundredDrawEff();
@@ -105,12 +108,13 @@ class LuckyView : public ZEL::Core::UI::UIView {
  private:
   void OnBgAnimationEnd(const std::string& name);
   void OnFlashEnd(Engine::Ref<Engine::SkeletalFigure> flash, bool isMuch);
+  // The draw's flash: the controls hidden while `animation` plays once, then
+  // OnFlashEnd (in this showing only).
+  void PlayDrawEff(Engine::Ref<Engine::SkeletalFigure> flash, const std::string& animation, bool isMuch);
   void PlayBg(const std::string& name);
   void OpenItemTip(std::int32_t itemId);
   void ShowMarks();
   bool Draw(LuckyDrawResult result);
-
-  Engine::Ref<LuckyViewController> _controller;
   const std::int32_t _selectPollId = kPoolId;
   LuckyPoolData* _curLuckyPoolData = nullptr;
   LuckySystem* _bindSystem = nullptr;

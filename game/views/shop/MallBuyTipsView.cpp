@@ -21,8 +21,7 @@ using namespace MallKit;
 
 void MallBuyTipsView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<MallBuyTipsViewController>();
-  if (MallBuyTipsViewController* c = _controller.Get()) {
+  if (MallBuyTipsViewController* c = Elements()) {
     OnClick(c->SureBtn, *this, &MallBuyTipsView::onClickSureBtn);
     OnClick(c->CloseBtn, *this, &MallBuyTipsView::onClickCloseBtn);
   }
@@ -30,18 +29,17 @@ void MallBuyTipsView::OnCreate() {
 
 void MallBuyTipsView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<MallBuyTipsViewParam>();
-  _itemData = _param != nullptr ? _param->ItemData : MallItemData{};
+  _itemData = Param() != nullptr ? Param()->ItemData : MallItemData{};
   RefreshUI();
 }
 
 void MallBuyTipsView::OnClose() {
-  _param.reset();
+  ForgetParam();
   UIView::OnClose();
 }
 
 void MallBuyTipsView::RefreshUI() {
-  MallBuyTipsViewController* c = _controller.Get();
+  MallBuyTipsViewController* c = Elements();
   if (c == nullptr) return;
   if (c->priceText) c->priceText->SetText(_itemData.price == 0 ? std::string("免费") : std::to_string(_itemData.price));
   ViewKit::SetActive(c->priceImage, true);
@@ -50,7 +48,7 @@ void MallBuyTipsView::RefreshUI() {
 }
 
 void MallBuyTipsView::InitGainsScrollView() {
-  MallBuyTipsViewController* c = _controller.Get();
+  MallBuyTipsViewController* c = Elements();
   if (c == nullptr || !c->ScrollView) return;
   auto rows = std::make_shared<ItemGainsScrollView::Rows>();
   for (const auto& r : _itemData.RewardList) {
@@ -74,7 +72,7 @@ void MallBuyTipsView::onClickSureBtn() {
     return;
   }
   if (!BuyOffer(_itemData)) return;  // the mall said why; the dialog stays
-  auto callBack = _param != nullptr ? _param->CallBack : nullptr;
+  auto callBack = Param() != nullptr ? Param()->CallBack : nullptr;
   Close();
   if (callBack) callBack();
 }

@@ -13,7 +13,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
@@ -50,7 +50,7 @@ class MallBuyTipsViewController
   Engine::Ref<Engine::Button> CloseBtn;
 };
 
-class MallBuyTipsView : public ZEL::Core::UI::UIView {
+class MallBuyTipsView : public ZEL::Core::UI::ViewOf<MallBuyTipsViewController, MallBuyTipsViewParam> {
  public:
   static constexpr const char* kNoneLeft = "限购次数不足,无法购买";
 
@@ -67,8 +67,6 @@ class MallBuyTipsView : public ZEL::Core::UI::UIView {
   void OnClose() override;
 
  private:
-  Engine::Ref<MallBuyTipsViewController> _controller;
-  std::shared_ptr<MallBuyTipsViewParam> _param;
   MallItemData _itemData;
 };
 

@@ -1,12 +1,10 @@
 #include "game/views/shop/MallView.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/widgets/ColorString.h"
 #include "framework/ui/widgets/LoadSpriteHelper.h"
-#include "game/core/helpers/StaticHelper.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/mall/MallSystem.h"
 #include "game/views/common/ViewKit.h"
@@ -14,6 +12,7 @@
 #include "game/views/shop/MallKit.h"
 #include "game/views/shop/MallBuyTipsView.h"
 #include "game/views/shop/StoreMainView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -34,22 +33,22 @@ const std::map<float, std::string>& MallItem::DiscountPriceStrDict() {
 
 void MallItem::CollectViews(Engine::SceneObject& root) {
   Engine::Transform* t = root.transform();
-  name = ShopKit::At<Engine::Text>(t, "name");
-  goodsBg = ShopKit::At<Engine::Image>(t, "goods");
-  BuyTipsBtn = ShopKit::At<Engine::Button>(t, "goods");
-  goodsIcon = ShopKit::At<Engine::Image>(t, "goods/goodsIcon");
-  giftImage = ShopKit::At<Engine::Image>(t, "GiftImage");
-  BuyTipsBtn1 = ShopKit::At<Engine::Button>(t, "GiftImage");
-  num = ShopKit::At<Engine::Text>(t, "num");
-  leftTopText = ShopKit::At<Engine::Text>(t, "leftTopImage/label");
-  consumablesImage = ShopKit::At<Engine::Image>(t, "consumables/Image");
-  consumablesNum = ShopKit::At<Engine::Text>(t, "consumables/num");
-  restrictionsNum = ShopKit::At<Engine::Text>(t, "RestrictionsNum");
-  endImage = ShopKit::At<Engine::SceneObject>(t, "endImage");
-  BuyBtn = ShopKit::At<Engine::Button>(t, "consumables");
-  leftBottom = ShopKit::At<Engine::SceneObject>(t, "leftBottom");
-  Animation = ShopKit::At<Engine::SkeletalFigure>(t, "Animation");
-  Mask = ShopKit::At<Engine::SceneObject>(t, "Mask");
+  name = Engine::FindByPath<Engine::Text>(t, "name");
+  goodsBg = Engine::FindByPath<Engine::Image>(t, "goods");
+  BuyTipsBtn = Engine::FindByPath<Engine::Button>(t, "goods");
+  goodsIcon = Engine::FindByPath<Engine::Image>(t, "goods/goodsIcon");
+  giftImage = Engine::FindByPath<Engine::Image>(t, "GiftImage");
+  BuyTipsBtn1 = Engine::FindByPath<Engine::Button>(t, "GiftImage");
+  num = Engine::FindByPath<Engine::Text>(t, "num");
+  leftTopText = Engine::FindByPath<Engine::Text>(t, "leftTopImage/label");
+  consumablesImage = Engine::FindByPath<Engine::Image>(t, "consumables/Image");
+  consumablesNum = Engine::FindByPath<Engine::Text>(t, "consumables/num");
+  restrictionsNum = Engine::FindByPath<Engine::Text>(t, "RestrictionsNum");
+  endImage = Engine::FindByPath<Engine::SceneObject>(t, "endImage");
+  BuyBtn = Engine::FindByPath<Engine::Button>(t, "consumables");
+  leftBottom = Engine::FindByPath<Engine::SceneObject>(t, "leftBottom");
+  Animation = Engine::FindByPath<Engine::SkeletalFigure>(t, "Animation");
+  Mask = Engine::FindByPath<Engine::SceneObject>(t, "Mask");
 }
 
 MallItem::~MallItem() {
@@ -200,7 +199,7 @@ void MallItem::PlayPurchaseSuccessAnimation(const StorePurchaseEvent& e) {
 
 // ---- the mall page ----
 
-MallType MallView::Type() const { return _param != nullptr ? _param->mallType : MallType::CollectMall; }
+MallType MallView::Type() const { return Param() != nullptr ? Param()->mallType : MallType::CollectMall; }
 
 const char* MallView::Flag() const { return FlagOf(Type()); }
 
@@ -208,8 +207,7 @@ std::int32_t MallView::RefreshPrice() const { return MallSystem::RefreshPrice(Ty
 
 void MallView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<MallViewController>();
-  if (MallViewController* c = _controller.Get()) {
+  if (MallViewController* c = Elements()) {
     OnClick(c->RefreshBtn, *this, &MallView::onClickRefreshBtn);
     OnClick(c->AddBtn, *this, &MallView::onClickConsumablesAddBtn);
     OnClick(c->CloseBtn, *this, &MallView::onClickCloseBtn);
@@ -219,23 +217,22 @@ void MallView::OnCreate() {
 
 void MallView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<MallViewParam>();
-  if (_param == nullptr) _param = std::make_shared<MallViewParam>();
-  OnTabClick(_param->mallType == MallType::CollectMall ? 1 : 0);
+  if (Param() == nullptr) SetParam(std::make_shared<MallViewParam>());
+  OnTabClick(Param()->mallType == MallType::CollectMall ? 1 : 0);
 }
 
 void MallView::OnTabClick(int i) {
   _iTabType = i;
-  _param->mallType = i == 1 ? MallType::CollectMall : MallType::LingYuMall;
+  Param()->mallType = i == 1 ? MallType::CollectMall : MallType::LingYuMall;
   std::weak_ptr<UIView> weak = weak_from_this();
-  _currency.Watch(Flag(), [weak](std::int32_t n) {
+  _page.WatchCurrency(Flag(), [weak](std::int32_t n) {
     if (auto v = Locked<MallView>(weak)) v->ChangeValue(n);
   });
   RefreshUI();
 }
 
 void MallView::RefreshUI() {
-  MallViewController* c = _controller.Get();
+  MallViewController* c = Elements();
   MallSystem* rules = Rules();
   MallModel* mall = Mall();
   if (c == nullptr || rules == nullptr || mall == nullptr) return;
@@ -246,7 +243,6 @@ void MallView::RefreshUI() {
   ChangeValue(HeldByFlag(Flag()));
   LoadCurrencyIcon(c->RefreshImage, Flag()).Forget();
   LoadCurrencyIcon(c->ConsumablesImage, Flag()).Forget();
-  _endTime = static_cast<std::int64_t>(std::trunc(collect ? mall->CollectMallRefreshTime : mall->GetRefreshTime(MallType::LingYuMall)));
   std::weak_ptr<UIView> weak = weak_from_this();
   const MallType type = Type();
   _callBack = [weak, type] {
@@ -264,31 +260,15 @@ void MallView::RefreshUI() {
 }
 
 void MallView::RefreshGridList(std::vector<MallItemData> list) {
-  MallViewController* c = _controller.Get();
+  MallViewController* c = Elements();
   MallModel* mall = Mall();
   if (c == nullptr || mall == nullptr) return;
-  const std::int64_t now = Now();
-  _endTime = static_cast<std::int64_t>(
-      std::trunc(Type() == MallType::CollectMall ? mall->CollectMallRefreshTime : mall->LingYuMallRefreshTime));
-  UpDateTime(now, _endTime, _callBack);
-  if (c->GridView) {
-    c->GridView->SetItems(std::move(list));
-    c->GridView->ScrollToTop();
-  }
-}
-
-void MallView::UpDateTime(std::int64_t ts, std::int64_t endTime, std::function<void()> callBack) {
-  Engine::Ref<Engine::Text> text = _controller ? _controller->TimeText : Engine::Ref<Engine::Text>();
-  _timer.Start(
-      static_cast<double>(static_cast<float>(endTime - ts)),
-      [text](std::int64_t left) {
-        if (text) text->SetText(StaticHelper::SecondsToCD(left, "后刷新"));
-      },
-      std::move(callBack), ViewObject());
+  _page.CountDown(c->TimeText, mall->GetRefreshTime(Type()), _callBack, ViewObject());
+  ShopPage::Fill(c->GridView, std::move(list), true);
 }
 
 void MallView::ChangeValue(std::int32_t value) {
-  MallViewController* c = _controller.Get();
+  MallViewController* c = Elements();
   if (c == nullptr || !c->RefreshNumText) return;
   const std::int32_t price = RefreshPrice();
   c->RefreshNumText->SetText(RichTextExtension::Color(std::to_string(price), value < price ? "#CA3333" : "#542E03"));
@@ -315,15 +295,13 @@ void MallView::onClickConsumablesAddBtn() {
 
 void MallView::OnClose() {
   // Shown again, the page starts its countdown anew; closed, it keeps none.
-  _timer.Cancel();
-  _currency.Stop();
+  _page.Stop();
   UIView::OnClose();
 }
 
 void MallView::OnDestroy() {
   UIView::OnDestroy();
-  _timer.Cancel();
-  _currency.Stop();
+  _page.Stop();
 }
 
 void MallView::Register() {

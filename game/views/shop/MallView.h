@@ -2,7 +2,7 @@
 // The page of one currency shop in the store: the grid of offers
 // (MallGridView of MallItem cells, virtualised), the countdown to the
 // shop's refresh on unscaled time (at its end the shop regenerates) and the
-// paid refresh. It sets up at each showing and stops its countdown and
+// paid refresh, on the shops' ShopPage. It sets up at each showing and stops its countdown and
 // currency listening when closed. Main thread only.
 #include <cstdint>
 #include <functional>
@@ -15,10 +15,11 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
+#include "game/views/shop/ShopPage.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
@@ -108,7 +109,7 @@ class MallViewController : public Engine::ComponentOf<MallViewController, ZEL::C
   Engine::Ref<Engine::Button> AddBtn, CloseBtn;
 };
 
-class MallView : public ZEL::Core::UI::UIView {
+class MallView : public ZEL::Core::UI::ViewOf<MallViewController, MallViewParam> {
  public:
   static constexpr const char* kCannotRefresh = "道具不足，无法刷新";
 
@@ -117,14 +118,13 @@ class MallView : public ZEL::Core::UI::UIView {
   void OnTabClick(int i);
   void RefreshUI();
   void RefreshGridList(std::vector<MallItemData> list);
-  void UpDateTime(std::int64_t ts, std::int64_t endTime, std::function<void()> callBack);
   void ChangeValue(std::int32_t value);
   void onClickRefreshBtn();
   void onClickConsumablesAddBtn();
   void onClickCloseBtn() { Close(); }
 
   MallType Type() const;
-  const ShopKit::Countdown& Timer() const { return _timer; }
+  const ShopKit::Countdown& Timer() const { return _page.Timer(); }
   std::int32_t RefreshPrice() const;
 
   static void Register();
@@ -137,14 +137,10 @@ class MallView : public ZEL::Core::UI::UIView {
 
  private:
   const char* Flag() const;
-
-  Engine::Ref<MallViewController> _controller;
-  std::shared_ptr<MallViewParam> _param;
-  ShopKit::Countdown _timer;
-  std::int64_t _endTime = 0;
+  ShopPage _page;
+  // Regenerates the shop when its countdown ends.
   std::function<void()> _callBack;
   int _iTabType = 0;
-  ShopKit::CurrencyWatch _currency;
 };
 
 }  // namespace App::Runtime::View

@@ -12,8 +12,7 @@ using ZEL::Core::UI::UIController;
 
 void PayGenQRCodeView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<PayGenQRCodeViewController>();
-  if (PayGenQRCodeViewController* c = _controller.Get()) {
+  if (PayGenQRCodeViewController* c = Elements()) {
     OnClick(c->closeBtn, *this, &PayGenQRCodeView::OnClickCloseBtn);
     OnClick(c->saveBtn, *this, &PayGenQRCodeView::OnClickSaveBtn);
   }
@@ -21,17 +20,16 @@ void PayGenQRCodeView::OnCreate() {
 
 void PayGenQRCodeView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<PayGenQRCodeViewParam>();
-  if (_param == nullptr || _param->URL.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  if (Param() == nullptr || Param()->URL.find_first_not_of(" \t\r\n") == std::string::npos) return;
   Seams::IPayQRCode* qr = Seams::PayQRCode::Get();
   if (qr == nullptr) return;
-  _texture2D = qr->GenQRCode(_param->URL, kPixelsPerModule);
-  if (PayGenQRCodeViewController* c = _controller.Get(); c != nullptr && c->genQrCodeImage && _texture2D)
+  _texture2D = qr->GenQRCode(Param()->URL, kPixelsPerModule);
+  if (PayGenQRCodeViewController* c = Elements(); c != nullptr && c->genQrCodeImage && _texture2D)
     c->genQrCodeImage->SetTexture(_texture2D);
 }
 
 void PayGenQRCodeView::OnClose() {
-  _param.reset();
+  ForgetParam();
   UIView::OnClose();
 }
 
@@ -50,7 +48,7 @@ void PayGenQRCodeView::OnClickCloseBtn() {
 
 void PayGenQRCodeView::OnConfirmed() {
   if (_check.IsValid() && !_check.IsCompleted()) return;  // already asking
-  _check = Check(Showing(), _param != nullptr ? _param->TransactionId : std::string());
+  _check = Check(Showing(), Param() != nullptr ? Param()->TransactionId : std::string());
   Engine::Task<void> running = _check;
   running.Forget();
 }
@@ -65,7 +63,7 @@ Engine::Task<void> PayGenQRCodeView::Check(ZEL::Core::UI::ShowingToken showing, 
     ViewKit::Toast(kNotPaid);
     co_return;
   }
-  auto callBack = view->_param != nullptr ? view->_param->CallBack : nullptr;
+  auto callBack = view->Param() != nullptr ? view->Param()->CallBack : nullptr;
   view->Close();
   if (callBack) callBack();
 }

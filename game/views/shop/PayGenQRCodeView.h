@@ -11,7 +11,7 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "platform/content/Assets.h"
@@ -44,7 +44,7 @@ class PayGenQRCodeViewController
   Engine::Ref<Engine::Button> closeBtn, saveBtn;
 };
 
-class PayGenQRCodeView : public ZEL::Core::UI::UIView {
+class PayGenQRCodeView : public ZEL::Core::UI::ViewOf<PayGenQRCodeViewController, PayGenQRCodeViewParam> {
  public:
   static constexpr int kPixelsPerModule = 16;
   static constexpr const char* kAsk = "是否截图成功，且支付成功";
@@ -68,9 +68,6 @@ class PayGenQRCodeView : public ZEL::Core::UI::UIView {
 
  private:
   static Engine::Task<void> Check(ZEL::Core::UI::ShowingToken showing, std::string transactionId);
-
-  Engine::Ref<PayGenQRCodeViewController> _controller;
-  std::shared_ptr<PayGenQRCodeViewParam> _param;
   std::shared_ptr<Engine::Texture2D> _texture2D;
   Engine::Task<void> _check;
 };

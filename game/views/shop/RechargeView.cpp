@@ -1,6 +1,5 @@
 #include "game/views/shop/RechargeView.h"
 
-#include "framework/event/TypeEventSystem.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "framework/ui/core/ViewBinding.h"
@@ -15,6 +14,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -33,14 +33,14 @@ MallSystem* Rules() { return QXArchitecture::Interface().GetSystem<MallSystem>()
 
 void RechargeItem::CollectViews(Engine::SceneObject& root) {
   Engine::Transform* t = root.transform();
-  name = ShopKit::At<Engine::Text>(t, "name");
-  giftImage = ShopKit::At<Engine::Image>(t, "GiftImage");
-  consumableText = ShopKit::At<Engine::Text>(t, "consumables/num");
-  bgBtn = ShopKit::At<Engine::Button>(t, "bg");
-  consumableBtn = ShopKit::At<Engine::Button>(t, "consumables");
-  Tips = ShopKit::At<Engine::Image>(t, "tips");
-  Tips1 = ShopKit::At<Engine::Image>(t, "tips1");
-  TipsText = ShopKit::At<Engine::Text>(t, "tips1/label");
+  name = Engine::FindByPath<Engine::Text>(t, "name");
+  giftImage = Engine::FindByPath<Engine::Image>(t, "GiftImage");
+  consumableText = Engine::FindByPath<Engine::Text>(t, "consumables/num");
+  bgBtn = Engine::FindByPath<Engine::Button>(t, "bg");
+  consumableBtn = Engine::FindByPath<Engine::Button>(t, "consumables");
+  Tips = Engine::FindByPath<Engine::Image>(t, "tips");
+  Tips1 = Engine::FindByPath<Engine::Image>(t, "tips1");
+  TipsText = Engine::FindByPath<Engine::Text>(t, "tips1/label");
 }
 
 void RechargeItem::UpdateViews(const RechargeItemData& model) {
@@ -84,8 +84,7 @@ Engine::Task<void> RechargeView::OnPreload() {
 
 void RechargeView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<RechargeViewController>();
-  if (RechargeViewController* c = _controller.Get()) OnClick(c->CloseBtn, *this, [](RechargeView& v) { v.Close(); });
+  if (RechargeViewController* c = Elements()) OnClick(c->CloseBtn, *this, [](RechargeView& v) { v.Close(); });
 }
 
 void RechargeView::OnShow() {
@@ -95,22 +94,19 @@ void RechargeView::OnShow() {
     _atlasHeld = true;
     ResManager::LoadSpriteAtlasAsync(kBindResKey).Forget();
   }
-  if (_refresh == nullptr) {
-    std::weak_ptr<UIView> weak = weak_from_this();
-    _refresh = ZEL::Event::TypeEventSystem::Global().Register<MallRefreshEvent>(
-        Engine::Delegate<void(const MallRefreshEvent&)>([weak](const MallRefreshEvent&) {
-          if (auto v = std::dynamic_pointer_cast<RechargeView>(weak.lock())) v->OnRefreshUI();
-        }));
-  }
+  std::weak_ptr<UIView> weak = weak_from_this();
+  _page.OnMallRefresh([weak] {
+    if (auto v = std::dynamic_pointer_cast<RechargeView>(weak.lock())) v->OnRefreshUI();
+  });
   RefreshUI();
 }
 
 void RechargeView::RefreshUI() {
   MallSystem* rules = Rules();
-  RechargeViewController* c = _controller.Get();
+  RechargeViewController* c = Elements();
   if (rules == nullptr || c == nullptr || !c->GridView) return;
   auto packs = rules->GetRechageItemDatas();
-  if (!packs.empty()) c->GridView->SetItems(std::move(packs));
+  if (!packs.empty()) ShopPage::Fill(c->GridView, std::move(packs), false);
 }
 
 void RechargeView::OnRefreshUI() { RefreshUI(); }
@@ -119,14 +115,12 @@ void RechargeView::OnClose() {
   if (_atlasHeld) ResManager::Unload(kBindResKey);
   _atlasHeld = false;
   UIView::OnClose();
-  if (_refresh) _refresh->Unregister();
-  _refresh.reset();
+  _page.Stop();
 }
 
 void RechargeView::OnDestroy() {
   UIView::OnDestroy();
-  if (_refresh) _refresh->Unregister();
-  _refresh.reset();
+  _page.Stop();
 }
 
 void RechargeView::Register() {

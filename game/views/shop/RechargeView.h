@@ -1,7 +1,8 @@
 #pragma once
 // Real money: the top-up list (a virtualised grid of the "LingYu" packs; a
 // tap on a cell starts that pack's purchase through the mall, whose payment
-// flow credits it once the game server has it paid). Main thread only.
+// flow credits it once the game server has it paid), on the shops'
+// ShopPage. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,10 +10,11 @@
 
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
+#include "game/views/shop/ShopPage.h"
 #include "platform/content/Assets.h"
 #include "platform/core/Ref.h"
 #include "platform/tasks/Task.h"
@@ -22,7 +24,6 @@
 #include "platform/ui/controls/Button.h"
 
 namespace App::Runtime::View {
-
 
 // One top-up cell.
 class RechargeItem : public std::enable_shared_from_this<RechargeItem> {
@@ -59,7 +60,7 @@ class RechargeViewController : public Engine::ComponentOf<RechargeViewController
   Engine::Ref<RechargeGridView> GridView;
 };
 
-class RechargeView : public ZEL::Core::UI::UIView {
+class RechargeView : public ZEL::Core::UI::ViewOf<RechargeViewController> {
  public:
   static constexpr const char* kBindResKey = "RechargeAtlas";
 
@@ -76,8 +77,7 @@ class RechargeView : public ZEL::Core::UI::UIView {
   void OnDestroy() override;
 
  private:
-  Engine::Ref<RechargeViewController> _controller;
-  std::shared_ptr<ZEL::Event::IUnregister> _refresh;
+  ShopPage _page;
   bool _atlasHeld = false;
 };
 

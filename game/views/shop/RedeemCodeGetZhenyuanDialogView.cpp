@@ -14,16 +14,15 @@ using ZEL::Core::UI::UIController;
 
 void RedeemCodeGetZhenyuanDialogView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<RedeemCodeGetZhenyuanDialogViewController>();
-  if (RedeemCodeGetZhenyuanDialogViewController* c = _controller.Get())
+  if (RedeemCodeGetZhenyuanDialogViewController* c = Elements())
     OnClick(c->buttonOK, *this, &RedeemCodeGetZhenyuanDialogView::OnButtonOKClick);
 }
 
 void RedeemCodeGetZhenyuanDialogView::OnShow() {
   UIView::OnShow();
-  const auto param = ParamAs<RedeemCodeGetZhenyuanParam>();
+  const auto param = Param();
   count = param != nullptr ? param->zhenyuanCount : 0;
-  if (RedeemCodeGetZhenyuanDialogViewController* c = _controller.Get(); c != nullptr && c->textNum)
+  if (RedeemCodeGetZhenyuanDialogViewController* c = Elements(); c != nullptr && c->textNum)
     c->textNum->SetText(std::to_string(count));
 }
 

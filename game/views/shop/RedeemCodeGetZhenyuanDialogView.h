@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UIText.h"
@@ -34,7 +34,8 @@ class RedeemCodeGetZhenyuanDialogViewController
   Engine::Ref<Engine::Text> textNum;
 };
 
-class RedeemCodeGetZhenyuanDialogView : public ZEL::Core::UI::UIView {
+class RedeemCodeGetZhenyuanDialogView
+    : public ZEL::Core::UI::ViewOf<RedeemCodeGetZhenyuanDialogViewController, RedeemCodeGetZhenyuanParam> {
  public:
   static constexpr const char* kToast = "获取真元：";
 
@@ -48,7 +49,6 @@ class RedeemCodeGetZhenyuanDialogView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  Engine::Ref<RedeemCodeGetZhenyuanDialogViewController> _controller;
   std::int32_t count = 0;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 // What the shop screens share: a repeating timer, the watch of one
-// currency's count, elements found by path under a cell, and the price
-// labels of real-money packs.
+// currency's count, and the price labels of real-money packs.
 //
 //   _tick.Start(1.0f, [weak] { if (auto v = weak.lock()) v->Tick(); }, ViewObject());
 //   _tick.Cancel();                                   // on close
@@ -85,19 +84,6 @@ class CurrencyWatch {
   std::string _flag;
   ItemHasEvent::Callback _callback;
 };
-
-// The component C at a "/" path below root (root itself for ""), or none.
-template <class C>
-C* At(Engine::Transform* root, std::string_view path) {
-  if (root == nullptr) return nullptr;
-  Engine::Transform* t = path.empty() ? root : root->Find(path);
-  if (t == nullptr) return nullptr;
-  if constexpr (std::is_same_v<C, Engine::SceneObject>) {
-    return t->sceneObject();
-  } else {
-    return t->sceneObject()->GetComponent<C>();
-  }
-}
 
 // cents / 100 as a single-precision number written the shortest way that
 // reads back the same (600 gives "6", 650 "6.5", 99 "0.99", 1 "0.01").

@@ -20,6 +20,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/shop/SkipAdConsumeView.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -42,10 +43,10 @@ void BoxAdCtrl::Init() {
   if (_initOK) return;
   _initOK = true;
   Engine::Transform* root = transform();
-  if (root->childCount() > 3) TextLeftNum = ShopKit::At<Engine::Text>(root->GetChild(3), "txtLeftTimes");
+  if (root->childCount() > 3) TextLeftNum = Engine::FindByPath<Engine::Text>(root->GetChild(3), "txtLeftTimes");
   Btn = sceneObject()->GetComponent<Engine::Button>();
-  Obj = ShopKit::At<Engine::SceneObject>(root, "imgBtn/imgAd");
-  TextTime = ShopKit::At<Engine::Text>(root, "imgBtn/txtTime");
+  Obj = Engine::FindByPath<Engine::SceneObject>(root, "imgBtn/imgAd");
+  TextTime = Engine::FindByPath<Engine::Text>(root, "imgBtn/txtTime");
   BindButton();
 }
 
@@ -126,9 +127,8 @@ const std::vector<ShopView::DotOfBox>& ShopView::DotsOfBoxes() {
 
 void ShopView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<ShopViewController>();
   _activityModel = QXArchitecture::Interface().GetModel<ActivityModel>();
-  ShopViewController* c = _controller.Get();
+  ShopViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->activeButton, *this, &ShopView::OnOpenActivityClick);
   OnClick(c->CloseBtn, *this, &ShopView::OnCloseButtonClick);
@@ -178,7 +178,7 @@ void ShopView::UpdateBoxAdCtrlInfo() {
 
 void ShopView::DoUpdateBoxAdCtrlInfo() {
   RefreshActiveInfo();
-  ShopViewController* c = _controller.Get();
+  ShopViewController* c = Elements();
   MallModel* mall = Mall();
   if (c == nullptr || mall == nullptr) return;
   const std::int64_t now = NowSeconds();
@@ -193,7 +193,7 @@ void ShopView::DoUpdateBoxAdCtrlInfo() {
 }
 
 void ShopView::RefreshActiveInfo() {
-  ShopViewController* c = _controller.Get();
+  ShopViewController* c = Elements();
   if (c == nullptr || _activityModel == nullptr || !c->activeInfo) return;
   const auto* row = _activityModel->GetCurActivityRewardCfgByActivityID(kActivityId);
   if (row == nullptr) return;
@@ -203,7 +203,7 @@ void ShopView::RefreshActiveInfo() {
 }
 
 void ShopView::SetShowText() {
-  ShopViewController* c = _controller.Get();
+  ShopViewController* c = Elements();
   if (c == nullptr || _activityModel == nullptr) return;
   if (_activityModel->IsDone) {
     if (c->showText) {
@@ -220,7 +220,7 @@ void ShopView::SetShowText() {
 }
 
 void ShopView::OnADBoxCallBack(int) {
-  ShopViewController* c = _controller.Get();
+  ShopViewController* c = Elements();
   if (c == nullptr) return;
   auto* dots = QXArchitecture::Interface().GetSystem<RedDotSystem>();
   for (const auto& [dot, type] : DotsOfBoxes())
@@ -251,7 +251,7 @@ void ShopView::OnCloseButtonClick() {
 }
 
 void ShopView::CloseBoxAnimation() {
-  if (ShopViewController* c = _controller.Get()) ViewKit::SetActive(c->boxOpen, false);
+  if (ShopViewController* c = Elements()) ViewKit::SetActive(c->boxOpen, false);
 }
 
 void ShopView::OnClose() {

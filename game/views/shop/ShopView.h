@@ -19,7 +19,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/reddot/RedDotTreeNode.h"
 #include "game/views/shop/ShopKit.h"
 #include "platform/core/Component.h"
@@ -102,7 +102,7 @@ class ShopViewController : public Engine::ComponentOf<ShopViewController, ZEL::C
   Engine::Ref<Engine::SkeletalFigure> boxOpen;
 };
 
-class ShopView : public ZEL::Core::UI::UIView {
+class ShopView : public ZEL::Core::UI::ViewOf<ShopViewController> {
  public:
   static constexpr std::int32_t kActivityId = 10000;
   static constexpr const char* kActivityDone = "今日已领取完毕";
@@ -136,7 +136,6 @@ class ShopView : public ZEL::Core::UI::UIView {
   void OnDestroy() override;
 
  private:
-  Engine::Ref<ShopViewController> _controller;
   ShopKit::LoopTimer _boxAdTimer;
   ActivityModel* _activityModel = nullptr;
   std::shared_ptr<ZEL::Event::IUnregister> _boxOpened;

@@ -1,5 +1,6 @@
 #include "game/views/shop/ShopViews.h"
 
+#include "game/views/shop/LuckyCells.h"
 #include "game/views/shop/LuckyMuchResultView.h"
 #include "game/views/shop/LuckyPoolDetailView.h"
 #include "game/views/shop/LuckyResultView.h"
@@ -19,6 +20,7 @@ namespace App::Runtime::View {
 void RegisterShopScreens() {
   ShopView::Register();
   SkipAdConsumeView::Register();
+  LuckyResultCell::Register();
   LuckyView::Register();
   LuckyResultView::Register();
   LuckyMuchResultView::Register();

@@ -17,8 +17,7 @@ using ZEL::Core::UI::UIController;
 
 void SkipAdConsumeView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<SkipAdConsumeViewController>();
-  SkipAdConsumeViewController* c = _controller.Get();
+  SkipAdConsumeViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->ItemInfoButton, *this, [](SkipAdConsumeView&) {
     auto p = std::make_shared<CommonItemTipViewParam>();
@@ -27,32 +26,24 @@ void SkipAdConsumeView::OnCreate() {
   });
   OnClick(c->CancelButton, *this, [](SkipAdConsumeView& v) { v.Close(); });
   OnClick(c->ConfirmButton, *this, &SkipAdConsumeView::ConfirmConsumption);
-  std::weak_ptr<UIView> weak = weak_from_this();
-  const auto bind = [weak](const Engine::Ref<ZEL::Core::UI::Widgets::ButtonHelper>& button, void (SkipAdConsumeView::*press)()) {
-    if (!button) return;
-    button->SetCallBack([weak, press] {
-      if (auto v = std::dynamic_pointer_cast<SkipAdConsumeView>(weak.lock())) (v.get()->*press)();
-    });
-  };
-  bind(c->MinusButton, &SkipAdConsumeView::MinusBtnClick);
-  bind(c->PlusButton, &SkipAdConsumeView::PlusBtnClick);
+  OnClick(c->MinusButton, *this, &SkipAdConsumeView::MinusBtnClick);
+  OnClick(c->PlusButton, *this, &SkipAdConsumeView::PlusBtnClick);
 }
 
 void SkipAdConsumeView::OnShow() {
   UIView::OnShow();
   // Everything from the parameter is read at each showing (a cached picker
   // opened again gets its new counts and action).
-  _param = ParamAs<SkipAdConsumeViewParam>();
   _cost = 1;
-  _maxCount = _param != nullptr ? _param->MaxConsumeAmount : 0;
-  SkipAdConsumeViewController* c = _controller.Get();
-  if (c != nullptr && c->IntroText) c->IntroText->SetText(_param != nullptr ? _param->IntroContent : std::string());
+  _maxCount = Param() != nullptr ? Param()->MaxConsumeAmount : 0;
+  SkipAdConsumeViewController* c = Elements();
+  if (c != nullptr && c->IntroText) c->IntroText->SetText(Param() != nullptr ? Param()->IntroContent : std::string());
   _holdsCard = ItemHelper::GetItem(kSkipAdCardId) != nullptr;
   ShowAmount();
 }
 
 void SkipAdConsumeView::OnClose() {
-  _param.reset();
+  ForgetParam();
   UIView::OnClose();
 }
 
@@ -61,12 +52,12 @@ std::int32_t SkipAdConsumeView::HeldCount() const { return ShopKit::Held(kSkipAd
 std::int32_t SkipAdConsumeView::MaxCount() const { return std::min(HeldCount(), _maxCount); }
 
 void SkipAdConsumeView::ShowCost() {
-  if (SkipAdConsumeViewController* c = _controller.Get(); c != nullptr && c->CostText)
+  if (SkipAdConsumeViewController* c = Elements(); c != nullptr && c->CostText)
     c->CostText->SetText(std::to_string(_cost));
 }
 
 void SkipAdConsumeView::ShowAmount() {
-  if (SkipAdConsumeViewController* c = _controller.Get(); c != nullptr && c->AmountText)
+  if (SkipAdConsumeViewController* c = Elements(); c != nullptr && c->AmountText)
     c->AmountText->SetText("拥有: " + std::to_string(HeldCount()));
 }
 
@@ -104,7 +95,7 @@ void SkipAdConsumeView::ConfirmConsumption() {
     ViewKit::Toast(kTooFew);
     return;
   }
-  auto onConfirm = _param != nullptr ? _param->OnConfirm : nullptr;
+  auto onConfirm = Param() != nullptr ? Param()->OnConfirm : nullptr;
   const std::int32_t cost = _cost;
   Close();
   if (onConfirm) onConfirm(cost);

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "framework/ui/widgets/ButtonHelper.h"
 #include "platform/core/Ref.h"
@@ -43,7 +43,7 @@ class SkipAdConsumeViewController
   Engine::Ref<Engine::Text> AmountText, CostText;
 };
 
-class SkipAdConsumeView : public ZEL::Core::UI::UIView {
+class SkipAdConsumeView : public ZEL::Core::UI::ViewOf<SkipAdConsumeViewController, SkipAdConsumeViewParam> {
  public:
   static constexpr std::int32_t kSkipAdCardId = 4005005;
   static constexpr const char* kChooseCount = "请选择数量";
@@ -66,9 +66,6 @@ class SkipAdConsumeView : public ZEL::Core::UI::UIView {
   std::int32_t MaxCount() const;
   void ShowCost();
   void ShowAmount();
-
-  Engine::Ref<SkipAdConsumeViewController> _controller;
-  std::shared_ptr<SkipAdConsumeViewParam> _param;
   bool _holdsCard = false;
   std::int32_t _maxCount = 0;
   std::int32_t _cost = 1;

@@ -14,6 +14,7 @@
 #include "game/views/shop/LimitedMallView.h"
 #include "game/views/shop/MallKit.h"
 #include "game/views/shop/MallView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -40,8 +41,7 @@ const MallType* TypeOfTab(int tab) {
 
 void StoreMainView::OnCreate() {
   UIView::OnCreate();
-  _controller = ControllerAs<StoreMainViewController>();
-  StoreMainViewController* c = _controller.Get();
+  StoreMainViewController* c = Elements();
   if (c == nullptr) {
     Engine::Debug::LogError("shop: the template has no StoreMainViewController");
     return;
@@ -60,7 +60,7 @@ void StoreMainView::OnCreate() {
 
 void StoreMainView::OnShow() {
   UIView::OnShow();
-  if (auto param = ParamAs<StoreMainViewParam>()) {
+  if (auto param = Param()) {
     _iTabType = TypeOfTab(param->TabType) != nullptr ? param->TabType : StoreConst().front().first;
   }
   OnTabClick(_iTabType);
@@ -81,7 +81,7 @@ void StoreMainView::OnTabClick(int tab) {
 Engine::Task<void> StoreMainView::SwitchTab(ZEL::Core::UI::ShowingToken showing, int tab) {
   auto view = showing.Lock<StoreMainView>();
   if (view == nullptr) co_return;
-  StoreMainViewController* c = view->_controller.Get();
+  StoreMainViewController* c = view->Elements();
   if (c == nullptr) co_return;
   view->_iTabType = tab;
   view->_mallType = *TypeOfTab(tab);
@@ -126,11 +126,11 @@ Engine::Task<void> StoreMainView::SwitchTab(ZEL::Core::UI::ShowingToken showing,
   }
   view = showing.Lock<StoreMainView>();
   if (view == nullptr) co_return;
-  if (StoreMainViewController* cc = view->_controller.Get())
+  if (StoreMainViewController* cc = view->Elements())
     for (int i = 0; i < static_cast<int>(cc->TabContent.size()); ++i) {
       const auto& button = cc->TabContent[static_cast<std::size_t>(i)];
       if (!button) continue;
-      if (Engine::Transform* mark = button->transform()->parent()->Find("Image"))
+      if (auto* mark = Engine::FindByPath<Engine::Transform>(button->transform()->parent(), "Image"))
         mark->sceneObject()->SetActive(i == view->_iTabType);
     }
 }
@@ -143,7 +143,7 @@ void StoreMainView::OnConsumablesClick() {
 }
 
 void StoreMainView::ChangeValue(std::int32_t count) {
-  if (StoreMainViewController* c = _controller.Get(); c != nullptr && c->ConsumablesText)
+  if (StoreMainViewController* c = Elements(); c != nullptr && c->ConsumablesText)
     c->ConsumablesText->SetText(StaticHelper::ToShowNumber(count));
 }
 

@@ -15,7 +15,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/event/Unregister.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/systems/mall/MallTypes.h"
 #include "game/views/shop/ShopKit.h"
@@ -52,7 +52,7 @@ class StoreMainViewController : public Engine::ComponentOf<StoreMainViewControll
   Engine::Ref<Engine::Button> ConsumablesBtn;
 };
 
-class StoreMainView : public ZEL::Core::UI::UIView {
+class StoreMainView : public ZEL::Core::UI::ViewOf<StoreMainViewController, StoreMainViewParam> {
  public:
   // The tabs that exist, in order: 0 → CollectMall, 1 → LingYuMall.
   static const std::vector<std::pair<int, MallType>>& StoreConst();
@@ -76,8 +76,6 @@ class StoreMainView : public ZEL::Core::UI::UIView {
 
  private:
   static Engine::Task<void> SwitchTab(ZEL::Core::UI::ShowingToken showing, int tab);
-
-  Engine::Ref<StoreMainViewController> _controller;
   int _iTabType = 0;
   std::int32_t _consumablesID = 0;
   MallType _mallType = MallType::CollectMall;

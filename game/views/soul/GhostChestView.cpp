@@ -20,6 +20,7 @@
 #include "game/views/soul/GeneralSoulBagView.h"
 #include "game/views/soul/SoulUpLevelViewParam.h"
 #include "game/views/soul/SoulUpLevelView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -33,13 +34,6 @@ namespace {
 const Engine::Color kFillColour{228.0f, 0.79607844f, 0.43529412f, 1.0f};
 const Engine::Color kFullColour{1.0f, 0.4745098f, 0.23529412f, 1.0f};
 
-Engine::Transform* ChildOf(Engine::Transform* t, int i) {
-  return t != nullptr && i < t->childCount() ? t->GetChild(i) : nullptr;
-}
-template <class C>
-C* At(Engine::Transform* t) {
-  return t != nullptr ? t->sceneObject()->GetComponent<C>() : nullptr;
-}
 
 }  // namespace
 
@@ -112,9 +106,9 @@ void GhostChestView::GetItemSlotList() {
     for (int i = 0; i < row->childCount(); ++i) {
       Engine::Transform* slot = row->GetChild(i);
       _slotList.emplace_back(slot->sceneObject());
-      Engine::Transform* reminder = ChildOf(slot, 4);
-      _upgradeReminders.emplace_back(reminder != nullptr ? reminder->sceneObject() : nullptr);
-      _reminderStarts.push_back(reminder != nullptr ? reminder->localPosition() : Engine::Vector3{});
+      Engine::SceneObject* reminder = Engine::FindByPath(slot, "Reminder");
+      _upgradeReminders.emplace_back(reminder);
+      _reminderStarts.push_back(reminder != nullptr ? reminder->transform()->localPosition() : Engine::Vector3{});
     }
   }
 }
@@ -201,7 +195,7 @@ void GhostChestView::SetItemQualityBg(std::size_t slot, Q quality) {
     case Q::SS: path = _qualitySSSkeletonPath; break;
     default: return;
   }
-  auto* figure = At<Engine::SkeletalFigure>(ChildOf(_slotList[slot]->transform(), 0));
+  auto* figure = Engine::FindByPath<Engine::SkeletalFigure>(_slotList[slot].Get(), "QualityBg");
   if (figure == nullptr) return;
   [](Engine::Ref<Engine::SkeletalFigure> target, std::string key, float speed, std::shared_ptr<std::uint64_t> fills,
      std::uint64_t fill) -> Engine::Task<void> {
@@ -224,13 +218,12 @@ void GhostChestView::SetItemQualityBg(std::size_t slot, Q quality) {
 void GhostChestView::SetSlotInfo(std::size_t slot, const SoulItemData& data) {
   Engine::Transform* root = _slotList[slot]->transform();
   SetItemQualityBg(slot, data.Quality);
-  if (auto* name = At<Engine::Text>(ChildOf(ChildOf(root, 1), 0)))
+  if (auto* name = Engine::FindByPath<Engine::Text>(root, "NameHolder/name"))
     name->SetText("<color=" + GeneralSoulSystem::getTextColor(data.Quality) + ">" + data.Name + "</color>");
-  Engine::Transform* progress = ChildOf(ChildOf(root, 2), 0);
-  auto* fill = At<Engine::Image>(ChildOf(progress, 0));
-  auto* progressText = At<Engine::Text>(ChildOf(progress, 1));
-  auto* levelText = At<Engine::Text>(ChildOf(ChildOf(ChildOf(root, 2), 1), 0));
-  auto* button = At<Engine::Button>(ChildOf(root, 3));
+  auto* fill = Engine::FindByPath<Engine::Image>(root, "Progress/Group/Fill");
+  auto* progressText = Engine::FindByPath<Engine::Text>(root, "Progress/Group/progress");
+  auto* levelText = Engine::FindByPath<Engine::Text>(root, "Progress/LevelHolder/level");
+  auto* button = Engine::FindByPath<Engine::Button>(root, "IconButton");
   Engine::SceneObject* reminder = _upgradeReminders[slot].Get();
 
   const auto* item = ItemHelper::GetItemCfg(data.SoulID);

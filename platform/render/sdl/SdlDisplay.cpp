@@ -533,8 +533,10 @@ DisplayStats Display::stats() {
     out.glyphsRasterised = s.ui->glyphsRasterised();
     out.glyphPages = s.ui->glyphPages();
     out.bakes = s.ui->bakes();
+    out.bakedBytes = s.ui->bakedBytes();
     out.regionsDrawn = static_cast<int>(s.ui->regionsDrawn().size());
     out.pixelsDrawn = s.ui->pixelsDrawn();
+    out.pixelsCovered = s.ui->pixelsCovered();
   }
   return out;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include "platform/render/sdl/SdlLibrary.h"
 
@@ -40,14 +39,12 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path, std::string& e
     error = std::string("cannot start the font library: ") + TTF_GetError();
     return nullptr;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!std::ifstream(path, std::ios::binary)) {
     error = "cannot read " + path;
     return nullptr;
   }
   std::unique_ptr<FontFace> face(new FontFace());
   face->_path = path;
-  face->_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   face->_reference = face->At(face->_referenceSize, FontStyle::Normal);
   if (face->_reference == nullptr) {
     error = path + " is not a font: " + TTF_GetError();
@@ -61,7 +58,7 @@ TTF_Font* FontFace::At(int pixelSize, FontStyle style) {
   pixelSize = std::clamp(pixelSize, 1, 2048);
   const auto key = std::make_pair(pixelSize, static_cast<int>(style));
   if (auto it = _sized.find(key); it != _sized.end()) return it->second;
-  SDL_RWops* rw = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
+  SDL_RWops* rw = SDL_RWFromFile(_path.c_str(), "rb");
   TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
   if (font != nullptr) {
     TTF_SetFontStyle(font, TtfStyle(style));
@@ -111,11 +108,49 @@ FontMetric FontFace::Metric() const {
 // ---------------------------------------------------------------------------
 // GlyphCache
 
-GlyphCache::GlyphCache(SDL_Renderer* renderer, FontFace& face) : _renderer(renderer), _face(face) {}
+GlyphCache::GlyphCache(SDL_Renderer* renderer, FontFace& face, bool fromMemory)
+    : _renderer(renderer), _face(face), _fromMemory(fromMemory) {}
 
 GlyphCache::~GlyphCache() {
   for (SDL_Texture* page : _pages) SDL_DestroyTexture(page);
+  for (SDL_Texture* page : _real)
+    if (page != nullptr) SDL_DestroyTexture(page);
   for (SDL_Surface* page : _pageSurfaces) SDL_FreeSurface(page);
+}
+
+SDL_Texture* GlyphCache::RealPage(int index) {
+  const auto i = static_cast<std::size_t>(index);
+  if (!_fromMemory) return _pages[i];
+  if (_real[i] == nullptr) {
+    _real[i] = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    if (_real[i] == nullptr) return _pages[i];
+    SDL_SetTextureBlendMode(_real[i], SDL_BLENDMODE_BLEND);
+    _stale[i] = 1;
+  }
+  if (_stale[i] != 0) {
+    // The rows the page holds so far; the rest is clear.
+    const SDL_Rect rows{0, 0, kPageSize, _pageSurfaces[i]->h};
+    SDL_UpdateTexture(_real[i], &rows, _pageSurfaces[i]->pixels, _pageSurfaces[i]->pitch);
+    _stale[i] = 0;
+  }
+  return _real[i];
+}
+
+bool GlyphCache::Reach(int page, int rows) {
+  SDL_Surface*& pixels = _pageSurfaces[static_cast<std::size_t>(page)];
+  if (pixels->h >= rows) return true;
+  int h = pixels->h;
+  while (h < rows) h *= 2;
+  SDL_Surface* grown =
+      SDL_CreateRGBSurfaceWithFormat(0, kPageSize, std::min(h, kPageSize), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (grown == nullptr) return false;
+  SDL_FillRect(grown, nullptr, 0);
+  SDL_memcpy(grown->pixels, pixels->pixels, static_cast<std::size_t>(pixels->pitch) * static_cast<std::size_t>(pixels->h));
+  SDL_FreeSurface(pixels);
+  pixels = grown;
+  _stale[static_cast<std::size_t>(page)] = 1;
+  ++_generation;
+  return true;
 }
 
 bool GlyphCache::Place(int w, int h, int& page, SDL_Rect& at) {
@@ -127,23 +162,27 @@ bool GlyphCache::Place(int w, int h, int& page, SDL_Rect& at) {
     _shelfHeight = 0;
   }
   if (_pages.empty() || _shelfY + h + kGap > kPageSize) {
-    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int side = _fromMemory ? 1 : kPageSize;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, _fromMemory ? kFirstRows : kPageSize, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
     if (t == nullptr || surface == nullptr) {
       if (t != nullptr) SDL_DestroyTexture(t);
       if (surface != nullptr) SDL_FreeSurface(surface);
       return false;
     }
+    // A clear page: the gaps between glyphs must stay transparent.
     SDL_FillRect(surface, nullptr, 0);
     _pageSurfaces.push_back(surface);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    // A clear page: the gaps between glyphs must stay transparent.
-    std::vector<Uint32> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0u);
-    SDL_UpdateTexture(t, nullptr, clear.data(), kPageSize * 4);
+    if (!_fromMemory) SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch);
     _pages.push_back(t);
+    _real.push_back(nullptr);
+    _stale.push_back(1);
     _shelfX = _shelfY = _shelfHeight = 0;
   }
   page = static_cast<int>(_pages.size()) - 1;
+  if (!Reach(page, _shelfY + h + kGap)) return false;
   at = SDL_Rect{_shelfX, _shelfY, w, h};
   _shelfX += w + kGap;
   _shelfHeight = std::max(_shelfHeight, h + kGap);
@@ -180,7 +219,11 @@ const GlyphSlot& GlyphCache::Get(char32_t cp, int pixelSize, FontStyle style) {
         if (alphaAt(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     if (x1 >= x0 && Place(x1 - x0 + 1, y1 - y0 + 1, slot.page, slot.rect)) {
       const auto* first = static_cast<const Uint8*>(surface->pixels) + y0 * surface->pitch + x0 * 4;
-      SDL_UpdateTexture(_pages[static_cast<std::size_t>(slot.page)], &slot.rect, first, surface->pitch);
+      if (_fromMemory) {
+        _stale[static_cast<std::size_t>(slot.page)] = 1;
+      } else {
+        SDL_UpdateTexture(_pages[static_cast<std::size_t>(slot.page)], &slot.rect, first, surface->pitch);
+      }
       SDL_Surface* page = _pageSurfaces[static_cast<std::size_t>(slot.page)];
       for (int row = 0; row < slot.rect.h; ++row)
         SDL_memcpy(static_cast<Uint8*>(page->pixels) + (slot.rect.y + row) * page->pitch + slot.rect.x * 4,

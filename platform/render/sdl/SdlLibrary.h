@@ -54,7 +54,7 @@ namespace Engine::SdlLibrary {
   X(SDL_PushEvent) \
   X(SDL_QueryTexture) \
   X(SDL_QuitSubSystem) \
-  X(SDL_RWFromConstMem) \
+  X(SDL_RWFromFile) \
   X(SDL_RenderClear) \
   X(SDL_RenderCopyExF) \
   X(SDL_RenderFillRectF) \
@@ -159,7 +159,7 @@ const Functions& Get();
 #define SDL_PushEvent ::Engine::SdlLibrary::Get().SDL_PushEvent
 #define SDL_QueryTexture ::Engine::SdlLibrary::Get().SDL_QueryTexture
 #define SDL_QuitSubSystem ::Engine::SdlLibrary::Get().SDL_QuitSubSystem
-#define SDL_RWFromConstMem ::Engine::SdlLibrary::Get().SDL_RWFromConstMem
+#define SDL_RWFromFile ::Engine::SdlLibrary::Get().SDL_RWFromFile
 #define SDL_RenderClear ::Engine::SdlLibrary::Get().SDL_RenderClear
 #define SDL_RenderCopyExF ::Engine::SdlLibrary::Get().SDL_RenderCopyExF
 #define SDL_RenderFillRectF ::Engine::SdlLibrary::Get().SDL_RenderFillRectF

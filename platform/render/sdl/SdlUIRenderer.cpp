@@ -146,9 +146,10 @@ SDL_FPoint UIRenderer::Projector::operator()(Vector3 world) const {
 }
 
 UIRenderer::UIRenderer(SDL_Renderer* renderer, FontFace* face) : _renderer(renderer), _face(face) {
-  if (_face != nullptr) _glyphs = std::make_unique<GlyphCache>(renderer, *_face);
   SDL_RendererInfo info;
   _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The software renderer draws glyphs from the pages in memory (SourceOf).
+  if (_face != nullptr) _glyphs = std::make_unique<GlyphCache>(renderer, *_face, _software);
 }
 
 UIRenderer::~UIRenderer() {
@@ -171,6 +172,11 @@ std::size_t UIRenderer::BakeHash::operator()(const BakeKey& k) const {
 }
 
 const UIRenderer::Source* UIRenderer::SourceOf(SDL_Texture* texture) {
+  // A glyph page grew: its pixels are a new surface.
+  if (_glyphs && _glyphs->generation() != _glyphGeneration) {
+    _glyphGeneration = _glyphs->generation();
+    for (auto at = _sources.begin(); at != _sources.end();) at = at->second.owned ? std::next(at) : _sources.erase(at);
+  }
   auto it = _sources.find(texture);
   if (it != _sources.end()) return it->second.plain != nullptr ? &it->second : nullptr;
   // A glyph page: its mirror in memory.
@@ -183,7 +189,13 @@ const UIRenderer::Source* UIRenderer::SourceOf(SDL_Texture* texture) {
 SDL_Texture* UIRenderer::Real(SDL_Texture* texture) {
   if (texture == nullptr) return nullptr;
   auto it = _sources.find(texture);
-  if (it == _sources.end() || !it->second.owned) return texture;
+  if (it == _sources.end() || !it->second.owned) {
+    // A glyph page: SDL's texture of it, up to date.
+    if (_glyphs)
+      for (int i = 0; i < _glyphs->pageCount(); ++i)
+        if (_glyphs->Page(i) == texture) return _glyphs->RealPage(i);
+    return texture;
+  }
   const Source& source = it->second;
   if (source.real == nullptr && (source.real = SDL_CreateTextureFromSurface(_renderer, source.plain)) != nullptr)
     SDL_SetTextureBlendMode(source.real, SDL_BLENDMODE_BLEND);
@@ -191,9 +203,17 @@ SDL_Texture* UIRenderer::Real(SDL_Texture* texture) {
 }
 
 bool UIRenderer::SizeOf(SDL_Texture* texture, int& w, int& h) {
-  auto it = _sources.find(texture);
-  if (it != _sources.end() && it->second.owned && it->second.plain != nullptr) {
-    w = it->second.plain->w, h = it->second.plain->h;
+  if (texture == nullptr) return false;
+  // A glyph page is a whole page, whatever rows its pixels hold so far.
+  if (_glyphs)
+    for (int i = 0; i < _glyphs->pageCount(); ++i)
+      if (_glyphs->Page(i) == texture) {
+        w = h = GlyphCache::kPageSize;
+        return true;
+      }
+  // A loaded image's stand-in: its pixels' size.
+  if (const Source* source = SourceOf(texture)) {
+    w = source->plain->w, h = source->plain->h;
     return true;
   }
   return texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0;
@@ -227,6 +247,7 @@ SDL_Surface* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, i
   auto it = _baked.find(key);
   if (it != _baked.end()) {
     it->second.lastUsed = _frame;
+    ++it->second.uses;
     return it->second.surface;
   }
   const Source* from = nullptr;
@@ -234,10 +255,10 @@ SDL_Surface* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, i
   SDL_Surface* baked = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (baked == nullptr) return nullptr;
   ++_bakes;
+  // A new surface is clear (SDL zeroes its pixels).
   if (from == nullptr) {
     SDL_FillRect(baked, nullptr, packed);
   } else {
-    SDL_FillRect(baked, nullptr, 0);
     SDL_Surface* plain = from->plain;
     SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
     SDL_SetSurfaceColorMod(plain, color.r, color.g, color.b);
@@ -256,11 +277,16 @@ SDL_Surface* UIRenderer::Bake(SDL_Texture* source, const SDL_Rect& src, int w, i
 }
 
 void UIRenderer::TrimBaked() {
-  constexpr std::size_t kBudget = 128u << 20;
+  constexpr std::size_t kBudget = 64u << 20;
   constexpr std::uint64_t kIdleFrames = 120;
+  // A copy used once (a step of a fade or a pop-in) that no graphic shows
+  // with any more goes soon.
+  constexpr std::uint64_t kOnceIdleFrames = 15;
   if (_bakedBytes <= kBudget && _frame % 30 != 0) return;
+  KeepBakesOfShown();  // the last frame's: the copies what shows draws from stay
   for (auto it = _baked.begin(); it != _baked.end();) {
-    const bool idle = _frame - it->second.lastUsed > kIdleFrames;
+    const std::uint64_t idleFor = _frame - it->second.lastUsed;
+    const bool idle = idleFor > kIdleFrames || (it->second.uses == 1 && idleFor > kOnceIdleFrames);
     const bool over = _bakedBytes > kBudget && it->second.lastUsed != _frame;
     if (idle || over) {
       SDL_FreeSurface(it->second.surface);
@@ -637,6 +663,7 @@ bool UIRenderer::Draw(int width, int height, SDL_Surface* target, bool onlyIfCha
   if (all) _dirty.assign(1, whole);
   _regionsDrawn = _dirty;
   _pixelsDrawn = 0;
+  _pixelsCovered = 0;
   SDL_RenderSetClipRect(_renderer, nullptr);
   _clipOn = false;
   for (const SDL_Rect& region : _dirty) {
@@ -931,6 +958,27 @@ SDL_Rect Whole(const SDL_FRect& r) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+// The part of the surface (32-bit pixels) is one colour; false for a large
+// part (not worth the look) or one reaching outside it.
+bool OneColour(SDL_Surface* surface, const SDL_Rect& part) {
+  if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > surface->w ||
+      part.y + part.h > surface->h || part.w * part.h > 64 * 64 || surface->format->BytesPerPixel != 4)
+    return false;
+  const bool lock = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+  const auto row = [&](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch) + part.x;
+  };
+  const Uint32 first = row(part.y)[0];
+  bool same = true;
+  for (int y = part.y; y < part.y + part.h && same; ++y)
+    for (int x = 0; x < part.w; ++x)
+      if (row(y)[x] != first) {
+        same = false;
+        break;
+      }
+  if (lock) SDL_UnlockSurface(surface);
+  return same;
+}
 }  // namespace
 
 void UIRenderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& fdst, SDL_Color color, int flip) {
@@ -951,9 +999,20 @@ void UIRenderer::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_
       if (from != nullptr && Plain(color) && src.w == dst.w && src.h == dst.h) encoded = Encoded(*from);
       if (encoded != nullptr) {
         Blit(encoded, &src, dst);
-      } else if (SDL_Surface* baked = Bake(texture, src, dst.w, dst.h, color)) {
-        Blit(baked, nullptr, dst);
+        return;
       }
+      // A stretch of one colour reaching past what shows (a dimming frame
+      // around a hole, thousands of pixels wide): every part of its copy is
+      // alike, so only the part that shows is made.
+      SDL_Rect at = dst;
+      const SDL_Rect target{0, 0, _target->w, _target->h};
+      const SDL_Rect shown = _clipOn ? Intersect(_clip, target) : target;
+      if (const SDL_Rect part = Intersect(dst, shown); !SDL_RectEquals(&part, &dst) && from != nullptr &&
+                                                      OneColour(from->plain, src)) {
+        if (part.w <= 0 || part.h <= 0) return;
+        at = part;
+      }
+      if (SDL_Surface* baked = Bake(texture, src, at.w, at.h, color)) Blit(baked, nullptr, at);
       return;
     }
   }
@@ -1006,10 +1065,11 @@ void UIRenderer::DrawPieces() {
   SDL_Surface* composite = nullptr;
   if (auto it = _baked.find(key); it != _baked.end()) {
     it->second.lastUsed = _frame;
+    ++it->second.uses;
     composite = it->second.surface;
   } else if ((composite = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
     ++_bakes;
-    SDL_FillRect(composite, nullptr, 0);
+    // A new surface is clear (SDL zeroes its pixels).
     // Pieces do not overlap (slices, glyph boxes): each is copied as it is,
     // its alpha included, so edges keep their colour.
     for (const Piece& p : _pieces) {
@@ -1280,6 +1340,8 @@ void UIRenderer::BuildText(Prepared& prepared, Text& text, const Entry& e) {
 void UIRenderer::DrawGraphic(const Entry& e) {
   Prepared* p = e.prepared;
   if (p == nullptr || !p->hasMesh) return;
+  const SDL_Rect covered = _regionOn ? Intersect(e.bounds, _region) : e.bounds;
+  if (covered.w > 0 && covered.h > 0) _pixelsCovered += static_cast<std::int64_t>(covered.w) * covered.h;
   SetClip(e);
   _overlapping = e.overlapping;
   ++_graphicsDrawn;

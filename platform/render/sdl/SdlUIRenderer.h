@@ -61,10 +61,14 @@ class UIRenderer {
   int glyphPages() const { return _glyphs ? _glyphs->pageCount() : 0; }
   // Copies made at their size and tint (software renderer), since the start.
   std::uint64_t bakes() const { return _bakes; }
+  std::uint64_t bakedBytes() const { return _bakedBytes; }
   // The regions the last frame drew and their pixels (a whole frame: one
   // region of the target's size).
   const std::vector<SDL_Rect>& regionsDrawn() const { return _regionsDrawn; }
   std::int64_t pixelsDrawn() const { return _pixelsDrawn; }
+  // The pixels the last frame's graphics covered within its regions (each
+  // graphic's clipped bounds, overlaps counted each time): what it blended.
+  std::int64_t pixelsCovered() const { return _pixelsCovered; }
 
  private:
   // World points to target pixels (origin top-left) for one root canvas.
@@ -252,6 +256,7 @@ class UIRenderer {
     SDL_Surface* surface = nullptr;
     std::uint64_t lastUsed = 0;
     std::size_t bytes = 0;
+    std::uint32_t uses = 1;  // the times it was drawn from
   };
   SDL_Surface* Bake(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color color);
   // The pixels of a texture in memory: as loaded, and encoded for copies.
@@ -273,6 +278,7 @@ class UIRenderer {
   SDL_Surface* Encoded(const Source& source);
   void Blit(SDL_Surface* surface, const SDL_Rect* src, SDL_Rect dst);
   std::unordered_map<SDL_Texture*, Source> _sources;
+  std::uint64_t _glyphGeneration = 0;  // of the glyph pages' pixels in _sources
   SDL_Surface* _target = nullptr;  // direct drawing (software renderer), this frame
   void TrimBaked();
   bool _software = false;
@@ -305,6 +311,7 @@ class UIRenderer {
   SDL_Rect _region{};
   std::vector<SDL_Rect> _regionsDrawn;
   std::int64_t _pixelsDrawn = 0;
+  std::int64_t _pixelsCovered = 0;
   void NoteBake(const BakeKey& key);
   void KeepBakesOfShown();
   int _graphicsDrawn = 0;

@@ -311,7 +311,7 @@ TEST_F(ShopPaymentScreensTest, TheQRCodeReadsTheOrderAndOnlyTheServersVerificati
   // An order the server verified and completed: the page closes, the
   // callback runs.
   std::string paidId;
-  GameTest::EventRecorder<ZEL::App::Payment::PurchaseStatusEvent> statuses;
+  GameTest::EventRecorder<ZEL::App::Payment::TransactionStatusEvent> statuses;
   QXArchitecture::Interface().GetSystem<MallSystem>()->BuyLingYuByRMB("r_600");
   ASSERT_TRUE(Until([&] { return !_provider->Finished().empty() && PaymentManager::Transactions().empty(); }));
   for (const auto& e : statuses.Events())

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "framework/ui/core/UIManager.h"
 #include "game/app/SampleApp.h"
@@ -242,6 +243,106 @@ TEST_F(OffscreenDrawing, TextIsDrawnFromCachedGlyphs) {
   text->SetText("修为");
   FrameDriver::Step(1.0f / 60.0f);
   EXPECT_EQ(Display::stats().glyphsRasterised, first + 2);
+}
+
+// A sprite of one colour stretched far past the screen (a dimming frame
+// around a hole) is copied only where it shows, and blends as a small one.
+TEST_F(OffscreenDrawing, AOneColourStretchFarPastTheScreenIsCopiedOnlyWhereItShows) {
+  ZelTest::TempDir dir("one-colour");
+  SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(px, nullptr, 0xFFFFFFFFu);
+  const std::string file = dir / "white.png";
+  ASSERT_EQ(IMG_SavePNG(px, file.c_str()), 0);
+  SDL_FreeSurface(px);
+  auto texture = std::make_shared<Texture2D>("white", 8, 8);
+  texture->SetSourceFile(file);
+  Box("Under", canvas->sceneObject(), {0, 0}, {540, 1080}, Color{0.8f, 0.2f, 0.1f, 1});
+  const auto dim = [&](const char* name, Vector2 size) {
+    auto o = SceneObject::Create(name);
+    auto* rt = o->AddComponent<RectTransform>();
+    o->SetParent(canvas->sceneObject(), false);
+    rt->SetSizeDelta(size);
+    auto* image = o->AddComponent<RawImage>();
+    image->SetTexture(texture);
+    image->SetColor(Color{0.1f, 0.1f, 0.3f, 0.6f});
+    return o;
+  };
+  auto huge = dim("Huge", {6000, 6000});
+  FrameDriver::Step(1.0f / 60.0f);
+  const Rgb stretched = Pixel({0, 0});
+  EXPECT_LT(Display::stats().bakedBytes, 540u * 1080u * 4u * 2u);  // not 6000 x 6000 pixels
+  huge->SetActive(false);
+  dim("Small", {100, 100});
+  FrameDriver::Step(1.0f / 60.0f);
+  const Rgb small = Pixel({0, 0});
+  EXPECT_EQ(Show(stretched), Show(small));
+  EXPECT_FALSE(Near(small, {204, 51, 25}, 20)) << "the dimming did not draw";
+}
+
+// The glyph pages start small and grow as glyphs fill them, then a new page
+// begins: texts placed before draw the same from the grown pages, upright
+// (copied from the pages in memory) and turned (drawn through SDL's texture
+// of the page), as a fresh display draws them.
+TEST_F(OffscreenDrawing, TextsDrawTheSameWhileTheGlyphPagesGrow) {
+  if (Display::fontFile().empty()) GTEST_SKIP() << "no CJK font installed (fonts-wqy-microhei)";
+  std::vector<Text*> labels;
+  for (float angle : {0.0f, 30.0f}) {
+    auto o = SceneObject::Create("Label");
+    auto* rt = o->AddComponent<RectTransform>();
+    o->SetParent(canvas->sceneObject(), false);
+    rt->SetAnchoredPosition({0, angle == 0.0f ? 380.0f : -380.0f});
+    rt->SetSizeDelta({400, 80});
+    rt->SetLocalEulerAngles({0, 0, angle});
+    auto* text = o->AddComponent<Text>();
+    text->SetFontSize(40);
+    text->SetAlignment(TextAlignment::MiddleCenter);
+    text->SetColor(Color{1, 1, 1, 1});
+    text->SetText("灵气汇聚");
+    labels.push_back(text);
+  }
+  FrameDriver::Step(1.0f / 60.0f);
+  // Four hundred other characters, large: more than a page holds.
+  auto filler = SceneObject::Create("Filler");
+  filler->AddComponent<RectTransform>()->SetSizeDelta({1600, 1600});
+  filler->SetParent(canvas->sceneObject(), false);
+  auto* many = filler->AddComponent<Text>();
+  many->SetFontSize(60);
+  many->SetColor(Color{0.5f, 0.5f, 1, 1});
+  std::string chars;
+  for (char32_t cp = 0x4E01; cp < 0x4E01 + 400; ++cp) {
+    chars += static_cast<char>(0xE0 | (cp >> 12));
+    chars += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    chars += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  many->SetText(chars);
+  FrameDriver::Step(1.0f / 60.0f);
+  EXPECT_GE(Display::stats().glyphPages, 2);
+  filler->SetActive(false);
+  for (Text* label : labels) label->SetColor(Color{1, 0.8f, 0.2f, 1});
+  FrameDriver::Step(1.0f / 60.0f);
+  std::vector<std::uint32_t> grown, fresh;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Display::ReadPixels(grown, w, h));
+  // The same screen on a display of its own: its glyph pages hold only these.
+  Display::Close();
+  DisplayOptions options;
+  options.offscreen = true;
+  options.width = 540;
+  options.height = 1080;
+  ASSERT_TRUE(Display::Open(options));
+  FrameDriver::Step(1.0f / 60.0f);
+  ASSERT_TRUE(Display::ReadPixels(fresh, w, h));
+  ASSERT_EQ(grown.size(), fresh.size());
+  int differ = 0, inkAbove = 0, inkBelow = 0;
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    differ += grown[i] != fresh[i];
+    const bool ink = (fresh[i] & 0xFFFFFFu) != (fresh[0] & 0xFFFFFFu);
+    (static_cast<int>(i) / w < h / 2 ? inkAbove : inkBelow) += ink;
+  }
+  EXPECT_EQ(differ, 0);
+  // Both labels drew: the upright one above, the turned one below.
+  EXPECT_GT(inkAbove, 200);
+  EXPECT_GT(inkBelow, 200);
 }
 
 // ---------------------------------------------------------------------------

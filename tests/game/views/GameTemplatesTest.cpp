@@ -45,13 +45,13 @@ TEST(GameTemplatesTest, TheScreensWidgetTemplatesBuildAroundTheirComponent) {
   App::Runtime::View::RegisterSystemViews();
   App::Runtime::View::RegisterGameViews();
   ASSERT_TRUE(ContentLoader::LoadCatalogue("content/catalogue.json"));
-  EXPECT_EQ(ContentLoader::LoadResourceLocations("widgets").size(), 17u);
+  EXPECT_EQ(ContentLoader::LoadResourceLocations("widgets").size(), 18u);
   const int templates = ZelTest::ForEachTemplate("widgets", [](const ZelTest::TemplateFile& t) {
     EXPECT_NE(ComponentRegistry::Find(t.key), nullptr);
     EXPECT_NE(t.text.find("\"type\": \"" + t.key + "\""), std::string::npos);
     EXPECT_EQ(t.root->name(), t.key);
   });
-  EXPECT_EQ(templates, 17);
+  EXPECT_EQ(templates, 18);
   ContentLoader::Reset();
   FrameDriver::Reset();
 }

@@ -10,46 +10,38 @@ namespace App::Runtime::View {
 using Engine::IsNull;
 using ZEL::Core::Extensions::StringExtension;
 using ZEL::Core::UI::UIManager;
-using ZEL::Core::UI::UIView;
 
-void TipsSelectView::OnCreate() {
-  UIView::OnCreate();
-  auto* c = ControllerAs<TipsSelectViewController>();
-  if (c == nullptr) return;
-  _controller = c;
-  if (!IsNull(c->CancelText)) _templateCancelText = c->CancelText->text();
-  if (!IsNull(c->SureText)) _templateSureText = c->SureText->text();
-  ZEL::Core::UI::OnClick(c->CancelBtn, *this, &TipsSelectView::onClickCancelBtn);
-  ZEL::Core::UI::OnClick(c->SureBtn, *this, &TipsSelectView::onClickSureBtn);
+void TipsSelectView::OnCreateDialog(TipsSelectViewController& c) {
+  if (!IsNull(c.CancelText)) _templateCancelText = c.CancelText->text();
+  if (!IsNull(c.SureText)) _templateSureText = c.SureText->text();
+  ZEL::Core::UI::OnClick(c.CancelBtn, *this, &TipsSelectView::onClickCancelBtn);
+  ZEL::Core::UI::OnClick(c.SureBtn, *this, &TipsSelectView::onClickSureBtn);
 }
 
-void TipsSelectView::OnShow() {
-  UIView::OnShow();
-  _param = ParamAs<TipsSelectViewParam>();
-  if (_param == nullptr) return;
-  TipsSelectViewController* c = _controller.Get();
-  if (c == nullptr) return;
-  if (!IsNull(c->TextContent)) c->TextContent->SetText(_param->content);
-  _sureCallBack = _param->sureCallBack;
-  _cancelCallBack = _param->cancelCallBack;
+void TipsSelectView::OnShowDialog(TipsSelectViewController& c, TipsSelectViewParam& param) {
+  if (!IsNull(c.TextContent)) c.TextContent->SetText(param.content);
   // A blank label keeps the template's (also on a dialog kept for reuse).
   auto label = [](const std::string& given, const std::string& fallback) {
     return StringExtension::IsNullOrEmptyOrWhiteSpace(given) ? fallback : given;
   };
-  if (!IsNull(c->CancelText)) c->CancelText->SetText(label(_param->cancelText, _templateCancelText));
-  if (!IsNull(c->SureText)) c->SureText->SetText(label(_param->sureText, _templateSureText));
+  if (!IsNull(c.CancelText)) c.CancelText->SetText(label(param.cancelText, _templateCancelText));
+  if (!IsNull(c.SureText)) c.SureText->SetText(label(param.sureText, _templateSureText));
 }
 
 void TipsSelectView::onClickSureBtn() {
-  // The dialogs close after the action, which may still read this one.
-  auto self = shared_from_this();
-  if (auto action = _sureCallBack) action();
-  CloseAll();
+  const auto param = Param();
+  Run(param != nullptr ? param->sureCallBack : nullptr);
 }
 
 void TipsSelectView::onClickCancelBtn() {
+  const auto param = Param();
+  Run(param != nullptr ? param->cancelCallBack : nullptr);
+}
+
+void TipsSelectView::Run(const std::function<void()>& action) {
+  // The dialogs close after the action, which may still read this one.
   auto self = shared_from_this();
-  if (auto action = _cancelCallBack) action();
+  if (action) action();
   CloseAll();
 }
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewParam.h"
+#include "framework/ui/dialogs/DialogView.h"
 #include "game/core/seams/Notices.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
@@ -47,28 +47,24 @@ class TipsSelectViewController
   Engine::Ref<Engine::Text> SureText;
 };
 
-class TipsSelectView : public ZEL::Core::UI::UIView {
+class TipsSelectView : public ZEL::App::Views::DialogView<TipsSelectViewController, TipsSelectViewParam> {
  public:
   // Several may be open at once unless set otherwise.
-  bool IsSingleton() const override { return _isSingleton; }
-  void SetIsSingleton(bool value) override { _isSingleton = value; }
+  TipsSelectView() : DialogView(ZEL::App::Views::DialogMotion::None) {}
 
   void onClickSureBtn();
   void onClickCancelBtn();
 
  protected:
-  void OnCreate() override;
-  void OnShow() override;
+  void OnCreateDialog(TipsSelectViewController& c) override;
+  void OnShowDialog(TipsSelectViewController& c, TipsSelectViewParam& param) override;
 
  private:
   // Closes every open TipsSelectView.
   static void CloseAll();
+  // Runs the action (a copy: closing forgets the parameter), then CloseAll.
+  void Run(const std::function<void()>& action);
 
-  bool _isSingleton = false;
-  Engine::Ref<TipsSelectViewController> _controller;
-  std::shared_ptr<TipsSelectViewParam> _param;
-  std::function<void()> _cancelCallBack;
-  std::function<void()> _sureCallBack;
   std::string _templateCancelText;
   std::string _templateSureText;
 };

@@ -177,6 +177,28 @@ TEST_F(AdDialogsTest, TheConfirmationShowsItsTextsAndEveryPressClosesThemAll) {
   EXPECT_EQ(cancel, 1);
 }
 
+// A kept dialog opened again without a parameter forgot the last opening's
+// actions: its buttons only close it.
+TEST_F(AdDialogsTest, AKeptConfirmationOpenedBareRunsNoEarlierAction) {
+  int runs = 0;
+  auto param = std::make_shared<TipsSelectViewParam>();
+  param->sureCallBack = [&] { ++runs; };
+  param->cancelCallBack = [&] { ++runs; };
+  auto first = OpenTip(param);
+  first->ControllerAs<TipsSelectViewController>()->SureBtn->Press();
+  Pump(3);
+  ASSERT_EQ(runs, 1);
+  auto bare = OpenTip(nullptr);
+  ASSERT_EQ(bare, first) << "the closed dialog is the one kept for reuse";
+  bare->ControllerAs<TipsSelectViewController>()->CancelBtn->Press();
+  Pump(3);
+  bare = OpenTip(nullptr);
+  bare->ControllerAs<TipsSelectViewController>()->SureBtn->Press();
+  Pump(3);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(OpenTips(), 0u);
+}
+
 TEST_F(AdDialogsTest, AVisitorsPurchaseAsksToBindInTheConfirmation) {
   auto payment = std::make_shared<MallTest::FakePayment>();
   payment->visitor = true;
