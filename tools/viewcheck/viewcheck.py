@@ -11,6 +11,12 @@ Reads the sources under game/views/ and fails on a screen that
               ReferenceList declaration already names;
   by-name     opens, closes or asks for a view by its name instead of its type;
   one-view    keeps several views in one header;
+  counter     keeps a hand counter of its showings or loads (_showing,
+              _showings, _loads, _load, _version) instead of the view's
+              ShowingToken;
+  path        looks an element up by path outside Engine::FindByPath (a
+              Transform::Find or SceneObject::Find call, or a local path
+              helper such as At, Child, ChildAt, FindIn or Find);
   skeleton    repeats the skeleton ViewOf gives (framework/ui/core/ViewOf.h):
               a view derived from UIView itself, or a ControllerAs/ParamAs
               cast of its own controller or parameter;
@@ -39,12 +45,21 @@ VIEWS = "game/views"
 TESTS = "tests"
 TESTER_STATES = "content/config/auto_gamerunstate.json"
 ALLOWED = "tools/viewcheck/allowed.txt"
-RULES = ("bind", "references", "by-name", "one-view", "skeleton", "play-helpers", "tested", "tester")
+RULES = ("bind", "references", "by-name", "one-view", "skeleton", "play-helpers", "counter", "path", "tested", "tester")
 
 # Buttons bound outside OnClick: a listener added to a button's own event, or
 # a helper of the former ways.
 BIND = re.compile(r"onClick\(\)\s*\.\s*AddListener|\bViewKit::Bind\w*\s*\(|\bBindCellButton\s*\(|\bBindFn\s*<"
                   r"|\bHook\s*\(\s*[\w.>-]+\s*,")
+# A member (or captured copy) counting showings or loads by hand.
+COUNTER = re.compile(r"^\s*(?:mutable\s+)?(?:std::)?(?:u?int(?:8|16|32|64)_t|unsigned(?:\s+\w+)?|int|long|std::size_t|size_t"
+                     r"|std::shared_ptr\s*<\s*(?:std::)?u?int\d*_t\s*>)\s+(_showing|_showings|_loads|_load|_version)\b")
+# A look-up by path: Transform::Find on an object or pointer, SceneObject::Find.
+PATH_CALL = re.compile(r"(?:->|\.)\s*Find\s*\(|\bSceneObject::Find\s*\(")
+# The definition of a local path helper: one of the former names taking a path.
+PATH_HELPER = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(?:static\s+|inline\s+)*[\w:<>\*&\s]*?[\w>\*&]\s*[\*&]?\s*"
+                         r"\b(At|Child|ChildAt|ChildOf|ChildComponent|FindIn|Find|TextAt|TextUnder)\s*\("
+                         r"[^;{]*\b(?:std::string_view|const\s+char\s*\*|const\s+std::string\s*&)\s*\w*\s*\)\s*(?:const\s*)?\{")
 # The skeleton ViewOf gives, written again: a view on UIView itself, or a
 # cast of the controller or the parameter.
 ON_UIVIEW = re.compile(r"^\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*:\s*public\s+(?:ZEL::Core::UI::)?UIView\s*(?:\{|$)")
@@ -218,6 +233,17 @@ def check(root):
                 found.append(("bind", path, "%s:%d: bind: a button bound outside OnClick" % (path, number)))
             if BY_NAME.search(line):
                 found.append(("by-name", path, "%s:%d: by-name: a view reached by its name, not its type" % (path, number)))
+            m = COUNTER.search(line)
+            if m:
+                found.append(("counter", path, "%s:%d: counter: %s counts showings by hand; take the ShowingToken" %
+                              (path, number, m.group(1))))
+            m = PATH_HELPER.search(line)
+            if m:
+                found.append(("path", path, "%s:%d: path: a local path helper %s; call Engine::FindByPath" %
+                              (path, number, m.group(1))))
+            elif PATH_CALL.search(line):
+                found.append(("path", path, "%s:%d: path: an element looked up by path outside Engine::FindByPath" %
+                              (path, number)))
             for m in REGISTERED.finditer(line):
                 registered.append((m.group(1), path, number))
             m = ON_UIVIEW.match(line)

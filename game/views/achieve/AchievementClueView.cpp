@@ -16,12 +16,6 @@ namespace {
 constexpr const char* kPrestige = "Prestige";
 constexpr const char* kLingYu = "LingYu";
 
-template <class C>
-Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return Engine::Ref<C>(t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>());
-}
-
 std::int32_t Held(std::string_view flag) {
   Item* item = ItemHelper::GetItemByFlag(flag);
   return item == nullptr ? 0 : item->LeftNum();
@@ -39,22 +33,6 @@ void ShowParent(const Engine::Ref<Engine::Text>& text, bool shown) {
 
 // ---- a cell ----
 
-void ClueItemViewsHolder::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(LockText), v(ClueText), v(PointCost), v(LingYuCost), v(UnlockByPointButton), v(UnlockByLingYuButton);
-}
-
-void ClueItemViewsHolder::Bind() {
-  if (_bound) return;
-  _bound = true;
-  Engine::Transform* root = transform();
-  LockText = At<Engine::Text>(root, "LockTextBg/LockText");
-  ClueText = At<Engine::Text>(root, "ClueTextBg/ClueText");
-  PointCost = At<Engine::Text>(root, "ButtonGroup/UnlockByPointButton/PointText");
-  LingYuCost = At<Engine::Text>(root, "ButtonGroup/UnlockByLingYuButton/LingYuText");
-  UnlockByPointButton = At<Engine::Button>(root, "ButtonGroup/UnlockByPointButton");
-  UnlockByLingYuButton = At<Engine::Button>(root, "ButtonGroup/UnlockByLingYuButton");
-}
-
 void ClueItemViewsHolder::Unlisten() {
   if (!_listening) return;
   _listening = false;
@@ -65,7 +43,6 @@ void ClueItemViewsHolder::Unlisten() {
 void ClueItemViewsHolder::OnDestroy() { Unlisten(); }
 
 void ClueItemViewsHolder::UpdateViews(const ClueGridItem& item) {
-  Bind();
   if (LockText) LockText->SetText(item.LockText);
   if (ClueText) ClueText->SetText(item.ClueText);
   _model = item;
@@ -173,7 +150,13 @@ std::vector<ClueItemViewsHolder*> AchievementClueGridAdapter::Shown() const {
 
 void AchievementClueViewController::Register() {
   using C = AchievementClueViewController;
-  Engine::ComponentRegistry::Define<ClueItemViewsHolder>("ClueItemViewsHolder");
+  Engine::ComponentRegistry::Define<ClueItemViewsHolder>("ClueItemViewsHolder")
+      .Reference("LockText", &ClueItemViewsHolder::LockText)
+      .Reference("ClueText", &ClueItemViewsHolder::ClueText)
+      .Reference("PointCost", &ClueItemViewsHolder::PointCost)
+      .Reference("LingYuCost", &ClueItemViewsHolder::LingYuCost)
+      .Reference("UnlockByPointButton", &ClueItemViewsHolder::UnlockByPointButton)
+      .Reference("UnlockByLingYuButton", &ClueItemViewsHolder::UnlockByLingYuButton);
   Engine::ComponentRegistry::Define<AchievementClueGridAdapter>("AchievementClueGridAdapter")
       .Reference("list", &AchievementClueGridAdapter::list);
   UIController::Define<C>("AchievementClueViewController")

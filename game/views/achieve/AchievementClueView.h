@@ -35,13 +35,20 @@ class ClueItemViewsHolder : public Engine::ComponentOf<ClueItemViewsHolder> {
   enum class ResourceType { Point = 0, LingYu = 1 };
 
   ClueItemViewsHolder() = default;
-  ClueItemViewsHolder(const ClueItemViewsHolder& other) : ComponentOf(other) {}
+  // A copy carries the elements (remapped to its own) and nothing of a fill.
+  ClueItemViewsHolder(const ClueItemViewsHolder& other)
+      : ComponentOf(other),
+        LockText(other.LockText),
+        ClueText(other.ClueText),
+        PointCost(other.PointCost),
+        LingYuCost(other.LingYuCost),
+        UnlockByPointButton(other.UnlockByPointButton),
+        UnlockByLingYuButton(other.UnlockByLingYuButton) {}
 
   Engine::Ref<Engine::Text> LockText, ClueText, PointCost, LingYuCost;
   Engine::Ref<Engine::Button> UnlockByPointButton, UnlockByLingYuButton;
   ClueGridItem _model;
 
-  void Bind();
   void UpdateViews(const ClueGridItem& item);
   void ShowPointCost(std::int32_t count);
   void ShowLingYuCost(std::int32_t count);
@@ -53,14 +60,11 @@ class ClueItemViewsHolder : public Engine::ComponentOf<ClueItemViewsHolder> {
   // The list this cell belongs to (its row is measured again when bought).
   std::function<void()> onBought;
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
-
  protected:
   void OnDestroy() override;
 
  private:
   void Unlisten();
-  bool _bound = false;
   bool _listening = false;
 };
 

@@ -34,12 +34,6 @@ using ZEL::Core::UI::ShowingToken;
 
 namespace {
 
-template <class C>
-Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return Engine::Ref<C>(t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>());
-}
-
 AchievementSystem* Achievements() { return QXArchitecture::Interface().GetSystem<AchievementSystem>(); }
 AchievementModel* AchieveModel() { return QXArchitecture::Interface().GetModel<AchievementModel>(); }
 
@@ -57,27 +51,9 @@ std::string LocalDate(double unixSeconds) {
 
 // ---- a row ----
 
-void AchievementViewItem::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(Icon), v(tipImage), v(titleName), v(title), v(name), v(content), v(statusNum), v(statusTime), v(attrText), v(tipText);
-  v(mask), v(ClueButton);
-}
-
 void AchievementViewItem::Bind() {
   if (_bound) return;
   _bound = true;
-  Engine::Transform* root = transform();
-  Icon = At<Engine::Image>(root, "bg/Icon");
-  titleName = At<Engine::Text>(root, "bg/Image/titleName");
-  title = At<Engine::Text>(root, "bg/Image/title");
-  name = At<Engine::Text>(root, "bg/Image/name");
-  content = At<Engine::Text>(root, "bg/Image/content");
-  statusNum = At<Engine::Text>(root, "bg/statusContent/num");
-  statusTime = At<Engine::Text>(root, "bg/statusContent/timeLabel");
-  attrText = At<Engine::Text>(root, "bg/Image/attrText");
-  mask = Engine::Ref<Engine::Transform>(root->Find("mask"));
-  ClueButton = At<Engine::Button>(root, "bg/Image/ClueButton");
-  tipImage = At<Engine::Image>(root, "bg/statusContent/Image");
-  tipText = At<Engine::Text>(root, "bg/statusContent/Image/Text");
   if (Icon) _material = Engine::UIMaterial::Of(Icon.Get());
 }
 
@@ -183,7 +159,19 @@ std::vector<AchievementViewItem*> AchieveScrollview::Shown() const {
 
 void AchievementMainViewController::Register() {
   using C = AchievementMainViewController;
-  Engine::ComponentRegistry::Define<AchievementViewItem>("AchievementViewItem");
+  Engine::ComponentRegistry::Define<AchievementViewItem>("AchievementViewItem")
+      .Reference("Icon", &AchievementViewItem::Icon)
+      .Reference("titleName", &AchievementViewItem::titleName)
+      .Reference("title", &AchievementViewItem::title)
+      .Reference("name", &AchievementViewItem::name)
+      .Reference("content", &AchievementViewItem::content)
+      .Reference("statusNum", &AchievementViewItem::statusNum)
+      .Reference("statusTime", &AchievementViewItem::statusTime)
+      .Reference("attrText", &AchievementViewItem::attrText)
+      .Reference("mask", &AchievementViewItem::mask)
+      .Reference("ClueButton", &AchievementViewItem::ClueButton)
+      .Reference("tipImage", &AchievementViewItem::tipImage)
+      .Reference("tipText", &AchievementViewItem::tipText);
   Engine::ComponentRegistry::Define<AchieveScrollview>("AchieveScrollview").Reference("list", &AchieveScrollview::list);
   UIController::Define<C>("AchievementMainViewController")
       .Reference("closeBtn", &C::closeBtn)

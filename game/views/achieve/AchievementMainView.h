@@ -38,7 +38,21 @@ class AchievementViewItem : public Engine::ComponentOf<AchievementViewItem> {
   static constexpr const char* kAtlas = "AchievementAtlas";
 
   AchievementViewItem() = default;
-  AchievementViewItem(const AchievementViewItem& other) : ComponentOf(other) {}
+  // A copy carries the elements (remapped to its own) and nothing of a fill.
+  AchievementViewItem(const AchievementViewItem& other)
+      : ComponentOf(other),
+        Icon(other.Icon),
+        tipImage(other.tipImage),
+        titleName(other.titleName),
+        title(other.title),
+        name(other.name),
+        content(other.content),
+        statusNum(other.statusNum),
+        statusTime(other.statusTime),
+        attrText(other.attrText),
+        tipText(other.tipText),
+        mask(other.mask),
+        ClueButton(other.ClueButton) {}
 
   Engine::Ref<Engine::Image> Icon, tipImage;
   Engine::Ref<Engine::Text> titleName, title, name, content, statusNum, statusTime, attrText, tipText;
@@ -47,12 +61,11 @@ class AchievementViewItem : public Engine::ComponentOf<AchievementViewItem> {
   // The icon's material as the template built it (the greyed look).
   std::shared_ptr<Engine::Material> _material;
 
+  // Keeps the icon's material as the template built it.
   void Bind();
   // Fills the row; the icon's sprite follows when loaded (a later fill wins).
   void UpdateTitleByItemIndex(const AchievementCfg& row);
   std::int32_t RowId() const { return _rowId; }
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 
  private:
   std::int32_t _rowId = 0;

@@ -23,45 +23,11 @@ namespace {
 
 AchievementModel* AchieveModel() { return QXArchitecture::Interface().GetModel<AchievementModel>(); }
 
-Engine::SceneObject* Child(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return t == nullptr ? nullptr : t->sceneObject();
-}
-
-template <class C>
-Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
-  Engine::SceneObject* o = Child(root, path);
-  return Engine::Ref<C>(o == nullptr ? nullptr : o->GetComponent<C>());
-}
-
 }  // namespace
 
 // ---- a title row ----
 
-void ItemAchievement::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(goActive), v(goUnActive), v(goSelect), v(buttonSelect);
-  v(textActiveName), v(textActiveCondition), v(textActiveEffect);
-  v(textUnActiveName), v(textUnActiveCondition), v(textUnActiveEffect);
-}
-
-void ItemAchievement::Bind() {
-  if (_bound) return;
-  _bound = true;
-  Engine::Transform* root = transform();
-  goActive = Engine::Ref<Engine::SceneObject>(Child(root, "GoActive"));
-  buttonSelect = At<Engine::Button>(root, "GoActive");
-  textActiveName = At<Engine::Text>(root, "GoActive/TextAchive");
-  textActiveCondition = At<Engine::Text>(root, "GoActive/TextCondition");
-  textActiveEffect = At<Engine::Text>(root, "GoActive/TextEffect");
-  goSelect = Engine::Ref<Engine::SceneObject>(Child(root, "GoActive/goSelect"));
-  goUnActive = Engine::Ref<Engine::SceneObject>(Child(root, "GoUnActive"));
-  textUnActiveName = At<Engine::Text>(root, "GoUnActive/TextAchive");
-  textUnActiveCondition = At<Engine::Text>(root, "GoUnActive/TextCondition");
-  textUnActiveEffect = At<Engine::Text>(root, "GoUnActive/TextEffect");
-}
-
 void ItemAchievement::UpdateTitleByItemIndex(const AchieveData& data) {
-  Bind();
   if (data.achievementCfg == nullptr) return;
   const auto& row = *data.achievementCfg;
   _id = row.ID();
@@ -98,9 +64,6 @@ void DesignationScrollview::Hook() {
   if (_hooked || !list) return;
   _hooked = true;
   Engine::Ref<DesignationScrollview> self(this);
-  list->onCellCreated = [](Engine::ListCell& cell) {
-    if (auto* item = cell.root->GetComponent<ItemAchievement>()) item->Bind();
-  };
   list->onFillCell = [self](Engine::ListCell& cell) {
     DesignationScrollview* s = self.Get();
     auto* item = cell.root->GetComponent<ItemAchievement>();
@@ -130,7 +93,17 @@ std::vector<ItemAchievement*> DesignationScrollview::Shown() const {
 
 void AchievementViewController::Register() {
   using C = AchievementViewController;
-  Engine::ComponentRegistry::Define<ItemAchievement>("ItemAchievement");
+  Engine::ComponentRegistry::Define<ItemAchievement>("ItemAchievement")
+      .Reference("goActive", &ItemAchievement::goActive)
+      .Reference("buttonSelect", &ItemAchievement::buttonSelect)
+      .Reference("textActiveName", &ItemAchievement::textActiveName)
+      .Reference("textActiveCondition", &ItemAchievement::textActiveCondition)
+      .Reference("textActiveEffect", &ItemAchievement::textActiveEffect)
+      .Reference("goSelect", &ItemAchievement::goSelect)
+      .Reference("goUnActive", &ItemAchievement::goUnActive)
+      .Reference("textUnActiveName", &ItemAchievement::textUnActiveName)
+      .Reference("textUnActiveCondition", &ItemAchievement::textUnActiveCondition)
+      .Reference("textUnActiveEffect", &ItemAchievement::textUnActiveEffect);
   Engine::ComponentRegistry::Define<DesignationScrollview>("DesignationScrollview")
       .Reference("list", &DesignationScrollview::list);
   UIController::Define<C>("AchievementViewController")

@@ -47,24 +47,17 @@ struct AchieveData {
 
 class ItemAchievement : public Engine::ComponentOf<ItemAchievement> {
  public:
-  ItemAchievement() = default;
-  ItemAchievement(const ItemAchievement& other) : ComponentOf(other) {}
-
   Engine::Ref<Engine::SceneObject> goActive, goUnActive, goSelect;
   Engine::Ref<Engine::Button> buttonSelect;
   Engine::Ref<Engine::Text> textActiveName, textActiveCondition, textActiveEffect;
   Engine::Ref<Engine::Text> textUnActiveName, textUnActiveCondition, textUnActiveEffect;
 
-  void Bind();
   void UpdateTitleByItemIndex(const AchieveData& data);
   void OnButtonSelectClick(std::int32_t id);
   std::int32_t RowId() const { return _id; }
 
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
-
  private:
   std::int32_t _id = 0;
-  bool _bound = false;
 };
 
 class DesignationScrollview : public Engine::ComponentOf<DesignationScrollview> {

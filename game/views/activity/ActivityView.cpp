@@ -25,12 +25,6 @@ using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
 namespace {
 
-template <class C>
-Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return Engine::Ref<C>(t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>());
-}
-
 std::shared_ptr<ActivityView> OpenScreen(const std::weak_ptr<ActivityView>& weak) {
   auto view = weak.lock();
   return view != nullptr && view->ViewObject() != nullptr && view->ViewObject()->activeSelf() && !view->IsClosing() ? view
@@ -44,13 +38,6 @@ std::shared_ptr<ActivityView> OpenScreen(const std::weak_ptr<ActivityView>& weak
 void ActivityItem::Bind() {
   if (_bound) return;
   _bound = true;
-  Engine::Transform* root = transform();
-  if (!itemName) itemName = At<Engine::Text>(root, "itemName");
-  if (!itemCount) itemCount = At<Engine::Text>(root, "itemCount");
-  if (!selectEffect) selectEffect = At<Engine::Image>(root, "selectEffect");
-  if (!itemBG) itemBG = At<Engine::Image>(root, "itemBG");
-  if (!itemIcon) itemIcon = At<Engine::Image>(root, "itemBG/itemIcon");
-  if (!GetBtn) GetBtn = At<Engine::Button>(root, "GetBtn");
   OnClick(GetBtn, *this, &ActivityItem::OnClickGetBtn);
 }
 

@@ -17,6 +17,7 @@
 #include "game/views/bag/ItemBagTipView.h"
 #include "game/views/soul/SoulDetailedView.h"
 #include "game/views/treasure/TreasureDetailedView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -37,16 +38,16 @@ void LightStars(Engine::SceneObject* row, int lit) {
 
 MyCellViewsHolder::MyCellViewsHolder(Engine::SceneObject& r)
     : root(&r),
-      nameText(FindIn<Engine::Text>(r, "name")),
-      goodsBg(FindIn<Engine::Image>(r, "goods")),
-      goodsIcon(FindIn<Engine::Image>(r, "goods/goodsIcon")),
-      numText(FindIn<Engine::Text>(r, "goods/num")),
-      LeftBottomImage(FindIn<Engine::Image>(r, "leftBottom")),
-      rootStarObj(FindIn<Engine::SceneObject>(r, "RootStar")),
-      leftTopImage(FindIn<Engine::Image>(r, "Status")),
-      levelObj(FindIn<Engine::SceneObject>(r, "level")),
-      levelText(FindIn<Engine::Text>(r, "level/label")),
-      Btn(FindIn<Engine::Button>(r, "Btn")) {}
+      nameText(Engine::FindByPath<Engine::Text>(&r, "name")),
+      goodsBg(Engine::FindByPath<Engine::Image>(&r, "goods")),
+      goodsIcon(Engine::FindByPath<Engine::Image>(&r, "goods/goodsIcon")),
+      numText(Engine::FindByPath<Engine::Text>(&r, "goods/num")),
+      LeftBottomImage(Engine::FindByPath<Engine::Image>(&r, "leftBottom")),
+      rootStarObj(Engine::FindByPath<Engine::SceneObject>(&r, "RootStar")),
+      leftTopImage(Engine::FindByPath<Engine::Image>(&r, "Status")),
+      levelObj(Engine::FindByPath<Engine::SceneObject>(&r, "level")),
+      levelText(Engine::FindByPath<Engine::Text>(&r, "level/label")),
+      Btn(Engine::FindByPath<Engine::Button>(&r, "Btn")) {}
 
 int MyCellViewsHolder::LitStars() const {
   if (!rootStarObj || !rootStarObj->activeSelf()) return 0;

@@ -58,7 +58,7 @@ void ItemBagTipView::OnShow() {
   ItemBagTipViewController* c = Elements();
   const auto* row = Param() != nullptr && Param()->Item != nullptr ? Param()->Item->Cfg() : nullptr;
   if (c == nullptr || row == nullptr) return;
-  const std::uint64_t fill = ++*_fill;
+  const ZEL::Core::UI::ShowingToken showing = Showing();
   if (auto* rt = RectOf(c->leftBtn.Get())) rt->SetAnchoredPosition(_leftAt);
   if (auto* rt = RectOf(c->rightBtn.Get())) rt->SetAnchoredPosition(_rightAt);
   Engine::RectTransform* panel = NamePanel(c);
@@ -84,14 +84,14 @@ void ItemBagTipView::OnShow() {
     case ::cfg::TypeQuality::A: frame = _qualityABgPath; break;
     default: break;
   }
-  LoadSpriteFor(ZEL::Manager::ResManager::LoadSpriteAsync("CommonAtlas", frame), c->qualityFrame, _fill, fill).Forget();
-  LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(row->Quality(), LoadSpriteHelper::Bgtype::Type1), c->goodsBg, _fill, fill)
+  LoadSpriteFor(ZEL::Manager::ResManager::LoadSpriteAsync("CommonAtlas", frame), c->qualityFrame, showing).Forget();
+  LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(row->Quality(), LoadSpriteHelper::Bgtype::Type1), c->goodsBg, showing)
       .Forget();
   if (NamesAtlas(row->AltasName()))
-    LoadSpriteFor(ZEL::Manager::ResManager::LoadSpriteAsync(row->AltasName(), row->Icon()), c->goodsIcon, _fill, fill).Forget();
+    LoadSpriteFor(ZEL::Manager::ResManager::LoadSpriteAsync(row->AltasName(), row->Icon()), c->goodsIcon, showing).Forget();
   ViewKit::SetActive(c->leftBottomImage, row->Type() == 1);
   if (row->Type() == 1)
-    LoadSpriteFor(LoadSpriteHelper::LoadItemSuiPianyQuality(row->Quality()), c->leftBottomImage, _fill, fill).Forget();
+    LoadSpriteFor(LoadSpriteHelper::LoadItemSuiPianyQuality(row->Quality()), c->leftBottomImage, showing).Forget();
 }
 
 void ItemBagTipView::OnClickExchange() {

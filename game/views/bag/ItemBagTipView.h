@@ -47,7 +47,6 @@ class ItemBagTipView : public ZEL::Core::UI::ViewOf<ItemBagTipViewController, It
   void OnShow() override;
 
  private:
-  std::shared_ptr<std::uint64_t> _fill = std::make_shared<std::uint64_t>(0);
   // The template's layout, put back at every showing (a cached tip keeps
   // the last one's otherwise).
   Engine::Vector2 _leftAt, _rightAt;

@@ -9,6 +9,7 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/systems/views/tips/CommonItemTipView.h"
 #include "game/views/common/ViewKit.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -83,14 +84,11 @@ void ItemBagView::OnCreate() {
 void ItemBagView::OnShow() {
   UIView::OnShow();
   if (Param() == nullptr) SetParam(std::make_shared<ItemBagViewParam>());
-  Show(weak_from_this(), ++_showings).Forget();
+  Show(Showing()).Forget();
 }
 
-Engine::Task<void> ItemBagView::Show(std::weak_ptr<UIView> weak, std::uint64_t showing) {
-  const auto current = [weak, showing]() -> std::shared_ptr<ItemBagView> {
-    auto view = std::dynamic_pointer_cast<ItemBagView>(weak.lock());
-    return view != nullptr && view->_showings == showing ? view : nullptr;
-  };
+Engine::Task<void> ItemBagView::Show(ZEL::Core::UI::ShowingToken showing) {
+  const auto current = [showing] { return showing.Lock<ItemBagView>(); };
   auto view = current();
   if (view == nullptr || view->Elements() == nullptr) co_return;
   const std::int32_t bag = view->Param()->iType;
@@ -153,7 +151,7 @@ void ItemBagView::refreshTab(int tab) {
   for (std::size_t i = 0; i < c->TabContent.size(); ++i) {
     if (!c->TabContent[i]) continue;
     c->TabContent[i]->sceneObject()->SetActive(true);
-    if (Engine::Transform* mark = c->TabContent[i]->transform()->Find("Image"))
+    if (Engine::Transform* mark = Engine::FindByPath<Engine::Transform>(c->TabContent[i]->transform(), "Image"))
       mark->sceneObject()->SetActive(static_cast<int>(i) == tab);
   }
   std::vector<std::string> captions;
@@ -196,7 +194,6 @@ void ItemBagView::DropCurrencyListeners() {
 
 void ItemBagView::OnClose() {
   UIView::OnClose();
-  ++_showings;  // a showing still loading stops
   DropCurrencyListeners();
 }
 

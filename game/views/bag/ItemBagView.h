@@ -66,14 +66,13 @@ class ItemBagView : public ZEL::Core::UI::ViewOf<ItemBagViewController, ItemBagV
   void OnDestroy() override;
 
  private:
-  static Engine::Task<void> Show(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
+  static Engine::Task<void> Show(ZEL::Core::UI::ShowingToken showing);
   void DropCurrencyListeners();
 
   std::shared_ptr<ZEL::Event::IUnregister> _bagHandle;
   std::shared_ptr<ZEL::Event::IUnregister> _goldHandle;
   ItemHasEvent::Callback _pointsListener;
   bool _listeningPoints = false;
-  std::uint64_t _showings = 0;
   // The bag's atlas loaded (its sprites are not asked for otherwise).
   bool _atlasReady = false;
 };

@@ -72,7 +72,7 @@ void ItemConsumablesView::OnShow() {
   curNum = 0;
   _leftId = p != nullptr && p->leftItem != nullptr ? p->leftItem->ID() : 0;
   _rightCfg = p != nullptr ? p->rightItemCfg : nullptr;
-  const std::uint64_t load = ++*_loads;
+  const ZEL::Core::UI::ShowingToken showing = Showing();
   ItemConsumablesViewController* c = Elements();
   if (c == nullptr) return;
   const auto* left = ItemHelper::GetItemCfg(_leftId);
@@ -81,9 +81,9 @@ void ItemConsumablesView::OnShow() {
     const bool piece = row != nullptr && row->Type() == 1;
     ViewKit::SetActive(tag, piece);
     if (row == nullptr) return;
-    if (piece) LoadSpriteFor(LoadSpriteHelper::LoadItemSuiPianyQuality(row->Quality()), tag, _loads, load).Forget();
-    LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(row->Quality(), LoadSpriteHelper::Bgtype::Type1), bg, _loads, load).Forget();
-    if (NamesAtlas(row->AltasName())) LoadSpriteFor(ResManager::LoadSpriteAsync(row->AltasName(), row->Icon()), icon, _loads, load).Forget();
+    if (piece) LoadSpriteFor(LoadSpriteHelper::LoadItemSuiPianyQuality(row->Quality()), tag, showing).Forget();
+    LoadSpriteFor(LoadSpriteHelper::LoadItemBGByQuality(row->Quality(), LoadSpriteHelper::Bgtype::Type1), bg, showing).Forget();
+    if (NamesAtlas(row->AltasName())) LoadSpriteFor(ResManager::LoadSpriteAsync(row->AltasName(), row->Icon()), icon, showing).Forget();
   };
   side(left, c->leftImage, c->leftGoodsBg, c->leftGoodsIcon);
   side(_rightCfg, c->rightImage, c->rightGoodsBg, c->rightGoodsIcon);

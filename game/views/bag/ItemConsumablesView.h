@@ -71,7 +71,6 @@ class ItemConsumablesView : public ZEL::Core::UI::ViewOf<ItemConsumablesViewCont
 
   std::int32_t _leftId = 0;
   const ::cfg::item::ItemCfg* _rightCfg = nullptr;
-  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace App::Runtime::View

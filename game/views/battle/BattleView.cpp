@@ -19,6 +19,7 @@
 #include "game/views/common/PlaySprites.h"
 #include "game/views/common/ViewKit.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FindByPath.h"
 #include "platform/ui/SkeletalFigure.h"
 
 namespace App::Runtime::View {
@@ -129,7 +130,7 @@ void BattleView::BuildTabs() {
   for (int i = 0; i < wanted; ++i) {
     Engine::SceneObject* tab = content->GetChild(i)->sceneObject();
     tab->SetActive(true);
-    if (Engine::Transform* label = tab->transform()->Find("Text"))
+    if (Engine::Transform* label = Engine::FindByPath<Engine::Transform>(tab->transform(), "Text"))
       if (auto* text = label->sceneObject()->GetComponent<Engine::Text>())
         text->SetText(i == 0 ? std::string("总计") : "第" + std::to_string(i) + "战");
   }

@@ -26,48 +26,6 @@ namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
 
-namespace {
-
-template <class C>
-C* Find(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  if (t == nullptr) return nullptr;
-  if constexpr (std::is_same_v<C, Engine::Transform>) {
-    return t;
-  } else {
-    return t->sceneObject()->GetComponent<C>();
-  }
-}
-
-}  // namespace
-
-void MyGridItemViewsHolder::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(ChapterTitleImage);
-  v(ChapterBrief);
-  v(SkipButton);
-  v(SkipCountText);
-  v(SkipLock);
-  v(AdIcon);
-  v(EntryButton);
-  v(LockMask);
-  v(HintText);
-  v(MaterialContainer);
-}
-
-void MyGridItemViewsHolder::CollectViews() {
-  Engine::Transform* root = transform();
-  ChapterTitleImage = Find<Engine::Image>(root, "TitleBackground");
-  ChapterBrief = Find<Engine::Text>(root, "TextGroup/ChapterBrief");
-  SkipButton = Find<Engine::Button>(root, "ButtonGroup/SkipButton");
-  SkipCountText = Find<Engine::Text>(root, "ButtonGroup/SkipButton/CountText");
-  SkipLock = Find<Engine::Transform>(root, "ButtonGroup/SkipButton/LockIcon");
-  AdIcon = Find<Engine::Transform>(root, "ButtonGroup/SkipButton/AdIcon");
-  EntryButton = Find<Engine::Button>(root, "ButtonGroup/EntryButton");
-  LockMask = Find<Engine::Transform>(root, "LockMask");
-  HintText = Find<Engine::Text>(root, "LockMask/Frame/HintText");
-  MaterialContainer = Find<Engine::Image>(root, "MaterialContainer");
-}
-
 void MyGridItemViewsHolder::UpdateViews(const ChapterGridInfo& model) {
   auto& tables = ConfigManager::Tables();
   const auto& cfg = tables.ChapterInfo().Get(model.ChapterId);
@@ -173,9 +131,6 @@ void ChapterGridAdapter::Hook() {
   if (_hooked || !list) return;
   _hooked = true;
   Engine::Ref<ChapterGridAdapter> self(this);
-  list->onCellCreated = [](Engine::ListCell& cell) {
-    if (auto* holder = cell.root->GetComponent<MyGridItemViewsHolder>()) holder->CollectViews();
-  };
   list->onFillCell = [self](Engine::ListCell& cell) {
     ChapterGridAdapter* grid = self.Get();
     auto* holder = cell.root->GetComponent<MyGridItemViewsHolder>();
@@ -213,7 +168,18 @@ void ChapterGridAdapter::SmoothScrollTo(int item, float duration) {
 }
 
 void ChapterGridAdapter::Register() {
-  Engine::ComponentRegistry::Define<MyGridItemViewsHolder>("MyGridItemViewsHolder");
+  using H = MyGridItemViewsHolder;
+  Engine::ComponentRegistry::Define<H>("MyGridItemViewsHolder")
+      .Reference("ChapterTitleImage", &H::ChapterTitleImage)
+      .Reference("ChapterBrief", &H::ChapterBrief)
+      .Reference("SkipButton", &H::SkipButton)
+      .Reference("SkipCountText", &H::SkipCountText)
+      .Reference("SkipLock", &H::SkipLock)
+      .Reference("AdIcon", &H::AdIcon)
+      .Reference("EntryButton", &H::EntryButton)
+      .Reference("LockMask", &H::LockMask)
+      .Reference("HintText", &H::HintText)
+      .Reference("MaterialContainer", &H::MaterialContainer);
   Engine::ComponentRegistry::Define<ChapterGridAdapter>("ChapterGridAdapter").Reference("list", &ChapterGridAdapter::list);
 }
 

@@ -33,9 +33,6 @@ class MyGridItemViewsHolder : public Engine::ComponentOf<MyGridItemViewsHolder> 
   static constexpr const char* kSkipsUsedUp = "扫荡次数已用尽";
   static constexpr const char* kSkipAd = "广告点10";
 
-  MyGridItemViewsHolder() = default;
-  // A copy finds its own elements again.
-  MyGridItemViewsHolder(const MyGridItemViewsHolder& other) : ComponentOf(other) {}
 
   Engine::Ref<Engine::Image> ChapterTitleImage;
   Engine::Ref<Engine::Text> ChapterBrief;
@@ -48,8 +45,6 @@ class MyGridItemViewsHolder : public Engine::ComponentOf<MyGridItemViewsHolder> 
   Engine::Ref<Engine::Text> HintText;
   Engine::Ref<Engine::Image> MaterialContainer;
 
-  // Finds the elements under the cell.
-  void CollectViews();
   void UpdateViews(const ChapterGridInfo& model);
   // The chapter shown (0 before the first fill).
   std::int32_t ChapterId() const { return _chapterId; }
@@ -57,8 +52,6 @@ class MyGridItemViewsHolder : public Engine::ComponentOf<MyGridItemViewsHolder> 
   static void OnEntryButtonClick(std::int32_t chapterId, std::int32_t difficulty);
   static void OnSkipButtonClick(std::int32_t chapterId, std::int32_t difficulty);
   static void OnSkipLockButtonClick(std::int32_t chapterId);
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 
  private:
   std::int32_t _chapterId = 0;

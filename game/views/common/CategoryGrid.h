@@ -31,20 +31,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/ListView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
-
-// The component C (or the object) at a path under root; none when absent.
-template <class C>
-Engine::Ref<C> FindIn(Engine::SceneObject& root, std::string_view path) {
-  Engine::Transform* t = root.transform()->Find(path);
-  if (t == nullptr) return {};
-  if constexpr (std::is_same_v<C, Engine::SceneObject>) {
-    return Engine::Ref<C>(t->sceneObject());
-  } else {
-    return Engine::Ref<C>(t->sceneObject()->template GetComponent<C>());
-  }
-}
 
 // An item row's atlas name that is neither empty nor blank.
 inline bool NamesAtlas(const std::string& atlas) {
@@ -83,8 +72,8 @@ inline Engine::Task<void> LoadSpriteFor(Engine::Task<std::shared_ptr<Engine::Spr
 class CategoryHeaderRow {
  public:
   explicit CategoryHeaderRow(Engine::SceneObject& root) {
-    if (Engine::Transform* t = root.transform()->Find("HeaderInfo")) _HeaderPanel = t->sceneObject();
-    if (Engine::Transform* t = root.transform()->Find("HeaderInfo/title")) title = t->sceneObject()->GetComponent<Engine::Text>();
+    if (Engine::SceneObject* header = Engine::FindByPath(&root, "HeaderInfo")) _HeaderPanel = header;
+    if (auto* text = Engine::FindByPath<Engine::Text>(&root, "HeaderInfo/title")) title = text;
   }
   // nullptr: not a header row.
   void UpdateViews(const std::string* header) {

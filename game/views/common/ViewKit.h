@@ -113,18 +113,6 @@ bool IsActive(const Engine::Ref<T>& element) {
   }
 }
 
-// The component C on the object at `path` below `root`, or none.
-template <class C>
-C* ChildAt(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root == nullptr ? nullptr : root->Find(path);
-  if (t == nullptr) return nullptr;
-  if constexpr (std::is_same_v<C, Engine::SceneObject>) {
-    return t->sceneObject();
-  } else {
-    return t->sceneObject()->GetComponent<C>();
-  }
-}
-
 // An item cell's look, loaded one after the other without blocking: the
 // frame of the quality (frame type 1) into `frame`, then the item's sprite
 // into `icon`. An image gone meanwhile is skipped.

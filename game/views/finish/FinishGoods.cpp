@@ -12,33 +12,6 @@ namespace App::Runtime::View {
 using ZEL::Core::UI::OnClick;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 
-namespace {
-
-template <class C>
-C* At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>();
-}
-
-}  // namespace
-
-void GoodsItemHolder::VisitReferences(Engine::ReferenceVisitor& v) {
-  v(imgIcon);
-  v(imgBG);
-  v(textNum);
-  v(tipBtn);
-  v(suiPianImage);
-}
-
-void GoodsItemHolder::Bind() {
-  Engine::Transform* root = transform();
-  imgIcon = At<Engine::Image>(root, "Icon");
-  imgBG = At<Engine::Image>(root, "BG");
-  textNum = At<Engine::Text>(root, "txtNum");
-  tipBtn = At<Engine::Button>(root, "Icon");
-  suiPianImage = At<Engine::Image>(root, "Image");
-}
-
 void GoodsItemHolder::ShowUI(const SVec2& row) {
   _row = row;
   LoadAsync(Engine::Ref<GoodsItemHolder>(this), row).Forget();
@@ -83,9 +56,7 @@ void FinishGoodsScrollView::SetItems(std::vector<SVec2> rows) {
   while (_cells.size() < _data.size()) {
     auto copy = Engine::Instantiate(*cellTemplate->sceneObject(), parent);
     copy->SetName("Cell" + std::to_string(_cells.size()));
-    auto* cell = copy->GetComponent<GoodsItemHolder>();
-    cell->Bind();
-    _cells.push_back(cell);
+    _cells.push_back(copy->GetComponent<GoodsItemHolder>());
   }
   for (std::size_t i = 0; i < _cells.size(); ++i) {
     _cells[i]->sceneObject()->SetActive(i < _data.size());
@@ -100,7 +71,12 @@ std::vector<GoodsItemHolder*> FinishGoodsScrollView::Cells() const {
 }
 
 void FinishGoodsScrollView::Register() {
-  Engine::ComponentRegistry::Define<GoodsItemHolder>("GoodsItemHolder");
+  Engine::ComponentRegistry::Define<GoodsItemHolder>("GoodsItemHolder")
+      .Reference("imgIcon", &GoodsItemHolder::imgIcon)
+      .Reference("imgBG", &GoodsItemHolder::imgBG)
+      .Reference("textNum", &GoodsItemHolder::textNum)
+      .Reference("tipBtn", &GoodsItemHolder::tipBtn)
+      .Reference("suiPianImage", &GoodsItemHolder::suiPianImage);
   Engine::ComponentRegistry::Define<FinishGoodsScrollView>("FinishGoodsScrollView")
       .Reference("content", &FinishGoodsScrollView::content)
       .Reference("cellTemplate", &FinishGoodsScrollView::cellTemplate);

@@ -25,7 +25,14 @@ using ZEL::Core::UI::Widgets::SVec2;
 class GoodsItemHolder : public Engine::ComponentOf<GoodsItemHolder> {
  public:
   GoodsItemHolder() = default;
-  GoodsItemHolder(const GoodsItemHolder& other) : ComponentOf(other) {}
+  // A copy carries the elements (remapped to its own), not the row shown.
+  GoodsItemHolder(const GoodsItemHolder& other)
+      : ComponentOf(other),
+        imgIcon(other.imgIcon),
+        imgBG(other.imgBG),
+        textNum(other.textNum),
+        tipBtn(other.tipBtn),
+        suiPianImage(other.suiPianImage) {}
 
   Engine::Ref<Engine::Image> imgIcon;
   Engine::Ref<Engine::Image> imgBG;
@@ -33,11 +40,8 @@ class GoodsItemHolder : public Engine::ComponentOf<GoodsItemHolder> {
   Engine::Ref<Engine::Button> tipBtn;
   Engine::Ref<Engine::Image> suiPianImage;
 
-  void Bind();
   void ShowUI(const SVec2& row);
   const SVec2& Row() const { return _row; }
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override;
 
  private:
   static Engine::Task<void> LoadAsync(Engine::Ref<GoodsItemHolder> self, SVec2 row);

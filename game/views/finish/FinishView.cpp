@@ -14,6 +14,7 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/finish/LifeEnd.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -114,7 +115,7 @@ void FinishView::OnShow() {
     }
   };
   if (c->buttonOnce)
-    if (Engine::Transform* label = c->buttonOnce->transform()->Find("Text"))
+    if (Engine::Transform* label = Engine::FindByPath<Engine::Transform>(c->buttonOnce->transform(), "Text"))
       if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) text->SetText("领取");
   ViewKit::SetActive(c->buttonThreeTimes, true);
   if (type == PLOTTYPE::PlotType1) {
@@ -138,7 +139,7 @@ void FinishView::OnShow() {
       if (c->textSuccDesc) c->textSuccDesc->SetText("行动失败");
       ViewKit::SetActive(c->buttonThreeTimes, false);
       if (c->buttonOnce)
-        if (Engine::Transform* label = c->buttonOnce->transform()->Find("Text"))
+        if (Engine::Transform* label = Engine::FindByPath<Engine::Transform>(c->buttonOnce->transform(), "Text"))
           if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) text->SetText("确定");
     }
   }

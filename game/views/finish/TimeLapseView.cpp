@@ -12,6 +12,7 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/finish/LifeEnd.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/SceneObject.h"
 
 namespace App::Runtime::View {
@@ -71,9 +72,9 @@ void TimeLapseView::OnShow() {
       line->transform()->SetAsFirstSibling();
       line->SetActive(true);
       const ShownPlotLine shown = PlotShowing::DescribeLine(entry.PlotDefine, entry.Param);
-      if (Engine::Transform* years = line->transform()->Find("Years"))
+      if (Engine::Transform* years = Engine::FindByPath<Engine::Transform>(line->transform(), "Years"))
         if (auto* t = years->sceneObject()->GetComponent<Engine::Text>()) t->SetText(shown.years);
-      if (Engine::Transform* text = line->transform()->Find("Text"))
+      if (Engine::Transform* text = Engine::FindByPath<Engine::Transform>(line->transform(), "Text"))
         if (auto* t = text->sceneObject()->GetComponent<Engine::Text>()) t->SetText(shown.text + shown.attrText);
     }
   }

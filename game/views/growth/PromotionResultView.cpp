@@ -8,6 +8,7 @@
 #include "game/core/userdata/GlobalUserData.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/growth/PromotionTexts.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -40,27 +41,20 @@ void PromotionResultView::OnCreate() {
 
 void PromotionResultView::OnShow() {
   UIView::OnShow();
-  ++_showing;
-  CloseLater(weak_from_this(), _showing).Forget();
-  ShowAsync(weak_from_this(), _showing).Forget();
-}
-
-void PromotionResultView::OnClose() {
-  UIView::OnClose();
-  ++_showing;  // the routines of this showing stop
+  CloseLater(Showing()).Forget();
+  ShowAsync(Showing()).Forget();
 }
 
 void PromotionResultView::CloseSelf() { ViewKit::Close<PromotionResultView>(); }
 
-Engine::Task<void> PromotionResultView::CloseLater(std::weak_ptr<UIView> weak, std::uint64_t showing) {
+Engine::Task<void> PromotionResultView::CloseLater(ZEL::Core::UI::ShowingToken showing) {
   co_await Engine::Tasks::Delay(kCloseSeconds);
-  auto view = std::dynamic_pointer_cast<PromotionResultView>(weak.lock());
-  if (view != nullptr && view->_showing == showing) view->CloseSelf();
+  if (auto view = showing.Lock<PromotionResultView>()) view->CloseSelf();
 }
 
-Engine::Task<void> PromotionResultView::ShowAsync(std::weak_ptr<UIView> weak, std::uint64_t showing) {
+Engine::Task<void> PromotionResultView::ShowAsync(ZEL::Core::UI::ShowingToken showing) {
   static constexpr AttrType kTypes[] = {AttrType::WgtLow, AttrType::WgtNor, AttrType::WgtHigh, AttrType::WgtSuper};
-  auto view = std::dynamic_pointer_cast<PromotionResultView>(weak.lock());
+  auto view = showing.Lock<PromotionResultView>();
   GlobalUserData* life = Life();
   if (view == nullptr || view->Elements() == nullptr || life == nullptr) co_return;
   const auto* now = life->PromotionCtrl().CurPeriodDefine();
@@ -79,9 +73,8 @@ Engine::Task<void> PromotionResultView::ShowAsync(std::weak_ptr<UIView> weak, st
     Engine::RectTransform* row = c->tipsTransforms[i].Get();
     if (row == nullptr) continue;
     const double rise = HiddenValue(*now, kTypes[i]) - HiddenValue(*old, kTypes[i]);
-    if (Engine::Transform* label = row->Find("label"))
-      if (auto* t = label->sceneObject()->GetComponent<Engine::Text>()) t->SetText(Number(HiddenValue(*old, kTypes[i])) + "%");
-    Engine::Transform* arrow = row->Find("jian2");
+    if (auto* t = Engine::FindByPath<Engine::Text>(row, "label")) t->SetText(Number(HiddenValue(*old, kTypes[i])) + "%");
+    Engine::Transform* arrow = Engine::FindByPath<Engine::Transform>(row, "jian2");
     if (arrow != nullptr) arrow->sceneObject()->SetActive(rise > 0);
     if (rise > 0) {
       ZEL::Core::UI::UIToastParam p;
@@ -98,12 +91,11 @@ Engine::Task<void> PromotionResultView::ShowAsync(std::weak_ptr<UIView> weak, st
   }
   view.reset();
   co_await Engine::Tasks::Delay(kRiseSeconds);
-  view = std::dynamic_pointer_cast<PromotionResultView>(weak.lock());
-  if (view == nullptr || view->_showing != showing || view->Elements() == nullptr) co_return;
+  view = showing.Lock<PromotionResultView>();
+  if (view == nullptr || view->Elements() == nullptr) co_return;
   for (std::size_t i = 0; i < view->Elements()->tipsTransforms.size() && i < 4; ++i)
     if (Engine::RectTransform* row = view->Elements()->tipsTransforms[i].Get())
-      if (Engine::Transform* label = row->Find("label"))
-        if (auto* t = label->sceneObject()->GetComponent<Engine::Text>()) t->SetText(Number(HiddenValue(*now, kTypes[i])) + "%");
+      if (auto* t = Engine::FindByPath<Engine::Text>(row, "label")) t->SetText(Number(HiddenValue(*now, kTypes[i])) + "%");
 }
 
 }  // namespace App::Runtime::View

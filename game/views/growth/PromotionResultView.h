@@ -39,13 +39,10 @@ class PromotionResultView : public ZEL::Core::UI::ViewOf<PromotionResultControll
  protected:
   void OnCreate() override;
   void OnShow() override;
-  void OnClose() override;
 
  private:
-  static Engine::Task<void> ShowAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
-  static Engine::Task<void> CloseLater(std::weak_ptr<ZEL::Core::UI::UIView> weak, std::uint64_t showing);
-  // Counts showings: a routine of an earlier showing stops at its next step.
-  std::uint64_t _showing = 0;
+  static Engine::Task<void> ShowAsync(ZEL::Core::UI::ShowingToken showing);
+  static Engine::Task<void> CloseLater(ZEL::Core::UI::ShowingToken showing);
 };
 
 }  // namespace App::Runtime::View

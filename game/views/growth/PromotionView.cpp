@@ -48,10 +48,6 @@ void FillPeriodAttrLines(Engine::Transform* parent, const ::cfg::PeriodDefine& p
 }
 
 void ItemPromotionComponent::Bind() {
-  Engine::Transform* root = transform();
-  if (Engine::Transform* t = root->Find("Icon")) imgIcon = t->sceneObject()->GetComponent<Engine::Image>();
-  if (Engine::Transform* t = root->Find("btnUpgrade")) btnUpgrade = t->sceneObject()->GetComponent<Engine::Button>();
-  if (Engine::Transform* t = root->Find("Attrs")) objAttrParent = t;
   if (!btnUpgrade) return;
   OnClick(btnUpgrade, *this, &ItemPromotionComponent::OnUpgrade);
 }
@@ -77,7 +73,10 @@ void ItemPromotionComponent::OnUpgrade() {
 
 void PromotionController::Register() {
   using C = PromotionController;
-  Engine::ComponentRegistry::Define<ItemPromotionComponent>("ItemPromotionComponent");
+  Engine::ComponentRegistry::Define<ItemPromotionComponent>("ItemPromotionComponent")
+      .Reference("imgIcon", &ItemPromotionComponent::imgIcon)
+      .Reference("btnUpgrade", &ItemPromotionComponent::btnUpgrade)
+      .Reference("objAttrParent", &ItemPromotionComponent::objAttrParent);
   UIController::Define<C>("PromotionController")
       .Reference("btnClose", &C::btnClose)
       .Reference("imgIcon", &C::imgIcon)
@@ -99,13 +98,11 @@ void PromotionView::OnCreate() {
 
 void PromotionView::OnShow() {
   UIView::OnShow();
-  _showing = ShowAsync(weak_from_this());
-  Engine::Task<void> running = _showing;
-  running.Forget();
+  ShowAsync(Showing()).Forget();
 }
 
-Engine::Task<void> PromotionView::ShowAsync(std::weak_ptr<UIView> weak) {
-  auto view = std::dynamic_pointer_cast<PromotionView>(weak.lock());
+Engine::Task<void> PromotionView::ShowAsync(ZEL::Core::UI::ShowingToken showing) {
+  auto view = showing.Lock<PromotionView>();
   if (view == nullptr || view->Elements() == nullptr) co_return;
   GlobalUserData* life = Life();
   if (life == nullptr) co_return;
@@ -114,7 +111,7 @@ Engine::Task<void> PromotionView::ShowAsync(std::weak_ptr<UIView> weak) {
     Engine::Ref<Engine::Image> icon = view->Elements()->imgIcon;
     view.reset();
     if (icon && !current->IconName().empty()) co_await LoadSpriteHelper::LoadSpriteByRes(icon.Get(), kAtlas, current->IconName());
-    view = std::dynamic_pointer_cast<PromotionView>(weak.lock());
+    view = showing.Lock<PromotionView>();
     if (view == nullptr || view->Elements() == nullptr) co_return;
     FillPeriodAttrLines(view->Elements()->txtAttrParent.Get(), *current);
   }

@@ -36,16 +36,11 @@ class ItemPromotionComponent : public Engine::ComponentOf<ItemPromotionComponent
   Engine::Ref<Engine::Transform> objAttrParent;
   std::int32_t id = 0;
 
-  // Finds Icon, btnUpgrade and Attrs under the entry and binds the button.
+  // Its elements are declared references (Icon, btnUpgrade, Attrs); binds
+  // the button.
   void Bind();
   Engine::Task<void> ShowUI(const ::cfg::PeriodDefine* period);
   void OnUpgrade();
-
-  void VisitReferences(Engine::ReferenceVisitor& v) override {
-    v(imgIcon);
-    v(btnUpgrade);
-    v(objAttrParent);
-  }
 };
 
 class PromotionController : public Engine::ComponentOf<PromotionController, ZEL::Core::UI::UIController> {
@@ -66,16 +61,14 @@ class PromotionController : public Engine::ComponentOf<PromotionController, ZEL:
 class PromotionView : public ZEL::Core::UI::ViewOf<PromotionController> {
  public:
   const std::vector<Engine::Ref<ItemPromotionComponent>>& Items() const { return itemPromotions; }
-  const Engine::Task<void>& Showing() const { return _showing; }
 
  protected:
   void OnCreate() override;
   void OnShow() override;
 
  private:
-  static Engine::Task<void> ShowAsync(std::weak_ptr<ZEL::Core::UI::UIView> weak);
+  static Engine::Task<void> ShowAsync(ZEL::Core::UI::ShowingToken showing);
   std::vector<Engine::Ref<ItemPromotionComponent>> itemPromotions;
-  Engine::Task<void> _showing;
 };
 
 }  // namespace App::Runtime::View

@@ -1,5 +1,6 @@
 #include "game/views/growth/TalentTreeWidgets.h"
 
+#include "platform/core/FindByPath.h"
 #include "framework/extensions/ColorExtension.h"
 #include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/core/UIManager.h"
@@ -23,11 +24,9 @@ using ZEL::Manager::ResManager;
 
 namespace {
 
-using ViewKit::ChildAt;
-
 std::vector<Engine::Ref<Engine::SceneObject>> ChildrenOf(Engine::Transform* root, std::string_view path) {
   std::vector<Engine::Ref<Engine::SceneObject>> out;
-  Engine::Transform* parent = root->Find(path);
+  Engine::Transform* parent = Engine::FindByPath<Engine::Transform>(root, path);
   if (parent == nullptr) return out;
   for (int i = 0; i < parent->childCount(); ++i) out.emplace_back(parent->GetChild(i)->sceneObject());
   return out;
@@ -56,11 +55,11 @@ void ItemTalentNode::CollectViews() {
   if (_collected) return;
   _collected = true;
   Engine::Transform* root = transform();
-  name = ChildAt<Engine::Text>(root, "iconPar/nameBg/name");
-  icon = ChildAt<Engine::Image>(root, "iconPar/Icon");
-  num = ChildAt<Engine::Text>(root, "iconPar/LvlInfo/num");
-  objLvlInfo = ChildAt<Engine::SceneObject>(root, "iconPar/LvlInfo");
-  if (Engine::Transform* par = root->Find("iconPar")) {
+  name = Engine::FindByPath<Engine::Text>(root, "iconPar/nameBg/name");
+  icon = Engine::FindByPath<Engine::Image>(root, "iconPar/Icon");
+  num = Engine::FindByPath<Engine::Text>(root, "iconPar/LvlInfo/num");
+  objLvlInfo = Engine::FindByPath<Engine::SceneObject>(root, "iconPar/LvlInfo");
+  if (Engine::Transform* par = Engine::FindByPath<Engine::Transform>(root, "iconPar")) {
     RedPoint = par->sceneObject()->GetComponent<ZEL::Core::UI::Widgets::RedPointHelper>();
     for (int i = 0; i < par->childCount(); ++i)
       if (auto* figure = par->GetChild(i)->sceneObject()->GetComponent<Engine::SkeletalFigure>()) {

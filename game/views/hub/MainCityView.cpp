@@ -24,6 +24,7 @@
 #include "game/views/shop/MallBuyTipsView.h"
 #include "game/views/shop/MallView.h"
 #include "game/views/shop/StoreMainView.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
 #include "game/views/achieve/AchievementMainView.h"
@@ -154,7 +155,7 @@ void MainCityView::RefreshLabIcon() {
   if (model == nullptr || system == nullptr) return;
   const double elapsed = ZEL::Core::Utils::TimeUtil::SecondsElapsed(model->OnHookUnixTime);
   const bool full = elapsed > system->GetLimitTime();
-  Engine::Transform* icon = c->Btn[11]->transform()->Find(kLabIcon);
+  Engine::Transform* icon = Engine::FindByPath<Engine::Transform>(c->Btn[11]->transform(), kLabIcon);
   if (icon != nullptr) icon->sceneObject()->SetActive(full);
   if (auto* image = c->Btn[11]->sceneObject()->GetComponent<Engine::Image>()) image->SetEnabled(!full);
 }

@@ -11,6 +11,7 @@
 #include "game/systems/mystery/MysteryModel.h"
 #include "game/systems/mystery/MysterySystem.h"
 #include "game/views/common/ViewKit.h"
+#include "platform/core/FindByPath.h"
 #include "platform/ui/UIMaterial.h"
 
 namespace App::Runtime::View {
@@ -77,7 +78,7 @@ void WatchAdToTimeView::OnShow() {
     for (const auto& slot : c->WatchTransforms) {
       if (!slot) continue;
       for (const char* child : {"Mask", "go"})
-        if (Engine::Transform* t = slot->Find(child)) t->sceneObject()->SetActive(false);
+        if (Engine::Transform* t = Engine::FindByPath<Engine::Transform>(slot.Get(), child)) t->sceneObject()->SetActive(false);
     }
   }
   RefreshUI();
@@ -107,7 +108,7 @@ void WatchAdToTimeView::RefreshUI() {
   auto markSlot = [](const Engine::Ref<Engine::RectTransform>& slot) {
     if (!slot) return;
     for (const char* child : {"Mask", "go"})
-      if (Engine::Transform* t = slot->Find(child)) t->sceneObject()->SetActive(true);
+      if (Engine::Transform* t = Engine::FindByPath<Engine::Transform>(slot.Get(), child)) t->sceneObject()->SetActive(true);
   };
   auto greyButton = [c, this] {
     ViewKit::SetActive(c->WatchAdObj, false);

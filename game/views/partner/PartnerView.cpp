@@ -23,6 +23,7 @@
 #include "game/views/setup/HeroineInfoPanels.h"
 #include "game/views/setup/HeroineSelectView.h"
 #include "platform/content/SkeletalData.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
@@ -225,7 +226,7 @@ void PartnerView::RefreshPartnerFavorability(std::int32_t partnerID) {
     } else {
       c->favorabilityText->SetText("已满级");
       if (Engine::Transform* parent = c->favorabilityText->transform()->parent())
-        if (Engine::Transform* title = parent->Find("favorabilitytitle")) title->sceneObject()->SetActive(false);
+        if (Engine::Transform* title = Engine::FindByPath<Engine::Transform>(parent, "favorabilitytitle")) title->sceneObject()->SetActive(false);
     }
   }
   if (c->favorabilitySlider) {

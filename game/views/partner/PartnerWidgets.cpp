@@ -1,5 +1,6 @@
 #include "game/views/partner/PartnerWidgets.h"
 
+#include "platform/core/FindByPath.h"
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/extensions/RichTextExtension.h"
@@ -22,8 +23,6 @@ namespace App::Runtime::View {
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::UIManager;
 using ZEL::Manager::ResManager;
-using ViewKit::ChildAt;
-
 namespace {
 
 template <class V>
@@ -153,12 +152,12 @@ void GiftItemHolder::Fill(const GiftData& gift) {
 
 void PartnerItemHolder::CollectViews() {
   Engine::Transform* root = transform();
-  Icon = ChildAt<Engine::Image>(root, "Icon");
-  name = ChildAt<Engine::Text>(root, "Name");
-  curStage = ChildAt<Engine::Text>(root, "CurStage/CurStageText");
-  nextStage = ChildAt<Engine::Text>(root, "NextStage/NextStageText");
-  favorabilitySlider = ChildAt<Engine::Slider>(root, "FavorabilitySlider");
-  favorability = ChildAt<Engine::Text>(root, "Favorability");
+  Icon = Engine::FindByPath<Engine::Image>(root, "Icon");
+  name = Engine::FindByPath<Engine::Text>(root, "Name");
+  curStage = Engine::FindByPath<Engine::Text>(root, "CurStage/CurStageText");
+  nextStage = Engine::FindByPath<Engine::Text>(root, "NextStage/NextStageText");
+  favorabilitySlider = Engine::FindByPath<Engine::Slider>(root, "FavorabilitySlider");
+  favorability = Engine::FindByPath<Engine::Text>(root, "Favorability");
   selfButton = sceneObject()->GetComponent<Engine::Button>();
 }
 

@@ -122,7 +122,6 @@ void MainView::HookButtons() {
 
 void MainView::OnShow() {
   UIView::OnShow();
-  ++_showing;
   IsCache = Param() != nullptr && Param()->IsCache;
   MainViewController* c = Elements();
   // Idle lines of the pool are made again on demand; shown ones stay.
@@ -181,7 +180,6 @@ void MainView::OnBlur() {
 
 void MainView::OnClose() {
   UIView::OnClose();
-  ++_showing;
   RemoveUpdateListeners();
   // Only this screen's routines: those owned by its object (the list
   // refresh, the floating texts, the gold effect). Routines other screens

@@ -45,6 +45,10 @@
 #include "platform/tasks/Task.h"
 #include "platform/tasks/Timer.h"
 
+namespace App::Runtime {
+struct PlotGain;
+}  // namespace App::Runtime
+
 namespace App::Runtime::View {
 
 class ItemMainPlot;
@@ -181,13 +185,11 @@ class MainView : public ZEL::Core::UI::ViewOf<MainViewController, MainViewParam>
   bool IsBagLocked() const;
 
   // ---- gains and slots ----
-  // Places one gained item by its kind: 1 soul, 2 paranormal item, 3
-  // medium, 4 candle; any other kind nothing.
+  // Takes one gained item (PlotGains: 1 soul, 2 paranormal item, 3 medium,
+  // 4 candle; any other kind nothing) and shows where it went.
   void GetByPlotGains(std::int32_t ID);
+  // The same for a soul bought in the plot's shop.
   void createSoulItem(std::int32_t Id);
-  void onTreasureByPlotGains(std::int32_t id);
-  void GetZhenFaByPlotGains(std::int32_t ZhenFaId);
-  void GetFuLuByPlotGains(std::int32_t FuLuId);
   // The first free place or slot of a kind; -1 when none (a candle: 0).
   // A slot whose widget is still on its way counts as taken.
   int getSoulEmptyPlace() const;
@@ -255,12 +257,12 @@ class MainView : public ZEL::Core::UI::ViewOf<MainViewController, MainViewParam>
   void RefreshPlotUI();
   static Engine::Routine RefreshPlotList(std::weak_ptr<MainView> self);
   static Engine::Routine FlutterLoop(std::weak_ptr<MainView> self);
-  static Engine::Task<void> SetBGAsync(std::weak_ptr<MainView> self, std::uint64_t showing);
+  static Engine::Task<void> SetBGAsync(ZEL::Core::UI::ShowingToken showing);
   static Engine::Task<void> LoadPetAsync(ZEL::Core::UI::ShowingToken showing, const ::cfg::Immortal::ImmortalCfg* stage,
                                          bool withBackdrop);
   static Engine::Task<void> SkinWhenLoaded(ZEL::Core::UI::ShowingToken showing, Engine::Ref<Engine::SkeletalFigure> figure);
   void ApplySkin(Engine::SkeletalFigure& figure);
-  static Engine::Task<void> PlotImagesAsync(std::weak_ptr<MainView> self, std::uint64_t showing, const PlotDefine* plot);
+  static Engine::Task<void> PlotImagesAsync(ZEL::Core::UI::ShowingToken showing, const PlotDefine* plot);
   static Engine::Task<void> AskAutoAd(std::weak_ptr<MainView> self);
   void DequeueShowInfo();
   void ShowFlutter(const ShowInfo& info);
@@ -294,8 +296,6 @@ class MainView : public ZEL::Core::UI::ViewOf<MainViewController, MainViewParam>
   bool _petLoading = false;
   bool isDouYinLuPin = false;
   std::map<std::string, Engine::Timer> _timerDict;
-  // Counts showings: a task of an earlier showing stops at its next step.
-  std::uint64_t _showing = 0;
   bool _listening = false;
   std::vector<std::shared_ptr<ZEL::Event::IUnregister>> _lifeRegistrations;
   std::vector<Engine::Action> _updateListeners;
@@ -310,6 +310,7 @@ class MainView : public ZEL::Core::UI::ViewOf<MainViewController, MainViewParam>
   static Engine::Routine DelayToSetToUI(float delayTime, std::function<void()> callBack);
   void HookSlots();
   void ClearChildren(const std::vector<Engine::Ref<Engine::Transform>>& slots);
+  void ShowGain(std::int32_t id, const PlotGain& gain);
   void FlyToSlot(std::vector<int> MainView::*pending, int index, Engine::Vector3 world,
                  std::function<void(MainView&)> build);
   float FlyToUI(Engine::Vector3 vDestPos);

@@ -11,6 +11,7 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/battle/BattleSystem.h"
 #include "game/core/common/GameEvents.h"
+#include "platform/core/FindByPath.h"
 #include "platform/math/Random.h"
 #include "game/core/plot/PlotEvents.h"
 #include "game/core/seams/Notices.h"
@@ -31,7 +32,7 @@ namespace {
 
 Engine::SceneObject* BagLock(MainViewController* c) {
   if (c == nullptr || IsNull(c->BagBtn)) return nullptr;
-  Engine::Transform* lock = c->BagBtn->transform()->Find("imgLock");
+  Engine::Transform* lock = Engine::FindByPath<Engine::Transform>(c->BagBtn->transform(), "imgLock");
   return lock != nullptr ? lock->sceneObject() : nullptr;
 }
 

@@ -26,6 +26,7 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/common/PlaySprites.h"
 #include "platform/content/Content.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/content/SkeletalData.h"
 #include "platform/tasks/Task.h"
@@ -49,12 +50,6 @@ namespace {
 std::int32_t FinalValue(MainView::AttrType type) {
   GlobalUserData* life = Life();
   return life != nullptr ? life->AllAttrsCtrl.GetFinalAttrValue(type) : 0;
-}
-
-Engine::SceneObject* Child(const Engine::Ref<Engine::SceneObject>& parent, const char* name) {
-  if (IsNull(parent)) return nullptr;
-  Engine::Transform* t = parent->transform()->Find(name);
-  return t != nullptr ? t->sceneObject() : nullptr;
 }
 
 // "Atlas/Name" as its two parts; none without the slash.
@@ -418,9 +413,9 @@ void MainView::OnButtonAchieveClick() {
 
 // ---- background ----
 
-void MainView::SetBG() { SetBGAsync(Weak(), _showing).Forget(); }
+void MainView::SetBG() { SetBGAsync(Showing()).Forget(); }
 
-Engine::Task<void> MainView::SetBGAsync(std::weak_ptr<MainView> self, std::uint64_t showing) {
+Engine::Task<void> MainView::SetBGAsync(ZEL::Core::UI::ShowingToken showing) {
   PlotManager* plots = PlotManager::Instance();
   GlobalUserData* life = Life();
   if (plots == nullptr || life == nullptr) co_return;
@@ -437,14 +432,14 @@ Engine::Task<void> MainView::SetBGAsync(std::weak_ptr<MainView> self, std::uint6
     }
   }
   if (StringExtension::IsNullOrEmptyOrWhiteSpace(key)) co_return;
-  auto view = self.lock();
-  if (view == nullptr || view->_showing != showing) co_return;
+  auto view = showing.Lock<MainView>();
+  if (view == nullptr) co_return;
   view->SetBGTexture(key);
 }
 
 void MainView::SetBGTexture(const std::string& key) {
   MainViewController* c = Elements();
-  Engine::SceneObject* far = c != nullptr ? Child(c->kFarObj, "Far1") : nullptr;
+  Engine::SceneObject* far = c != nullptr ? Engine::FindByPath(c->kFarObj.Get(), "Far1") : nullptr;
   if (far == nullptr || key.empty() || Engine::ContentLoader::FindEntry(key) == nullptr) return;
   auto* raw = far->GetComponent<Engine::RawImage>();
   if (raw == nullptr) return;
@@ -461,7 +456,7 @@ void MainView::SetBGNearTexture(const std::string& key) {
   std::string atlas, name;
   if (c == nullptr || !SplitSpriteKey(key, atlas, name)) return;
   for (const char* layer : {"Middle1", "Middle2"}) {
-    Engine::SceneObject* o = Child(c->kNearObj, layer);
+    Engine::SceneObject* o = Engine::FindByPath(c->kNearObj.Get(), layer);
     auto* image = o != nullptr ? o->GetComponent<Engine::Image>() : nullptr;
     if (image == nullptr) continue;
     Engine::Ref<Engine::Image> target = image;
@@ -475,23 +470,23 @@ void MainView::SetBGNearTexture(const std::string& key) {
 
 // ---- plot images ----
 
-void MainView::PlotImagerEffect() { PlotImagesAsync(Weak(), _showing, CurrPlotDefine).Forget(); }
+void MainView::PlotImagerEffect() { PlotImagesAsync(Showing(), CurrPlotDefine).Forget(); }
 
-Engine::Task<void> MainView::PlotImagesAsync(std::weak_ptr<MainView> self, std::uint64_t showing, const PlotDefine* plot) {
+Engine::Task<void> MainView::PlotImagesAsync(ZEL::Core::UI::ShowingToken showing, const PlotDefine* plot) {
   if (plot == nullptr) co_return;
   std::vector<std::int32_t> places = plot->ArtworkPathPos();
   std::sort(places.begin(), places.end());
   std::size_t count = 0;
   {
-    auto view = self.lock();
+    auto view = showing.Lock<MainView>();
     MainViewController* c = view ? view->Elements() : nullptr;
     if (c == nullptr) co_return;
     count = c->PlotImageList.size();
   }
   std::size_t k = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    auto view = self.lock();
-    if (view == nullptr || view->_showing != showing) co_return;
+    auto view = showing.Lock<MainView>();
+    if (view == nullptr) co_return;
     MainViewController* c = view->Elements();
     if (c == nullptr || i >= c->PlotImageList.size()) co_return;
     Engine::Ref<Engine::Image> image = c->PlotImageList[i];
@@ -514,8 +509,8 @@ Engine::Task<void> MainView::PlotImagesAsync(std::weak_ptr<MainView> self, std::
     if (!shown) {
       view.reset();
       std::shared_ptr<Engine::Sprite> sprite = co_await LoadPlaySprite(key);
-      view = self.lock();
-      if (view == nullptr || view->_showing != showing || IsNull(image)) co_return;
+      view = showing.Lock<MainView>();
+      if (view == nullptr || IsNull(image)) co_return;
       if (sprite != nullptr) image->SetSprite(std::move(sprite));
     }
     image->sceneObject()->SetActive(true);

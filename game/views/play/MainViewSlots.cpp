@@ -1,6 +1,6 @@
-// The gains and slots of the play screen: where a gained soul, paranormal
-// item, medium or candle goes (a free slot with a fly-in, or the bag with a
-// toast), the soul places and their locks, the slot widgets, removal, and
+// The gains and slots of the play screen: a gained soul, paranormal item,
+// medium or candle is taken by PlotGains (a free slot, or the bag with a
+// toast) and the screen flies it to its slot; the soul places and their locks, the slot widgets, removal, and
 // the candle used up after each battle. The equipment systems own the
 // state; the screen shows it. Slot finders read the widgets shown, counting
 // a slot whose widget is on its way as taken.
@@ -15,6 +15,7 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/items/ItemHelper.h"
 #include "game/core/seams/Notices.h"
+#include "game/systems/equipment/PlotGains.h"
 #include "game/systems/fulu/FuLuModel.h"
 #include "game/systems/fulu/FuLuSystem.h"
 #include "game/systems/itembag/ItemBagSystem.h"
@@ -30,6 +31,7 @@
 #include "game/views/play/MainView.h"
 #include "game/views/bag/ItemBagView.h"
 #include "game/views/treasure/TreasureDetailedView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -50,7 +52,7 @@ T* Model() {
 }
 
 Engine::Transform* RootOf(const Engine::Ref<Engine::Transform>& slot) {
-  return IsNull(slot) ? nullptr : slot->Find("Root");
+  return IsNull(slot) ? nullptr : Engine::FindByPath<Engine::Transform>(slot.Get(), "Root");
 }
 
 bool RootEmpty(const Engine::Ref<Engine::Transform>& slot) {
@@ -86,100 +88,59 @@ Engine::Vector3 WorldOf(const Engine::Ref<Engine::Transform>& t) { return IsNull
 // ---- placement ----
 
 void MainView::GetByPlotGains(std::int32_t ID) {
-  const auto* row = ItemHelper::GetItemCfg(ID);
-  if (row == nullptr) return;
-  switch (row->Type()) {
-    case 1: createSoulItem(ID); break;
-    case 2: onTreasureByPlotGains(ID); break;
-    case 3: GetZhenFaByPlotGains(ID); break;
-    case 4: GetFuLuByPlotGains(ID); break;
-    default: break;
-  }
+  const PlotGainSlots free{getSoulEmptyPlace(), GetTreasureEmptyPlace(), GetEmptyPlace(3)};
+  ShowGain(ID, PlotGains::Take(ID, free));
 }
 
-void MainView::createSoulItem(std::int32_t Id) {
-  auto* model = Model<GeneralSoulModel>();
-  auto* souls = System<GeneralSoulSystem>();
-  auto* bag = System<ItemBagSystem>();
-  if (model == nullptr || souls == nullptr || bag == nullptr) return;
-  const int index = getSoulEmptyPlace();
-  const bool held = model->IsHasSoulById(Id);
-  if (held || index != -1) {
-    if (model->IsCanSoulUpStar(Id)) {
-      bag->AddBagById(Id, 1);
-      Seams::Notices::Toast("该恶灵已满星,物品进入背包");
-      return;
-    }
-    if (held) {
+void MainView::createSoulItem(std::int32_t Id) { ShowGain(Id, PlotGains::TakeSoul(Id, getSoulEmptyPlace())); }
+
+// The gain is taken already; the screen flies it to its place.
+void MainView::ShowGain(std::int32_t id, const PlotGain& gain) {
+  MainViewController* c = Elements();
+  const int index = gain.slot;
+  switch (gain.place) {
+    case PlotGain::Place::SoulRaised:
       for (auto& placeRef : listItemSoulPlace) {
         ItemMainSoulPlace* place = placeRef.Get();
         if (place == nullptr || IsNull(place->itemMainTreasure) || place->itemMainTreasure->Data == nullptr ||
-            place->itemMainTreasure->Data->ID() != Id)
+            place->itemMainTreasure->Data->ID() != id)
           continue;
         Engine::Ref<ItemMainSoul> widget = place->itemMainTreasure;
         FlyAndSetToUI(place->transform()->position(), [widget] {
           if (ItemMainSoul* w = widget.Get()) w->ShowUI();
         });
       }
-      souls->AddSoulItem(Id);
-      return;
-    }
-    // A new soul: its place is taken from now on, the widget comes on arrival.
-    FlyToSlot(&MainView::_pendingSoulPlaces, index, listItemSoulPlace[index]->transform()->position(),
-              [Id, index](MainView& view) {
-                if (auto* s = System<GeneralSoulSystem>()) view.setSoulItem(s->getSoulBaseCfg(Id), index);
-              });
-    souls->AddSoulItem(Id);
-    return;
+      break;
+    case PlotGain::Place::SoulPlace:
+      // A new soul: its place is taken from now on, the widget comes on arrival.
+      if (index < 0 || index >= static_cast<int>(listItemSoulPlace.size()) || IsNull(listItemSoulPlace[index])) break;
+      FlyToSlot(&MainView::_pendingSoulPlaces, index, listItemSoulPlace[index]->transform()->position(),
+                [id, index](MainView& view) {
+                  if (auto* s = System<GeneralSoulSystem>()) view.setSoulItem(s->getSoulBaseCfg(id), index);
+                });
+      break;
+    case PlotGain::Place::TreasureSlot:
+      if (c == nullptr || index < 0 || index >= static_cast<int>(c->TreasurePlace.size())) break;
+      FlyToSlot(&MainView::_pendingTreasure, index, WorldOf(c->TreasurePlace[index]),
+                [id, index](MainView& view) { view.setTreaseItem(id, index); });
+      break;
+    case PlotGain::Place::MediumSlot:
+      if (c == nullptr || index < 0 || index >= static_cast<int>(c->ZhenFaPlace.size())) break;
+      FlyToSlot(&MainView::_pendingZhenFa, index, WorldOf(c->ZhenFaPlace[index]),
+                [id, index](MainView& view) { view.setPropItem(id, index); });
+      break;
+    case PlotGain::Place::Bag:
+    case PlotGain::Place::None: break;
   }
-  bag->AddBagById(Id, 1);
-  Seams::Notices::Toast("物品进入背包");
-}
-
-void MainView::onTreasureByPlotGains(std::int32_t id) {
-  auto* items = System<TreasureSystem>();
-  auto* bag = System<ItemBagSystem>();
-  MainViewController* c = Elements();
-  if (items == nullptr || bag == nullptr) return;
-  const int index = GetTreasureEmptyPlace();
-  if (c != nullptr && !items->checkHasTreasure(id) && index != -1) {
-    FlyToSlot(&MainView::_pendingTreasure, index, WorldOf(c->TreasurePlace[index]),
-              [id, index](MainView& view) { view.setTreaseItem(id, index); });
-    items->AddTreasure(id, index);
-    return;
-  }
-  bag->AddBagById(id, 1);
-  Seams::Notices::Toast("灵异物品已放入背包");
-}
-
-void MainView::GetZhenFaByPlotGains(std::int32_t ZhenFaId) {
-  auto* media = System<ZhenFaSystem>();
-  auto* bag = System<ItemBagSystem>();
-  MainViewController* c = Elements();
-  if (media == nullptr || bag == nullptr) return;
-  const int index = GetEmptyPlace(3);
-  if (index == -1 || c == nullptr) {
-    bag->AddBagById(ZhenFaId, 1);
-    Seams::Notices::Toast("灵异诅咒道具已放入背包");
-    return;
-  }
-  FlyToSlot(&MainView::_pendingZhenFa, index, WorldOf(c->ZhenFaPlace[index]),
-            [ZhenFaId, index](MainView& view) { view.setPropItem(ZhenFaId, index); });
-  media->AddZhenFa(ZhenFaId, index);
-}
-
-void MainView::GetFuLuByPlotGains(std::int32_t FuLuId) {
-  if (auto* bag = System<ItemBagSystem>()) bag->AddBagById(FuLuId, 1);
-  Seams::Notices::Toast("灵烛已放入背包");
 }
 
 // Marks the slot taken until the widget arrives (this showing only).
 void MainView::FlyToSlot(std::vector<int> MainView::*pending, int index, Engine::Vector3 world,
                          std::function<void(MainView&)> build) {
   (this->*pending).push_back(index);
-  FlyAndSetToUI(world, [weak = Weak(), pending, index, showing = _showing, build = std::move(build)] {
-    auto view = weak.lock();
-    if (view == nullptr || view->_showing != showing) return;
+  FlyAndSetToUI(world, [showing = Showing(), pending, index, build = std::move(build)] {
+    auto view = showing.Lock<MainView>();
+    if (view == nullptr) return;
     Drop((*view).*pending, index);
     build(*view);
   });
@@ -279,7 +240,7 @@ void MainView::setTreaseItem(std::int32_t treasureId, int index, bool) {
     const auto& levels = model->LevelDict();
     if (auto it = levels.find(treasureId); it != levels.end()) level = it->second;
   }
-  if (Engine::Transform* stars = widget->transform()->Find("RootStar"))
+  if (Engine::Transform* stars = Engine::FindByPath<Engine::Transform>(widget->transform(), "RootStar"))
     for (int i = 0; i < stars->childCount(); ++i) stars->GetChild(i)->sceneObject()->SetActive(i < level);
   const auto* item = row->ItemID_Ref() != nullptr ? row->ItemID_Ref() : ItemHelper::GetItemCfg(treasureId);
   if (item == nullptr) return;
@@ -298,7 +259,7 @@ void MainView::setPropItem(std::int32_t Id, int index, bool) {
   EmptyChildren(root);
   Engine::SceneObject* widget = MakeItemWidget(root, Id);
   if (widget == nullptr) return;
-  if (Engine::Transform* stars = widget->transform()->Find("RootStar")) stars->sceneObject()->SetActive(false);
+  if (Engine::Transform* stars = Engine::FindByPath<Engine::Transform>(widget->transform(), "RootStar")) stars->sceneObject()->SetActive(false);
   PaintItemWidget(Engine::Ref<Engine::SceneObject>(widget), static_cast<int>(row->Quality()),
                   LoadSpriteHelper::Bgtype::Type2, row->AltasName(), row->Icon(), true)
       .Forget();
@@ -517,7 +478,7 @@ void MainView::HookSlots() {
   if (c == nullptr) return;
   OnClick(c->BagBtn, *this, [](MainView& v) { v.onClickBagBtn(); });
   if (!IsNull(c->BagBtn))
-    if (Engine::Transform* lock = c->BagBtn->transform()->Find("imgLock"))
+    if (Engine::Transform* lock = Engine::FindByPath<Engine::Transform>(c->BagBtn->transform(), "imgLock"))
       if (auto* button = lock->sceneObject()->GetComponent<Engine::Button>())
         OnClick(Engine::Ref<Engine::Button>(button), *this, [](MainView& v) { v.onClickBagLockBtn(); });
   for (auto* t : {&c->itemSoulPlace, &c->itemSoul, &c->itemTreasure}) ViewKit::SetActive(*t, false);

@@ -85,7 +85,6 @@ void SelectEventView::OnCreate() {
 
 void SelectEventView::OnShow() {
   UIView::OnShow();
-  ++_showing;
   SelectEventViewController* c = Elements();
   if (c == nullptr) return;
   const PlotDefine* plot = Param() != nullptr ? Param()->plotDefine : nullptr;
@@ -96,7 +95,7 @@ void SelectEventView::OnShow() {
   if (PlotManager* plots = PlotManager::Instance())
     if (const PlotDefine* current = plots->CurPlotDefine(); current != nullptr && !current->EventImageRes().empty())
       key = current->EventImageRes().front();
-  _picture = LoadPicture(std::static_pointer_cast<SelectEventView>(shared_from_this()), _showing, std::move(key));
+  _picture = LoadPicture(Showing(), std::move(key));
   Engine::Task<void> running = _picture;
   running.Forget();
   Layout();
@@ -104,10 +103,10 @@ void SelectEventView::OnShow() {
 
 void SelectEventView::OnFocus() { Layout(); }
 
-Engine::Task<void> SelectEventView::LoadPicture(std::weak_ptr<SelectEventView> self, std::uint64_t showing, std::string key) {
+Engine::Task<void> SelectEventView::LoadPicture(ZEL::Core::UI::ShowingToken showing, std::string key) {
   auto sprite = co_await LoadPlaySprite(std::move(key));
-  auto view = self.lock();
-  if (view == nullptr || view->_showing != showing) co_return;
+  auto view = showing.Lock<SelectEventView>();
+  if (view == nullptr) co_return;
   SelectEventViewController* c = view->Elements();
   if (c != nullptr && !IsNull(c->Artwork) && sprite != nullptr) c->Artwork->SetSprite(std::move(sprite));
 }

@@ -89,10 +89,9 @@ class SelectEventView : public ZEL::Core::UI::ViewOf<SelectEventViewController, 
 
  private:
   void Layout();
-  static Engine::Task<void> LoadPicture(std::weak_ptr<SelectEventView> self, std::uint64_t showing, std::string key);
+  static Engine::Task<void> LoadPicture(ZEL::Core::UI::ShowingToken showing, std::string key);
 
   float _originHeight = 0.0f;
-  std::uint64_t _showing = 0;
   Engine::Task<void> _picture;
 };
 

@@ -29,6 +29,7 @@
 #include "game/views/plotshop/GhostTipsView.h"
 #include "game/views/soul/SoulDetailedView.h"
 #include "game/views/treasure/TreasureDetailedView.h"
+#include "platform/core/FindByPath.h"
 
 namespace App::Runtime::View {
 
@@ -56,19 +57,10 @@ std::int32_t Gold() {
   return life != nullptr ? life->stone() : 0;
 }
 
-Engine::Transform* Child(Engine::SceneObject* cell, std::string_view path) {
-  return cell != nullptr ? cell->transform()->Find(path) : nullptr;
-}
-template <class C>
-C* ChildComponent(Engine::SceneObject* cell, std::string_view path) {
-  Engine::Transform* t = Child(cell, path);
-  return t != nullptr ? t->sceneObject()->GetComponent<C>() : nullptr;
-}
-
 // Frame (by the item's quality) and icon of an offer cell, loaded later.
 void PaintCell(Engine::SceneObject* cell, const ::cfg::item::ItemCfg& item) {
-  auto frame = ChildComponent<Engine::Image>(cell, "Frame");
-  auto icon = ChildComponent<Engine::Image>(cell, "Frame/Icon");
+  auto frame = Engine::FindByPath<Engine::Image>(cell, "Frame");
+  auto icon = Engine::FindByPath<Engine::Image>(cell, "Frame/Icon");
   [](Engine::Ref<Engine::Image> frame, Engine::Ref<Engine::Image> icon, int quality, std::string atlas,
      std::string name) -> Engine::Task<void> {
     auto sprite = co_await LoadSpriteHelper::LoadItemBGByQuality(quality, LoadSpriteHelper::Bgtype::Type1);
@@ -81,7 +73,7 @@ void PaintCell(Engine::SceneObject* cell, const ::cfg::item::ItemCfg& item) {
 }
 
 Engine::Ref<Engine::Button> CellButton(Engine::SceneObject* cell, std::string_view path) {
-  return Engine::Ref<Engine::Button>(ChildComponent<Engine::Button>(cell, path));
+  return Engine::Ref<Engine::Button>(Engine::FindByPath<Engine::Button>(cell, path));
 }
 
 }  // namespace
@@ -267,7 +259,7 @@ void BuyItemView::BuildPillCell(std::int32_t id) {
     p->iType = 1;
     if (auto* ui = ZEL::Core::UI::UIManager::Instance()) ui->OpenView<TreasureDetailedView>(p).Forget();
   });
-  if (auto* name = ChildComponent<Engine::Text>(cell, "TextName"))
+  if (auto* name = Engine::FindByPath<Engine::Text>(cell, "TextName"))
     name->SetText(RichTextExtension::Color(row->Name(), GeneralSoulSystem::getTextColor(row->Quality())));
   OnClick(CellButton(cell, "RootSelected"), *this, [id](BuyItemView& v) { v.BuyPill(id); });
 }
@@ -288,14 +280,14 @@ void BuyItemView::BuildSoulCell(std::int32_t id) {
   });
   if (const auto* item = row->ItemID_Ref()) {
     PaintCell(cell, *item);
-    if (auto* name = ChildComponent<Engine::Text>(cell, "TextName"))
+    if (auto* name = Engine::FindByPath<Engine::Text>(cell, "TextName"))
       name->SetText(RichTextExtension::Color(item->Name(), GeneralSoulSystem::getTextColor(item->Quality())));
   }
-  if (auto* level = ChildComponent<Engine::Text>(cell, "Frame/level/num"))
+  if (auto* level = Engine::FindByPath<Engine::Text>(cell, "Frame/level/num"))
     level->SetText(std::to_string(model != nullptr ? model->getSoulLevel(id) : 1));
-  if (Engine::Transform* mark = Child(cell, "Frame/jian1"))
+  if (Engine::Transform* mark = Engine::FindByPath<Engine::Transform>(cell, "Frame/jian1"))
     mark->sceneObject()->SetActive(souls->IsHasFetter(row->FettersID(), id));
-  if (Engine::Transform* mark = Child(cell, "Frame/jian2")) mark->sceneObject()->SetActive(souls->IsHasUpStarSoul(id));
+  if (Engine::Transform* mark = Engine::FindByPath<Engine::Transform>(cell, "Frame/jian2")) mark->sceneObject()->SetActive(souls->IsHasUpStarSoul(id));
   OnClick(CellButton(cell, "RootSelected"), *this, [id](BuyItemView& v) { v.BuySoul(id); });
 }
 
@@ -321,7 +313,7 @@ void BuyItemView::RefreshItemPrice() {
     Engine::SceneObject* cell = ref.Get();
     if (cell == nullptr) continue;
     const std::int32_t price = PriceOf(id);
-    if (auto* label = ChildComponent<Engine::Text>(cell, "price/num"))
+    if (auto* label = Engine::FindByPath<Engine::Text>(cell, "price/num"))
       label->SetText(RichTextExtension::Color(std::to_string(price), price > gold ? kExpensive : kAffordable));
   }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/FindByPath.h"
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/ViewBinding.h"
@@ -14,21 +15,17 @@ using Engine::IsNull;
 using ZEL::App::Config::ConfigManager;
 
 namespace {
-Engine::Ref<Engine::Text> TextAt(Engine::SceneObject& root, std::string_view path) {
-  Engine::Transform* t = root.transform()->Find(path);
-  return Engine::Ref<Engine::Text>(t != nullptr ? t->sceneObject()->GetComponent<Engine::Text>() : nullptr);
-}
 void Put(const Engine::Ref<Engine::Text>& t, const std::string& s) {
   if (!IsNull(t)) t->SetText(s);
 }
 }  // namespace
 
 GhostTipsItem::GhostTipsItem(Engine::SceneObject& root)
-    : Name(TextAt(root, "Name")),
-      Putong(TextAt(root, "Group/Putong/label")),
-      Shishi(TextAt(root, "Group/Shishi/label")),
-      Chuanshuo(TextAt(root, "Group/Chuanshuo/label")),
-      Shenhua(TextAt(root, "Group/Shenhua/label")) {}
+    : Name(Engine::FindByPath<Engine::Text>(&root, "Name")),
+      Putong(Engine::FindByPath<Engine::Text>(&root, "Group/Putong/label")),
+      Shishi(Engine::FindByPath<Engine::Text>(&root, "Group/Shishi/label")),
+      Chuanshuo(Engine::FindByPath<Engine::Text>(&root, "Group/Chuanshuo/label")),
+      Shenhua(Engine::FindByPath<Engine::Text>(&root, "Group/Shenhua/label")) {}
 
 void GhostTipsItem::UpdataData(const GhostTipsItemModel& model) {
   Put(Name, model.Name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FindByPath.h"
 #include "framework/ui/core/ViewBinding.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "platform/core/Log.h"
@@ -13,13 +14,9 @@ using ZEL::Core::UI::OnClick;
 // ---- one row ----
 
 void StrengthTipsItem::CollectViews() {
-  auto find = [this](const char* path) -> Engine::SceneObject* {
-    Engine::Transform* t = _root->transform()->Find(path);
-    return t != nullptr ? t->sceneObject() : nullptr;
-  };
-  if (auto* o = find("Title")) Title = o->GetComponent<Engine::Text>();
-  if (auto* o = find("tips1")) Desc = o->GetComponent<Engine::Text>();
-  if (auto* o = find("GoToBtn")) GoToBtn = o->GetComponent<Engine::Button>();
+  Title = Engine::FindByPath<Engine::Text>(_root, "Title");
+  Desc = Engine::FindByPath<Engine::Text>(_root, "tips1");
+  GoToBtn = Engine::FindByPath<Engine::Button>(_root, "GoToBtn");
 }
 
 void StrengthTipsItem::UpdateViews(const TipsItemData& data) {

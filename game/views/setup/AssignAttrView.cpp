@@ -22,6 +22,7 @@
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/views/bag/BagViewParams.h"
 #include "game/views/common/ViewKit.h"
+#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/UIMaterial.h"
@@ -32,16 +33,6 @@ namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
-
-namespace {
-
-template <class C>
-C* At(Engine::Transform* root, std::string_view path) {
-  Engine::Transform* t = root->Find(path);
-  return t == nullptr ? nullptr : t->sceneObject()->GetComponent<C>();
-}
-
-}  // namespace
 
 void AssignAttrViewController::Register() {
   using C = AssignAttrViewController;
@@ -301,7 +292,7 @@ void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
     Engine::Transform* card = _soulItems[shown].Get();
     ++shown;
     _offered.push_back(id);
-    if (auto* frame = At<Engine::Button>(card, "Frame")) {
+    if (auto* frame = Engine::FindByPath<Engine::Button>(card, "Frame")) {
       OnClick(Engine::Ref<Engine::Button>(frame), *this, [id](AssignAttrView&) {
         auto p = std::make_shared<SoulDetailedViewParam>();
         p->ID = id;
@@ -317,15 +308,15 @@ void AssignAttrView::refreshSoulUI(const std::vector<std::int32_t>& soulIds) {
         }(image, quality).Forget();
       }
     }
-    if (auto* name = At<Engine::Text>(card, "TextName"); name != nullptr && item != nullptr)
+    if (auto* name = Engine::FindByPath<Engine::Text>(card, "TextName"); name != nullptr && item != nullptr)
       name->SetText("<color=" + GeneralSoulSystem::getTextColor(item->Quality()) + ">" + item->Name() + "</color>");
-    if (auto* icon = At<Engine::Image>(card, "Frame/Icon"); icon != nullptr && item != nullptr && !item->AltasName().empty())
+    if (auto* icon = Engine::FindByPath<Engine::Image>(card, "Frame/Icon"); icon != nullptr && item != nullptr && !item->AltasName().empty())
       LoadSpriteHelper::LoadSpriteByRes(icon, item->AltasName(), item->Icon()).Forget();
-    if (auto* text = At<Engine::Text>(card, "RootSelected/TextSelected")) text->SetText("选择");
-    if (auto* level = At<Engine::Text>(card, "Frame/level/num"))
+    if (auto* text = Engine::FindByPath<Engine::Text>(card, "RootSelected/TextSelected")) text->SetText("选择");
+    if (auto* level = Engine::FindByPath<Engine::Text>(card, "Frame/level/num"))
       level->SetText(std::to_string(soulModel != nullptr ? soulModel->getSoulLevel(id) : 0));
-    if (Engine::Transform* anim = card->Find("Frame/SkeletonGraphic")) anim->sceneObject()->SetActive(false);
-    if (auto* mark = At<Engine::Image>(card, "RootSelected")) Engine::UIMaterial::Set(mark, nullptr);
+    if (Engine::Transform* anim = Engine::FindByPath<Engine::Transform>(card, "Frame/SkeletonGraphic")) anim->sceneObject()->SetActive(false);
+    if (auto* mark = Engine::FindByPath<Engine::Image>(card, "RootSelected")) Engine::UIMaterial::Set(mark, nullptr);
     OnClick(Engine::Ref<Engine::Button>(card->sceneObject()->GetComponent<Engine::Button>()), *this,
             [id](AssignAttrView& view) { view.SelectSoul(id); });
     card->sceneObject()->SetActive(true);
@@ -338,9 +329,9 @@ void AssignAttrView::SelectSoul(std::int32_t soulId) {
     Engine::Transform* card = _soulItems[i].Get();
     if (card == nullptr) continue;
     const bool picked = _offered[i] == soulId;
-    if (auto* text = At<Engine::Text>(card, "RootSelected/TextSelected")) text->SetText(picked ? "已选择" : "选择");
-    if (Engine::Transform* anim = card->Find("Frame/SkeletonGraphic")) anim->sceneObject()->SetActive(picked);
-    if (auto* mark = At<Engine::Image>(card, "RootSelected")) Engine::UIMaterial::Set(mark, picked ? Grey() : nullptr);
+    if (auto* text = Engine::FindByPath<Engine::Text>(card, "RootSelected/TextSelected")) text->SetText(picked ? "已选择" : "选择");
+    if (Engine::Transform* anim = Engine::FindByPath<Engine::Transform>(card, "Frame/SkeletonGraphic")) anim->sceneObject()->SetActive(picked);
+    if (auto* mark = Engine::FindByPath<Engine::Image>(card, "RootSelected")) Engine::UIMaterial::Set(mark, picked ? Grey() : nullptr);
     if (picked) currSelectSoulID = soulId;
   }
 }

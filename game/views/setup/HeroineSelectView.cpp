@@ -33,24 +33,24 @@ void NvZhuHeadItem::Fill(std::int32_t partnerID, bool picked) {
   const std::uint64_t fill = ++*_fill;
   auto* model = QXArchitecture::Interface().GetModel<PartnerModel>();
   const auto* row = model != nullptr ? model->GetCurPartnerDefineByPartnerID(partnerID) : nullptr;
-  if (Engine::Transform* name = transform()->Find("Name"))
-    if (auto* text = name->sceneObject()->GetComponent<Engine::Text>()) text->SetText(row != nullptr ? row->PartnerName() : "");
-  if (Engine::Transform* icon = transform()->Find("Icon"))
-    if (auto* image = icon->sceneObject()->GetComponent<Engine::Image>();
-        image != nullptr && row != nullptr && !row->IconImageResources().empty()) {
-      [](Engine::Ref<Engine::Image> image, std::weak_ptr<std::uint64_t> fills, std::uint64_t fill,
-         std::string res) -> Engine::Task<void> {
-        auto sprite = co_await ZEL::Manager::ResManager::LoadSpriteAsync(HeroineSelectView::kAtlas, res);
-        auto current = fills.lock();
-        if (current == nullptr || *current != fill || sprite == nullptr || !image) co_return;
-        image->SetSprite(sprite);
-      }(image, _fill, fill, row->IconImageResources()).Forget();
-    }
-  if (Engine::Transform* mark = transform()->Find("Selected")) mark->sceneObject()->SetActive(picked);
+  if (Engine::Text* text = nameText.Get()) text->SetText(row != nullptr ? row->PartnerName() : "");
+  if (Engine::Image* image = iconImage.Get(); image != nullptr && row != nullptr && !row->IconImageResources().empty()) {
+    [](Engine::Ref<Engine::Image> image, std::weak_ptr<std::uint64_t> fills, std::uint64_t fill,
+       std::string res) -> Engine::Task<void> {
+      auto sprite = co_await ZEL::Manager::ResManager::LoadSpriteAsync(HeroineSelectView::kAtlas, res);
+      auto current = fills.lock();
+      if (current == nullptr || *current != fill || sprite == nullptr || !image) co_return;
+      image->SetSprite(sprite);
+    }(image, _fill, fill, row->IconImageResources()).Forget();
+  }
+  if (Engine::SceneObject* mark = selectedMark.Get()) mark->SetActive(picked);
 }
 
 void NvZhuHeadListAdapter::Register() {
-  Engine::ComponentRegistry::Define<NvZhuHeadItem>("NvZhuHeadItem");
+  Engine::ComponentRegistry::Define<NvZhuHeadItem>("NvZhuHeadItem")
+      .Reference("nameText", &NvZhuHeadItem::nameText)
+      .Reference("iconImage", &NvZhuHeadItem::iconImage)
+      .Reference("selectedMark", &NvZhuHeadItem::selectedMark);
   Engine::ComponentRegistry::Define<NvZhuHeadListAdapter>("NvZhuHeadListAdapter")
       .Reference("list", &NvZhuHeadListAdapter::list);
 }

@@ -35,7 +35,14 @@ class PartnerEffectListAdapter;
 class NvZhuHeadItem : public Engine::ComponentOf<NvZhuHeadItem> {
  public:
   NvZhuHeadItem() = default;
-  NvZhuHeadItem(const NvZhuHeadItem& other) : ComponentOf(other) {}
+  // A copy carries the elements (remapped to its own), not the fills.
+  NvZhuHeadItem(const NvZhuHeadItem& other)
+      : ComponentOf(other), nameText(other.nameText), iconImage(other.iconImage), selectedMark(other.selectedMark) {}
+
+  Engine::Ref<Engine::Text> nameText;      // Name
+  Engine::Ref<Engine::Image> iconImage;    // Icon
+  Engine::Ref<Engine::SceneObject> selectedMark;  // Selected
+
   std::int32_t PartnerID() const { return _partnerID; }
   void Fill(std::int32_t partnerID, bool picked);
   Engine::Button* Button() const;

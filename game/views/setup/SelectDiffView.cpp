@@ -16,13 +16,6 @@ namespace App::Runtime::View {
 
 using ZEL::App::Config::ConfigManager;
 
-namespace {
-Engine::SceneObject* ChildOf(Engine::Transform* t, const char* path) {
-  Engine::Transform* c = t->Find(path);
-  return c != nullptr ? c->sceneObject() : nullptr;
-}
-}  // namespace
-
 // ---- one row ----
 
 void ItemDiffComponent::Awake() { Collect(); }
@@ -30,9 +23,6 @@ void ItemDiffComponent::Awake() { Collect(); }
 void ItemDiffComponent::Collect() {
   if (_collected) return;
   _collected = true;
-  objMask = ChildOf(transform(), "Mask");
-  objLock = ChildOf(transform(), "Lock");
-  if (auto* name = ChildOf(transform(), "TextSelect")) txtName = name->GetComponent<Engine::Text>();
   btnClick = sceneObject()->GetComponent<Engine::Button>();
   if (btnClick) {
     OnClick(btnClick, *this, &ItemDiffComponent::OnRowClick);
@@ -60,8 +50,7 @@ void ItemDiffComponent::ShowUI(const ::cfg::LockCfg& row) {
   Difficult = row.DiffSet();
   ViewKit::SetActive(objMask, locked);
   if (objLock) {
-    if (Engine::Transform* helper = transform()->Find("TextSelect/LockHelper"))
-      objLock->transform()->SetPosition(helper->position());
+    if (Engine::Transform* helper = lockHelper.Get()) objLock->transform()->SetPosition(helper->position());
     objLock->SetActive(locked);
   }
 }
@@ -81,7 +70,11 @@ void ItemDiffComponent::OnRowClick() {
 // ---- the screen ----
 
 void SelectDiffViewController::Register() {
-  Engine::ComponentRegistry::Define<ItemDiffComponent>("ItemDiffComponent");
+  Engine::ComponentRegistry::Define<ItemDiffComponent>("ItemDiffComponent")
+      .Reference("objMask", &ItemDiffComponent::objMask)
+      .Reference("objLock", &ItemDiffComponent::objLock)
+      .Reference("txtName", &ItemDiffComponent::txtName)
+      .Reference("lockHelper", &ItemDiffComponent::lockHelper);
   using C = SelectDiffViewController;
   UIController::Define<C>("SelectDiffViewController")
       .Reference("itemDiff", &C::itemDiff)

@@ -23,13 +23,21 @@ class ItemDiffComponent : public Engine::ComponentOf<ItemDiffComponent> {
   static constexpr std::int32_t kBirthPeriod = 1001;
 
   ItemDiffComponent() = default;
-  ItemDiffComponent(const ItemDiffComponent& other) : ComponentOf(other) {}
+  // A copy carries the elements (remapped to its own); its button is bound
+  // when it wakes.
+  ItemDiffComponent(const ItemDiffComponent& other)
+      : ComponentOf(other),
+        objMask(other.objMask),
+        objLock(other.objLock),
+        txtName(other.txtName),
+        lockHelper(other.lockHelper) {}
 
   std::int32_t Difficult = 0;
   Engine::Ref<Engine::SceneObject> objMask;
   Engine::Ref<Engine::SceneObject> objLock;
   Engine::Ref<Engine::Button> btnClick;
   Engine::Ref<Engine::Text> txtName;
+  Engine::Ref<Engine::Transform> lockHelper;  // where the lock goes
 
   void ShowUI(const ::cfg::LockCfg& row);
   // Decides the lock again (a plot seen since).

@@ -36,7 +36,7 @@ void TipsViewController::Register() {
   UIController::Define<C>("TipsViewController").Reference("CloseBtn", &C::CloseBtn).ReferenceList("Title", &C::Title);
 }
 void TipsView::OnCreate() {
-  OnClick(_controller->CloseBtn, *this, &TipsView::OnClickCloseBtn);
+  OnClick(_controller->CloseBtn, *this, &TipsView::OnClickCloseBtn);  Fill(Showing(), Engine::FindByPath<Engine::Text>(transform(), "Title")).Forget();
   UIManager::Instance()->OpenView<OtherView>(nullptr);
 }
 void RegisterTips() { ZEL::Core::UI::UIViewRegistry::Register<TipsView>(); }
@@ -87,6 +87,24 @@ BAD = [
      "game/views/tips/TipsView.cpp:13: skeleton: a ControllerAs/ParamAs cast"),
     ("a helper of play/ included elsewhere", {"game/views/tips/TipsOpen.cpp": '#include "game/views/play/PlayHelpers.h"\n'},
      "game/views/tips/TipsOpen.cpp:1: play-helpers: includes game/views/play/PlayHelpers.h, a helper of play/"),
+    ("a hand counter of showings", {"game/views/tips/TipsView.h": VIEW_H.replace(
+        "  void OnCreate() override;\n", "  void OnCreate() override;\n  std::uint64_t _showing = 0;\n")},
+     "game/views/tips/TipsView.h:12: counter: _showing counts showings by hand; take the ShowingToken"),
+    ("a shared counter of loads", {"game/views/tips/TipsView.h": VIEW_H.replace(
+        "  void OnCreate() override;\n", "  std::shared_ptr<std::uint64_t> _loads = std::make_shared<std::uint64_t>(0);\n")},
+     "counter: _loads counts showings by hand"),
+    ("an element found by Transform::Find", {"game/views/tips/TipsView.cpp": VIEW_CPP.replace(
+        "UIManager::Instance()->OpenView<OtherView>(nullptr);", 'auto* t = transform()->Find("Title");')},
+     "game/views/tips/TipsView.cpp:13: path: an element looked up by path outside Engine::FindByPath"),
+    ("an element found by SceneObject::Find", {"game/views/tips/TipsView.cpp": VIEW_CPP.replace(
+        "UIManager::Instance()->OpenView<OtherView>(nullptr);", 'auto* o = Engine::SceneObject::Find("UIRoot/Tips");')},
+     "game/views/tips/TipsView.cpp:13: path: an element looked up by path"),
+    ("a local path helper", {"game/views/tips/TipsView.cpp": VIEW_CPP + """template <class C>
+Engine::Ref<C> At(Engine::Transform* root, std::string_view path) {
+  return Engine::FindByPath<C>(root, path);
+}
+"""},
+     "game/views/tips/TipsView.cpp:17: path: a local path helper At; call Engine::FindByPath"),
     ("a view without a behaviour test", {"tests/game/views/tips/TipsViewTest.cpp": '#include "game/views/tips/TipsView.h"\n'},
      "game/views/tips/TipsView.cpp:15: tested: the view TipsView has no behaviour test"),
     ("a view without a tester state", {"content/config/auto_gamerunstate.json": json.dumps([{"ID": 1, "BindUIName": "X"}])},

@@ -83,5 +83,24 @@ TEST_F(PromotionTest, TheResultShowsTheOldWeightsRisesAt2Point2SecondsAndClosesA
   EXPECT_FALSE(IsOpen<PromotionResultView>());
 }
 
+TEST_F(PromotionTest, AClosedResultsTimersReachNotItsNextShowing) {
+  RunState().PromotionCtrl().SetPeriod(1002, true);
+  auto view = OpenAndWait<PromotionResultView>();
+  auto* c = view->ViewObject()->GetComponent<PromotionResultController>();
+  ASSERT_EQ(c->tipsTransforms.size(), 4u);
+  Pump(60);  // about 1 s into the first showing
+  view->Close(true);
+  Pump(3);
+  view = OpenAndWait<PromotionResultView>();
+  c = view->ViewObject()->GetComponent<PromotionResultController>();
+  Pump(84);  // past the first showing's 2.2 s, well before this one's
+  EXPECT_EQ(Label(c->tipsTransforms[1], "label"), "25%") << "the first showing's rise came after it closed";
+  Pump(72);  // past the first showing's 3.5 s
+  EXPECT_TRUE(IsOpen<PromotionResultView>()) << "the first showing's close reached the second";
+  EXPECT_EQ(Label(c->tipsTransforms[1], "label"), "30%");
+  Pump(72);  // past this showing's 3.5 s
+  EXPECT_FALSE(IsOpen<PromotionResultView>());
+}
+
 }  // namespace
 }  // namespace LifeScreensTest

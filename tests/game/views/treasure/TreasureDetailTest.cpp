@@ -10,6 +10,7 @@
 #include "game/views/common/CategoryGrid.h"
 #include "game/views/treasure/TreasureBagView.h"
 #include "game/views/treasure/TreasureDetailedView.h"
+#include "platform/core/FindByPath.h"
 #include "tests/game/views/treasure/DetailFixture.h"
 
 namespace SoulScreensTest {
@@ -192,7 +193,7 @@ TEST_F(TreasureDetailTest, TheLifesItemListShowsThePlaceholderOrItsItemsAndOpens
   Pump(2);
   EXPECT_FALSE(c->Def->activeSelf());
   ASSERT_EQ(view->Entries().size(), 2u);
-  Tap(FindIn<Engine::Button>(*view->Entries()[1], "Frame/Icon"), 3);
+  Tap(Engine::Ref<Engine::Button>(Engine::FindByPath<Engine::Button>(view->Entries()[1].Get(), "Frame/Icon")), 3);
   EXPECT_TRUE(view->Entries()[1]->transform()->Find("Select")->sceneObject()->activeSelf());
   EXPECT_FALSE(view->Entries()[0]->transform()->Find("Select")->sceneObject()->activeSelf());
   auto detail = WaitFor<TreasureDetailedView>();
