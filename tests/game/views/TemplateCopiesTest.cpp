@@ -7,9 +7,11 @@
 // root counts as one object of the subtree that holds it).
 //
 // Two subtrees are alike when their objects, components and fields are, but
-// for the subtree root's name; reference paths into a subtree are compared
-// from the subtree's root ("Page/Grid/Viewport" under "Page/Grid" reads
-// "Viewport"), so a copy moved elsewhere in its template is still a copy.
+// for what a user of a widget template sets on the instance's root: its
+// name, active, layer and tag, and its placement (the RectTransform).
+// Reference paths into a subtree are compared from the subtree's root
+// ("Page/Grid/Viewport" under "Page/Grid" reads "Viewport"), so a copy moved
+// elsewhere in its template, placed otherwise or hidden is still a copy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,8 +42,8 @@ constexpr int kMinObjects = 8;
 const std::set<std::string>& StillCopied() {
   static const std::set<std::string> groups = {
       // The heroine's effect list.
-      "HeroineInfoView:Content/Panel/EffectList/Viewport | HeroineSelectView:EffectList/Viewport | "
-      "PartnerView:Content/FemaleInfoPanel/Panel/EffectList/Viewport",
+      "HeroineInfoView:Content/Panel/EffectList | HeroineSelectView:EffectList | "
+      "PartnerView:Content/FemaleInfoPanel/Panel/EffectList",
   };
   return groups;
 }
@@ -76,14 +78,25 @@ std::string Child(const std::string& path, const Json& child) {
   return path.empty() ? name : path + "/" + name;
 }
 
+// The root's components but its RectTransform: where a copy stands in its
+// parent, which a template's user sets on the instance.
+Json Unplaced(const Json& components) {
+  if (!components.is_array()) return components;
+  Json out = Json::array();
+  for (const Json& c : components)
+    if (!c.is_object() || c.value("type", std::string()) != "RectTransform") out.push_back(c);
+  return out;
+}
+
 // The subtree of `node` written the same for every copy (its paths from
-// `base`, the subtree's place), and how many objects it has of its own (a
-// used template counts as one).
+// `base`, the subtree's place; its root without what an instance sets), and
+// how many objects it has of its own (a used template counts as one).
 std::pair<std::string, int> Shape(const Json& node, const std::string& base, bool top) {
+  static const std::set<std::string> instanceKeys = {"name", "active", "layer", "tag"};
   Json own = Json::object();
   for (auto it = node.begin(); it != node.end(); ++it) {
-    if (it.key() == "children" || (top && it.key() == "name")) continue;
-    own[it.key()] = Relative(it.value(), base);
+    if (it.key() == "children" || (top && instanceKeys.count(it.key()) > 0)) continue;
+    own[it.key()] = Relative(top && it.key() == "components" ? Unplaced(it.value()) : it.value(), base);
   }
   const bool used = node.contains(TemplateInstances::kInstanceKey);
   int objects = 1;
@@ -190,6 +203,28 @@ TEST_F(TemplateCopiesTest, FindsACopyMovedUnderAnotherParentAndNotAWidgetsUse) {
   Json changed = screen;
   changed["children"][0]["children"][0]["children"][0]["children"][3]["active"] = false;
   EXPECT_TRUE(Copies({{"Widget", widget}, {"Screen", changed}}).empty()) << "one field differs";
+}
+
+TEST_F(TemplateCopiesTest, FindsACopyPlacedOtherwiseOrHiddenButNotOneWithAMovedRow) {
+  const Json widget = Panel("Widget", "");
+  const Json screen = Object("Screen", Json::array({Object("Page", Json::array({Panel("Copy", "Page/Copy")}))}));
+  const Json placement = {{"type", "RectTransform"}, {"anchoredPosition", {0, 40}}, {"sizeDelta", {860, 420}}};
+
+  Json placed = screen;
+  Json& copy = placed["children"][0]["children"][0];
+  copy["components"].push_back(placement);
+  copy["active"] = false;
+  EXPECT_EQ(Copies({{"Widget", widget}, {"Screen", placed}}), (std::set<std::string>{"Screen:Page/Copy | Widget:"}))
+      << "a copy that stands elsewhere in its parent, hidden, is still a copy";
+
+  Json moved = screen;
+  moved["children"][0]["children"][0]["children"][0]["children"][3]["components"] = Json::array({placement});
+  EXPECT_TRUE(Copies({{"Widget", widget}, {"Screen", moved}}).empty()) << "a row inside the copy stands elsewhere";
+
+  Json extra = placed;
+  extra["children"][0]["children"][0]["components"].push_back({{"type", "Image"}, {"color", "#FFFFFF"}});
+  EXPECT_EQ(Copies({{"Widget", widget}, {"Screen", extra}}), (std::set<std::string>{"Screen:Page/Copy/Body | Widget:Body"}))
+      << "with a component more on its root the copy is its body only";
 }
 
 TEST_F(TemplateCopiesTest, NoSubtreeOfTheViewTemplatesStandsInTwo) {
