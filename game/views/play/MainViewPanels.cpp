@@ -37,6 +37,7 @@ namespace App::Runtime::View {
 using ZEL::App::Config::ConfigManager;
 using ViewKit::Life;
 using ViewKit::SetActive;
+using ViewKit::SetText;
 
 using ::cfg::FubenType;
 using Engine::IsNull;
@@ -48,10 +49,6 @@ namespace {
 std::int32_t FinalValue(MainView::AttrType type) {
   GlobalUserData* life = Life();
   return life != nullptr ? life->AllAttrsCtrl.GetFinalAttrValue(type) : 0;
-}
-
-void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
-  if (!IsNull(text) && text->text() != value) text->SetText(value);
 }
 
 // "Atlas/Name" as its two parts; none without the slash.

@@ -36,6 +36,7 @@
 namespace App::Runtime::View {
 
 using Engine::IsNull;
+using ViewKit::Blank;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using Converter = ZEL::Utils::Converter::PositionConverter;
 
@@ -49,8 +50,6 @@ template <class T>
 T* Model() {
   return QXArchitecture::Interface().GetModel<T>();
 }
-
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 Engine::Transform* RootOf(const Engine::Ref<Engine::Transform>& slot) {
   return IsNull(slot) ? nullptr : Engine::FindByPath<Engine::Transform>(slot.Get(), "Root");
