@@ -40,11 +40,7 @@ constexpr int kMinObjects = 8;
 // Copies that other work is turning into widgets; this list only shrinks.
 // Each entry is one group of places, as the test names them.
 const std::set<std::string>& StillCopied() {
-  static const std::set<std::string> groups = {
-      // The heroine's effect list.
-      "HeroineInfoView:Content/Panel/EffectList | HeroineSelectView:EffectList | "
-      "PartnerView:Content/FemaleInfoPanel/Panel/EffectList",
-  };
+  static const std::set<std::string> groups = {};
   return groups;
 }
 
