@@ -12,6 +12,8 @@
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIView.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/common/GameRandom.h"
 #include "game/core/play/PlotShowing.h"
@@ -20,6 +22,7 @@
 #include "game/core/storage/StorageManager.h"
 #include "game/core/userdata/UserDataManager.h"
 #include "game/guide/AutoTest.h"
+#include "game/guide/DirectOpen.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Log.h"
@@ -33,6 +36,7 @@ namespace Game::App {
 namespace {
 
 using namespace ::App::Runtime;
+using ZEL::App::Config::ConfigManager;
 using ZEL::App::Storage::StorageManager;
 using Clock = std::chrono::steady_clock;
 
@@ -56,11 +60,29 @@ bool Frame(TesterRunSummary& summary) {
   return !Engine::Application::isQuitting();
 }
 
+// How many pixels of the drawn frame change when the canvases are off (-1
+// when the frame cannot be read); they are on again afterwards.
+long PixelsOf(const std::vector<Engine::Canvas*>& canvases) {
+  std::vector<std::uint32_t> over, without;
+  int w = 0, h = 0, ow = 0, oh = 0;
+  if (!Engine::Display::ReadPixels(over, w, h)) return -1;
+  for (Engine::Canvas* canvas : canvases) canvas->SetEnabled(false);
+  const bool read = Engine::Display::ReadPixels(without, ow, oh);
+  for (Engine::Canvas* canvas : canvases) canvas->SetEnabled(true);
+  if (!read || ow != w || oh != h) return -1;
+  long differ = 0;
+  for (std::size_t i = 0; i < over.size(); ++i) differ += over[i] != without[i] ? 1 : 0;
+  return differ;
+}
+
 // The checks over the drawn top screen, one line each: every text drawn
-// outside its rect or over another text, and for a view that covers the
-// screen whether its picture holds anything of the views under it (it is
-// drawn a second time alone, the others' canvases off, and the two frames
-// compared).
+// outside its rect or over another text, and whether its picture holds
+// anything of the views under it. A view that covers the screen is drawn a
+// second time alone, the others' canvases off; a page (a view of the
+// default layer without a mask, over the screen of a full-screen view, as
+// the store's pages are) a second time without the pages under it, down to
+// that full-screen view.
+// The two frames are compared.
 std::vector<std::string> CheckTopScreen(const std::string& name) {
   std::vector<std::string> lines;
   auto* ui = ZEL::Core::UI::UIManager::Instance();
@@ -69,28 +91,39 @@ std::vector<std::string> CheckTopScreen(const std::string& name) {
   for (const auto& fault : Engine::UILayoutCheck::TextFaults(*view->ViewObject()))
     lines.push_back(name + ": " + fault.Describe());
   const auto* c = view->Controller();
-  if (c == nullptr || !c->hideOtherViewWhenThisOnTop) return lines;
-  std::vector<std::uint32_t> over, alone;
-  int w = 0, h = 0, aw = 0, ah = 0;
-  if (!Engine::Display::ReadPixels(over, w, h)) return lines;
+  if (c == nullptr) return lines;
+  using ZEL::Core::UI::UILayer;
+  using ZEL::Core::UI::UIMask;
+  const bool full = c->hideOtherViewWhenThisOnTop;
+  if (!full && (c->mask != UIMask::None || c->sortingLayer != UILayer::UIDefault)) return lines;
   std::vector<Engine::Canvas*> off;
+  bool below = false;
   for (const auto& other : ui->SortedViews()) {
-    if (other == view || other->ParentView() == view) continue;
+    if (other == view) {
+      below = true;
+      continue;
+    }
+    if (other->ParentView() == view) continue;
     auto* oc = other->Controller();
     if (oc == nullptr || IsNull(oc->canvas) || !oc->canvas->enabled()) continue;
-    oc->canvas->SetEnabled(false);
+    if (!full) {
+      // The pages under this one, down to the screen they are pages of.
+      if (!below) continue;
+      if (oc->hideOtherViewWhenThisOnTop) break;
+      if (oc->mask != UIMask::None || oc->sortingLayer != UILayer::UIDefault) continue;
+    }
     off.push_back(oc->canvas.Get());
   }
-  const bool read = Engine::Display::ReadPixels(alone, aw, ah);
-  for (Engine::Canvas* canvas : off) canvas->SetEnabled(true);
-  if (!read || aw != w || ah != h) return lines;
-  std::size_t differ = 0;
-  for (std::size_t i = 0; i < over.size(); ++i) differ += over[i] != alone[i] ? 1 : 0;
+  if (!full && off.empty()) return lines;
+  const long differ = PixelsOf(off);
+  if (differ < 0) return lines;
+  const std::string what = full ? ": full screen: " : ": page: ";
   if (differ == 0) {
-    lines.push_back(name + ": full screen: drawn alone and over the views under it alike");
+    lines.push_back(name + what + (full ? "drawn alone and over the views under it alike"
+                                        : "drawn alone and over the pages under it alike"));
   } else {
-    lines.push_back(name + ": full screen: shows the views under it (" + std::to_string(differ) +
-                    " pixels differ from the screen drawn alone)");
+    lines.push_back(name + what + "shows the views under it (" + std::to_string(differ) + " pixels differ from the " +
+                    (full ? "screen drawn alone)" : "page drawn without the pages under it)"));
   }
   return lines;
 }
@@ -191,6 +224,72 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
   std::set<std::string> seen, pictured;
   std::string top;
   int settled = 0;
+  bool playVisits = false;
+  // The settled top screen's picture and checks, once per screen.
+  const auto picture = [&](const std::string& now, bool still, int frames) {
+    if (options.screensFolder.empty() || !pictured.insert(now).second) return;
+    if (!still) Engine::Debug::LogWarning("autotest: " + now + " was still moving after " + std::to_string(frames) +
+                                          " frames; its picture is taken as it is");
+    const std::string file = (std::filesystem::path(options.screensFolder) / (now + ".png")).string();
+    std::string error;
+    if (Engine::Display::SaveScreenshot(file, &error)) summary.pictures.push_back(file);
+    else Engine::Debug::LogWarning("autotest: no picture of " + now + ": " + error);
+    for (auto& line : CheckTopScreen(now)) summary.pictureChecks.push_back(std::move(line));
+  };
+  // Frames until the screen is top and settled (false when it is not within
+  // the settling time), the tester standing by.
+  const auto settle = [&](const std::string& name, const std::string& or_ = std::string()) {
+    int still = 0;
+    std::string was;
+    for (int frames = 0; frames < options.settleFrames + options.restFrames; ++frames) {
+      if (!Frame(summary)) return false;
+      const std::string now = surface->TopScreen();
+      still = now == was && (now == name || (!or_.empty() && now == or_)) ? still + 1 : 0;
+      was = now;
+      if (still >= options.settleFrames && TopScreenAtRest()) return true;
+    }
+    return false;
+  };
+  // Windowed: every view with tester rows whose picture the tour's draws
+  // did not bring, reached from `from` (the top screen) by its direct
+  // visit (DirectOpen.h): its hosts and then the view, each opened once the
+  // one before it has settled, its picture taken like the tour's, and all
+  // closed again, back to `from`. The tester does not act meanwhile.
+  const auto visitUnpictured = [&](const std::string& from) {
+    if (options.screensFolder.empty()) return;
+    std::set<std::string> rows;
+    for (const auto& state : ConfigManager::Tables().GameRunState().DataList()) rows.insert(state->BindUIName());
+    for (const std::string& view : rows) {
+      const auto visit = VisitTo(view);
+      if (pictured.contains(view) || !visit.has_value() || visit->from != from) continue;
+      if (surface->TopScreen() != from && !settle(from)) return;
+      std::vector<std::string> chain = visit->hosts, opened;
+      chain.push_back(view);
+      for (std::size_t i = 0; i < chain.size(); ++i) {
+        const std::string& name = chain[i];
+        if (!surface->IsOpen(name)) {
+          if (!OpenDirectly(name)) break;
+          opened.push_back(name);
+        }
+        // A screen that opens its own page at once is never top: the page is.
+        const std::string page = i + 1 < chain.size() ? chain[i + 1] : std::string();
+        if (!settle(name, page)) {
+          Engine::Debug::LogWarning("autotest: the visit to " + view + " did not bring " + name + " to the top (" +
+                                    surface->TopScreen() + " is)");
+          break;
+        }
+        if (!page.empty() && surface->TopScreen() == page) continue;
+        if (seen.insert(name).second) summary.screens.push_back(name);
+        picture(name, true, options.settleFrames);
+      }
+      for (auto name = opened.rbegin(); name != opened.rend(); ++name) CloseDirectly(*name);
+      if (!settle(from)) {
+        Engine::Debug::LogWarning("autotest: after the visit to " + view + ", " + surface->TopScreen() +
+                                  " stays on top instead of " + from);
+        return;
+      }
+    }
+  };
   bool inLife = false;
   bool stopped = false;
   while (summary.lives < options.lives) {
@@ -242,17 +341,20 @@ TesterRunSummary PlayThroughScreens(const TesterRunOptions& options) {
       // a while, said).
       const bool still = settled >= options.settleFrames && TopScreenAtRest();
       const bool late = settled == options.settleFrames + options.restFrames;
-      if (!options.screensFolder.empty() && (still || late) && pictured.insert(now).second) {
-        if (!still) Engine::Debug::LogWarning("autotest: " + now + " was still moving after " +
-                                              std::to_string(settled) + " frames; its picture is taken as it is");
-        const std::string file = (std::filesystem::path(options.screensFolder) / (now + ".png")).string();
-        std::string error;
-        if (Engine::Display::SaveScreenshot(file, &error)) summary.pictures.push_back(file);
-        else Engine::Debug::LogWarning("autotest: no picture of " + now + ": " + error);
-        for (auto& line : CheckTopScreen(now)) summary.pictureChecks.push_back(std::move(line));
+      if (still || late) picture(now, still, settled);
+      // In the last life, once its play screen has settled: the screens
+      // opened over it that the tour has not pictured yet.
+      if (still && now == kPlay && !playVisits && summary.lives == options.lives - 1) {
+        playVisits = true;
+        visitUnpictured(kPlay);
+        top = surface->TopScreen();
+        settled = 0;
       }
     }
   }
+  // Back at the hub after the last life: the screens reached from it that
+  // the tour has not pictured yet.
+  if (!stopped && tester.Stuck().empty() && !options.screensFolder.empty()) visitUnpictured(kHub);
   if (lines) lines->Unregister();
   if (shownLines) shownLines->Unregister();
   if (!options.screensFolder.empty()) {

@@ -17,7 +17,10 @@
 // becomes top for the first time is written as <screensFolder>/<ViewClass>.png
 // once it has settled: its opening tweens and animations have ended (a screen
 // the tester leaves before that is taken the next time it is top), and
-// checked (see pictureChecks). Before it returns, the writes asked for are on the
+// checked (see pictureChecks). A view with tester rows that the tour's draws
+// did not bring to a picture is visited directly (game/guide/DirectOpen.h
+// VisitTo): over the play screen once the last life's has settled, from the
+// hub after the last life; the tester stands by meanwhile. Before it returns, the writes asked for are on the
 // disk, or the program quit while a failed write was being tried again.
 // Main thread only, after the game start-up has finished.
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/event/TypeEventSystem.h"
+#include "framework/ui/core/ParentViewInfo.h"
 #include "framework/ui/core/UIManager.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/core/architecture/QXArchitecture.h"
@@ -22,7 +23,31 @@
 #include "game/systems/soul/GeneralSoulSystem.h"
 #include "game/systems/views/dialogs/UseItemView.h"
 #include "game/core/helpers/SDKHelper.h"
+#include "game/systems/growth/TalentTreeSystem.h"
+#include "game/systems/itembag/ItemBagSystem.h"
+#include "game/systems/lucky/LuckyModel.h"
+#include "game/systems/lucky/LuckySystem.h"
+#include "game/systems/treasure/TreasureModel.h"
+#include "game/views/achieve/AchievementClueView.h"
+#include "game/views/achieve/AchievementMainView.h"
 #include "game/views/achieve/ActiveAchieveView.h"
+#include "game/views/bag/ItemBagTipView.h"
+#include "game/views/bag/ItemBagView.h"
+#include "game/views/mystery/MysteryView.h"
+#include "game/views/bag/BagViewParams.h"
+#include "game/views/growth/TalentNodeView.h"
+#include "game/views/growth/TalentTreeMainView.h"
+#include "game/views/growth/TalentTreeView.h"
+#include "game/views/play/MainView.h"
+#include "game/views/plotshop/RobSureView.h"
+#include "game/views/shop/LuckyMuchResultView.h"
+#include "game/views/shop/LuckyPoolDetailView.h"
+#include "game/views/shop/LuckyResultView.h"
+#include "game/views/shop/RechargeView.h"
+#include "game/views/shop/LuckyView.h"
+#include "game/views/shop/ShopView.h"
+#include "game/views/shop/StoreMainView.h"
+#include "game/views/treasure/TreasureDetailedView.h"
 #include "game/views/bag/ItemConsumablesView.h"
 #include "game/views/battle/BattleStepView.h"
 #include "game/views/growth/PromotionResultView.h"
@@ -48,6 +73,7 @@
 #include "game/views/soul/SoulUpTipsView.h"
 #include "game/views/treasure/TreasureBagView.h"
 #include "game/views/treasure/WeaponsBagView.h"
+#include "game/views/treasure/WeaponsUpLevelView.h"
 
 namespace App::Runtime {
 
@@ -225,6 +251,224 @@ std::shared_ptr<UIViewParam> Congratulation() {
   return p;
 }
 
+// On the open store: the limited shop as the store's page, in the store's
+// content under its title and tabs, as the store opens its limited tab.
+Opener LimitedShop() {
+  return [](UIManager& ui) {
+    const auto store = OpenOne<View::StoreMainView>(ui);
+    const auto* frame = store != nullptr ? store->ControllerAs<View::StoreMainViewController>() : nullptr;
+    if (frame == nullptr || !frame->Content) return false;
+    ui.OpenView<View::LimitedMallView>(nullptr, ZEL::Core::UI::ParentViewInfo{store, frame->Content}).Forget();
+    return true;
+  };
+}
+
+// On the open screen of class H: its own opening of a view, as its button
+// calls it.
+template <class H>
+Opener On(void (H::*open)()) {
+  return [open](UIManager& ui) {
+    const auto host = OpenOne<H>(ui);
+    if (host == nullptr) return false;
+    ((*host).*open)();
+    return true;
+  };
+}
+
+// On the open talents screen: the first tree, as a tap on its button opens it.
+Opener FirstTree() {
+  return [](UIManager& ui) {
+    if (OpenOne<View::TalentTreeMainView>(ui) == nullptr) return false;
+    ui.OpenView<View::TalentTreeView>(std::make_shared<View::TalentTreeViewParam>()).Forget();
+    return true;
+  };
+}
+
+// On the open tree: the first node it shows, as a tap on the node opens it.
+Opener TreeNode() {
+  return [](UIManager& ui) {
+    const auto tree = OpenOne<View::TalentTreeView>(ui);
+    auto* talents = System<TalentTreeSystem>();
+    if (tree == nullptr || tree->Param() == nullptr || talents == nullptr) return false;
+    const auto nodes = talents->GetTalentNodeShowListByType(tree->Param()->type);
+    if (nodes.empty() || nodes.front() == nullptr) return false;
+    auto p = std::make_shared<View::TalentNodeViewParam>();
+    p->talentNode = nodes.front();
+    ui.OpenView<View::TalentNodeView>(p).Forget();
+    return true;
+  };
+}
+
+// On the open achievements: the clues of the first achievement that has
+// some, as its clue button opens them.
+Opener Clues() {
+  return [](UIManager& ui) {
+    auto* model = QXArchitecture::Interface().GetModel<AchievementModel>();
+    if (OpenOne<View::AchievementMainView>(ui) == nullptr || model == nullptr) return false;
+    for (const auto& row : ConfigManager::Tables().Achievement().DataList())
+      if (row != nullptr && model->GetAchievementClueDict().contains(row->ID())) {
+        auto p = std::make_shared<View::AchievementClueViewParam>();
+        p->achievementCfg = row.get();
+        ui.OpenView<View::AchievementClueView>(p).Forget();
+        return true;
+      }
+    return false;
+  };
+}
+
+// On the open ad boxes: the activity, as its button opens it (a toast
+// instead once its rewards are all taken).
+Opener Activity() {
+  return [](UIManager& ui) {
+    const auto shop = OpenOne<View::ShopView>(ui);
+    if (shop == nullptr) return false;
+    shop->OnOpenActivityClick();
+    return true;
+  };
+}
+
+// On the open card draw: the merged results of the last draw of many; when
+// no draw was made yet, a hundred draw of the first pool, its price given
+// first as the debug panel gives items.
+Opener ManyResults() {
+  return [](UIManager& ui) {
+    auto* lucky = System<LuckySystem>();
+    auto* pools = QXArchitecture::Interface().GetModel<LuckyModel>();
+    if (OpenOne<View::LuckyView>(ui) == nullptr || lucky == nullptr || pools == nullptr) return false;
+    if (lucky->TempRewardInfo().size() < 2) {
+      if (pools->AllLuckyPoolData().empty()) return false;
+      const auto& [id, pool] = pools->AllLuckyPoolData().front();
+      if (pool == nullptr || !pool->Cfg) return false;
+      const auto& cost = pool->Cfg->HundredCost();
+      if (!LuckySystem::CheckIsItemEnough(cost)) ItemHelper::AddItem(cost.Id(), cost.Num(), true);
+      if (lucky->HundredLuckyDraw(id) != LuckyDrawResult::Success) return false;
+    }
+    ui.OpenView<View::LuckyMuchResultView>().Forget();
+    return true;
+  };
+}
+
+// On the open card draw: the result of the last single draw; when there is
+// none to show, a single draw of the first pool, its price given first.
+Opener OneResult() {
+  return [](UIManager& ui) {
+    auto* lucky = System<LuckySystem>();
+    auto* pools = QXArchitecture::Interface().GetModel<LuckyModel>();
+    if (OpenOne<View::LuckyView>(ui) == nullptr || lucky == nullptr || pools == nullptr) return false;
+    if (lucky->TempRewardInfo().size() != 1) {
+      if (pools->AllLuckyPoolData().empty()) return false;
+      const auto& [id, pool] = pools->AllLuckyPoolData().front();
+      if (pool == nullptr || !pool->Cfg) return false;
+      const auto& cost = pool->Cfg->OneCost();
+      if (!LuckySystem::CheckIsItemEnough(cost)) ItemHelper::AddItem(cost.Id(), cost.Num(), true);
+      if (lucky->OneLuckyDraw(id) != LuckyDrawResult::Success) return false;
+    }
+    ui.OpenView<View::LuckyResultView>().Forget();
+    return true;
+  };
+}
+
+// On the open card draw: what its first pool holds, as the details button
+// shows it.
+Opener PoolDetails() {
+  return [](UIManager& ui) {
+    auto* pools = QXArchitecture::Interface().GetModel<LuckyModel>();
+    if (OpenOne<View::LuckyView>(ui) == nullptr || pools == nullptr || pools->AllLuckyPoolData().empty()) return false;
+    const auto& pool = pools->AllLuckyPoolData().front().second;
+    if (pool == nullptr) return false;
+    auto p = std::make_shared<View::LuckyPoolDetailViewParam>();
+    p->LuckyItemCfgs = pool->LuckyItemCfgs;
+    ui.OpenView<View::LuckyPoolDetailView>(p).Forget();
+    return true;
+  };
+}
+
+// On the open bag: the tip of the first item it holds, as a tap on its cell
+// opens it; one of the first item of the bag is given first when it holds
+// none.
+Opener BagTip() {
+  return [](UIManager& ui) {
+    if (OpenOne<View::ItemBagView>(ui) == nullptr) return false;
+    constexpr auto kOutside = static_cast<std::int32_t>(ItemBagSystem::ItemBagType::OutsideBag);
+    Item* tip = nullptr;
+    for (std::int32_t tab = 0; tab <= 5 && tip == nullptr; ++tab)
+      for (Item* item : ItemBagSystem::SortedTab(tab, kOutside))
+        if (item != nullptr && item->Cfg() != nullptr) {
+          tip = item;
+          break;
+        }
+    if (tip == nullptr)
+      for (const auto& row : ConfigManager::Tables().Item().DataList())
+        if (row != nullptr && row->BagType() == kOutside) {
+          tip = ItemHelper::AddItem(row->ID(), 1, true);
+          break;
+        }
+    if (tip == nullptr || tip->Cfg() == nullptr) return false;
+    auto p = std::make_shared<View::ItemBagTipViewParam>();
+    p->Item = tip;
+    ui.OpenView<View::ItemBagTipView>(p).Forget();
+    return true;
+  };
+}
+
+// On the open weapons: the level-up of the first weapon of the catalogue, as
+// a tap on its cell opens it.
+Opener WeaponLevelUp() {
+  return [](UIManager& ui) {
+    if (OpenOne<View::WeaponsBagView>(ui) == nullptr) return false;
+    for (const auto& row : ConfigManager::Tables().Treasure().DataList())
+      if (row != nullptr && ItemHelper::GetItemCfg(row->ID()) != nullptr) {
+        auto p = std::make_shared<View::WeaponsUpLevelParam>();
+        p->Id = row->ID();
+        ui.OpenView<View::WeaponsUpLevelView>(p).Forget();
+        return true;
+      }
+    return false;
+  };
+}
+
+// On the open play screen: the question before the breakthrough's fight,
+// as the play screen asks it; its confirmation enters the fight.
+Opener BreakthroughQuestion() {
+  return [](UIManager& ui) {
+    const auto play = OpenOne<View::MainView>(ui);
+    if (play == nullptr) return false;
+    auto p = std::make_shared<View::RobSureViewParam>();
+    p->sureAction = [weak = std::weak_ptr<View::MainView>(play)] {
+      if (auto view = weak.lock()) view->EnterFuben(::cfg::FubenType::DJ, false);
+    };
+    p->cancelAction = [] {};
+    ui.OpenView<View::RobSureView>(p).Forget();
+    return true;
+  };
+}
+
+// On the open treasure bag: the details of its first treasure (or, when the
+// life holds none, of the first treasure of the catalogue), as a tap on it
+// opens them.
+Opener TreasureDetails() {
+  return [](UIManager& ui) {
+    if (OpenOne<View::TreasureBagView>(ui) == nullptr) return false;
+    std::int32_t id = 0;
+    if (auto* model = QXArchitecture::Interface().GetModel<TreasureModel>(); model != nullptr)
+      for (const std::int32_t held : model->GetTreasureBagList())
+        if (ItemHelper::GetItemCfg(held) != nullptr) {
+          id = held;
+          break;
+        }
+    for (const auto& row : ConfigManager::Tables().Item().DataList()) {
+      if (id != 0) break;
+      if (row != nullptr && row->BagType() == static_cast<int>(ItemBagSystem::ItemBagType::InsideBag) && row->Type() != 1) id = row->ID();
+    }
+    if (id == 0) return false;
+    auto p = std::make_shared<View::TreasureDetailedViewParam>();
+    p->ID = id;
+    p->iType = 2;
+    ui.OpenView<View::TreasureDetailedView>(p).Forget();
+    return true;
+  };
+}
+
 // On the open level-up screen: the decomposition of its soul, as the
 // decompose button opens it at the top level.
 Opener Decomposition() {
@@ -267,26 +511,46 @@ Opener LevelUp() {
 const std::map<std::string, Opener, std::less<>>& Openers() {
   using namespace View;
   static const std::map<std::string, Opener, std::less<>> openers{
+      {"AchievementClueView", Clues()},
+      {"AchievementMainView", Plain<AchievementMainView>()},
       {"ActiveAchieveView", With<ActiveAchieveView>(Congratulation)},
+      {"ActivityView", Activity()},
       {"BattleStepView", With<BattleStepView>(LastFight)},
       {"CharacterSelectView", Plain<CharacterSelectView>()},
+      {"CommonItemTipView", On(&ItemBagView::OnClickConsumables)},
       {"ConfirmGiveUpView", GiveUp()},
       {"GeneralSoulBagView", Plain<GeneralSoulBagView>()},
       {"HeroineInfoView", Plain<HeroineInfoView>()},
       {"ImmortalDetailView", Plain<ImmortalDetailView>()},
+      {"ItemBagView", With<ItemBagView>([] { return ItemBagViewParam::OutsideBag(); })},
+      {"ItemBagTipView", BagTip()},
       {"ItemConsumablesView", With<ItemConsumablesView>(Conversion)},
-      {"LimitedMallView", With<LimitedMallView>([] { return std::make_shared<LimitedMallViewParam>(); })},
+      {"LuckyPoolDetailView", PoolDetails()},
+      {"LuckyResultView", OneResult()},
+      {"LuckyMuchResultView", ManyResults()},
+      {"LuckyView", Plain<LuckyView>()},
+      {"LimitedMallView", LimitedShop()},
       {"MallBuyTipsView", With<MallBuyTipsView>(OfferContents)},
       {"MapSelectView", Plain<MapSelectView>()},
+      {"MysteryView", Plain<MysteryView>()},
       {"PartnerListView", Plain<PartnerListView>()},
       {"PayGenQRCodeView", With<PayGenQRCodeView>(Payment)},
       {"PromotionResultView", Plain<PromotionResultView>()},
       {"PromotionView", Plain<PromotionView>()},
+      {"RechargeView", Plain<RechargeView>()},
+      {"RobSureView", BreakthroughQuestion()},
       {"RobberyEventView", With<RobberyEventView>(Tribulation)},
       {"SelectDiffView", Plain<SelectDiffView>()},
       {"SelectPlaceView", Plain<SelectPlaceView>()},
+      {"ShopView", Plain<ShopView>()},
       {"SkipAdConsumeView", With<SkipAdConsumeView>(SkipAdCards)},
       {"SoulExchangeView", Decomposition()},
+      {"StoreMainView", With<StoreMainView>([] {
+         // The store on its first shop, as the hub opens it.
+         auto p = std::make_shared<StoreMainViewParam>();
+         p->TabType = 0;
+         return p;
+       })},
       {"SoulUpTipsView", LevelUp()},
       {"StrengthenView", With<StrengthenView>([]() -> std::shared_ptr<UIViewParam> {
          // The tips for the age the current life has reached, as at a life's end.
@@ -294,9 +558,15 @@ const std::map<std::string, Opener, std::less<>>& Openers() {
          if (GlobalUserData* life = Life()) p->LifeNum = life->LifeCurr();
          return p;
        })},
+      {"TalentNodeView", TreeNode()},
+      {"TalentTreeMainView", Plain<TalentTreeMainView>()},
+      {"TalentTreeView", FirstTree()},
       {"TreasureBagView", Plain<TreasureBagView>()},
+      {"TreasureDetailedView", TreasureDetails()},
       {"UseItemView", With<UseItemView>(SkipAdQuestion)},
+      {"WatchAdToTimeView", On(&MysteryView::OnClickAddBtn)},
       {"WeaponsBagView", Plain<WeaponsBagView>()},
+      {"WeaponsUpLevelView", WeaponLevelUp()},
   };
   return openers;
 }
@@ -315,6 +585,49 @@ std::vector<std::string> DirectlyOpenedViews() {
   std::vector<std::string> names;
   for (const auto& [name, open] : Openers()) names.push_back(name);
   return names;
+}
+
+std::optional<DirectVisit> VisitTo(const std::string& view) {
+  static const std::map<std::string, DirectVisit, std::less<>> visits{
+      // From the hub, whose buildings open the first screen of each chain.
+      {"AchievementClueView", {"MainCityView", {"AchievementMainView"}}},
+      {"ActiveAchieveView", {"MainCityView", {"AchievementMainView"}}},
+      {"ActivityView", {"MainCityView", {"ShopView"}}},
+      {"CharacterSelectView", {"MainCityView", {}}},
+      {"CommonItemTipView", {"MainCityView", {"ItemBagView"}}},
+      {"LimitedMallView", {"MainCityView", {"StoreMainView", "MallView"}}},
+      {"MallBuyTipsView", {"MainCityView", {"StoreMainView", "MallView"}}},
+      {"ItemBagTipView", {"MainCityView", {"ItemBagView"}}},
+      {"LuckyMuchResultView", {"MainCityView", {"LuckyView"}}},
+      {"LuckyPoolDetailView", {"MainCityView", {"LuckyView"}}},
+      {"LuckyResultView", {"MainCityView", {"LuckyView"}}},
+      {"PayGenQRCodeView", {"MainCityView", {"StoreMainView", "MallView", "RechargeView"}}},
+      {"RechargeView", {"MainCityView", {"StoreMainView", "MallView"}}},
+      {"MapSelectView", {"MainCityView", {}}},
+      {"SelectDiffView", {"MainCityView", {}}},
+      {"SelectPlaceView", {"MainCityView", {}}},
+      {"SkipAdConsumeView", {"MainCityView", {"ShopView"}}},
+      {"TalentNodeView", {"MainCityView", {"TalentTreeMainView", "TalentTreeView"}}},
+      {"TalentTreeView", {"MainCityView", {"TalentTreeMainView"}}},
+      {"UseItemView", {"MainCityView", {"ShopView"}}},
+      {"WatchAdToTimeView", {"MainCityView", {"MysteryView"}}},
+      // From the play screen of a life.
+      {"GeneralSoulBagView", {"MainView", {}}},
+      {"HeroineInfoView", {"MainView", {}}},
+      {"ItemConsumablesView", {"MainView", {}}},
+      {"PartnerListView", {"MainView", {}}},
+      {"PromotionResultView", {"MainView", {}}},
+      {"PromotionView", {"MainView", {}}},
+      {"RobSureView", {"MainView", {}}},
+      {"RobberyEventView", {"MainView", {}}},
+      {"TreasureBagView", {"MainView", {}}},
+      {"TreasureDetailedView", {"MainView", {"TreasureBagView"}}},
+      {"WeaponsBagView", {"MainView", {}}},
+      {"WeaponsUpLevelView", {"MainView", {"WeaponsBagView"}}},
+  };
+  const auto found = visits.find(view);
+  if (found == visits.end()) return std::nullopt;
+  return found->second;
 }
 
 bool CloseDirectly(const std::string& view) {

@@ -70,25 +70,21 @@ class DialogView : public ZEL::Core::UI::ViewOf<ControllerT, ParamT> {
     Base::OnClose();
   }
 
-  float OnShowAnimation() override {
-    switch (_motion) {
-      case DialogMotion::Pop: return DialogAnimations::PopIn(this->Controller());
-      case DialogMotion::Slide: return DialogAnimations::SlideUp(this->Controller());
-      case DialogMotion::None: break;
-    }
-    return Base::OnShowAnimation();
-  }
-
-  float OnCloseAnimation() override {
-    switch (_motion) {
-      case DialogMotion::Pop: return DialogAnimations::PopOut(this->Controller());
-      case DialogMotion::Slide: return DialogAnimations::SlideDown(this->Controller());
-      case DialogMotion::None: break;
-    }
-    return Base::OnCloseAnimation();
-  }
+  float OnShowAnimation() override { return Move(true); }
+  float OnCloseAnimation() override { return Move(false); }
 
  private:
+  // The motion in (the opening) or out (the close); its length in seconds.
+  float Move(bool in) {
+    ZEL::Core::UI::UIController* c = this->Controller();
+    switch (_motion) {
+      case DialogMotion::Pop: return in ? DialogAnimations::PopIn(c) : DialogAnimations::PopOut(c);
+      case DialogMotion::Slide: return in ? DialogAnimations::SlideUp(c) : DialogAnimations::SlideDown(c);
+      case DialogMotion::None: break;
+    }
+    return in ? Base::OnShowAnimation() : Base::OnCloseAnimation();
+  }
+
   // `found`, or none; none with a name given is the dialog's error.
   template <class T>
   static T* Found(T* found, const char* name) {

@@ -94,6 +94,10 @@ void SetActive(const Engine::Ref<T>& element, bool active) {
   }
 }
 
+// A content name (an atlas, a sprite) that is empty or only spaces, tabs
+// and line breaks.
+inline bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
 // The text of a label that may be missing.
 inline void SetText(const Engine::Ref<Engine::Text>& label, std::string text) {
   if (label) label->SetText(std::move(text));

@@ -14,7 +14,6 @@
 #include "game/core/userdata/UserDataManager.h"
 #include "game/views/common/ViewKit.h"
 #include "game/views/finish/LifeEnd.h"
-#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 
 namespace App::Runtime::View {
@@ -31,6 +30,7 @@ void FinishViewController::Register() {
       .Reference("goRootSucc", &C::goRootSucc)
       .Reference("textSuccDesc", &C::textSuccDesc)
       .Reference("buttonOnce", &C::buttonOnce)
+      .Reference("buttonOnceText", &C::buttonOnceText)
       .Reference("buttonThreeTimes", &C::buttonThreeTimes)
       .Reference("txtTimes", &C::txtTimes)
       .ReferenceList("txtAttrs", &C::txtAttrs)
@@ -114,9 +114,7 @@ void FinishView::OnShow() {
       else c->finishGoodsScrollView->SetItems({});
     }
   };
-  if (c->buttonOnce)
-    if (Engine::Transform* label = Engine::FindByPath<Engine::Transform>(c->buttonOnce->transform(), "Text"))
-      if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) text->SetText("领取");
+  if (c->buttonOnceText) c->buttonOnceText->SetText("领取");
   ViewKit::SetActive(c->buttonThreeTimes, true);
   if (type == PLOTTYPE::PlotType1) {
     ViewKit::SetActive(c->bgRewardObj, true);
@@ -138,9 +136,7 @@ void FinishView::OnShow() {
     } else {
       if (c->textSuccDesc) c->textSuccDesc->SetText("行动失败");
       ViewKit::SetActive(c->buttonThreeTimes, false);
-      if (c->buttonOnce)
-        if (Engine::Transform* label = Engine::FindByPath<Engine::Transform>(c->buttonOnce->transform(), "Text"))
-          if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) text->SetText("确定");
+      if (c->buttonOnceText) c->buttonOnceText->SetText("确定");
     }
   }
   // A mystery run keeps its own success line.

@@ -35,6 +35,7 @@ class FinishViewController : public Engine::ComponentOf<FinishViewController, ZE
   Engine::Ref<Engine::SceneObject> goRootSucc;
   Engine::Ref<Engine::Text> textSuccDesc;
   Engine::Ref<Engine::Button> buttonOnce;
+  Engine::Ref<Engine::Text> buttonOnceText;
   Engine::Ref<Engine::Button> buttonThreeTimes;
   Engine::Ref<Engine::Text> txtTimes;
   std::vector<Engine::Ref<Engine::Text>> txtAttrs;

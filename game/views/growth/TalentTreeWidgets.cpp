@@ -1,6 +1,5 @@
 #include "game/views/growth/TalentTreeWidgets.h"
 
-#include "platform/core/FindByPath.h"
 #include "framework/extensions/ColorExtension.h"
 #include "framework/extensions/RichTextExtension.h"
 #include "framework/ui/core/UIManager.h"
@@ -24,14 +23,6 @@ using ZEL::Manager::ResManager;
 
 namespace {
 
-std::vector<Engine::Ref<Engine::SceneObject>> ChildrenOf(Engine::Transform* root, std::string_view path) {
-  std::vector<Engine::Ref<Engine::SceneObject>> out;
-  Engine::Transform* parent = Engine::FindByPath<Engine::Transform>(root, path);
-  if (parent == nullptr) return out;
-  for (int i = 0; i < parent->childCount(); ++i) out.emplace_back(parent->GetChild(i)->sceneObject());
-  return out;
-}
-
 std::shared_ptr<TalentTreeView> OpenTreeScreen() {
   auto* ui = ZEL::Core::UI::UIManager::Instance();
   auto view = ui == nullptr ? nullptr : ui->GetSingletonView<TalentTreeView>();
@@ -54,22 +45,7 @@ const char* ItemTalentNode::LinkColour(::cfg::TalentTreeType type) {
 void ItemTalentNode::CollectViews() {
   if (_collected) return;
   _collected = true;
-  Engine::Transform* root = transform();
-  name = Engine::FindByPath<Engine::Text>(root, "iconPar/nameBg/name");
-  icon = Engine::FindByPath<Engine::Image>(root, "iconPar/Icon");
-  num = Engine::FindByPath<Engine::Text>(root, "iconPar/LvlInfo/num");
-  objLvlInfo = Engine::FindByPath<Engine::SceneObject>(root, "iconPar/LvlInfo");
-  if (Engine::Transform* par = Engine::FindByPath<Engine::Transform>(root, "iconPar")) {
-    RedPoint = par->sceneObject()->GetComponent<ZEL::Core::UI::Widgets::RedPointHelper>();
-    for (int i = 0; i < par->childCount(); ++i)
-      if (auto* figure = par->GetChild(i)->sceneObject()->GetComponent<Engine::SkeletalFigure>()) {
-        maxEffect = figure;
-        break;
-      }
-  }
   btn = sceneObject()->GetComponent<Engine::Button>();
-  _activeLinkObjs = ChildrenOf(root, "objPar/Active");
-  _disableLinkObjs = ChildrenOf(root, "objPar/Disactive");
   if (btn) {
     OnClick(btn, *this, &ItemTalentNode::OnBtnClick);
   }
@@ -192,7 +168,15 @@ void TalentElixirScrollView::OnHooked() { OnClick(exitButton, *this, &TalentElix
 void TalentElixirScrollView::OnCloseScrollClick() { sceneObject()->SetActive(false); }
 
 void TalentTreeGridView::Register() {
-  Engine::ComponentRegistry::Define<ItemTalentNode>("ItemTalentNode");
+  Engine::ComponentRegistry::Define<ItemTalentNode>("ItemTalentNode")
+      .Reference("name", &ItemTalentNode::name)
+      .Reference("icon", &ItemTalentNode::icon)
+      .Reference("num", &ItemTalentNode::num)
+      .Reference("objLvlInfo", &ItemTalentNode::objLvlInfo)
+      .Reference("RedPoint", &ItemTalentNode::RedPoint)
+      .Reference("maxEffect", &ItemTalentNode::maxEffect)
+      .ReferenceList("activeLinks", &ItemTalentNode::_activeLinkObjs)
+      .ReferenceList("disableLinks", &ItemTalentNode::_disableLinkObjs);
   Engine::ComponentRegistry::Define<TalentTreeGridView>("TalentTreeGridView").Reference("list", &TalentTreeGridView::list);
 }
 

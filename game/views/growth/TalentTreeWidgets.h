@@ -52,7 +52,18 @@ class TalentTreeView;
 class ItemTalentNode : public Engine::ComponentOf<ItemTalentNode> {
  public:
   ItemTalentNode() = default;
-  ItemTalentNode(const ItemTalentNode& other) : ComponentOf(other) {}
+  // A copy carries the elements (remapped to its own), not the node shown;
+  // its button is bound when it is first collected.
+  ItemTalentNode(const ItemTalentNode& other)
+      : ComponentOf(other),
+        name(other.name),
+        icon(other.icon),
+        num(other.num),
+        maxEffect(other.maxEffect),
+        RedPoint(other.RedPoint),
+        objLvlInfo(other.objLvlInfo),
+        _activeLinkObjs(other._activeLinkObjs),
+        _disableLinkObjs(other._disableLinkObjs) {}
 
   Engine::Ref<Engine::Text> name;
   Engine::Ref<Engine::Image> icon;
@@ -64,7 +75,7 @@ class ItemTalentNode : public Engine::ComponentOf<ItemTalentNode> {
   std::vector<Engine::Ref<Engine::SceneObject>> _activeLinkObjs;
   std::vector<Engine::Ref<Engine::SceneObject>> _disableLinkObjs;
 
-  // Binds the children once.
+  // Binds the button once (the elements are declared references).
   void CollectViews();
   // Shows the node; none (an empty place) hides the cell's content.
   void UpdateViews(TalentNode* node);

@@ -1,6 +1,5 @@
 #include "game/views/partner/PartnerWidgets.h"
 
-#include "platform/core/FindByPath.h"
 #include "App/Config/ConfigManager.h"
 #include "App/Config/Gen/Tables.h"
 #include "framework/extensions/RichTextExtension.h"
@@ -151,13 +150,6 @@ void GiftItemHolder::Fill(const GiftData& gift) {
 // ---- the heroine list ----
 
 void PartnerItemHolder::CollectViews() {
-  Engine::Transform* root = transform();
-  Icon = Engine::FindByPath<Engine::Image>(root, "Icon");
-  name = Engine::FindByPath<Engine::Text>(root, "Name");
-  curStage = Engine::FindByPath<Engine::Text>(root, "CurStage/CurStageText");
-  nextStage = Engine::FindByPath<Engine::Text>(root, "NextStage/NextStageText");
-  favorabilitySlider = Engine::FindByPath<Engine::Slider>(root, "FavorabilitySlider");
-  favorability = Engine::FindByPath<Engine::Text>(root, "Favorability");
   selfButton = sceneObject()->GetComponent<Engine::Button>();
 }
 
@@ -256,7 +248,13 @@ void RegisterPartnerWidgets() {
       .Reference("cardEffect", &GiftItemButtonHelper::cardEffect);
   DeclareHeldItemCell(ComponentRegistry::Define<GiftItemHolder>("GiftItemHolder").Reference("doubleTag", &GiftItemHolder::doubleTag));
   ComponentRegistry::Define<PartnerGiftsScrollView>("PartnerGiftsScrollView").Reference("list", &PartnerGiftsScrollView::list);
-  ComponentRegistry::Define<PartnerItemHolder>("PartnerItemHolder");
+  ComponentRegistry::Define<PartnerItemHolder>("PartnerItemHolder")
+      .Reference("Icon", &PartnerItemHolder::Icon)
+      .Reference("name", &PartnerItemHolder::name)
+      .Reference("curStage", &PartnerItemHolder::curStage)
+      .Reference("nextStage", &PartnerItemHolder::nextStage)
+      .Reference("favorabilitySlider", &PartnerItemHolder::favorabilitySlider)
+      .Reference("favorability", &PartnerItemHolder::favorability);
   ComponentRegistry::Define<PartnerListScrollView>("PartnerListScrollView").Reference("list", &PartnerListScrollView::list);
 }
 

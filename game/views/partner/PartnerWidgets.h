@@ -145,7 +145,15 @@ class PartnerGiftsScrollView : public Engine::ComponentOf<PartnerGiftsScrollView
 class PartnerItemHolder : public Engine::ComponentOf<PartnerItemHolder> {
  public:
   PartnerItemHolder() = default;
-  PartnerItemHolder(const PartnerItemHolder& other) : ComponentOf(other) {}
+  // A copy carries the elements (remapped to its own), not the row shown.
+  PartnerItemHolder(const PartnerItemHolder& other)
+      : ComponentOf(other),
+        Icon(other.Icon),
+        name(other.name),
+        curStage(other.curStage),
+        nextStage(other.nextStage),
+        favorability(other.favorability),
+        favorabilitySlider(other.favorabilitySlider) {}
 
   Engine::Ref<Engine::Image> Icon;
   Engine::Ref<Engine::Text> name, curStage, nextStage, favorability;
@@ -153,6 +161,7 @@ class PartnerItemHolder : public Engine::ComponentOf<PartnerItemHolder> {
   Engine::Ref<Engine::Button> selfButton;
   std::int32_t ID = 0;
 
+  // Takes its own button (the elements are declared references).
   void CollectViews();
   void Fill(const PartnerItemData& entry);
 };

@@ -16,14 +16,9 @@
 namespace App::Runtime::View {
 
 using Engine::IsNull;
+using ViewKit::Blank;
 using ZEL::App::Config::ConfigManager;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
-
-namespace {
-
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-}  // namespace
 
 // ---- the soul widget ----
 

@@ -11,7 +11,6 @@
 #include "game/core/architecture/QXArchitecture.h"
 #include "game/core/battle/BattleSystem.h"
 #include "game/core/common/GameEvents.h"
-#include "platform/core/FindByPath.h"
 #include "platform/math/Random.h"
 #include "game/core/plot/PlotEvents.h"
 #include "game/core/seams/Notices.h"
@@ -31,9 +30,7 @@ using ZEL::App::Config::ConfigManager;
 namespace {
 
 Engine::SceneObject* BagLock(MainViewController* c) {
-  if (c == nullptr || IsNull(c->BagBtn)) return nullptr;
-  Engine::Transform* lock = Engine::FindByPath<Engine::Transform>(c->BagBtn->transform(), "imgLock");
-  return lock != nullptr ? lock->sceneObject() : nullptr;
+  return c != nullptr && !IsNull(c->BagLockBtn) ? c->BagLockBtn->sceneObject() : nullptr;
 }
 
 Engine::SkeletalFigure* HurtFigure(MainViewController* c) {

@@ -53,6 +53,9 @@ void MainViewController::Register() {
   def.Reference("Pet", &MainViewController::Pet);
   def.Reference("BtnMask", &MainViewController::BtnMask);
   def.Reference("BagBtn", &MainViewController::BagBtn);
+  def.Reference("BagLockBtn", &MainViewController::BagLockBtn);
+  def.Reference("FarImage", &MainViewController::FarImage);
+  def.ReferenceList("NearImages", &MainViewController::NearImages);
   def.Reference("TxtYearAddMoney", &MainViewController::TxtYearAddMoney);
   def.Reference("GFFubenLockBtn", &MainViewController::GFFubenLockBtn);
   def.Reference("ZFFubenLockBtn", &MainViewController::ZFFubenLockBtn);

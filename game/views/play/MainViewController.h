@@ -11,6 +11,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SkeletalFigure.h"
 #include "platform/ui/UIText.h"
@@ -61,9 +62,11 @@ class MainViewController : public Engine::ComponentOf<MainViewController, ZEL::C
   Ref<Object> kNewSkeletonHurt;
   Ref<Engine::SkeletalFigure> kSkeletonGraphic;
   Ref<Engine::RectTransform> kSkeletonRect;
-  // Background layers: "Far1" under the far one, "Middle1"/"Middle2" under the near one.
+  // Background layers: the far one's picture, the near one's two.
   Ref<Object> kFarObj;
   Ref<Object> kNearObj;
+  Ref<Engine::RawImage> FarImage;
+  std::vector<Ref<Engine::Image>> NearImages;
   Ref<Engine::Button> buttonRole;
   Ref<Engine::Button> RestartButton;
   Ref<Object> coinEff;
@@ -74,6 +77,7 @@ class MainViewController : public Engine::ComponentOf<MainViewController, ZEL::C
   Ref<Engine::SkeletalFigure> Pet;
   Ref<Engine::Button> BtnMask;
   Ref<Engine::Button> BagBtn;
+  Ref<Engine::Button> BagLockBtn;  // the lock over the bag while a battle runs
   Ref<Engine::Text> TxtYearAddMoney;
   Ref<Engine::Button> GFFubenLockBtn, ZFFubenLockBtn, FLFubenLockBtn, DJLockBtn;
   Ref<Engine::Button> BtnGFGiveTalent;

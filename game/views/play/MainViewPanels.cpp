@@ -26,7 +26,6 @@
 #include "game/views/common/ViewKit.h"
 #include "game/views/common/PlaySprites.h"
 #include "platform/content/Content.h"
-#include "platform/core/FindByPath.h"
 #include "platform/core/Log.h"
 #include "platform/content/SkeletalData.h"
 #include "platform/tasks/Task.h"
@@ -38,6 +37,7 @@ namespace App::Runtime::View {
 using ZEL::App::Config::ConfigManager;
 using ViewKit::Life;
 using ViewKit::SetActive;
+using ViewKit::SetText;
 
 using ::cfg::FubenType;
 using Engine::IsNull;
@@ -49,10 +49,6 @@ namespace {
 std::int32_t FinalValue(MainView::AttrType type) {
   GlobalUserData* life = Life();
   return life != nullptr ? life->AllAttrsCtrl.GetFinalAttrValue(type) : 0;
-}
-
-void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
-  if (!IsNull(text) && text->text() != value) text->SetText(value);
 }
 
 // "Atlas/Name" as its two parts; none without the slash.
@@ -442,10 +438,8 @@ Engine::Task<void> MainView::SetBGAsync(ZEL::Core::UI::ShowingToken showing) {
 
 void MainView::SetBGTexture(const std::string& key) {
   MainViewController* c = Elements();
-  Engine::SceneObject* far = c != nullptr ? Engine::FindByPath(c->kFarObj.Get(), "Far1") : nullptr;
-  if (far == nullptr || key.empty() || Engine::ContentLoader::FindEntry(key) == nullptr) return;
-  auto* raw = far->GetComponent<Engine::RawImage>();
-  if (raw == nullptr) return;
+  Engine::RawImage* raw = c != nullptr ? c->FarImage.Get() : nullptr;
+  if (raw == nullptr || key.empty() || Engine::ContentLoader::FindEntry(key) == nullptr) return;
   Engine::Ref<Engine::RawImage> target = raw;
   ResManager::LoadAssetAsync<Engine::Texture2D>(key, std::function<void(std::shared_ptr<Engine::Texture2D>)>(
                                                          [target](std::shared_ptr<Engine::Texture2D> texture) {
@@ -458,9 +452,8 @@ void MainView::SetBGNearTexture(const std::string& key) {
   MainViewController* c = Elements();
   std::string atlas, name;
   if (c == nullptr || !SplitSpriteKey(key, atlas, name)) return;
-  for (const char* layer : {"Middle1", "Middle2"}) {
-    Engine::SceneObject* o = Engine::FindByPath(c->kNearObj.Get(), layer);
-    auto* image = o != nullptr ? o->GetComponent<Engine::Image>() : nullptr;
+  for (const auto& layer : c->NearImages) {
+    Engine::Image* image = layer.Get();
     if (image == nullptr) continue;
     Engine::Ref<Engine::Image> target = image;
     ResManager::LoadSpriteAsync(atlas, name, [target](std::shared_ptr<Engine::Sprite> sprite) {

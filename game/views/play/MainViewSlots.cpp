@@ -36,6 +36,7 @@
 namespace App::Runtime::View {
 
 using Engine::IsNull;
+using ViewKit::Blank;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
 using Converter = ZEL::Utils::Converter::PositionConverter;
 
@@ -49,8 +50,6 @@ template <class T>
 T* Model() {
   return QXArchitecture::Interface().GetModel<T>();
 }
-
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 Engine::Transform* RootOf(const Engine::Ref<Engine::Transform>& slot) {
   return IsNull(slot) ? nullptr : Engine::FindByPath<Engine::Transform>(slot.Get(), "Root");
@@ -478,10 +477,7 @@ void MainView::HookSlots() {
   MainViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->BagBtn, *this, [](MainView& v) { v.onClickBagBtn(); });
-  if (!IsNull(c->BagBtn))
-    if (Engine::Transform* lock = Engine::FindByPath<Engine::Transform>(c->BagBtn->transform(), "imgLock"))
-      if (auto* button = lock->sceneObject()->GetComponent<Engine::Button>())
-        OnClick(Engine::Ref<Engine::Button>(button), *this, [](MainView& v) { v.onClickBagLockBtn(); });
+  OnClick(c->BagLockBtn, *this, [](MainView& v) { v.onClickBagLockBtn(); });
   for (auto* t : {&c->itemSoulPlace, &c->itemSoul, &c->itemTreasure}) ViewKit::SetActive(*t, false);
   if (!c->rectTransTreaEffs.empty() && !IsNull(c->rectTransTreaEffs[0]))
     v3InitPos = c->rectTransTreaEffs[0]->transform()->localPosition();

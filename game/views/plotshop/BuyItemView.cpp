@@ -38,6 +38,8 @@ using ZEL::App::Config::ConfigManager;
 using ZEL::Core::Extensions::RichTextExtension;
 using ZEL::Core::UI::Widgets::ColorString;
 using ZEL::Core::UI::Widgets::LoadSpriteHelper;
+using ViewKit::Blank;
+using ViewKit::SetText;
 
 namespace {
 
@@ -50,15 +52,9 @@ T* Model() {
   return QXArchitecture::Interface().GetModel<T>();
 }
 
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
-
 std::int32_t Gold() {
   const GlobalUserData* life = ViewKit::Life();
   return life != nullptr ? life->stone() : 0;
-}
-
-void SetText(const Engine::Ref<Engine::Text>& t, std::string s) {
-  if (!IsNull(t)) t->SetText(std::move(s));
 }
 
 // Frame (by the item's quality) and icon of an offer cell, loaded later.

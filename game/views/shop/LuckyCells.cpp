@@ -76,7 +76,9 @@ void LuckyItemGainsHolder::UpdateViews(const LuckyItemRow& row) {
   Engine::Transform* t = c->transform();
   Engine::Tweens::Kill(t);
   t->SetLocalScale({1, 1, 1});
-  Engine::Tweens::Scale(t, Engine::Vector3{0, 1, 1}, 0.15f).SetEase(Engine::Ease::Linear).SetLoops(2, Engine::LoopType::Yoyo);
+  Engine::Tweens::Scale(t, Engine::Vector3{0, 1, 1}, 0.15f)
+      .SetEase(Engine::Ease::Linear)
+      .SetLoops(2, Engine::LoopType::Yoyo);
 }
 
 namespace {

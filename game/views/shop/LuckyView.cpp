@@ -294,10 +294,10 @@ void LuckyView::OnFlashEnd(Engine::Ref<Engine::SkeletalFigure> flash, bool isMuc
 }
 
 void LuckyView::PlayOneDrawEff() {
-  if (LuckyViewController* c = Elements(); c != nullptr && _bindSystem != nullptr && !_bindSystem->TempRewardInfo().empty()) {
-    const auto& first = _bindSystem->TempRewardInfo().front();
-    PlayDrawEff(c->oneFlashSkeleton, GetBoxAnimName(first ? LuckyModel::QualityOf(*first) : 0), false);
-  }
+  LuckyViewController* c = Elements();
+  if (c == nullptr || _bindSystem == nullptr || _bindSystem->TempRewardInfo().empty()) return;
+  const auto& first = _bindSystem->TempRewardInfo().front();
+  PlayDrawEff(c->oneFlashSkeleton, GetBoxAnimName(first ? LuckyModel::QualityOf(*first) : 0), false);
 }
 
 void LuckyView::PlayTenDrawEff() {

@@ -6,9 +6,12 @@
 // tap goes through the event system.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 
+#include "App/Config/ConfigManager.h"
+#include "App/Config/Gen/Tables.h"
 #include "framework/ui/core/UIViewInfoAttribute.h"
 #include "game/guide/AutoTest.h"
 #include "game/guide/DirectOpen.h"
@@ -119,8 +122,17 @@ TEST_F(MainRoadTest, TheDirectlyOpenedViewsOpenAndAMaskedPopupClosesOnItsMask) {
   EXPECT_FALSE(surface.Open("NoSuchView"));
   // The plot shop's give-up, the level-up screen's decomposition and tips,
   // the realm's tribulation and the top-up pack's payment.
+  // Those opened over a screen of their own: the tree's screens, the clues,
+  // the activity, the draw's results and pool, the breakthrough's question,
+  // a treasure's details, the bag's currency tip and an item's tip, the
+  // lab's ad, the store's limited page and a weapon's level-up.
   const std::set<std::string> notOverTheHub{"ConfirmGiveUpView", "SoulExchangeView", "SoulUpTipsView", "RobberyEventView",
-                                            "PayGenQRCodeView"};
+                                            "PayGenQRCodeView", "TalentTreeView", "TalentNodeView", "AchievementClueView",
+                                            "ActivityView", "LuckyMuchResultView", "RobSureView", "TreasureDetailedView",
+                                            "CommonItemTipView", "WatchAdToTimeView", "LimitedMallView", "LuckyPoolDetailView",
+                                            "LuckyResultView", "ItemBagTipView", "WeaponsUpLevelView"};
+  // The store opens its first shop's page over itself at once.
+  const std::map<std::string, std::string> page{{"StoreMainView", "MallView"}};
   for (const std::string& name : DirectlyOpenedViews()) {
     if (!surface.Open(name)) {
       EXPECT_TRUE(notOverTheHub.contains(name)) << name << " does not open over the hub";
@@ -128,8 +140,10 @@ TEST_F(MainRoadTest, TheDirectlyOpenedViewsOpenAndAMaskedPopupClosesOnItsMask) {
       EXPECT_FALSE(surface.IsOpen(name)) << name;
       continue;
     }
-    for (int i = 0; i < 120 && surface.TopScreen() != name; ++i) Pump();
-    EXPECT_EQ(surface.TopScreen(), name);
+    EXPECT_FALSE(notOverTheHub.contains(name)) << name << " opens over the hub";
+    const std::string top = page.contains(name) ? page.at(name) : name;
+    for (int i = 0; i < 120 && surface.TopScreen() != top; ++i) Pump();
+    EXPECT_EQ(surface.TopScreen(), top);
     EXPECT_TRUE(surface.IsOpen(name)) << name;
     if (const auto* info = UIViewRegistry::FindByName(name)) UI()->CloseView(info->type);
     for (int i = 0; i < 120 && surface.IsOpen(name); ++i) Pump();
@@ -142,6 +156,47 @@ TEST_F(MainRoadTest, TheDirectlyOpenedViewsOpenAndAMaskedPopupClosesOnItsMask) {
   for (int i = 0; i < 120 && surface.IsOpen("TreasureBagView"); ++i) Pump();
   EXPECT_FALSE(surface.IsOpen("TreasureBagView"));
   EXPECT_EQ(surface.TopScreen(), "MainCityView");
+}
+
+// Each visit from the hub that the gallery makes to a view its tour did not
+// reach brings the view to the top over its hosts, and closing what it
+// opened leads back to the hub. Every view of a visit has tester rows.
+TEST_F(MainRoadTest, TheGallerysVisitsFromTheHubBringEachViewToTheTopOverItsHosts) {
+  enableGuide = false;
+  Start();
+  ASSERT_NE(WaitFor<View::MainCityView>(), nullptr);
+  SceneSurface surface;
+  std::set<std::string> rows;
+  for (const auto& state : ZEL::App::Config::ConfigManager::Tables().GameRunState().DataList())
+    rows.insert(state->BindUIName());
+  // The top-up packs come from the server, which this fixture has not.
+  const std::set<std::string> server{"PayGenQRCodeView"};
+  int visited = 0;
+  for (const std::string& view : rows) {
+    const auto visit = VisitTo(view);
+    if (!visit.has_value()) continue;
+    EXPECT_TRUE(visit->from == "MainCityView" || visit->from == "MainView") << view;
+    if (visit->from != "MainCityView" || server.contains(view)) continue;
+    std::vector<std::string> chain = visit->hosts, opened;
+    chain.push_back(view);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      if (!surface.IsOpen(chain[i])) {
+        ASSERT_TRUE(surface.Open(chain[i])) << view << ": " << chain[i] << " does not open";
+        opened.push_back(chain[i]);
+      }
+      const std::string next = i + 1 < chain.size() ? chain[i + 1] : std::string();
+      for (int f = 0; f < 240 && surface.TopScreen() != chain[i] && surface.TopScreen() != next; ++f) Pump();
+      Pump(30);  // its opening moves, and a page its screen opens on its own
+      if (!next.empty() && surface.TopScreen() == next) continue;
+      EXPECT_EQ(surface.TopScreen(), chain[i]) << "visiting " << view;
+    }
+    EXPECT_EQ(surface.TopScreen(), view);
+    ++visited;
+    for (auto name = opened.rbegin(); name != opened.rend(); ++name) CloseDirectly(*name);
+    for (int f = 0; f < 240 && surface.TopScreen() != "MainCityView"; ++f) Pump();
+    EXPECT_EQ(surface.TopScreen(), "MainCityView") << "after visiting " << view;
+  }
+  EXPECT_GE(visited, 10);
 }
 
 // Over the soul level-up screen the tester opens its soul's decomposition,

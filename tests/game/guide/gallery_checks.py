@@ -1,7 +1,8 @@
 """What the gallery asks of a tester's run besides its pictures: no line of
-the run says that content it asked for is missing, and every registered view
-was shown, or has tester rows (the run's draws did not lead there this
-time), or is one the tour cannot reach for a reason named here."""
+the run says that content it asked for is missing, every view with tester
+rows has a picture (the tour's, or the direct visit's after it for a view its
+draws did not lead to) unless it is named here with its reason, and every
+view without rows is one the tour cannot reach for a reason named here."""
 
 import json
 import os
@@ -31,13 +32,24 @@ UNREACHED = {
     "TipsSelectView": "the systems' choice dialog, which no screen of the tour opens",
 }
 
-# Views with rows that the tour still cannot bring up, and why (said when
-# they are not shown; the rows are there for the day a screen opens them).
-# A screen no tap reaches is opened directly by the tester
-# (game/guide/DirectOpen.h) unless it has nothing true to show.
+# Views with rows that the tour cannot bring up, and why (said when they are
+# not shown; the rows are there for the day a screen opens them). A screen no
+# tap reaches is opened directly by the tester (game/guide/DirectOpen.h)
+# unless it has nothing true to show; every other view with rows must have a
+# picture in every run.
 ROWS_UNREACHED = {
     "RedeemCodeGetZhenyuanDialogView": "a redeem code's essence, which nothing in this build opens: no code of the game "
                                        "gives an amount to show, and its confirmation credits the essence",
+}
+
+
+# Views with rows that are shown but never top long enough for a picture of
+# their own, and why.
+UNPICTURED = {
+    "FinishView": "one of the two ends of a life (the gallery asks for a picture of one of them)",
+    "TimeLapseView": "one of the two ends of a life (the gallery asks for a picture of one of them)",
+    "StoreMainView": "the store's frame, which opens its first shop's page over itself at once: "
+                     "its picture is MallView's (and LimitedMallView's)",
 }
 
 
@@ -62,7 +74,14 @@ def with_rows(content):
 
 def reason(view):
     """Why a view was not shown in a run."""
-    return UNREACHED.get(view) or ROWS_UNREACHED.get(view) or "it has rows; this run's draws did not lead there"
+    return UNREACHED.get(view) or ROWS_UNREACHED.get(view) or "it has rows; neither the tour nor a visit reached it"
+
+
+def unpictured(pictures, rows):
+    """The views with tester rows and no picture among the file names, but
+    those named with a reason, sorted."""
+    named = set(UNREACHED) | set(ROWS_UNREACHED) | set(UNPICTURED)
+    return sorted(v for v in rows if v + ".png" not in pictures and v not in named)
 
 
 def unexplained(views, rows):

@@ -6,8 +6,10 @@ than one colour). No line of the run may say that content is missing, and
 every registered view is shown or named, with the reason, among the views the
 tour cannot reach (gallery_checks.py). The game's checks over each pictured
 screen (checks.txt) must find no text drawn outside its rect or over another
-text, and every full-screen view of the main road drawn alone must look as it
-does over the views under it."""
+text, every full-screen view of the main road drawn alone must look as it
+does over the views under it, and the store's limited page as it does over
+the store's page under it. Every view with tester rows has a picture, but
+those named with a reason."""
 
 import os
 import re
@@ -20,7 +22,7 @@ import zlib
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from game_runs import Failure, main_with_server, player_env  # noqa: E402
-from gallery_checks import missing_content, never_shown, reason, unexplained, with_rows  # noqa: E402
+from gallery_checks import missing_content, never_shown, reason, unexplained, unpictured, with_rows  # noqa: E402
 
 MAIN_ROAD = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "HeroineSelectView", "AssignAttrView",
              "MainView", "SelectEventView")
@@ -28,6 +30,9 @@ MAIN_ROAD = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "Heroine
 # views under them may show.
 FULL_SCREEN = ("MainCityView", "ChapterSelectView", "ImmortalSelectView", "HeroineSelectView", "AssignAttrView",
                "MainView")
+# The pages of a full-screen view that open over another of its pages: the
+# page under them may not show.
+PAGES = ("LimitedMallView",)
 # A life ends on one of these.
 ENDS = ("FinishView", "TimeLapseView")
 # What the two windowed lives may take on a busy machine: about a minute on an
@@ -91,6 +96,8 @@ def layout_faults(lines):
     faults = [line for line in lines if ": text " in line or "shows the views under it" in line]
     alike = {line.split(":", 1)[0] for line in lines if line.endswith(": full screen: drawn alone and over the views under it alike")}
     faults += ["%s: not checked as a full-screen view" % s for s in FULL_SCREEN if s not in alike]
+    pages = {line.split(":", 1)[0] for line in lines if line.endswith(": page: drawn alone and over the pages under it alike")}
+    faults += ["%s: not checked as a page over the pages under it" % s for s in PAGES if s not in pages]
     return faults
 
 
@@ -136,6 +143,9 @@ def gallery(args, tools, root, url):
         raise Failure("views the tour never showed, with no tester rows and no reason: %s" % ", ".join(wrong))
     for view in unshown:
         print("gallery_test: not shown: %s (%s)" % (view, reason(view)))
+    lacking = unpictured(pictures, rows)
+    if lacking:
+        raise Failure("views with tester rows and no picture: %s" % ", ".join(lacking))
     check_layout(os.path.join(args.screens, "checks.txt"))
     print("gallery_test: %d pictures in %s: %s" % (len(pictures), args.screens, ", ".join(pictures)))
     return 0
@@ -151,19 +161,27 @@ def self_test():
     passes; a planted overlap, a text out of its box, a view showing through
     and a full-screen view left unchecked each fail it."""
     alike = ["%s: full screen: drawn alone and over the views under it alike" % s for s in FULL_SCREEN]
+    alike += ["%s: page: drawn alone and over the pages under it alike" % s for s in PAGES]
     planted = {
         "overlap": 'HeroineSelectView: text EffectList/Cell/HeartText "第一阶段" draws over EffectList/Cell/HeartText at (1, 2, 3 x 4)',
         "outside": 'MainView: text Story/Content "雾港" draws (0, 0, 10 x 80) outside its rect (0, 0, 10 x 60)',
         "through": "MainView: full screen: shows the views under it (12 pixels differ from the screen drawn alone)",
+        "page through": "LimitedMallView: page: shows the views under it (64800 pixels differ from the page drawn "
+                        "without the pages under it)",
     }
     if layout_faults(alike):
         raise Failure("a clean run has faults: %s" % layout_faults(alike))
     for what, line in planted.items():
         if line not in layout_faults(alike + [line]):
             raise Failure("the planted %s passes: %s" % (what, line))
-    if "MainView: not checked as a full-screen view" not in layout_faults(alike[:-1]):
+    if "MainView: not checked as a full-screen view" not in layout_faults([a for a in alike if not a.startswith("MainView:")]):
         raise Failure("an unchecked full-screen view passes")
-    print("gallery_test: the checks' reading fails on every planted fault")
+    if "LimitedMallView: not checked as a page over the pages under it" not in layout_faults(alike[:-1]):
+        raise Failure("an unchecked page passes")
+    rows = {"MainView", "TalentNodeView", "RedeemCodeGetZhenyuanDialogView"}
+    if unpictured(["MainView.png"], rows) != ["TalentNodeView"]:
+        raise Failure("a view with rows and no picture passes: %s" % unpictured(["MainView.png"], rows))
+    print("gallery_test: the checks' reading fails on every planted fault and every view left without a picture")
     return 0
 
 
