@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "App/Config/ConfigManager.h"
+#include "benchmarks/support/Spawn.h"
 
 extern char** environ;
 
@@ -81,27 +82,17 @@ class LocalServer {
   LocalServer() {
     _data = fs::temp_directory_path() / ("startup-bench-" + std::to_string(getpid()));
     fs::create_directories(_data);
-    int out[2];
-    if (pipe(out) != 0) return;
     const std::string data = (_data / "server").string();
     // Every start makes a new visitor: no limit on them here.
-    std::vector<std::string> args = {GAMESERVER_BINARY, "--port", "0", "--data", data, "--content", CONTENT_DIR,
-                                     "--visitor-limit", "0", "--quiet"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) _pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    const BenchSupport::Spawned server = BenchSupport::SpawnReading(
+        {GAMESERVER_BINARY, "--port", "0", "--data", data, "--content", CONTENT_DIR, "--visitor-limit", "0", "--quiet"},
+        true);
+    if (server.out < 0) return;
+    _pid = server.pid;
     std::string line;
     char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
+    while (read(server.out, &c, 1) == 1 && c != '\n') line += c;
+    close(server.out);
     std::smatch m;
     static const std::regex listening(R"(listening on (127\.0\.0\.1:\d+))");
     if (std::regex_search(line, m, listening)) _url = "http://" + m[1].str();

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "benchmarks/support/BenchGame.h"
+#include "benchmarks/support/Spawn.h"
 #include "game/app/TesterRun.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/render/Display.h"
@@ -176,26 +177,14 @@ void BM_LayersFloor(benchmark::State& state) {
   const std::string cleared = std::to_string(g_cleared), covered = std::to_string(g_covered);
   double floorMs = 0;
   for (auto _ : state) {
-    int out[2];
-    if (pipe(out) != 0) return state.SkipWithError("no pipe");
-    std::vector<std::string> args = {self, "--layers-floor", cleared, covered, "600"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    const BenchSupport::Spawned child = BenchSupport::SpawnReading({self, "--layers-floor", cleared, covered, "600"});
+    if (child.out < 0) return state.SkipWithError("no pipe");
     std::string text;
     char buffer[64];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
+    for (ssize_t n; (n = read(child.out, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(child.out);
     int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (child.pid == 0 || waitpid(child.pid, &status, 0) != child.pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       return state.SkipWithError("the floor's window did not open");
     floorMs = std::atof(text.c_str());
   }

@@ -59,8 +59,11 @@ TEST_F(UIToastTest, TwoToastsInOneFrameDrawInOrderAndShareThePool) {
   EXPECT_GT(top - toasts[1]->transform()->localPosition().y, box(toasts[0]).height);
   ui->ShowToast("又一条");
   Step(120, 0.02f);
-  for (auto* t : toasts)
-    if (t->GetComponentInChildren<Text>()->text() == "又一条") EXPECT_FLOAT_EQ(t->transform()->localPosition().y, top);
+  for (auto* t : toasts) {
+    if (t->GetComponentInChildren<Text>()->text() == "又一条") {
+      EXPECT_FLOAT_EQ(t->transform()->localPosition().y, top);
+    }
+  }
 
   Step(120, 0.02f);
   EXPECT_EQ(Toasts()->PooledCount("UIToast"), 2u);
