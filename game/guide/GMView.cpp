@@ -56,9 +56,8 @@ const char* PlotTypeLabel(PLOTTYPE type) { return type == PLOTTYPE::PlotType2 ? 
 
 void GMView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<GMViewController>();
+  auto* c = Elements();
   if (c == nullptr) return;
-  _controller = c;
   OnClick(c->CloseBtn, *this, [](GMView& v) { v.Close(); });
   OnClick(c->PrevAttrBtn, *this, [](GMView& v) {
     const std::size_t count = ConfigManager::HasTables() ? ConfigManager::Tables().Attr().DataList().size() : 0;
@@ -76,7 +75,7 @@ void GMView::OnCreate() {
   OnClick(c->CheckPlotBtn, *this, &GMView::OnCheckPlot);
   OnClick(c->UnlockBtn, *this, &GMView::UnlockAllChapters);
   OnClick(c->MysteryBtn, *this, [](GMView& v) {
-    GMViewController* gc = v._controller.Get();
+    GMViewController* gc = v.Elements();
     v.SetMysteryDiff(gc != nullptr && gc->MysteryInput ? gc->MysteryInput->text() : std::string());
   });
   OnClick(c->GuideBtn, *this, &GMView::CompleteAllGuides);
@@ -91,7 +90,7 @@ void GMView::OnShow() {
 
 void GMView::SelectPlotType(PLOTTYPE type) {
   _plotType = type;
-  if (GMViewController* c = _controller.Get(); c != nullptr && c->PlotTypeName) c->PlotTypeName->SetText(PlotTypeLabel(type));
+  if (GMViewController* c = Elements(); c != nullptr && c->PlotTypeName) c->PlotTypeName->SetText(PlotTypeLabel(type));
 }
 
 void GMView::SelectAttr(std::size_t index) {
@@ -100,7 +99,7 @@ void GMView::SelectAttr(std::size_t index) {
 }
 
 void GMView::ShowAttr() {
-  GMViewController* c = _controller.Get();
+  GMViewController* c = Elements();
   if (c == nullptr || !c->AttrName) return;
   const auto* row = AttrRow(_attr);
   AllAttrsCtrl* attrs = HeroAttrs();
@@ -114,11 +113,11 @@ void GMView::ShowAttr() {
 
 void GMView::SetReport(std::string text) {
   _report = std::move(text);
-  if (GMViewController* c = _controller.Get(); c != nullptr && c->Report) c->Report->SetText(_report);
+  if (GMViewController* c = Elements(); c != nullptr && c->Report) c->Report->SetText(_report);
 }
 
 bool GMView::ReadAmount(std::int32_t& amount) {
-  GMViewController* c = _controller.Get();
+  GMViewController* c = Elements();
   const std::string text = c != nullptr && c->AttrInput ? c->AttrInput->text() : std::string();
   errno = 0;
   char* end = nullptr;
@@ -154,7 +153,7 @@ void GMView::ReduceValue(std::size_t attrIndex, std::int32_t amount) {
 }
 
 void GMView::OnCheckPlot() {
-  GMViewController* c = _controller.Get();
+  GMViewController* c = Elements();
   const std::string text = c != nullptr && c->PlotInput ? c->PlotInput->text() : std::string();
   std::int32_t table = 0;
   if (!ReadPositive(text, table)) {

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/core/common/PlotType.h"
 #include "platform/core/Ref.h"
@@ -50,7 +50,7 @@ class GMViewController : public Engine::ComponentOf<GMViewController, ZEL::Core:
   Engine::Ref<Engine::Text> Report;
 };
 
-class GMView : public ZEL::Core::UI::UIView {
+class GMView : public ZEL::Core::UI::ViewOf<GMViewController> {
  public:
   // The operations. Attribute rows are picked by their place in table
   // Role.Attr; an amount that is no whole number is refused with a report.
@@ -84,7 +84,6 @@ class GMView : public ZEL::Core::UI::UIView {
   // with the text otherwise).
   void OnCheckPlot();
 
-  Engine::Ref<GMViewController> _controller;
   std::size_t _attr = 0;
   PLOTTYPE _plotType = PLOTTYPE::PlotType1;
   std::string _report;

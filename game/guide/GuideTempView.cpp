@@ -72,12 +72,11 @@ RectTransform* GuideTempView::FindElement(const std::string& path) {
 
 void GuideTempView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<GuideTempViewController>();
+  auto* c = Elements();
   if (c == nullptr) {
     Engine::Debug::LogError("guide: the overlay's template has no GuideTempViewController");
     return;
   }
-  _controller = c;
   for (const auto* b : {&c->BlockTop, &c->BlockBottom, &c->BlockLeft, &c->BlockRight})
     OnClick(*b, *this, &GuideTempView::OnTapOverlay);
   OnClick(c->HoleButton, *this, &GuideTempView::OnTapHole);
@@ -120,12 +119,12 @@ void GuideTempView::OnDestroy() {
 bool GuideTempView::IsTyping() const { return !IsNull(_typer) && _typer->IsSkippable(); }
 
 void GuideTempView::SetVisible(bool visible) {
-  GuideTempViewController* c = _controller.Get();
+  GuideTempViewController* c = Elements();
   if (c != nullptr && !IsNull(c->canvas)) c->canvas->SetEnabled(visible);
 }
 
 void GuideTempView::ShowStep(const cfg::GuideStep& step) {
-  GuideTempViewController* c = _controller.Get();
+  GuideTempViewController* c = Elements();
   StopListening();
   _step = &step;
   ++_stepNumber;
@@ -177,8 +176,8 @@ void GuideTempView::LoadPicture(const std::string& key) {
     auto load = ZEL::Manager::ResManager::LoadAssetAsync<Engine::Sprite>(key);
     auto sprite = co_await load;
     auto view = weak.lock();
-    if (view == nullptr || view->_stepNumber != number || view->_controller == nullptr) co_return;
-    GuideTempViewController* c = view->_controller.Get();
+    if (view == nullptr || view->_stepNumber != number || view->Elements() == nullptr) co_return;
+    GuideTempViewController* c = view->Elements();
     if (IsNull(sprite)) {
       Engine::Debug::LogWarning("guide: the step's picture \"" + key + "\" could not be loaded");
       co_return;
@@ -233,7 +232,7 @@ void GuideTempView::StopListening() {
 }
 
 bool GuideTempView::LocalRect(RectTransform* element, Rect& out) const {
-  GuideTempViewController* c = _controller.Get();
+  GuideTempViewController* c = Elements();
   if (element == nullptr || c == nullptr) return false;
   const auto corners = element->GetWorldCorners();
   Engine::Transform* self = c->transform();
@@ -250,7 +249,7 @@ bool GuideTempView::LocalRect(RectTransform* element, Rect& out) const {
 }
 
 void GuideTempView::PlaceBlockers(bool hole, Rect r) {
-  GuideTempViewController* c = _controller.Get();
+  GuideTempViewController* c = Elements();
   auto* self = c->sceneObject()->GetComponent<RectTransform>();
   const Rect all = self != nullptr ? self->rect() : Rect();
   // The blockers reach past the edges, so nothing of the screen is left
@@ -272,7 +271,7 @@ void GuideTempView::PlaceBlockers(bool hole, Rect r) {
 }
 
 void GuideTempView::Relayout() {
-  GuideTempViewController* c = _controller.Get();
+  GuideTempViewController* c = Elements();
   if (c == nullptr || _step == nullptr) return;
   auto* self = c->sceneObject()->GetComponent<RectTransform>();
   const Rect all = self != nullptr ? self->rect() : Rect();

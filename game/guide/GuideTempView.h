@@ -37,7 +37,7 @@
 
 #include "framework/ui/components/Typewriter.h"
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "platform/core/Delegate.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -76,7 +76,7 @@ class GuideTempViewController : public Engine::ComponentOf<GuideTempViewControll
   Engine::Ref<Engine::Image> Picture;
 };
 
-class GuideTempView : public ZEL::Core::UI::UIView {
+class GuideTempView : public ZEL::Core::UI::ViewOf<GuideTempViewController> {
  public:
   // Seconds per typed character of the dialog.
   static constexpr float kTypingSpeed = 0.04f;
@@ -123,7 +123,6 @@ class GuideTempView : public ZEL::Core::UI::UIView {
   bool LocalRect(Engine::RectTransform* element, Engine::Rect& out) const;
   void LoadPicture(const std::string& key);
 
-  Engine::Ref<GuideTempViewController> _controller;
   const cfg::GuideStep* _step = nullptr;
   bool _done = false;
   bool _forced = false;  // the step has a forced click that its target ends

@@ -40,13 +40,18 @@ const Library& Curl() {
     void* handle = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
       const char* why = dlerror();
-      l.failure = std::string("the HTTP library could not be loaded (") + (why != nullptr ? why : "unknown reason") + ")";
+      l.failure = "the HTTP library could not be loaded (";
+      l.failure += why != nullptr ? why : "unknown reason";
+      l.failure += ")";
       return l;
     }
     const auto find = [&](auto& slot, const char* name) {
       if (!l.failure.empty()) return;
       slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(handle, name));
-      if (slot == nullptr) l.failure = std::string("the HTTP library lacks ") + name;
+      if (slot == nullptr) {
+        l.failure = "the HTTP library lacks ";
+        l.failure += name;
+      }
     };
     find(l.global_init, "curl_global_init");
     find(l.easy_init, "curl_easy_init");

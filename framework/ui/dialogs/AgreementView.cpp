@@ -21,16 +21,15 @@ auto Closing(Engine::Ref<Engine::Button> button, std::function<void()> callback)
 
 void AgreementView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<AgreementViewController>();
+  auto* c = Elements();
   if (c == nullptr) throw NullReferenceError("AgreementViewController not found");
-  _controller = c;
 }
 
 void AgreementView::OnShow() {
   UIView::OnShow();
-  auto param = ParamAs<AgreementViewParam>();
+  auto param = Param();
   if (param == nullptr) throw NullReferenceError("AgreementViewParam not found");
-  auto* c = _controller.Get();
+  auto* c = Elements();
   if (c == nullptr) throw NullReferenceError("AgreementViewController not found");
   ZEL::Core::UI::OnClick(c->btnConfirm, *this, Closing(c->btnConfirm, param->btnConfirmCallback));
   ZEL::Core::UI::OnClick(c->btnCancel, *this, Closing(c->btnCancel, param->btnCancelCallback));

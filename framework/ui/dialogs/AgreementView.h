@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/UIText.h"
@@ -31,7 +31,7 @@ class AgreementViewController : public Engine::ComponentOf<AgreementViewControll
   Engine::Ref<Engine::Text> txtContent;
 };
 
-class AgreementView : public ZEL::Core::UI::UIView {
+class AgreementView : public ZEL::Core::UI::ViewOf<AgreementViewController, AgreementViewParam> {
  public:
   bool IsSingleton() const override { return false; }
 
@@ -42,7 +42,6 @@ class AgreementView : public ZEL::Core::UI::UIView {
   void OnShow() override;
 
  private:
-  Engine::Ref<AgreementViewController> _controller;
 };
 
 }  // namespace ZEL::App::Views

@@ -74,15 +74,14 @@ bool WaitingView::AnyDelayPassed(double now) {
 
 void WaitingView::OnCreate() {
   UIView::OnCreate();
-  auto* c = ControllerAs<WaitingViewController>();
+  auto* c = Elements();
   if (c == nullptr) throw NullReferenceError("WaitingViewController not found");
-  _controller = c;
   SetImageShown(false);
 }
 
 void WaitingView::OnShow() {
   UIView::OnShow();
-  _param = ParamAs<WaitingViewParam>();
+  _param = Param();
   if (_param == nullptr) throw NullReferenceError("WaitingViewParam not found");
   _lastRotationTime = Engine::Time::realtimeSinceStartupAsDouble();
   if (!_alreadyAddLateUpdateListener) {
@@ -98,7 +97,7 @@ void WaitingView::OnShow() {
 }
 
 void WaitingView::LateUpdateStep() {
-  auto* c = _controller.Get();
+  auto* c = Elements();
   if (c == nullptr || _param == nullptr) return;
   const double real = Engine::Time::realtimeSinceStartupAsDouble();
   if (real - _lastRotationTime > _param->interval) {
@@ -141,7 +140,7 @@ void WaitingView::StopListening() {
 
 void WaitingView::SetImageShown(bool shown) {
   _imageShown = shown;
-  auto* c = _controller.Get();
+  auto* c = Elements();
   if (c == nullptr || IsNull(c->image)) return;
   c->image->CrossFadeAlpha(shown ? 1.0f : 0.0f, 0.0f, true);
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIController.h"
-#include "framework/ui/core/UIView.h"
+#include "framework/ui/core/ViewOf.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Transform.h"
@@ -58,7 +58,7 @@ class WaitingViewController : public Engine::ComponentOf<WaitingViewController, 
   Engine::Ref<Engine::Image> image;
 };
 
-class WaitingView : public ZEL::Core::UI::UIView {
+class WaitingView : public ZEL::Core::UI::ViewOf<WaitingViewController, WaitingViewParam> {
  public:
   // ---- the open waits (process-wide) ----
   // Starts a wait now (unscaled clock) and returns its token.
@@ -102,7 +102,6 @@ class WaitingView : public ZEL::Core::UI::UIView {
   inline static std::vector<Request> _requests;
   inline static std::uint64_t _nextToken = 0;
 
-  Engine::Ref<WaitingViewController> _controller;
   std::shared_ptr<WaitingViewParam> _param;
   bool _alreadyAddLateUpdateListener = false;
   double _lastRotationTime = 0;

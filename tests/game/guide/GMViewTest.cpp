@@ -86,7 +86,9 @@ TEST_F(GMViewTest, CheckPlotChecksTheTableTypedOfTheKindChosenAndUnlockOpensEver
     Tap(controls->CheckPlotBtn);
     if (c.table > 0) {
       EXPECT_EQ(panel->ReportText(), plots->CheckPlot(c.table, type)) << c.typed;
-      if (c.table == 99) EXPECT_EQ(panel->ReportText(), none) << "not table 1";
+      if (c.table == 99) {
+        EXPECT_EQ(panel->ReportText(), none) << "not table 1";
+      }
     } else {
       EXPECT_EQ(panel->ReportText(), "请输入剧情表序号（从 1 起的整数）") << c.typed;
     }

@@ -59,7 +59,9 @@ TEST_F(PlotGainsTest, EachKindTakesItsFreeSlotOrGoesToTheBag) {
     EXPECT_EQ(gain.place, c.place);
     EXPECT_EQ(gain.slot, c.slot);
     EXPECT_EQ(Bag().GetItemBagNumById(c.id), inBag + (c.place == Place::Bag ? 1 : 0));
-    if (c.toast != nullptr) EXPECT_TRUE(Toasted(c.toast));
+    if (c.toast != nullptr) {
+      EXPECT_TRUE(Toasted(c.toast));
+    }
   }
   EXPECT_EQ(SoulModel().getSoulStarById(kSoulB), 2);
   EXPECT_FALSE(SoulModel().IsHasSoulById(kSoulS));
@@ -69,7 +71,9 @@ TEST_F(PlotGainsTest, EachKindTakesItsFreeSlotOrGoesToTheBag) {
 }
 
 TEST_F(PlotGainsTest, ASoulAtItsTopStarGoesToTheBag) {
-  if (!SoulModel().IsHasSoulById(kSoulA)) ASSERT_EQ(PlotGains::TakeSoul(kSoulA, 0).place, Place::SoulPlace);
+  if (!SoulModel().IsHasSoulById(kSoulA)) {
+    ASSERT_EQ(PlotGains::TakeSoul(kSoulA, 0).place, Place::SoulPlace);
+  }
   while (!SoulModel().IsCanSoulUpStar(kSoulA)) ASSERT_EQ(PlotGains::TakeSoul(kSoulA, -1).place, Place::SoulRaised);
   const int star = SoulModel().getSoulStarById(kSoulA);
   const int inBag = Bag().GetItemBagNumById(kSoulA);
