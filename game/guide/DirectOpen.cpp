@@ -38,6 +38,7 @@
 #include "game/views/growth/TalentNodeView.h"
 #include "game/views/growth/TalentTreeMainView.h"
 #include "game/views/growth/TalentTreeView.h"
+#include "game/views/hub/MainCityView.h"
 #include "game/views/play/MainView.h"
 #include "game/views/plotshop/RobSureView.h"
 #include "game/views/shop/LuckyMuchResultView.h"
@@ -532,6 +533,7 @@ const std::map<std::string, Opener, std::less<>>& Openers() {
       {"LimitedMallView", LimitedShop()},
       {"MallBuyTipsView", With<MallBuyTipsView>(OfferContents)},
       {"MapSelectView", Plain<MapSelectView>()},
+      {"MessagePopupView", On(&MysteryView::OnClickRuleBtn)},
       {"MysteryView", Plain<MysteryView>()},
       {"PartnerListView", Plain<PartnerListView>()},
       {"PayGenQRCodeView", With<PayGenQRCodeView>(Payment)},
@@ -542,6 +544,7 @@ const std::map<std::string, Opener, std::less<>>& Openers() {
       {"RobberyEventView", With<RobberyEventView>(Tribulation)},
       {"SelectDiffView", Plain<SelectDiffView>()},
       {"SelectPlaceView", Plain<SelectPlaceView>()},
+      {"SettingView", On(&MainCityView::OnSettingClick)},
       {"ShopView", Plain<ShopView>()},
       {"SkipAdConsumeView", With<SkipAdConsumeView>(SkipAdCards)},
       {"SoulExchangeView", Decomposition()},
@@ -604,8 +607,10 @@ std::optional<DirectVisit> VisitTo(const std::string& view) {
       {"PayGenQRCodeView", {"MainCityView", {"StoreMainView", "MallView", "RechargeView"}}},
       {"RechargeView", {"MainCityView", {"StoreMainView", "MallView"}}},
       {"MapSelectView", {"MainCityView", {}}},
+      {"MessagePopupView", {"MainCityView", {"MysteryView"}}},
       {"SelectDiffView", {"MainCityView", {}}},
       {"SelectPlaceView", {"MainCityView", {}}},
+      {"SettingView", {"MainCityView", {}}},
       {"SkipAdConsumeView", {"MainCityView", {"ShopView"}}},
       {"TalentNodeView", {"MainCityView", {"TalentTreeMainView", "TalentTreeView"}}},
       {"TalentTreeView", {"MainCityView", {"TalentTreeMainView"}}},

@@ -38,8 +38,8 @@ def run_game(game, url, content, data, extra_env=None):
         out = subprocess.run([game, "--headless", "--server", url, "--frames", "5"], env=env,
                              capture_output=True, timeout=LIMIT, stdin=subprocess.DEVNULL)
     except subprocess.TimeoutExpired:
-        return None, ""
-    return out.returncode, out.stdout.decode("utf-8", "replace")
+        return None, "", ""
+    return out.returncode, out.stdout.decode("utf-8", "replace"), out.stderr.decode("utf-8", "replace")
 
 
 def main():
@@ -120,37 +120,37 @@ def main():
         ]
         for index, (name, change, named) in enumerate(cases):
             folder = content_with(str(index), change)
-            code, out = run_game(game, url, folder, os.path.join(root, "player-%d" % index))
+            code, out, err = run_game(game, url, folder, os.path.join(root, "player-%d" % index))
             if code is None:
                 failures.append("%s: still running after %d s" % (name, LIMIT))
             elif code != 1:
-                failures.append("%s: exit code %d, not 1\n%s" % (name, code, out))
+                failures.append("%s: exit code %d, not 1\n%s%s" % (name, code, out, err))
             elif named not in out:
-                failures.append("%s: standard output does not name %s\n%s" % (name, named, out))
+                failures.append("%s: standard output does not name %s\n%s%s" % (name, named, out, err))
 
         # No configuration pack where the generated content should be.
         empty = os.path.join(root, "no-generated")
         os.makedirs(empty)
-        code, out = run_game(game, url, args.content, os.path.join(root, "player-nopack"),
+        code, out, err = run_game(game, url, args.content, os.path.join(root, "player-nopack"),
                              {"QX_GENERATED_DIR": empty})
         if code != 1 or "AllConfigData" not in out:
-            failures.append("no configuration pack: exit code %s\n%s" % (code, out))
+            failures.append("no configuration pack: exit code %s\n%s%s" % (code, out, err))
 
         # Another account's archive under the player's own name.
         first, second = os.path.join(root, "player-a"), os.path.join(root, "player-b")
         for data in (first, second):
-            code, out = run_game(game, url, args.content, data)
+            code, out, err = run_game(game, url, args.content, data)
             if code != 0:
-                failures.append("a clean start ended with %s\n%s" % (code, out))
+                failures.append("a clean start ended with %s\n%s%s" % (code, out, err))
         own = [n for n in os.listdir(os.path.join(second, "UserData")) if n.isdigit()]
         theirs = [n for n in os.listdir(os.path.join(first, "UserData")) if n.isdigit()]
         if len(own) == 1 and len(theirs) == 1:
             for n in os.listdir(os.path.join(second, "UserData")):
                 os.remove(os.path.join(second, "UserData", n))
             shutil.copy(os.path.join(first, "UserData", theirs[0]), os.path.join(second, "UserData", own[0]))
-            code, out = run_game(game, url, args.content, second)
+            code, out, err = run_game(game, url, args.content, second)
             if code != 1 or "alert: " not in out:
-                failures.append("another account's archive: exit code %s\n%s" % (code, out))
+                failures.append("another account's archive: exit code %s\n%s%s" % (code, out, err))
         else:
             failures.append("the clean starts left no archive each: %s %s" % (own, theirs))
     finally:

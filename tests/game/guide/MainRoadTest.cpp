@@ -125,12 +125,13 @@ TEST_F(MainRoadTest, TheDirectlyOpenedViewsOpenAndAMaskedPopupClosesOnItsMask) {
   // Those opened over a screen of their own: the tree's screens, the clues,
   // the activity, the draw's results and pool, the breakthrough's question,
   // a treasure's details, the bag's currency tip and an item's tip, the
-  // lab's ad, the store's limited page and a weapon's level-up.
+  // lab's ad and its rules, the store's limited page and a weapon's level-up.
   const std::set<std::string> notOverTheHub{"ConfirmGiveUpView", "SoulExchangeView", "SoulUpTipsView", "RobberyEventView",
                                             "PayGenQRCodeView", "TalentTreeView", "TalentNodeView", "AchievementClueView",
                                             "ActivityView", "LuckyMuchResultView", "RobSureView", "TreasureDetailedView",
                                             "CommonItemTipView", "WatchAdToTimeView", "LimitedMallView", "LuckyPoolDetailView",
-                                            "LuckyResultView", "ItemBagTipView", "WeaponsUpLevelView"};
+                                            "LuckyResultView", "ItemBagTipView", "WeaponsUpLevelView",
+                                            "MessagePopupView"};
   // The store opens its first shop's page over itself at once.
   const std::map<std::string, std::string> page{{"StoreMainView", "MallView"}};
   for (const std::string& name : DirectlyOpenedViews()) {

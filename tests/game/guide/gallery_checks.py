@@ -27,8 +27,6 @@ UNREACHED = {
     "GMView": "the debug panel, opened only with --gm",
     "GuideView": "the framework's guide overlay; the game's tutorial shows GuideTempView instead",
     "MessageDrawerView": "the framework's drawer message, which no screen of the game opens",
-    "MessagePopupView": "the rules popups, opened by the help buttons, which no rows press",
-    "SettingView": "the settings, opened by the hub's settings button, which the hub's rows do not press",
     "TipsSelectView": "the systems' choice dialog, which no screen of the tour opens",
 }
 
