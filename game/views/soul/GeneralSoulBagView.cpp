@@ -23,12 +23,12 @@ void GeneralsoulBagViewController::Register() {
 }
 
 void GeneralSoulBagView::OnCreate() {
-  EquipmentBagView::OnCreate();
+  EquipmentBagBase::OnCreate();
   if (auto* c = Elements()) OnClick(c->UpAllBtn, *this, &GeneralSoulBagView::OnClickUpAllBtn);
 }
 
 void GeneralSoulBagView::OnShow() {
-  EquipmentBagView::OnShow();
+  EquipmentBagBase::OnShow();
   RedrawOn<SoulRefreshEvent>();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// The soul bag, a collection screen (common/EquipmentBagView.h): every soul
+// The soul bag, a collection screen (common/EquipmentBagBase.h): every soul
 // of the soul table by quality, each with its level and pieces towards the
 // next; a tap on a soul opens its level-up screen, the upgrade-all button
 // raises every soul as far as its pieces go (after a question). It redraws
 // on SoulRefreshEvent.
 #include <functional>
 
-#include "game/views/common/EquipmentBagView.h"
+#include "game/views/common/EquipmentBagBase.h"
 #include "game/views/soul/SoulGridView.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/controls/Button.h"
@@ -21,7 +21,7 @@ class GeneralsoulBagViewController
   static void Register();
 };
 
-class GeneralSoulBagView : public EquipmentBagView<GeneralsoulBagViewController> {
+class GeneralSoulBagView : public EquipmentBagBase<GeneralsoulBagViewController> {
  public:
   static constexpr const char* kAtlas = "BaowuAtlas";
   static constexpr const char* kUpAllTitle = "提示";
@@ -29,7 +29,7 @@ class GeneralSoulBagView : public EquipmentBagView<GeneralsoulBagViewController>
   static constexpr const char* kUpAllDone = "所有可升级的恶灵升级成功";
   static constexpr const char* kUpAllNone = "暂无可升级的恶灵";
 
-  GeneralSoulBagView() : EquipmentBagView(kAtlas, false) {}
+  GeneralSoulBagView() : EquipmentBagBase(kAtlas, false) {}
 
   void OnClickUpAllBtn();
   // Asks whether to raise every soul its pieces allow and does it on yes,

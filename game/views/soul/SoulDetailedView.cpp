@@ -56,7 +56,7 @@ void SoulDetailedViewController::Register() {
 }
 
 void SoulDetailedView::OnCreate() {
-  EquipmentDetailView::OnCreate();
+  EquipmentDetailBase::OnCreate();
   SoulDetailedViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->TipsBtn, *this, &SoulDetailedView::OnClickTips);
@@ -66,7 +66,7 @@ void SoulDetailedView::OnCreate() {
 }
 
 void SoulDetailedView::OnShow() {
-  EquipmentDetailView::OnShow();
+  EquipmentDetailBase::OnShow();
   SoulDetailedViewController* c = Elements();
   auto p = Param();
   auto& architecture = QXArchitecture::Interface();

@@ -4,7 +4,7 @@
 // needs. Mode 1 only informs; mode 2 (a soul the hero holds in this life)
 // offers unequip and sale; mode 3 (a soul in the life's bag) equip and sale.
 //
-// A detail popup (common/EquipmentDetailView.h). The background's height
+// A detail popup (common/EquipmentDetailBase.h). The background's height
 // is 440, plus 108 with the button row, plus the set text's height and 6
 // per set, plus twice the talent descriptions' heights (Height()).
 //
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/views/bag/BagViewParams.h"
-#include "game/views/common/EquipmentDetailView.h"
+#include "game/views/common/EquipmentDetailBase.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/controls/Button.h"
@@ -42,7 +42,7 @@ class SoulDetailedViewController
   static void Register();
 };
 
-class SoulDetailedView : public EquipmentDetailView<SoulDetailedViewController, SoulDetailedViewParam> {
+class SoulDetailedView : public EquipmentDetailBase<SoulDetailedViewController, SoulDetailedViewParam> {
  public:
   static constexpr float kButtonsHeight = 108.0f;
   static constexpr float kPerSet = 6.0f;

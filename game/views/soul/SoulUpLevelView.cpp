@@ -80,7 +80,7 @@ void SoulUpLevelViewController::Register() {
 }
 
 void SoulUpLevelView::OnCreate() {
-  EquipmentLevelView::OnCreate();
+  EquipmentLevelBase::OnCreate();
   SoulUpLevelViewController* c = Elements();
   if (c == nullptr) return;
   OnClick(c->upLevelBtn, *this, &SoulUpLevelView::OnClickUpLevel);
@@ -97,12 +97,12 @@ void SoulUpLevelView::OnShow() {
   auto p = Param();
   auto* souls = QXArchitecture::Interface().GetSystem<GeneralSoulSystem>();
   _soulCfg = souls != nullptr && p != nullptr ? souls->getSoulBaseCfg(p->Data.SoulID) : nullptr;
-  EquipmentLevelView::OnShow();
+  EquipmentLevelBase::OnShow();
   RedrawOn<SoulRefreshEvent>();
 }
 
 void SoulUpLevelView::OnClose() {
-  EquipmentLevelView::OnClose();
+  EquipmentLevelBase::OnClose();
   if (SoulUpLevelViewController* c = Elements(); c != nullptr && c->skeletonEffect) {
     c->skeletonEffect->ClearTracks();
     c->skeletonEffect->sceneObject()->SetActive(false);

@@ -12,7 +12,7 @@
 
 #include "game/systems/common/SystemEvents.h"
 #include "game/systems/soul/GeneralSoulSystem.h"
-#include "game/views/common/EquipmentLevelView.h"
+#include "game/views/common/EquipmentLevelBase.h"
 #include "game/views/soul/SoulUpLevelViewParam.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -40,7 +40,7 @@ class SoulUpLevelViewController : public Engine::ComponentOf<SoulUpLevelViewCont
   static void Register();
 };
 
-class SoulUpLevelView : public EquipmentLevelView<SoulUpLevelViewController, SoulUpLevelViewParam> {
+class SoulUpLevelView : public EquipmentLevelBase<SoulUpLevelViewController, SoulUpLevelViewParam> {
  public:
   static constexpr const char* kEffect = "jianghun_Lvup";
   static constexpr const char* kSound = "SFX/General Up.mp3";
@@ -50,7 +50,7 @@ class SoulUpLevelView : public EquipmentLevelView<SoulUpLevelViewController, Sou
   static constexpr const char* kTabOn = "TabSelected_1";
   static constexpr const char* kTabOff = "TabUnSelected_1";
 
-  SoulUpLevelView() : EquipmentLevelView(kTabOn, kTabOff, true) {}
+  SoulUpLevelView() : EquipmentLevelBase(kTabOn, kTabOff, true) {}
 
   void OnClickUpLevel();
   void OnClickDecompose();

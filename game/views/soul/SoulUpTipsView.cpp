@@ -10,7 +10,7 @@
 #include "game/core/items/ItemHelper.h"
 #include "game/systems/soul/GeneralSoulModel.h"
 #include "game/views/common/CategoryGrid.h"
-#include "game/views/common/EquipmentLevelView.h"
+#include "game/views/common/EquipmentLevelBase.h"
 
 namespace App::Runtime::View {
 

@@ -68,7 +68,7 @@ void TreasureDetailedViewController::Register() {
 }
 
 void TreasureDetailedView::OnCreate() {
-  EquipmentDetailView::OnCreate();
+  EquipmentDetailBase::OnCreate();
   TreasureDetailedViewController* c = Elements();
   if (c == nullptr) return;
   if (Engine::SceneObject* block = DetailKit::HolderOf(c->FetterTitle))
@@ -76,7 +76,7 @@ void TreasureDetailedView::OnCreate() {
 }
 
 void TreasureDetailedView::OnShow() {
-  EquipmentDetailView::OnShow();
+  EquipmentDetailBase::OnShow();
   TreasureDetailedViewController* c = Elements();
   auto p = Param();
   if (c == nullptr) return;

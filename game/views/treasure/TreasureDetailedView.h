@@ -6,7 +6,7 @@
 // mode 1 (a piece in a place, or an offer) offers sale only, which takes
 // the piece out of its place.
 //
-// A detail popup (common/EquipmentDetailView.h). The panel is 440 high,
+// A detail popup (common/EquipmentDetailBase.h). The panel is 440 high,
 // plus what the attribute text needs above 47, plus the set text and 5 per
 // set; 100 less without the sell row.
 //
@@ -21,7 +21,7 @@
 #include "App/Config/Gen/Types.h"
 #include "framework/ui/core/UIViewParam.h"
 #include "game/views/bag/BagViewParams.h"
-#include "game/views/common/EquipmentDetailView.h"
+#include "game/views/common/EquipmentDetailBase.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UIText.h"
 
@@ -42,7 +42,7 @@ class TreasureDetailedViewController
   static void Register();
 };
 
-class TreasureDetailedView : public EquipmentDetailView<TreasureDetailedViewController, TreasureDetailedViewParam> {
+class TreasureDetailedView : public EquipmentDetailBase<TreasureDetailedViewController, TreasureDetailedViewParam> {
  public:
   static constexpr float kAttrLine = 47.0f;
   static constexpr float kPerSet = 5.0f;

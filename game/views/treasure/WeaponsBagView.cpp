@@ -106,7 +106,7 @@ void WeaponsBagViewController::Register() {
 }
 
 void WeaponsBagView::OnShow() {
-  EquipmentBagView::OnShow();
+  EquipmentBagBase::OnShow();
   RedrawOn<WeaponRefreshEvent>();
 }
 

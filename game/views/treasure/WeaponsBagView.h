@@ -1,6 +1,6 @@
 #pragma once
 // The paranormal item collection between lives, a collection screen
-// (common/EquipmentBagView.h): every item of the item table by quality on a
+// (common/EquipmentBagBase.h): every item of the item table by quality on a
 // virtualised grid with a header row per quality; each cell shows the
 // item's stars (its permanent level) and a mask while it is locked, and
 // opens the item's level screen. The atlas "GongFaAtlas" is loaded before
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/views/common/EquipmentBagView.h"
+#include "game/views/common/EquipmentBagBase.h"
 #include "game/systems/treasure/TreasureSystem.h"
 #include "game/views/common/CategoryGrid.h"
 #include "platform/core/Component.h"
@@ -77,11 +77,11 @@ class WeaponsBagViewController : public Engine::ComponentOf<WeaponsBagViewContro
   static void Register();
 };
 
-class WeaponsBagView : public EquipmentBagView<WeaponsBagViewController> {
+class WeaponsBagView : public EquipmentBagBase<WeaponsBagViewController> {
  public:
   static constexpr const char* kAtlas = "GongFaAtlas";
 
-  WeaponsBagView() : EquipmentBagView(kAtlas, true) {}
+  WeaponsBagView() : EquipmentBagBase(kAtlas, true) {}
 
  protected:
   void OnShow() override;

@@ -39,7 +39,7 @@ void WeaponsUpLevelViewController::Register() {
 }
 
 void WeaponsUpLevelView::OnCreate() {
-  EquipmentLevelView::OnCreate();
+  EquipmentLevelBase::OnCreate();
   WeaponsUpLevelViewController* c = Elements();
   if (c == nullptr) {
     Engine::Debug::LogError("treasure: the template has no WeaponsUpLevelViewController");
@@ -53,7 +53,7 @@ void WeaponsUpLevelView::OnCreate() {
 }
 
 void WeaponsUpLevelView::OnShow() {
-  EquipmentLevelView::OnShow();
+  EquipmentLevelBase::OnShow();
   RedrawOn<WeaponRefreshEvent>();
 }
 

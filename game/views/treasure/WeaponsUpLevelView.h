@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/ui/core/UIViewParam.h"
-#include "game/views/common/EquipmentLevelView.h"
+#include "game/views/common/EquipmentLevelBase.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/ui/controls/Button.h"
@@ -37,7 +37,7 @@ class WeaponsUpLevelViewController
   static void Register();
 };
 
-class WeaponsUpLevelView : public EquipmentLevelView<WeaponsUpLevelViewController, WeaponsUpLevelParam> {
+class WeaponsUpLevelView : public EquipmentLevelBase<WeaponsUpLevelViewController, WeaponsUpLevelParam> {
  public:
   static constexpr const char* kLocked = "未解锁";
   static constexpr const char* kTopStar = "已满星";
@@ -49,7 +49,7 @@ class WeaponsUpLevelView : public EquipmentLevelView<WeaponsUpLevelViewControlle
   static constexpr float kShortPanel = 1365.0f;
   static constexpr float kTallPanel = 1540.0f;
 
-  WeaponsUpLevelView() : EquipmentLevelView("Di_16_2", "Di_16_1", false) {}
+  WeaponsUpLevelView() : EquipmentLevelBase("Di_16_2", "Di_16_1", false) {}
 
   void OnClickUp();
 

@@ -9,15 +9,15 @@
 // first showing; a kind that releases it at the close has it back at the
 // next showing.
 //
-// A kind is an EquipmentBagView<its controller> (an EquipmentBagController
+// A kind is an EquipmentBagBase<its controller> (an EquipmentBagController
 // with its grid); it gives its atlas and its refresh event, and fills its
 // grid for a tab:
 //
-//   class WeaponsBagView : public EquipmentBagView<WeaponsBagViewController> {
+//   class WeaponsBagView : public EquipmentBagBase<WeaponsBagViewController> {
 //    public:
-//     WeaponsBagView() : EquipmentBagView("GongFaAtlas", true) {}
+//     WeaponsBagView() : EquipmentBagBase("GongFaAtlas", true) {}
 //    protected:
-//     void OnShow() override { EquipmentBagView::OnShow(); RedrawOn<WeaponRefreshEvent>(); }
+//     void OnShow() override { EquipmentBagBase::OnShow(); RedrawOn<WeaponRefreshEvent>(); }
 //     void FillGrid(int tab) override;
 //   };
 //
@@ -79,7 +79,7 @@ Engine::Task<void> ShowTabs(std::function<EquipmentBagController*()> current, in
 }  // namespace EquipmentBag
 
 template <class C>
-class EquipmentBagView : public ZEL::Core::UI::ViewOf<C> {
+class EquipmentBagBase : public ZEL::Core::UI::ViewOf<C> {
  public:
   inline static const std::array<std::string, 5>& _tabStr = EquipmentBag::kTabs;
 
@@ -96,7 +96,7 @@ class EquipmentBagView : public ZEL::Core::UI::ViewOf<C> {
   std::uint64_t RefreshCount() const { return _refreshes; }
 
  protected:
-  EquipmentBagView(const char* atlas, bool releasesAtlas) : _atlas(atlas), _releasesAtlas(releasesAtlas) {}
+  EquipmentBagBase(const char* atlas, bool releasesAtlas) : _atlas(atlas), _releasesAtlas(releasesAtlas) {}
 
   Engine::Task<void> OnPreload() override {
     co_await ZEL::Core::UI::UIView::OnPreload();
@@ -106,10 +106,10 @@ class EquipmentBagView : public ZEL::Core::UI::ViewOf<C> {
     ZEL::Core::UI::UIView::OnCreate();
     C* c = this->Elements();
     if (c == nullptr) return;
-    ZEL::Core::UI::OnClick(c->closeBtn, *this, &EquipmentBagView::onCloseClick);
+    ZEL::Core::UI::OnClick(c->closeBtn, *this, &EquipmentBagBase::onCloseClick);
     for (std::size_t i = 0; i < c->TabContent.size(); ++i) {
       const int index = static_cast<int>(i);
-      ZEL::Core::UI::OnClick(c->TabContent[i], *this, [index](EquipmentBagView& view) { view.onTabClick(index); });
+      ZEL::Core::UI::OnClick(c->TabContent[i], *this, [index](EquipmentBagBase& view) { view.onTabClick(index); });
     }
   }
   void OnShow() override {
@@ -135,15 +135,15 @@ class EquipmentBagView : public ZEL::Core::UI::ViewOf<C> {
     if (_refreshHandle) _refreshHandle->Unregister();
     std::weak_ptr<ZEL::Core::UI::UIView> weak = this->weak_from_this();
     _refreshHandle = ZEL::Event::TypeEventSystem::Global().Register<E>([weak](const E&) {
-      if (auto view = std::dynamic_pointer_cast<EquipmentBagView>(weak.lock())) view->Refresh();
+      if (auto view = std::dynamic_pointer_cast<EquipmentBagBase>(weak.lock())) view->Refresh();
     });
   }
   // Starts a refresh of the tab shown: the tabs' sprites, then the grid.
   void Refresh() {
     std::weak_ptr<ZEL::Core::UI::UIView> weak = this->weak_from_this();
     const std::uint64_t number = ++_refreshes;
-    const auto current = [weak, number]() -> std::shared_ptr<EquipmentBagView> {
-      auto view = std::dynamic_pointer_cast<EquipmentBagView>(weak.lock());
+    const auto current = [weak, number]() -> std::shared_ptr<EquipmentBagBase> {
+      auto view = std::dynamic_pointer_cast<EquipmentBagBase>(weak.lock());
       return view != nullptr && view->_refreshes == number ? view : nullptr;
     };
     EquipmentBag::ShowTabs(

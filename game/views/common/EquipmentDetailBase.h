@@ -7,13 +7,13 @@
 // shows (Height()); sprites arriving after the popup moved on to another
 // piece or closed are dropped.
 //
-// A kind is an EquipmentDetailView<its controller, its parameter>; its
+// A kind is an EquipmentDetailBase<its controller, its parameter>; its
 // controller is an EquipmentDetailController with its own elements. It
 // fills the popup in OnShow and answers the two taps by calling its
 // system:
 //
 //   void SoulDetailedView::OnShow() {
-//     EquipmentDetailView::OnShow();          // the height starts again
+//     EquipmentDetailBase::OnShow();          // the height starts again
 //     ShowLook(ItemHelper::GetItemCfg(id), LoadSpriteHelper::Bgtype::Type1);
 //     AddSets(DetailKit::SetText(row->FettersID(), false), kPerSet);
 //     FitPanel();
@@ -93,7 +93,7 @@ void FitPanel(EquipmentDetailController& c, float height);
 }  // namespace EquipmentDetail
 
 template <class C, class P>
-class EquipmentDetailView : public ZEL::Core::UI::ViewOf<C, P> {
+class EquipmentDetailBase : public ZEL::Core::UI::ViewOf<C, P> {
  public:
   static constexpr float kBaseHeight = 440.0f;
   static constexpr const char* kFetterTitle = "【羁绊属性】";
@@ -108,8 +108,8 @@ class EquipmentDetailView : public ZEL::Core::UI::ViewOf<C, P> {
   void OnCreate() override {
     ZEL::Core::UI::UIView::OnCreate();
     if (C* c = this->Elements()) {
-      ZEL::Core::UI::OnClick(c->SellBtn, *this, &EquipmentDetailView::OnClickSell);
-      ZEL::Core::UI::OnClick(c->EquipBtn, *this, &EquipmentDetailView::OnClickEquip);
+      ZEL::Core::UI::OnClick(c->SellBtn, *this, &EquipmentDetailBase::OnClickSell);
+      ZEL::Core::UI::OnClick(c->EquipBtn, *this, &EquipmentDetailBase::OnClickEquip);
     }
   }
   // The height starts again at kBaseHeight.

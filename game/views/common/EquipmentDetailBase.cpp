@@ -1,4 +1,4 @@
-#include "game/views/common/EquipmentDetailView.h"
+#include "game/views/common/EquipmentDetailBase.h"
 
 #include "framework/extensions/ColorExtension.h"
 #include "framework/extensions/RichTextExtension.h"

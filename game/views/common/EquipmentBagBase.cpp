@@ -1,4 +1,4 @@
-#include "game/views/common/EquipmentBagView.h"
+#include "game/views/common/EquipmentBagBase.h"
 
 #include <exception>
 

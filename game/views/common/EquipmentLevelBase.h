@@ -7,14 +7,14 @@
 // after) waits for the kind's effect to finish, and runs at the close
 // when the effect is still playing.
 //
-// A kind is an EquipmentLevelView<its controller, its parameter>; its
+// A kind is an EquipmentLevelBase<its controller, its parameter>; its
 // controller is an EquipmentLevelController with its own elements. It gives
 // its tabs' two sprites, draws its header and its tab's content, and
 // says what its refresh event redraws:
 //
-//   class WeaponsUpLevelView : public EquipmentLevelView<WeaponsUpLevelViewController, WeaponsUpLevelParam> {
+//   class WeaponsUpLevelView : public EquipmentLevelBase<WeaponsUpLevelViewController, WeaponsUpLevelParam> {
 //    public:
-//     WeaponsUpLevelView() : EquipmentLevelView("Di_16_2", "Di_16_1", false) {}
+//     WeaponsUpLevelView() : EquipmentLevelBase("Di_16_2", "Di_16_1", false) {}
 //    protected:
 //     void OnShow() override;                  // base first, then RedrawOn<WeaponRefreshEvent>()
 //     void RefreshHeader() override;
@@ -107,7 +107,7 @@ void Clear(Engine::Transform* parent, const Engine::SceneObject* keep = nullptr)
 }  // namespace EquipmentLevel
 
 template <class C, class P>
-class EquipmentLevelView : public ZEL::Core::UI::ViewOf<C, P> {
+class EquipmentLevelBase : public ZEL::Core::UI::ViewOf<C, P> {
  public:
   // Shows the tab and its talents.
   void SelectTab(int tab) {
@@ -119,22 +119,22 @@ class EquipmentLevelView : public ZEL::Core::UI::ViewOf<C, P> {
   int iTalentTab = 0;
 
  protected:
-  EquipmentLevelView(const char* tabOn, const char* tabOff, bool tabsNativeSize)
+  EquipmentLevelBase(const char* tabOn, const char* tabOff, bool tabsNativeSize)
       : _tabOn(tabOn), _tabOff(tabOff), _tabsNativeSize(tabsNativeSize) {}
 
   void OnCreate() override {
     ZEL::Core::UI::UIView::OnCreate();
     C* c = this->Elements();
     if (c == nullptr) return;
-    ZEL::Core::UI::OnClick(c->CloseBtn, *this, [](EquipmentLevelView& v) { v.Close(); });
+    ZEL::Core::UI::OnClick(c->CloseBtn, *this, [](EquipmentLevelBase& v) { v.Close(); });
     for (std::size_t i = 0; i < c->TabTalentList.size(); ++i) {
       const int tab = static_cast<int>(i);
-      ZEL::Core::UI::OnClick(c->TabTalentList[i], *this, [tab](EquipmentLevelView& v) { v.SelectTab(tab); });
+      ZEL::Core::UI::OnClick(c->TabTalentList[i], *this, [tab](EquipmentLevelBase& v) { v.SelectTab(tab); });
     }
     if (c->skeletonEffect) {
       std::weak_ptr<ZEL::Core::UI::UIView> weak = this->weak_from_this();
       c->skeletonEffect->onComplete = [weak](Engine::SkeletalFigure::TrackEntry&) {
-        auto view = std::dynamic_pointer_cast<EquipmentLevelView>(weak.lock());
+        auto view = std::dynamic_pointer_cast<EquipmentLevelBase>(weak.lock());
         if (view != nullptr) view->EffectDone();
       };
     }
@@ -159,7 +159,7 @@ class EquipmentLevelView : public ZEL::Core::UI::ViewOf<C, P> {
     if (_refreshHandle) _refreshHandle->Unregister();
     std::weak_ptr<ZEL::Core::UI::UIView> weak = this->weak_from_this();
     _refreshHandle = ZEL::Event::TypeEventSystem::Global().Register<E>([weak](const E&) {
-      if (auto view = std::dynamic_pointer_cast<EquipmentLevelView>(weak.lock())) view->OnRefresh();
+      if (auto view = std::dynamic_pointer_cast<EquipmentLevelBase>(weak.lock())) view->OnRefresh();
     });
   }
   // Plays the effect's animation, then `then`; at once when there is no

@@ -1,4 +1,4 @@
-#include "game/views/common/EquipmentLevelView.h"
+#include "game/views/common/EquipmentLevelBase.h"
 
 #include <exception>
 
