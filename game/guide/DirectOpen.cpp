@@ -328,43 +328,27 @@ Opener Activity() {
   };
 }
 
-// On the open card draw: the merged results of the last draw of many; when
-// no draw was made yet, a hundred draw of the first pool, its price given
-// first as the debug panel gives items.
-Opener ManyResults() {
-  return [](UIManager& ui) {
+// On the open card draw: the results of its last draw, shown by `Results`;
+// when the last draw was not of the kind (`many`: more than one reward),
+// a draw of the first pool (a hundred, or one), its price given first as
+// the debug panel gives items.
+template <class Results>
+Opener DrawResults(bool many) {
+  return [many](UIManager& ui) {
     auto* lucky = System<LuckySystem>();
     auto* pools = QXArchitecture::Interface().GetModel<LuckyModel>();
     if (OpenOne<View::LuckyView>(ui) == nullptr || lucky == nullptr || pools == nullptr) return false;
-    if (lucky->TempRewardInfo().size() < 2) {
+    const std::size_t shown = lucky->TempRewardInfo().size();
+    if (many ? shown < 2 : shown != 1) {
       if (pools->AllLuckyPoolData().empty()) return false;
       const auto& [id, pool] = pools->AllLuckyPoolData().front();
       if (pool == nullptr || !pool->Cfg) return false;
-      const auto& cost = pool->Cfg->HundredCost();
+      const auto& cost = many ? pool->Cfg->HundredCost() : pool->Cfg->OneCost();
       if (!LuckySystem::CheckIsItemEnough(cost)) ItemHelper::AddItem(cost.Id(), cost.Num(), true);
-      if (lucky->HundredLuckyDraw(id) != LuckyDrawResult::Success) return false;
+      const LuckyDrawResult drawn = many ? lucky->HundredLuckyDraw(id) : lucky->OneLuckyDraw(id);
+      if (drawn != LuckyDrawResult::Success) return false;
     }
-    ui.OpenView<View::LuckyMuchResultView>().Forget();
-    return true;
-  };
-}
-
-// On the open card draw: the result of the last single draw; when there is
-// none to show, a single draw of the first pool, its price given first.
-Opener OneResult() {
-  return [](UIManager& ui) {
-    auto* lucky = System<LuckySystem>();
-    auto* pools = QXArchitecture::Interface().GetModel<LuckyModel>();
-    if (OpenOne<View::LuckyView>(ui) == nullptr || lucky == nullptr || pools == nullptr) return false;
-    if (lucky->TempRewardInfo().size() != 1) {
-      if (pools->AllLuckyPoolData().empty()) return false;
-      const auto& [id, pool] = pools->AllLuckyPoolData().front();
-      if (pool == nullptr || !pool->Cfg) return false;
-      const auto& cost = pool->Cfg->OneCost();
-      if (!LuckySystem::CheckIsItemEnough(cost)) ItemHelper::AddItem(cost.Id(), cost.Num(), true);
-      if (lucky->OneLuckyDraw(id) != LuckyDrawResult::Success) return false;
-    }
-    ui.OpenView<View::LuckyResultView>().Forget();
+    ui.OpenView<Results>().Forget();
     return true;
   };
 }
@@ -527,8 +511,8 @@ const std::map<std::string, Opener, std::less<>>& Openers() {
       {"ItemBagTipView", BagTip()},
       {"ItemConsumablesView", With<ItemConsumablesView>(Conversion)},
       {"LuckyPoolDetailView", PoolDetails()},
-      {"LuckyResultView", OneResult()},
-      {"LuckyMuchResultView", ManyResults()},
+      {"LuckyResultView", DrawResults<View::LuckyResultView>(false)},
+      {"LuckyMuchResultView", DrawResults<View::LuckyMuchResultView>(true)},
       {"LuckyView", Plain<LuckyView>()},
       {"LimitedMallView", LimitedShop()},
       {"MallBuyTipsView", With<MallBuyTipsView>(OfferContents)},
