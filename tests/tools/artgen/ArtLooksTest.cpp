@@ -44,19 +44,28 @@ int Distance(std::uint32_t a, std::uint32_t b) {
   return d;
 }
 
-TEST(ArtLooks, TabsAreBlankWhereTheirCaptionsLie) {
-  const fs::path content = CONTENT_DIR;
-  std::ifstream in(content / "atlases" / "CommonAtlas.json");
-  ASSERT_TRUE(in) << "no CommonAtlas";
-  const Json atlas = Json::parse(in, nullptr, false);
-  ASSERT_TRUE(atlas.is_object());
+// The common atlas: its sprite list and its picture as 0xAARRGGBB pixels.
+class ArtLooks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path content = CONTENT_DIR;
+    std::ifstream in(content / "atlases" / "CommonAtlas.json");
+    ASSERT_TRUE(in) << "no CommonAtlas";
+    atlas = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(atlas.is_object());
+    png.surface = IMG_Load((content / atlas.value("image", "")).string().c_str());
+    ASSERT_NE(png.surface, nullptr) << IMG_GetError();
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(png.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_NE(argb, nullptr);
+    SDL_FreeSurface(png.surface);
+    png.surface = argb;
+  }
+
+  Json atlas;
   Picture png;
-  png.surface = IMG_Load((content / atlas.value("image", "")).string().c_str());
-  ASSERT_NE(png.surface, nullptr) << IMG_GetError();
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(png.surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  ASSERT_NE(argb, nullptr);
-  SDL_FreeSurface(png.surface);
-  png.surface = argb;
+};
+
+TEST_F(ArtLooks, TabsAreBlankWhereTheirCaptionsLie) {
   const int height = png.surface->h;
 
   int tabs = 0;
@@ -80,22 +89,9 @@ TEST(ArtLooks, TabsAreBlankWhereTheirCaptionsLie) {
   EXPECT_EQ(tabs, 2) << "TabSelected_1 and TabUnSelected_1";
 }
 
-
-TEST(ArtLooks, ThePlainWhiteIsOpaqueThroughout) {
+TEST_F(ArtLooks, ThePlainWhiteIsOpaqueThroughout) {
   // Pages tint it to their colour: a half-covered white let the screen
   // under a full-screen page show through it.
-  const fs::path content = CONTENT_DIR;
-  std::ifstream in(content / "atlases" / "CommonAtlas.json");
-  ASSERT_TRUE(in) << "no CommonAtlas";
-  const Json atlas = Json::parse(in, nullptr, false);
-  ASSERT_TRUE(atlas.is_object());
-  Picture png;
-  png.surface = IMG_Load((content / atlas.value("image", "")).string().c_str());
-  ASSERT_NE(png.surface, nullptr) << IMG_GetError();
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(png.surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  ASSERT_NE(argb, nullptr);
-  SDL_FreeSurface(png.surface);
-  png.surface = argb;
   int found = 0;
   for (const Json& s : atlas.value("sprites", Json::array())) {
     if (s.value("name", "") != "White") continue;
